@@ -1,5 +1,6 @@
 #include "app/center_line_commands.h"
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -14,11 +15,13 @@
 #include "model/stages/calculation_stage.h"
 #include "results/centerlines/center_line_detection.h"
 #include "results/centerlines/center_line_helper.h"
+#include "results/crosssections/mesh_cross_section.h"
 #include "results/datamodel/data_model.h"
 #include "results/datamodel/entity_proxy.h"
 #include "runtime/translation.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_data_cross_section.h"
 
 namespace vrk::app {
 
@@ -144,12 +147,72 @@ std::vector<results::TPointList> DetectCenterLines(results::TDataModel& data,
   return found;
 }
 
+// The view of a plane cross section that shows the plot; anything else is
+// refused by name.
+const visualization::TVisualizationDataCrossSection& PlaneSectionViewOf(TOutputProjectManager& project,
+                                                                        const objectmodel::TVrkObject& plot) {
+  const auto* view = dynamic_cast<const visualization::TVisualizationDataCrossSection*>(ViewOfPlot(project, &plot));
+  if (view == nullptr) throw commands::ECommandsError(plot.Name() + " shows no cross section");
+  switch (view->CrossSectionType()) {
+    case model::cstHorizontal:
+    case model::cstVertical:
+    case model::cstFree: return *view;
+    default:
+      throw commands::ECommandsError(plot.Name() +
+                                     " shows a line cross section; center lines are detected in plane cross sections");
+  }
+}
+
+// The view's section cut anew in the data model as it is loaded, skipping
+// what the view hides.
+std::unique_ptr<results::TBaseCrossSection> CutOfView(results::TDataModel& data,
+                                                      const visualization::TVisualizationDataCrossSection& view) {
+  const results::TBaseCrossSection& shown = view.CrossSectionData();
+  std::unique_ptr<results::TBaseCrossSection> section = results::TBaseCrossSection::CreateFromCSPoints(
+      data, shown.CrossSectionNumber(), shown.GetCSPoints(), results::csdmSoil, &shown.Filter());
+  section->BuildCrossSectionList();
+  return section;
+}
+
+// The criteria's elements on the cut: those cut and one ring of neighbours
+// around them (and all of the model for the centre lines' filters).
+void UpdateCriteriaOnCut(results::TDataModel& data, results::TCenterLineCriteriaObject& criteria,
+                         results::TBaseCrossSection& section) {
+  criteria.SetDataModel(&data);
+  criteria.ForceUseOfCrossSectionPlane(&section);
+  criteria.UpdateCriteriaResultElements();
+  // The criteria object outlives the cut: it keeps the elements, not the
+  // section.
+  criteria.SetCrossSection(nullptr);
+}
+
+// The centre lines of the criteria's elements in the plane of the view's
+// section, in the data model as it is loaded: one detection over the cut
+// polygons of those elements, no snapping, no extension.
+std::vector<results::TPointList> DetectCenterLinesOnCut(results::TDataModel& data,
+                                                        results::TCenterLineCriteriaObject& criteria,
+                                                        const visualization::TVisualizationDataCrossSection& view) {
+  std::unique_ptr<results::TBaseCrossSection> section = CutOfView(data, view);
+  UpdateCriteriaOnCut(data, criteria, *section);
+  const geometry::TVector4d plane =
+      geometry::PlaneFromPointAndNormal(section->P1().AsVector3d(), section->Normal().AsVector3d());
+  std::unique_ptr<results::TCenterLinePointLists> lines =
+      results::TCenterLineDetection::CreateCenterLinesForCrossSection(section->CrossSectionSoilElemList(),
+                                                                      criteria.ResultElements(), plane);
+  std::vector<results::TPointList> found;
+  if (lines != nullptr)
+    for (results::TPointList& line : *lines) found.push_back(std::move(line));
+  return found;
+}
+
 // The phase's last step, which the detection of another phase runs in.
 model::TCalculationStep* LastStepOf(TOutputProjectManager& project, const model::TCalculationPhase& phase) {
   return phase.GetLastStep() >= 0 ? project.GetCalculationStep(phase.GetLastStep()) : nullptr;
 }
 
-void GenerateCenterLines(TCommandContext& context, model::TCalculationPhase* phase,
+// "plot" is the plot of a plane cross-section view for the form with a
+// plot, else null.
+void GenerateCenterLines(TCommandContext& context, const objectmodel::TVrkObject* plot, model::TCalculationPhase* phase,
                          results::TCenterLineCriteriaObject* criteria) {
   auto& list = dynamic_cast<results::TObservableCenterLines&>(*context.Target());
   TOutputProjectManager& project = TOutputProjectManager::GetInstance(list.GetObjectManager());
@@ -160,20 +223,43 @@ void GenerateCenterLines(TCommandContext& context, model::TCalculationPhase* pha
   // project's collection must be able to give back.
   if (manager->CriteriaObjects().FindCriteriaObject(criteria->UniqueID()) != criteria)
     throw commands::ECommandsError(criteria->Name() + " is no criteria object of " + manager->CriteriaObjects().Name());
+  const visualization::TVisualizationDataCrossSection* view =
+      plot != nullptr ? &PlaneSectionViewOf(project, *plot) : nullptr;
+  const auto detect = [&] {
+    return view != nullptr ? DetectCenterLinesOnCut(project.Data(), *criteria, *view)
+                           : DetectCenterLines(project.Data(), *criteria);
+  };
+  // A failure leaves the criteria's plane and symmetry flags as they were
+  // (they are not recorded for undo).
+  const bool planeUsed = criteria->IsCrossSectionPlaneUsed();
+  const bool symmetry[4] = {criteria->XMinSymmetry(), criteria->XMaxSymmetry(), criteria->YMinSymmetry(),
+                            criteria->YMaxSymmetry()};
   std::vector<results::TPointList> found;
-  if (phase->GetCurrentStage() == phase) {
-    found = DetectCenterLines(project.Data(), *criteria);
-  } else {
-    model::TCalculationStep* step = LastStepOf(project, *phase);
-    if (step == nullptr) throw commands::ECommandsError(phase->Name() + " has no step with results");
-    bool ran = false;
-    step->ExecuteInStage([&] {
-      ran = true;
-      found = DetectCenterLines(project.Data(), *criteria);
-    });
-    // Its elements were those of the other step.
-    criteria->UpdateCriteriaResultElements();
-    if (!ran) throw commands::ECommandsError("The project could not show " + phase->Name());
+  try {
+    if (phase->GetCurrentStage() == phase) {
+      found = detect();
+    } else {
+      model::TCalculationStep* step = LastStepOf(project, *phase);
+      if (step == nullptr) throw commands::ECommandsError(phase->Name() + " has no step with results");
+      bool ran = false;
+      step->ExecuteInStage([&] {
+        ran = true;
+        found = detect();
+      });
+      // Its elements were those of the other step.
+      if (view != nullptr)
+        UpdateCriteriaOnCut(project.Data(), *criteria, *CutOfView(project.Data(), *view));
+      else
+        criteria->UpdateCriteriaResultElements();
+      if (!ran) throw commands::ECommandsError("The project could not show " + phase->Name());
+    }
+  } catch (...) {
+    criteria->SetIsCrossSectionPlaneUsed(planeUsed);
+    criteria->SetXMinSymmetry(symmetry[0]);
+    criteria->SetXMaxSymmetry(symmetry[1]);
+    criteria->SetYMinSymmetry(symmetry[2]);
+    criteria->SetYMaxSymmetry(symmetry[3]);
+    throw;
   }
   std::vector<objectmodel::TVrkOwned<results::TCenterLine>> lines = results::TCenterLineHelper::PointsListToCenterLines(
       found, list.GetObjectManager(), results::TCenterLineType::cltAutomatic, list.Is3D(), 0);
@@ -207,13 +293,22 @@ void RegisterCenterLineCommands() {
   TObjectAccessors::Register(results::TObservableCenterLines::StaticClass(), "add",
                              {TParamType::Object(plot), TParamType::Object(results::TCenterLine::StaticClass())},
                              AddCenterLineToPlot);
+  TObjectAccessors::Register(
+      results::TObservableCenterLines::StaticClass(), "generate",
+      {TParamType::Object(model::TCalculationPhase::StaticClass()),
+       TParamType::Object(results::TCenterLineCriteriaObject::StaticClass())},
+      [](TCommandContext& context) {
+        GenerateCenterLines(context, nullptr, dynamic_cast<model::TCalculationPhase*>(context.Argument(0).AsObject()),
+                            dynamic_cast<results::TCenterLineCriteriaObject*>(context.Argument(1).AsObject()));
+      });
   TObjectAccessors::Register(results::TObservableCenterLines::StaticClass(), "generate",
-                             {TParamType::Object(model::TCalculationPhase::StaticClass()),
+                             {TParamType::Object(plot), TParamType::Object(model::TCalculationPhase::StaticClass()),
                               TParamType::Object(results::TCenterLineCriteriaObject::StaticClass())},
                              [](TCommandContext& context) {
                                GenerateCenterLines(
-                                   context, dynamic_cast<model::TCalculationPhase*>(context.Argument(0).AsObject()),
-                                   dynamic_cast<results::TCenterLineCriteriaObject*>(context.Argument(1).AsObject()));
+                                   context, context.Argument(0).AsObject(),
+                                   dynamic_cast<model::TCalculationPhase*>(context.Argument(1).AsObject()),
+                                   dynamic_cast<results::TCenterLineCriteriaObject*>(context.Argument(2).AsObject()));
                              });
 }
 

@@ -23,6 +23,14 @@
 //       and is returned; the command's text names the new lines ("No
 //       center lines found" when there are none). The criteria object must
 //       be one of the project's "CenterLineCriteriaObjects".
+//   ObservableCenterLines generate(Plot, Phase, CenterLineCriteriaObject)
+//       the same in the plane of the horizontal, vertical or free cross
+//       section the plot's view shows: one detection over the cut polygons
+//       of the elements that meet the criteria (cut, or next to one that
+//       is), without symmetry planes or extension. The criteria object
+//       then uses the section's plane (its symmetry flags are cleared, as
+//       a failing command leaves them) and keeps the elements of the model
+//       that meet it, not the section. A plot of no such view is refused.
 // Failures raise commands::ECommandsError with a text naming what is
 // wrong; nothing changes then.
 

@@ -22,20 +22,16 @@
 #include <memory>
 
 #include "app/app_unit.h"
-#include "app/gui/chart_views.h"
 #include "app/gui/disclaimer.h"
 #include "app/gui/form_position_settings.h"
 #include "app/gui/main_window.h"
+#include "app/gui/program_setup.h"
 #include "app/gui/single_instance.h"
-#include "app/gui/table_views.h"
-#include "app/gui/task_progress.h"
-#include "app/project_views.h"
 #include "app/single_instance_identity.h"
 #include "app/start_handler.h"
-#include "curves/charts/curve_definitions.h"
-#include "curves/charts/graph.h"
 #include "diagnostics/self_check_registration.h"
 #include "diagnostics/test_coverage.h"
+#include "export/gui/develop_menus.h"
 #include "files/project/compatibility_checker.h"
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
@@ -43,21 +39,14 @@
 #include "objectmodel/command_line.h"
 #include "objectmodel/gui/choose_language.h"
 #include "objectmodel/hidden_toggles.h"
-#include "plot/color_table.h"
-#include "plot/plot_types.h"
 #include "reports/consistency_check.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
-#include "results/loaders/data_loader.h"
 #include "runtime/crash_report.h"
 #include "runtime/gui/qt_message_box.h"
 #include "runtime/heap_reuse.h"
 #include "runtime/translation.h"
 #include "runtime/version_info.h"
-#include "views/gui/frm_visualization.h"
-#include "views/gui/frm_visualization_forces.h"
-#include "views/gui/frm_visualization_structures.h"
-#include "views/gui/plot_pictures.h"
 
 namespace {
 
@@ -102,40 +91,22 @@ bool InitializeApp() {
   return true;
 }
 
-void BuildGlobalCaptions() {
-  model::InitializeDataModelTexts();
-  curves::InitializeCurveQuantityNames();
-  curves::SetCurvesMessageCaption(app::StartValues().ApplicationName);
-  // The plot colours, with captions in the interface language; the
-  // structure materials of some 2D project kinds take their defaults.
-  plot::InitColorTable();
-  results::SetStructureMaterialSlotColors(
-      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
-  plot::InitGUIDefinitionTexts();
-  reports::InitializeOutputReports();
-}
-
 int RunMainWindow() {
   // The self-checks' coverage recorder and their "Test" suite, after the
   // report catalogue and before the main window.
   diagnostics::TTestCoverage::CreateInstance(*reports::OutputReportInfoManager());
+  // The developer menu's "Result used in unittests" copies its text.
+  exports::gui::TDevelopMenus::TestCoverageText() = [] {
+    const diagnostics::TTestCoverage* coverage = diagnostics::TTestCoverage::Instance();
+    return coverage != nullptr ? coverage->ToString() : std::string();
+  };
   diagnostics::RegisterInProgramTests();
   // Soil material sets are made by the soil class; the global material
   // client lives for the whole run, starts as a 2D world with y vertical
   // (each project load sets its own) and reads thermal parameters.
   materials::RegisterSoilMaterialClass();
   materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
-  // Forces views are model views too: their form is found first.
-  views::gui::RegisterForcesViewForm();
-  views::gui::RegisterModelViewForm();
-  views::gui::RegisterStructuresViewForm();
-  app::gui::InstallViewDialogPlacement();
-  views::gui::RegisterPlotPictures();
-  app::gui::InstallTableViews();
-  app::gui::InstallChartViews();
-  app::TProjectViewFactory viewFactory;
-  app::SetProjectViewFactory(&viewFactory);
-  app::InstallTaskProgressWindow();
+  app::gui::InstallViewServices();
   int status = 0;
   {
     app::TQovOutMainForm mainWindow;
@@ -152,7 +123,7 @@ int RunMainWindow() {
     mainWindow.show();
     status = QApplication::exec();
   }
-  app::SetProjectViewFactory(nullptr);
+  app::gui::RemoveViewServices();
   materials::FreeMaterialClient();
   diagnostics::TTestCoverage::FreeInstance();
   return status;
@@ -174,7 +145,7 @@ int main(int argc, char** argv) {
       const char* unattended = std::getenv("GORVAN_UNATTENDED");
       if (unattended == nullptr || *unattended == '\0') runtime::gui::InstallQtMessageBoxes();
       if (InitializeApp()) {
-        BuildGlobalCaptions();
+        app::gui::BuildGlobalCaptions();
         status = RunMainWindow();
       }
     }

@@ -6,6 +6,7 @@
 
 #include "app/app_errors.h"
 #include "app/output_project_manager.h"
+#include "app/project_entity_states.h"
 #include "materials/base/material_queries.h"
 #include "model/definitions/contour_type_tables.h"
 #include "model/mesh/cluster.h"
@@ -33,7 +34,7 @@ TModelViewHooks::TModelViewHooks(TOutputProjectManager& project, visualization::
     : FProject(project), FSelection(selection), FColors(colors), FViewData(std::move(viewData)) {}
 
 visualization::TVisualizationBase* TModelViewHooks::Visualization() {
-  visualization::TVisualizationDataModel* data = FViewData ? FViewData() : nullptr;
+  visualization::TVisualizationData* data = FViewData ? FViewData() : nullptr;
   return data != nullptr ? data->Visualization() : nullptr;
 }
 
@@ -111,12 +112,12 @@ const model::TStructure* TModelViewHooks::NodeStructure(const model::TNode& node
 }
 
 const reports::TReportInformation* TModelViewHooks::DisplayType() {
-  visualization::TVisualizationDataModel* data = FViewData ? FViewData() : nullptr;
+  visualization::TVisualizationData* data = FViewData ? FViewData() : nullptr;
   return data != nullptr ? data->DisplayManager().DisplayType() : nullptr;
 }
 
 int TModelViewHooks::StateParameterIndex() {
-  visualization::TVisualizationDataModel* data = FViewData ? FViewData() : nullptr;
+  visualization::TVisualizationData* data = FViewData ? FViewData() : nullptr;
   return data != nullptr ? data->DisplayManager().StateParameterIndex() : 0;
 }
 
@@ -133,7 +134,7 @@ const model::TStructure* TModelViewHooks::StructureOfSide(const model::T3DElemSi
 // ---- interactive ruler ----
 
 const visualization::TDisplayManager& TModelViewHooks::DisplayManager() {
-  visualization::TVisualizationDataModel* data = FViewData ? FViewData() : nullptr;
+  visualization::TVisualizationData* data = FViewData ? FViewData() : nullptr;
   if (data == nullptr) throw EAppError("The view has no display state.");
   return data->DisplayManager();
 }
@@ -189,21 +190,67 @@ void TModelViewHooks::SelectionChanged() {
   if (OnSelectionChanged) OnSelectionChanged();
 }
 
+TProjectVisibilityStates* TModelViewHooks::ViewStates() {
+  visualization::TVisualizationData* data = FViewData();
+  return data != nullptr ? dynamic_cast<TProjectVisibilityStates*>(&data->VisibilityManager().States()) : nullptr;
+}
+
+bool TModelViewHooks::NodeGroupsVisible() {
+  const TProjectVisibilityStates* states = ViewStates();
+  return states == nullptr || states->TriStateOf(plot::TGlobalEntityKind::gekNodeGroups) != plot::TTriState::sFalse;
+}
+
+bool TModelViewHooks::StressPointGroupsVisible() {
+  const TProjectVisibilityStates* states = ViewStates();
+  return states == nullptr ||
+         states->TriStateOf(plot::TGlobalEntityKind::gekStressPointGroups) != plot::TTriState::sFalse;
+}
+
+void TModelViewHooks::ShowPointGroups() {
+  TProjectVisibilityStates* states = ViewStates();
+  if (states == nullptr) return;
+  states->BeginUpdate();
+  try {
+    states->SetVisibilityOf(plot::TGlobalEntityKind::gekNodeGroups, true);
+    states->SetVisibilityOf(plot::TGlobalEntityKind::gekStressPointGroups, true);
+  } catch (...) {
+    states->EndUpdate(true);
+    throw;
+  }
+  states->EndUpdate(true);
+}
+
+void TModelViewHooks::HidePointGroups(bool nodes, bool stressPoints) {
+  TProjectVisibilityStates* states = ViewStates();
+  if (states == nullptr || (!nodes && !stressPoints)) return;
+  states->BeginUpdate();
+  try {
+    if (nodes) states->SetVisibilityOf(plot::TGlobalEntityKind::gekNodeGroups, false);
+    if (stressPoints) states->SetVisibilityOf(plot::TGlobalEntityKind::gekStressPointGroups, false);
+  } catch (...) {
+    states->EndUpdate(true);
+    throw;
+  }
+  states->EndUpdate(true);
+}
+
 // ---- menus ----
 
-reports::TMenuVisibiltyData TModelViewHooks::MenuVisibilityData() {
-  results::TDataModel& data = FProject.Data();
+reports::TMenuVisibiltyData TModelViewHooks::MenuVisibilityData() { return ProjectMenuVisibilityData(FProject); }
+
+reports::TMenuVisibiltyData ProjectMenuVisibilityData(TOutputProjectManager& project) {
+  results::TDataModel& data = project.Data();
   reports::TMenuVisibiltyData situation;
-  situation.ProjectType = FProject.ProjectType();
-  situation.IsMPM = FProject.IsMPM();
-  situation.CallType = FProject.GetCallType();
+  situation.ProjectType = project.ProjectType();
+  situation.IsMPM = project.IsMPM();
+  situation.CallType = project.GetCallType();
   situation.StructureTypeSet = {model::fsNone, model::fsSoil};
   situation.OutputTypes = {reports::otNone,          reports::otImage,    reports::otTable,
                            reports::otNameValuePair, reports::otMetafile, reports::otCustomForm};
   situation.SoilModelTypes = data.SoilSetUp().SoilModelTypes();
   situation.CSType = model::cstNone;
   situation.TestableCalculationType = data.CalcInfo().TestableCalculationType();
-  situation.IsAxissymetricDependent = FProject.GetIs3D() || data.GenInfo().Axisymmetric();
+  situation.IsAxissymetricDependent = project.GetIs3D() || data.GenInfo().Axisymmetric();
   situation.StateParameterCount = data.StateParameters().GetTotalUDSMStateParameterCount();
   situation.GetStateParameterInfo = [&data](std::int32_t index, model::TStateParameterRec& parameter,
                                             model::TUnitType& unitType) {

@@ -29,10 +29,13 @@
 namespace vrk::app {
 
 class TOutputProjectManager;
+class TProjectVisibilityStates;
 
 class TModelViewHooks : public views::IRulerTarget, public views::INodeSelectorTarget {
  public:
-  using TViewDataGetter = std::function<visualization::TVisualizationDataModel*()>;
+  // The view whose state the hooks read: a model view, or a structures
+  // view for its ruler.
+  using TViewDataGetter = std::function<visualization::TVisualizationData*()>;
 
   // "selection" may be null: then nothing is recorded for curves.
   TModelViewHooks(TOutputProjectManager& project, visualization::TSelectionManager* selection,
@@ -91,16 +94,19 @@ class TModelViewHooks : public views::IRulerTarget, public views::INodeSelectorT
   // ---- curve-point selector (views::INodeSelectorTarget) ----
   void TogglePoint(const model::TPointVariant& point) override;
   void SelectionChanged() override;
-  // The project keeps no entity visibility yet: nodes and stress points
-  // always count as shown.
-  bool NodeGroupsVisible() override { return true; }
-  bool StressPointGroupsVisible() override { return true; }
-  void SetPointGroupsVisible(bool, bool) override {}
+  // Through the view's visibility states; groups of a view without the
+  // project's states count as shown and are left alone.
+  bool NodeGroupsVisible() override;
+  bool StressPointGroupsVisible() override;
+  void ShowPointGroups() override;
+  void HidePointGroups(bool nodes, bool stressPoints) override;
   // The view redraws its selection layer.
   std::function<void()> OnSelectionChanged;
 
  private:
   visualization::TVisualizationBase* Visualization();
+  // The view's visibility states when they are the project's; else null.
+  TProjectVisibilityStates* ViewStates();
   // NaN when the item has no value of the quantity (the query raised).
   double ContourValueAt(const visualization::THitData& hit, model::TContourType contourType);
 
@@ -112,5 +118,11 @@ class TModelViewHooks : public views::IRulerTarget, public views::INodeSelectorT
   std::string FLabelFontName = "Tahoma";
   int FLabelFontSize = 8;
 };
+
+// The situation of a model view of "project" for the report entries of
+// its menus: the soil and the project's soil models, every output type,
+// the step's quantities. Structure views change the structure and soil
+// model types.
+reports::TMenuVisibiltyData ProjectMenuVisibilityData(TOutputProjectManager& project);
 
 }  // namespace vrk::app

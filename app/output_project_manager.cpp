@@ -814,6 +814,8 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
   const auto reload = [&](int toStep, int toPhase) {
     bool reloaded = false;
     try {
+      // A step's data replace the former step's: nothing to undo.
+      const TRevertLock locked(*FObjectManager);
       reloaded = FDataLoader->Reload(toStep, toPhase);
     } catch (const std::exception& error) {
       // The loaders answer damaged files with problems; what the data model
@@ -877,6 +879,7 @@ void TOutputProjectManager::ReturnToStep(int step, int phase, bool tellViews) {
   FDataModel->SetStep(-1);
   bool back = false;
   try {
+    const TRevertLock locked(*FObjectManager);
     back = FDataLoader->Reload(step, phase);
   } catch (const std::exception& error) {
     FReloadFailure = error.what();
@@ -942,7 +945,10 @@ std::string TOutputProjectManager::HandleCommand(const std::string& command) {
   }
   if (runtime::SameText(verb, "ADDCROSSSECTIONVIEW")) {
     if (words.size() < 2) return "ADDCROSSSECTIONVIEW needs the cross-section points";
-    if (factory != nullptr) return factory->AddCrossSectionView(*this, words[1]);
+    // The points as one quoted word, or the rest of the line.
+    std::string points = words[1];
+    for (std::size_t i = 2; i < words.size(); ++i) points += " " + words[i];
+    if (factory != nullptr) return factory->AddCrossSectionView(*this, points);
     return {};
   }
   return "Unknown Command";

@@ -269,6 +269,16 @@ void TProjectVisibilityStates::SetAutomaticStateOf(plot::TGlobalEntityKind kind,
   FStates.EndUpdate(true);
 }
 
+plot::TTriState TProjectVisibilityStates::TriStateOf(plot::TGlobalEntityKind kind) const {
+  const std::vector<model::IStateEntity*> entities = EntitiesOf(kind);
+  if (entities.empty()) return plot::TTriState::sTrue;
+  const auto first = static_cast<plot::TTriState>(FStates.Visibilities().GetTriState(*entities.front()));
+  for (const model::IStateEntity* entity : entities)
+    if (static_cast<plot::TTriState>(FStates.Visibilities().GetTriState(*entity)) != first)
+      return plot::TTriState::sMixed;
+  return first;
+}
+
 void TProjectVisibilityStates::SetVisibilityOf(plot::TGlobalEntityKind kind, bool visible) {
   const std::vector<model::IStateEntity*> entities = EntitiesOf(kind);
   FStates.BeginUpdate();
@@ -328,6 +338,19 @@ bool TProjectVisibilityStates::IsVisible(const model::TNode& node) const {
 bool TProjectVisibilityStates::PassesFilter(const model::TStressPoint& stressPoint) const {
   const model::IStateEntity* entity = FModel.GetInternalEntity(&stressPoint);
   return entity == nullptr || FStates.FilterStates().GetState(*entity);
+}
+
+bool TProjectVisibilityStates::PassesFilter(const model::TNode& node) const {
+  const model::IStateEntity* entity = FModel.GetInternalEntity(&node);
+  return entity == nullptr || FStates.FilterStates().GetState(*entity);
+}
+
+void TProjectVisibilityStates::SetFilterState(const model::TNode& node, bool passes) {
+  FStates.FilterStates().SetState(&node, passes);
+}
+
+void TProjectVisibilityStates::SetFilterState(const model::TStressPoint& stressPoint, bool passes) {
+  FStates.FilterStates().SetState(&stressPoint, passes);
 }
 
 bool TProjectVisibilityStates::AreReactionForcesVisible() const {

@@ -101,7 +101,8 @@ model::TEntity* ProjectEntityOf(const model::IStateEntity* stateEntity);
 
 class TProjectVisibilityStates final : public plot::IVisibilityStates,
                                        public visualization::IEntityVisibility,
-                                       public visualization::IEntityVisibilityEditor {
+                                       public visualization::IEntityVisibilityEditor,
+                                       public visualization::IEntityFilterEditor {
  public:
   // A manager over "model" with every entity in its initial state.
   explicit TProjectVisibilityStates(TProjectStateModel& model);
@@ -128,6 +129,9 @@ class TProjectVisibilityStates final : public plot::IVisibilityStates,
   std::unique_ptr<plot::IVisibilityStates> Clone() const override;
   void SetAutomaticStateOf(plot::TGlobalEntityKind kind, bool state) override;
   void SetVisibilityOf(plot::TGlobalEntityKind kind, bool visible) override;
+  // The visibility of the kind's entities together: sTrue or sFalse when
+  // all agree, else sMixed; sTrue when the kind has none.
+  plot::TTriState TriStateOf(plot::TGlobalEntityKind kind) const;
   runtime::TMulticastEvent<plot::TVisibilityStateChanged>* OnStateChanged() override {
     return &FStates.OnStateChanged();
   }
@@ -144,6 +148,11 @@ class TProjectVisibilityStates final : public plot::IVisibilityStates,
   bool IsVisible(const model::TStressPoint& stressPoint) const override;
   bool IsVisible(const model::TNode& node) const override;
   bool PassesFilter(const model::TStressPoint& stressPoint) const override;
+  bool PassesFilter(const model::TNode& node) const override;
+  // visualization::IEntityFilterEditor: the filter states of nodes and
+  // stress points; objects without an entity are left alone (and pass).
+  void SetFilterState(const model::TNode& node, bool passes) override;
+  void SetFilterState(const model::TStressPoint& stressPoint, bool passes) override;
   bool AreReactionForcesVisible() const override;
 
  private:

@@ -1,7 +1,9 @@
 #include "app/project_views.h"
 
 #include "app/output_project_manager.h"
+#include "model/phases/calculation_settings.h"
 #include "reports/report_registration.h"
+#include "results/datamodel/data_model.h"
 #include "runtime/multicast_event.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data_model.h"
@@ -80,6 +82,7 @@ TProjectViews::TProjectViews(TOutputProjectManager& project)
 
 TProjectViews::~TProjectViews() {
   if (OnClosing) OnClosing();
+  if (OnCloseDataWindows) OnCloseDataWindows();
   if (FConnectedCurvesManager != nullptr && FConnectedCurvesManager == FProject.CurvesManager()) {
     FConnectedCurvesManager->OnShowChart = nullptr;
     FConnectedCurvesManager->OnCloseChartViews = nullptr;
@@ -166,9 +169,11 @@ bool TProjectViews::AddView(std::unique_ptr<visualization::TVisualizationDataBas
 bool TProjectViews::AddModelView(views::IMainWindowRedraw* redraw) {
   ConnectCurvesManager();
   const bool is3D = FProject.GetIs3D();
-  // Groundwater-flow-only phases are not told apart yet: every 2D result
-  // view starts with the deformed mesh.
-  const std::optional<views::TModelViewStart> start = views::ModelViewStartFor(FProject.GetCallType(), is3D, false);
+  // A 2D step calculated in flow mode (groundwater flow only) has no
+  // deformations to show: its views start with the groundwater head.
+  const bool flowCalculation = !is3D && FProject.Data().CalcInfo().CalcMode2D() == model::cmFlow;
+  const std::optional<views::TModelViewStart> start =
+      views::ModelViewStartFor(FProject.GetCallType(), is3D, flowCalculation);
   if (!start) return false;
   views::TMainWindowRedrawLock lock(redraw);
   const reports::TReportInformationList& catalogue = FVisualizationProject->ReportCatalogue();
@@ -206,6 +211,18 @@ void TProjectViews::SelectOnly(std::span<model::TStructure* const> structures) {
   }
 }
 
+int TProjectViews::AddCrossSectionView(const results::TCrossSectionPoints& points,
+                                       const visualization::TDisplayManager* display, views::IMainWindowRedraw* redraw,
+                                       std::string& error, const visualization::TVisualizationData* parent) {
+  ConnectCurvesManager();
+  return views::TViewFactory::AddCrossSectionView(
+      *FViews, FVisualizationProject.get(), display, points, false, redraw,
+      [this](views::TMDIViewBase& view) {
+        if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
+      },
+      &error, parent);
+}
+
 bool TProjectViews::AddForcesView(views::IMainWindowRedraw* redraw) {
   return views::TViewFactory::AddForcesView(*FViews, FVisualizationProject.get(), redraw,
                                             [this](views::TMDIViewBase& view) {
@@ -236,8 +253,17 @@ void TProjectViewFactory::AddForcesView(TOutputProjectManager& project) {
   if (TProjectViews* views = ProjectViewsOf(project)) views->AddForcesView(nullptr);
 }
 
-std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager&, const std::string&) {
-  return "Cross-section views are not available.";
+std::string TProjectViewFactory::AddCrossSectionView(TOutputProjectManager& project, const std::string& points) {
+  const results::TCrossSectionPoints definition = results::TCrossSectionPoints::FromString(points);
+  if (definition.CSType == model::cstNone) return "Unknown cross-section points: " + points;
+  TProjectViews* views = ProjectViewsOf(project);
+  if (views == nullptr) return {};
+  std::string error;
+  // A new display state of its own; a script gets the reason as its
+  // answer rather than a message box.
+  if (views->AddCrossSectionView(definition, nullptr, nullptr, error) < 0)
+    return error.empty() ? std::string("No cross-section view was added.") : error;
+  return {};
 }
 
 }  // namespace vrk::app

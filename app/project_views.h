@@ -48,6 +48,9 @@ class TProjectViews : public IOutputViewList {
   // The views are going (the project closes): whoever shows the curves
   // project lets go of it.
   std::function<void()> OnClosing;
+  // The views are going: the windows that read the project's data outside
+  // its views (the material sets) close, before the data goes.
+  std::function<void()> OnCloseDataWindows;
 
   // IOutputViewList
   void ReInitializeViews() override { FViews->ReInitializeViews(); }
@@ -68,6 +71,14 @@ class TProjectViews : public IOutputViewList {
   // Adds a forces view of the project (the free-body force diagram of its
   // visible soil); false when no view form is registered for forces views.
   bool AddForcesView(views::IMainWindowRedraw* redraw);
+
+  // Adds a cross-section view of "points" with the display state "display"
+  // and, when given, the visibility states of "parent"; answers its
+  // cross-section number, or -1 with the reason in "error" (empty when
+  // none is given to the user: all numbers in use, no form registered).
+  int AddCrossSectionView(const results::TCrossSectionPoints& points, const visualization::TDisplayManager* display,
+                          views::IMainWindowRedraw* redraw, std::string& error,
+                          const visualization::TVisualizationData* parent = nullptr);
 
   // Adds the view of "data" (a table, say) that the view factory makes;
   // false when it makes none.
@@ -116,14 +127,17 @@ TProjectViews& AttachProjectViews(TOutputProjectManager& project);
 TProjectViews* ProjectViewsOf(TOutputProjectManager& project);
 
 // The text commands' road to new views ("ADDMODELVIEW", "ADDFORCESVIEW",
-// ...): adds model and forces views through the project's attached views;
-// the other kinds of view are not available yet.
+// "ADDSTRUCTURESVIEW", "ADDCROSSSECTIONVIEW"): adds them through the
+// project's attached views.
 class TProjectViewFactory : public IProjectViewFactory {
  public:
   void AddModelView(TOutputProjectManager& project) override;
   void AddForcesView(TOutputProjectManager& project) override;
   // Opens a structures view of the project's selected structures.
   void AddStructuresView(TOutputProjectManager& project) override;
+  // "points" in the text form of cross-section points ("cst2D 9.3 10 0 9.3
+  // 0 0"); answers why no view was added ("Unknown cross-section points:
+  // ..." for a text of no kind), empty when it was.
   std::string AddCrossSectionView(TOutputProjectManager& project, const std::string& points) override;
 };
 

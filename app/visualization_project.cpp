@@ -276,6 +276,8 @@ std::vector<const model::TStressPoint*> TOutputVisualizationProject::SelectedStr
   return points;
 }
 
+results::TDataModel* TOutputVisualizationProject::ResultDataModel() { return &FProject.Data(); }
+
 const reports::TReportInformationList& TOutputVisualizationProject::ReportCatalogue() const {
   return reports::OutputReportInfoManager()->ReportInformationList();
 }

@@ -71,6 +71,8 @@ class TOutputVisualizationProject : public visualization::IStructureViewProject 
   // project picks curve points after the calculation; in list order.
   std::vector<const model::TStressPoint*> SelectedStressPoints() const override;
   visualization::IForceModel* ForceModel() override { return FForceModel.get(); }
+  // The project's data model, which cross-section views cut.
+  results::TDataModel* ResultDataModel() override;
 
   // visualization::IViewDataProject
   const reports::TReportInformationList& ReportCatalogue() const override;

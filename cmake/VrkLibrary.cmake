@@ -33,6 +33,26 @@ if(VRK_BUILD_TESTS AND NOT TARGET vrk_test_support)
   target_link_libraries(vrk_test_support INTERFACE GTest::gtest)
 endif()
 
+# The leak checker's options in the sanitizer build, for every test program
+# and every program a test starts: the system libraries' leaks listed in
+# scripts/lsan.supp are not reported, and it does not follow the runtime's
+# record of loaded libraries' thread-local blocks. That record guesses where
+# a block begins when the C library allocated it on the heap; a block that
+# happens to start 16 bytes past a page boundary is taken for an older C
+# library's layout, and its "start" is read from the allocator's chunk header
+# in front of it (a stack number such as 0xaa10). The leak checker's tracer
+# then scans from there and crashes at exit ("Tracer caught signal 11"), now
+# and then, in whichever program's heap happened to fall that way (libraries
+# loaded at run time, the OpenGL driver and Qt's plugins, have such blocks,
+# one per thread that uses them). The
+# blocks stay covered without the record: they are heap blocks the thread's
+# block vector points to, which is itself reached from the thread's static
+# thread-local area that the checker scans.
+if(VRK_SANITIZE)
+  set(VRK_TEST_LSAN_OPTIONS
+      "suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0")
+endif()
+
 # Unity builds: a target's sources are compiled in batches, so the headers
 # they share are parsed once per batch instead of once per file; for the
 # test programs, whose files each expand the test framework's templates,
@@ -113,6 +133,14 @@ function(_vrk_test_program target prefix library sources with_qt)
   # worker threads, still parked when the program exits, raced the leak
   # checker's stop-the-world at exit and crashed it now and then.
   set(test_env QT_QPA_PLATFORM=offscreen LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ${ARG_TEST_ENV})
+  # The program also takes the leak checker's options as its defaults and
+  # hands them on to the processes it starts (generated test main), so that
+  # they hold when it is run by hand, and in its children on a private X
+  # server, where Qt's X platform loads the system's D-Bus library.
+  if(VRK_TEST_LSAN_OPTIONS)
+    list(APPEND test_env "LSAN_OPTIONS=${VRK_TEST_LSAN_OPTIONS}")
+    target_compile_definitions(${target} PRIVATE VRK_TEST_LSAN_OPTIONS="${VRK_TEST_LSAN_OPTIONS}")
+  endif()
   set_target_properties(${target} PROPERTIES
     CROSSCOMPILING_EMULATOR "${VRK_ENV_PROGRAM};${test_env}")
   vrk_add_suite_tests(${target} ${prefix} "${CMAKE_CURRENT_BINARY_DIR}" ${test_env})

@@ -2,8 +2,14 @@
 
 namespace vrk::diagnostics {
 
-void RegisterRootSelfChecks(TSelfCheckRegistry& registry) { RegisterPlatformSelfChecks(registry); }
+void RegisterRootSelfChecks(TSelfCheckRegistry& registry) {
+  RegisterCenterLineSelfChecks(registry);
+  RegisterPlatformSelfChecks(registry);
+}
 
-void RegisterInProgramTests(TSelfCheckRegistry& registry) { RegisterMeasurementSelfChecks(registry); }
+void RegisterInProgramTests(TSelfCheckRegistry& registry) {
+  RegisterMeasurementSelfChecks(registry);
+  RegisterCrossSectionSelfChecks(registry);
+}
 
 }  // namespace vrk::diagnostics

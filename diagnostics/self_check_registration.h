@@ -10,13 +10,15 @@
 
 namespace vrk::diagnostics {
 
-// The root cases: the platform and catalogue checks.
+// The root cases: the centre-line, platform and catalogue checks.
 void RegisterRootSelfChecks(TSelfCheckRegistry& registry);
-// The "Test" suite: the measurement checks.
+// The "Test" suite: the measurement and cross-section checks.
 void RegisterInProgramTests(TSelfCheckRegistry& registry = TSelfCheckRegistry::Root());
 
 void RegisterPlatformSelfChecks(TSelfCheckRegistry& registry);
 void RegisterMeasurementSelfChecks(TSelfCheckRegistry& registry);
+void RegisterCrossSectionSelfChecks(TSelfCheckRegistry& registry);
+void RegisterCenterLineSelfChecks(TSelfCheckRegistry& registry);
 
 // The unsigned pointer-sized value of a signed one; std::out_of_range for a
 // negative value.

@@ -7,7 +7,9 @@
 #include "materials/client/material_client.h"
 #include "materials/kinds/advanced_table.h"
 #include "materials/pages/default_colors.h"
+#include "materials/pages/material_tree_amendment.h"
 #include "materials/pages/non_soil_tree_controllers.h"
+#include "materials/pages/soil_tree_controllers.h"
 #include "materials/soil/soil_material.h"
 #include "materials/soil/strategies/soil_strategies.h"
 #include "materials/structures/structure_material_classes.h"
@@ -46,6 +48,7 @@ runtime::TUnit& LibraryUnit() {
         // The property pages: every controller registered, then amended
         // once.
         RegisterNonSoilTreeControllers();
+        RegisterSoilTreeControllers();
         AmendMaterialTreeControllers();
       },
       [] {

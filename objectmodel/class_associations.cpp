@@ -1,6 +1,11 @@
 #include "objectmodel/class_associations.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "objectmodel/errors.h"
@@ -92,10 +97,24 @@ TAssociation* TClassObjectAssociations::GetAssociationForObject(const TVrkObject
   return FContainer.GetAssociationFor(object != nullptr ? &object->ClassType() : nullptr);
 }
 
+namespace {
+// The class name without its namespaces, as a message names it.
+std::string AssociationClassName(const std::type_index& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                   std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  const std::size_t templateStart = name.find('<');
+  const std::size_t scope = name.rfind("::", templateStart);
+  return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+}  // namespace
+
 void TClassObjectAssociations::RegisterAssociation(std::unique_ptr<TAssociation> association) {
   const std::type_index type(typeid(*association));
   if (!FAllowsDuplicates && FContainer.GetAssociationByClass(type) != nullptr) {
-    throw EVrkException(VrkFormat("An association object of type \"%s\" has already been registered", type.name()));
+    throw EVrkException(VrkFormat("An association object of type \"%s\" has already been registered",
+                                  AssociationClassName(type).c_str()));
   }
   FContainer.Add(std::move(association));
 }

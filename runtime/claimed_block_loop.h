@@ -15,6 +15,11 @@
 // its own per task (scratch lists, a set-up drawing context): taskBody
 // (next) runs once per task and calls next () for its blocks until next
 // answers -1.
+//
+// While a TInlineClaimedBlocks lives, the loops its thread starts run all
+// their blocks on that thread, in order, as one task: for the bodies of an
+// outer loop that keeps every core busy by itself, whose inner loops would
+// only add tasks, hand-overs and waits.
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +30,23 @@
 
 namespace vrk::runtime {
 
+class TInlineClaimedBlocks {
+ public:
+  TInlineClaimedBlocks() { ++Depth(); }
+  ~TInlineClaimedBlocks() { --Depth(); }
+  TInlineClaimedBlocks(const TInlineClaimedBlocks&) = delete;
+  TInlineClaimedBlocks& operator=(const TInlineClaimedBlocks&) = delete;
+
+  // Whether one lives on the calling thread.
+  static bool Active() { return Depth() > 0; }
+
+ private:
+  static int& Depth() {
+    thread_local int depth = 0;
+    return depth;
+  }
+};
+
 template <class TTaskBody>
 void ExecuteClaimedBlockTasks(std::string_view name, int blocks, const TTaskBody& taskBody) {
   if (blocks <= 0) return;
@@ -33,7 +55,7 @@ void ExecuteClaimedBlockTasks(std::string_view name, int blocks, const TTaskBody
     const int block = claimed.fetch_add(1, std::memory_order_relaxed);
     return block < blocks ? block : -1;
   };
-  if (blocks == 1) {
+  if (blocks == 1 || TInlineClaimedBlocks::Active()) {
     taskBody(next);
     return;
   }

@@ -17,8 +17,9 @@ packages=(
   python3 python3-numpy python3-scipy python3-vtk9 python3-pycryptodome curl gettext libxml2-utils util-linux locales clang
   poppler-utils fonts-liberation2 fonts-dejavu-core
   mesa-utils-bin xvfb
-  # videos, STL surfaces: ffprobe and ffmpeg, numpy-stl, admesh
-  ffmpeg python3-stl admesh
+  # videos, STL surfaces: ffprobe and ffmpeg, numpy-stl, admesh; the
+  # ray tracer that renders the POV-Ray scenes, with its include files
+  ffmpeg python3-stl admesh povray povray-includes
   # GUI layer
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libgl-dev libegl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev
   libqscintilla2-qt6-dev

@@ -17,7 +17,8 @@ cmake --build "$build" --parallel "$jobs"
 
 export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+# The leak checker's options (suppressions of the system libraries' leaks
+# in scripts/lsan.supp, ...) come with every test: cmake/VrkLibrary.cmake.
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 # Every test suite is an entry of its own; a program that cannot list its

@@ -50,9 +50,10 @@ void HideAll(TMenuState& menus, std::initializer_list<const char*> names) {
 }
 
 void AdjustToCurrentView(TMenuState& menus) {
-  HideAll(menus, {"mnuMainForces", "mnuMainInterfaceStresses", "mnuStructureAxes", "mnuCSCurve",
-                  "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
-                  "mnuShowStructureonCrossSection", "mnuForces", "mnuCrosssectionStructures"});
+  HideAll(menus, {"mnuMainForces", "mnuMainInterfaceStresses", "mnuStructureAxes", "mnuDisplayElementContours",
+                  "mnuCSCurve", "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
+                  "mnuShowStructureonCrossSection", "mnuForces", "mnuCrosssectionStructures", "sepCrossSection",
+                  "mnuShowEquivalentForces", "mnuMoveCrossSectionUp", "mnuMoveCrossSectionDown", "mnuCSOptions"});
 }
 
 void AdjustToCallType(TMenuState& menus, const TModelMenuContext& c) {

@@ -5,6 +5,7 @@
 #include "runtime/format.h"
 #include "runtime/translation.h"
 #include "views/observable_plot.h"
+#include "views/plot_factory.h"
 
 namespace vrk::views {
 
@@ -15,6 +16,7 @@ using commands::TParamType;
 
 const char* const kPlotCommandNames[] = {"zoom", "zoomtopixels", "resetzoom",  "pan",
                                          "view", "resetview",    "exportimage"};
+const char* const kPlotFactoryCommandNames[] = {"createlinecrosssectionplot", "createplanecrosssectionplot"};
 
 TObservablePlot& PlotOf(const TCommandContext& context) { return static_cast<TObservablePlot&>(*context.Target()); }
 
@@ -42,6 +44,18 @@ void ExportImage(TCommandContext& context) {
                            {PlotOf(context).Name(), path, width, height}));
 }
 
+TPlotFactory& PlotFactoryOf(const TCommandContext& context) { return static_cast<TPlotFactory&>(*context.Target()); }
+
+TObservablePlot& ParentPlotArgument(const TCommandContext& context) {
+  return static_cast<TObservablePlot&>(*context.Argument(0).AsObject());
+}
+
+// The new view's plot is the command's answer; a section that cuts no
+// soil gives none.
+void AnswerPlot(TCommandContext& context, TObservablePlot* plot) {
+  if (plot != nullptr) context.AddReturnedObject(plot);
+}
+
 }  // namespace
 
 void RegisterPlotCommands() {
@@ -59,11 +73,26 @@ void RegisterPlotCommands() {
   TObjectAccessors::Register(plot, "resetview", {}, [](TCommandContext& c) { PlotOf(c).ResetView(); });
   TObjectAccessors::Register(plot, "exportimage", {TParamType::Text(), TParamType::Integer(), TParamType::Integer()},
                              ExportImage);
+  // Cross-section views of a plot: a line (2D or 3D as the plot) from a
+  // start to an end point, or the plane through three points.
+  const objectmodel::TClassDescriptor& factory = TPlotFactory::StaticClass();
+  const TParamType parent = TParamType::Object(plot);
+  TObjectAccessors::Register(factory, "createlinecrosssectionplot", {parent, point, point}, [](TCommandContext& c) {
+    AnswerPlot(c, PlotFactoryOf(c).CreateLineCrossSectionPlot(ParentPlotArgument(c), PointArgument(c, 1),
+                                                              PointArgument(c, 2)));
+  });
+  TObjectAccessors::Register(
+      factory, "createplanecrosssectionplot", {parent, point, point, point}, [](TCommandContext& c) {
+        AnswerPlot(c, PlotFactoryOf(c).CreatePlaneCrossSectionPlot(ParentPlotArgument(c), PointArgument(c, 1),
+                                                                   PointArgument(c, 2), PointArgument(c, 3)));
+      });
 }
 
 void UnregisterPlotCommands() {
   for (const char* name : kPlotCommandNames)
     commands::TObjectAccessors::Unregister(&TObservablePlot::StaticClass(), name);
+  for (const char* name : kPlotFactoryCommandNames)
+    commands::TObjectAccessors::Unregister(&TPlotFactory::StaticClass(), name);
 }
 
 }  // namespace vrk::views

@@ -9,6 +9,12 @@
 //   view <plot> (x, y, z)                                   looks along the direction (3D)
 //   resetview <plot>                                        the standard 3D viewing angles
 //   exportimage <plot> <path> <width> <height>              writes a PNG picture
+// and the plot factory's cross sections of a plot, answering the new
+// view's plot (nothing when the section cuts no soil):
+//   createlinecrosssectionplot <factory> <plot> (x, y[, z]) (x, y[, z])
+//                                        a line from start to end (2D or 3D as the plot)
+//   createplanecrosssectionplot <factory> <plot> (x, y, z) (x, y, z) (x, y, z)
+//                                        the plane through the three points
 
 namespace vrk::views {
 

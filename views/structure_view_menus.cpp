@@ -43,9 +43,12 @@ bool HasLineComponent(model::TModelComponentSet types) {
 
 bool AdjustStructureMenus(TMenuState& menus, const TStructureMenuContext& c) {
   // The current view.
-  HideStructureItems(menus, {"mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuLineCrossSection",
-                             "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuClusterSubclusterNumbers",
-                             "mnuForces", "mnuStresses", "mnuConnectionAxes", "mnuCrosssectionStructures"});
+  HideStructureItems(menus,
+                     {"mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuLineCrossSection", "mnuShowWholeStructures",
+                      "mnuShowStructureonCrossSection", "mnuClusterSubclusterNumbers", "mnuForces", "mnuStresses",
+                      "mnuMainStresses", "mnuConnectionAxes", "mnuCrosssectionStructures"});
+  // The structures' local axes belong to a structure view.
+  menus.Show("mnuStructureAxes");
   menus["mnuIgnoreDiscontinuities"].Caption = c.IgnoreDiscontinuities ? "checked" : "unchecked";
   // The dimension.
   if (c.Is3D) {

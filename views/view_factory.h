@@ -17,6 +17,7 @@
 
 #include "geometry/point.h"
 #include "model/definitions/data_model_enums.h"
+#include "results/crosssections/cross_section_points.h"
 #include "views/mdi_view_base.h"
 #include "views/output_view_list.h"
 #include "views/stored_views.h"
@@ -146,6 +147,24 @@ class TViewFactory {
   // when no form is registered for forces views.
   static bool AddForcesView(TOutputViewList& list, visualization::IModelViewProject* project, IMainWindowRedraw* redraw,
                             const std::function<void(TMDIViewBase&)>& beforeAdd = {});
+  // Opens a cross-section view of "points" in "project": the section gets
+  // the list's next free cross-section number and takes over the display
+  // state of "displayManager" and the visibility states of
+  // "parentVisibility" (a view of the project) when given. Answers the number, or -1 when
+  // no view was added: for a null project, when all numbers are in use
+  // (silently), when no form is registered for cross-section views, and
+  // when the section cuts no soil element, which frees the number again
+  // and, when "showErrorMessage", tells the user "Cross section does not
+  // intersect any soil elements." ("error", when given, receives that
+  // text). "beforeAdd" sees the new view before it joins the list. The
+  // list's cross-section observer is told of an added view. Raises what
+  // the view data raises for a record of no kind (the number is freed).
+  static int AddCrossSectionView(TOutputViewList& list, visualization::IModelViewProject* project,
+                                 const visualization::TDisplayManager* displayManager,
+                                 const results::TCrossSectionPoints& points, bool showErrorMessage,
+                                 IMainWindowRedraw* redraw, const std::function<void(TMDIViewBase&)>& beforeAdd = {},
+                                 std::string* error = nullptr,
+                                 const visualization::TVisualizationData* parentVisibility = nullptr);
   // Initialises and draws the view once, then moves its camera to the
   // handed-over viewport or 3D camera; nothing without a camera.
   static void ApplyInitialCamera(visualization::TVisualizationData& data, const TInitialCamera* camera);

@@ -4,6 +4,7 @@
 #include "views/plot_commands.h"
 #include "views/view_factory.h"
 #include "visualization/global_settings.h"
+#include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_forces.h"
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_data_model.h"
@@ -20,6 +21,7 @@ void InitialiseViews() {
   visualization::RegisterModelViewKind();
   visualization::RegisterStructureViewKind();
   visualization::RegisterForcesViewKind();
+  visualization::RegisterCrossSectionViewKind();
   RegisterPlotCommands();
 }
 

@@ -204,7 +204,10 @@ void TVisualizationBase::PreparePlot() {
   VisualizeItems(renewBoundingBox);
   if (renewBoundingBox) UpdatePlotBoundingBox();
   FPlotWorld->SetMeshDiag(FDataModel->MeshDiag());
-  if (FOnDrawInteractive) FOnDrawInteractive();
+  // The active mode paints into the interaction layer, which the renderer
+  // emptied for this pass (picking, quick and export passes keep it).
+  if (FOnDrawInteractive && IsNormalRenderPass() && (all || plot::Has(changes, plot::vcmInteractionChanged)))
+    FOnDrawInteractive();
   if (FOnDrawPanels) FOnDrawPanels();
   FInvalidated = false;
 }

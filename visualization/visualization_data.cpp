@@ -62,6 +62,10 @@ class TVisualizationData::TViewEntityVisibility final : public IEntityVisibility
     const IEntityVisibility* source = Source();
     return source == nullptr || source->PassesFilter(stressPoint);
   }
+  bool PassesFilter(const model::TNode& node) const override {
+    const IEntityVisibility* source = Source();
+    return source == nullptr || source->PassesFilter(node);
+  }
   bool AreReactionForcesVisible() const override {
     const IEntityVisibility* source = Source();
     return source == nullptr || source->AreReactionForcesVisible();
@@ -195,6 +199,10 @@ void TVisualizationData::ApplyGlobalSettings() {
 
 IEntityVisibilityEditor* TVisualizationData::VisibilityEditor() const {
   return dynamic_cast<IEntityVisibilityEditor*>(&FVisibilityManager->States());
+}
+
+IEntityFilterEditor* TVisualizationData::FilterEditor() const {
+  return dynamic_cast<IEntityFilterEditor*>(&FVisibilityManager->States());
 }
 
 void TVisualizationData::VisibleSelectionChanged() {

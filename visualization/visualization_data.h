@@ -160,9 +160,17 @@ class TVisualizationData : public TVisualizationDataBase {
   void ApplyGlobalSettings();
   // The visibility states changed: the builder starts anew.
   virtual void VisibleSelectionChanged();
+  // The view shows what "source" (a view of the same project) shows: its
+  // visibility states are copied over this view's.
+  void TakeVisibilityStatesOf(const TVisualizationData& source) {
+    SetVisibilityManager(source.FVisibilityManager->Clone());
+  }
   // What edits the visibility of this view's soil and structures: its
   // visibility states when they can; null otherwise.
   IEntityVisibilityEditor* VisibilityEditor() const;
+  // What sets the filter states of this view's nodes and stress points:
+  // its visibility states when they can; null otherwise.
+  IEntityFilterEditor* FilterEditor() const;
   // A centre line joined the view: ReInitialize, then
   // StructuralForcesCenterLineAdded.
   void CenterLineAdded(IViewCenterLine* centerLine);

@@ -1,11 +1,16 @@
 #include "visualization/visualization_data_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 
+#include "model/definitions/contour_type_classes.h"
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
 #include "model/structures/structure.h"
+#include "reports/rich_text_conversions.h"
 
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_model_3d.h"
@@ -194,6 +199,235 @@ std::vector<const model::TSoilElem*> TVisualizationDataModel::GetVisibleSoilElem
     result.push_back(e);
   }
   return result;
+}
+
+// ---- result filters ----
+
+std::vector<TModelViewFilter> TVisualizationDataModel::GetFilters() const {
+  using F = TModelViewFilter::TFunction;
+  std::vector<TModelViewFilter> filters;
+  const TDisplayManager& display = DisplayManager();
+  const reports::TReportInformation* report = display.DisplayType();
+  if (report == nullptr || report->ID() == kConnectivityPlotReport || report->HasPlasticPoints()) return filters;
+  const auto coordinates = [this](F function, TFilterWholeOrOne whole) {
+    TModelViewFilter filter;
+    filter.Function = function;
+    filter.WholeOrOne = whole;
+    const geometry::TBox& bounds = FModelProject->Model().GeometryBounds();
+    if (!bounds.IsEmpty()) {
+      filter.BoundsLow = {bounds.MinX(), bounds.MinY(), bounds.MinZ()};
+      filter.BoundsHigh = {bounds.MaxX(), bounds.MaxY(), bounds.MaxZ()};
+    }
+    filter.Is3D = FModelProject->Is3D();
+    filter.MinText = filter.MaxText = FModelProject->UnitText(model::ctX, 0);
+    return filter;
+  };
+  const auto value = [this, &display](F function, TFilterWholeOrOne whole) {
+    TModelViewFilter filter;
+    filter.Function = function;
+    filter.WholeOrOne = whole;
+    filter.FilterTypeText = display.GetTitle();
+    const std::string unit = FModelProject->UnitText(display.MainContourType(), display.StateParameterIndex());
+    filter.MinText = reports::FloatToRichText(display.MinDisplayedValue(), 4) + " " + unit;
+    filter.MaxText = reports::FloatToRichText(display.MaxDisplayedValue(), 4) + " " + unit;
+    return filter;
+  };
+  const model::TContourType main = display.MainContourType();
+  const plot::TPlotType plotType = display.PlotType();
+  if (model::IsMeshQualityContourType(main)) {
+    filters.push_back(coordinates(F::ElementCoordinates, TFilterWholeOrOne::fwoWhole));
+    filters.push_back(value(F::ElementValues, TFilterWholeOrOne::fwoWhole));
+    return filters;
+  }
+  if (model::IsPrincipalDirectionsContourType(main) &&
+      (plotType == plot::ptPrincipalDirectionsNoColour || plotType == plot::ptPrincipalDirections)) {
+    filters.push_back(coordinates(F::StressPointCoordinates, TFilterWholeOrOne::fwoNoQuestion));
+    filters.push_back(value(F::StressPointVectorRange, TFilterWholeOrOne::fwoWhole));
+    return filters;
+  }
+  switch (plotType) {
+    case plot::ptNone: filters.push_back(coordinates(F::ElementCoordinates, TFilterWholeOrOne::fwoWhole)); break;
+    case plot::ptNodeArrows:
+    case plot::ptNodeLabels:
+      filters.push_back(coordinates(F::NodeCoordinates, TFilterWholeOrOne::fwoNoQuestion));
+      filters.push_back(value(F::NodeValues, TFilterWholeOrOne::fwoNoQuestion));
+      break;
+    case plot::ptContourLines:
+    case plot::ptColorContourLines:
+    case plot::ptShadings:
+    case plot::ptIsoAreas:
+    case plot::ptShrinkShading:
+    case plot::ptSoilFill:
+      filters.push_back(coordinates(F::ElementCoordinates, TFilterWholeOrOne::fwoWhole));
+      if (model::IsElementGeometryContourType(main))
+        filters.push_back(value(F::ElementValues, TFilterWholeOrOne::fwoNoQuestion));
+      else
+        filters.push_back(value(F::ElementNodeRange, TFilterWholeOrOne::fwoWhole));
+      break;
+    case plot::ptPrincipalDirectionsNoColour:
+    case plot::ptStressPointColoring:
+    case plot::ptStressPointLabels:
+    case plot::ptStressPointArrows:
+    case plot::ptPrincipalDirections:
+      filters.push_back(coordinates(F::StressPointCoordinates, TFilterWholeOrOne::fwoNoQuestion));
+      filters.push_back(value(F::StressPointValues, TFilterWholeOrOne::fwoNoQuestion));
+      break;
+    default: break;
+  }
+  return filters;
+}
+
+namespace {
+
+// The values the model view's filters test, from the 2D or the 3D results
+// of the view's project.
+class TModelFilterValues {
+ public:
+  TModelFilterValues(IModelViewProject& project, const TDisplayManager& display)
+      : FProject(project), FDisplay(display), FMain(display.MainContourType()) {}
+
+  double ElementValue(const model::TSoilElem& soilElem) {
+    return FProject.Is3D() ? FProject.Model3DResults().GetSoilContourTypeData(FMain, soilElem)
+                           : FProject.Model2DResults().GetSoilContourTypeData(FMain, soilElem);
+  }
+  double ElementNodeValue(const model::TSoilElem& soilElem, const model::TNode& node) {
+    const std::int32_t index = FDisplay.StateParameterIndex();
+    const bool smoothing = FDisplay.UseSmoothing();
+    return FProject.Is3D()
+               ? FProject.Model3DResults().GetSoilNodeContourTypeData(FMain, soilElem, node, index, NAN, smoothing)
+               : FProject.Model2DResults().GetSoilNodeContourTypeData(FMain, soilElem, node, index, NAN, smoothing);
+  }
+  // A node's value whatever element holds it; the 2D results answer node
+  // values per element, so the first element that holds the node speaks.
+  double NodeValue(const model::TNode& node) {
+    if (FProject.Is3D()) return FProject.Model3DResults().GetNodeContourTypeData(FMain, node);
+    if (FFirstElement.empty()) {
+      if (const model::TSoilElemList* elements = FProject.Model().SoilElementList())
+        for (const model::TSoilElem* e : *elements)
+          if (e != nullptr)
+            for (const model::TNode* n : e->Nodes()) FFirstElement.emplace(n, e);
+    }
+    const auto found = FFirstElement.find(&node);
+    return found != FFirstElement.end() ? ElementNodeValue(*found->second, node) : NAN;
+  }
+  double StressPointValue(const model::TSoilElem& soilElem, const model::TStressPoint& point) {
+    const std::int32_t index = FDisplay.StateParameterIndex();
+    return FProject.Is3D()
+               ? FProject.Model3DResults().GetSoilStressPointContourTypeData(FMain, soilElem, point, index, NAN)
+               : FProject.Model2DResults().GetSoilStressPointContourTypeData(FMain, soilElem, point, index, NAN);
+  }
+  geometry::TVrkPointRec StressPointVector(const model::TSoilElem& soilElem, const model::TStressPoint& point) {
+    const std::int32_t index = FDisplay.StateParameterIndex();
+    return FProject.Is3D()
+               ? FProject.Model3DResults().GetSoilStressPointContourTypeVector(FMain, soilElem, point, index, NAN)
+               : FProject.Model2DResults().GetSoilStressPointContourTypeVector(FMain, soilElem, point, index, NAN);
+  }
+
+ private:
+  IModelViewProject& FProject;
+  const TDisplayManager& FDisplay;
+  model::TContourType FMain;
+  std::unordered_map<const model::TNode*, const model::TSoilElem*> FFirstElement;
+};
+
+}  // namespace
+
+void TVisualizationDataModel::ApplyFilter(const TModelViewFilter& filter, const IModelFilterCriterion& criterion) {
+  using F = TModelViewFilter::TFunction;
+  IEntityFilterEditor* filterStates = FilterEditor();
+  TVisibilityEdit edit(VisibilityEditor());
+  if (!edit) return;
+  const model::TSoilElemList* elements = FModelProject->Model().SoilElementList();
+  const bool reset = criterion.StartPos() == TFilterStartPos::fspNewSelection;
+  const bool resetState = criterion.EnableDisable() != TFilterEnableDisable::fedEnable;
+  // Only the items in the state the filter works on are judged.
+  const auto judged = [&criterion](bool state) {
+    switch (criterion.EnableDisable()) {
+      case TFilterEnableDisable::fedEnable: return !state;
+      case TFilterEnableDisable::fedDisable: return state;
+      case TFilterEnableDisable::fedBoth: return true;
+    }
+    return true;
+  };
+  TModelFilterValues values(*FModelProject, DisplayManager());
+  switch (filter.Function) {
+    case F::ElementCoordinates:
+    case F::ElementValues:
+    case F::ElementNodeRange: {
+      if (elements == nullptr) return;
+      if (reset)
+        for (const model::TSoilElem* e : *elements)
+          if (e != nullptr) (*edit).SetVisible(*e, resetState);
+      for (const model::TSoilElem* e : *elements) {
+        if (e == nullptr || !judged(EntityVisibility().IsVisible(*e))) continue;
+        bool shown = false;
+        if (filter.Function == F::ElementCoordinates) {
+          geometry::TBox box;
+          for (const model::TNode* node : e->Nodes())
+            if (node != nullptr) box.ExpandToContain(node->Coord());
+          shown = criterion.FilterCoordinates(box);
+        } else if (filter.Function == F::ElementValues) {
+          shown = criterion.FilterValue(values.ElementValue(*e));
+        } else {
+          double low = 1e100, high = -1e100;
+          for (const model::TNode* node : e->Nodes()) {
+            if (node == nullptr) continue;
+            const double v = values.ElementNodeValue(*e, *node);
+            if (!std::isfinite(v)) continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+          }
+          shown = criterion.FilterValues(low, high);
+        }
+        (*edit).SetVisible(*e, shown);
+      }
+      break;
+    }
+    case F::NodeCoordinates:
+    case F::NodeValues: {
+      if (filterStates == nullptr) return;
+      model::TNodeList& nodes = FModelProject->Model().Nodes();
+      if (reset)
+        for (int i = 0; i < nodes.Count(); ++i) filterStates->SetFilterState(nodes[i], resetState);
+      for (int i = 0; i < nodes.Count(); ++i) {
+        const model::TNode& node = nodes[i];
+        if (!judged(filterStates->PassesFilter(node))) continue;
+        filterStates->SetFilterState(node, filter.Function == F::NodeCoordinates
+                                               ? criterion.FilterCoordinate(node.Coord())
+                                               : criterion.FilterValue(values.NodeValue(node)));
+      }
+      break;
+    }
+    case F::StressPointCoordinates:
+    case F::StressPointValues:
+    case F::StressPointVectorRange: {
+      if (filterStates == nullptr || elements == nullptr) return;
+      const auto eachPoint = [elements](const auto& visit) {
+        for (const model::TSoilElem* e : *elements)
+          if (e != nullptr)
+            for (int i = 0; i < e->NrStressPoints(); ++i)
+              if (const model::TStressPoint* point = e->GetStressPoint(i)) visit(*e, *point);
+      };
+      if (reset)
+        eachPoint([&](const model::TSoilElem&, const model::TStressPoint& point) {
+          filterStates->SetFilterState(point, resetState);
+        });
+      eachPoint([&](const model::TSoilElem& e, const model::TStressPoint& point) {
+        if (!judged(filterStates->PassesFilter(point))) return;
+        bool passes = false;
+        if (filter.Function == F::StressPointCoordinates) {
+          passes = criterion.FilterCoordinate(point.Coord());
+        } else if (filter.Function == F::StressPointValues) {
+          passes = criterion.FilterValue(values.StressPointValue(e, point));
+        } else {
+          const geometry::TVrkPointRec v = values.StressPointVector(e, point);
+          passes = criterion.FilterValues(std::min({v.X, v.Y, v.Z}), std::max({v.X, v.Y, v.Z}));
+        }
+        filterStates->SetFilterState(point, passes);
+      });
+      break;
+    }
+  }
 }
 
 void RegisterModelViewKind() { TVisualizationDataManager::Register<TVisualizationDataModel>(kModelViewKind); }

@@ -8,6 +8,7 @@
 // The project (IModelViewProject) is borrowed and must outlive the view
 // data.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,62 @@ class IModelViewProject : public IViewDataProject {
   virtual std::string CallTypeName() const = 0;
   // The phase and step shown; empty when there is none.
   virtual std::string PhaseStepDescription() const = 0;
+};
+
+// How a filter of a view treats what it finds (the filter dialog's
+// choices): whether the dialog asks if all of an item must meet the
+// criterion, where the filter starts and what it does with what meets it.
+enum class TFilterWholeOrOne : std::uint8_t { fwoWhole, fwoNoQuestion };
+enum class TFilterStartPos : std::uint8_t { fspKeepOldResults, fspNewSelection };
+enum class TFilterEnableDisable : std::uint8_t { fedEnable, fedDisable, fedBoth };
+
+// One result filter a model view offers: what it tests (the filter
+// function) and what the filter dialog shows of it. A coordinates filter
+// tests positions against the model's bounds, a value filter values of
+// the displayed quantity.
+struct TModelViewFilter {
+  enum class TFunction : std::uint8_t {
+    ElementCoordinates,
+    ElementValues,
+    ElementNodeRange,
+    NodeCoordinates,
+    NodeValues,
+    StressPointCoordinates,
+    StressPointValues,
+    StressPointVectorRange
+  };
+  TFunction Function = TFunction::ElementCoordinates;
+  TFilterWholeOrOne WholeOrOne = TFilterWholeOrOne::fwoWhole;
+  // Coordinates filters: the model's bounds (its smallest and largest
+  // coordinates) and dimension.
+  geometry::TVrkPointRec BoundsLow;
+  geometry::TVrkPointRec BoundsHigh;
+  bool Is3D = false;
+  // Value filters: the displayed quantity's title.
+  std::string FilterTypeText;
+  // The range shown to the user: the length unit for coordinates; the
+  // smallest and largest displayed value with their unit for values.
+  std::string MinText;
+  std::string MaxText;
+
+  bool IsCoordinates() const {
+    return Function == TFunction::ElementCoordinates || Function == TFunction::NodeCoordinates ||
+           Function == TFunction::StressPointCoordinates;
+  }
+};
+
+// The filter as the user set it up: where it starts, what it does, and its
+// verdict on one item (true: the item is shown, or passes). The verdicts
+// already hold what the filter does with an item that meets its criterion.
+class IModelFilterCriterion {
+ public:
+  virtual ~IModelFilterCriterion() = default;
+  virtual TFilterStartPos StartPos() const = 0;
+  virtual TFilterEnableDisable EnableDisable() const = 0;
+  virtual bool FilterCoordinate(const geometry::TVrkPointRec& point) const = 0;
+  virtual bool FilterCoordinates(const geometry::TBox& bounds) const = 0;
+  virtual bool FilterValue(double value) const = 0;
+  virtual bool FilterValues(double minValue, double maxValue) const = 0;
 };
 
 class TVisualizationDataModel : public TVisualizationData {
@@ -76,6 +133,22 @@ class TVisualizationDataModel : public TVisualizationData {
   // "includeInactive" only the active ones of clusters with soil; in
   // model order.
   std::vector<const model::TSoilElem*> GetVisibleSoilElements(bool includeInactive) const;
+
+  // ---- result filters ----
+  // The filters of the displayed report and plot type, in the order the
+  // filter dialog shows them: none for the connectivity plot and plastic
+  // points; a mesh-quality quantity filters elements, a principal
+  // direction stress points; otherwise the plot type decides (elements
+  // for contours and shadings, nodes for node arrows and labels, stress
+  // points for their plots).
+  std::vector<TModelViewFilter> GetFilters() const;
+  // Applies one of them as "criterion" says, in one update bracket: soil
+  // elements are shown or hidden, nodes and stress points pass the view's
+  // filter states or not. With a new selection every item of the kind is
+  // first reset (shown, or hidden for a filter that enables); then only
+  // the items in the state the filter works on are judged. Views whose
+  // states cannot be edited change nothing.
+  void ApplyFilter(const TModelViewFilter& filter, const IModelFilterCriterion& criterion);
 
  protected:
   // For kinds with a display manager of their own; the subclass makes the

@@ -48,12 +48,6 @@ class IStructureViewProject : public IModelViewProject {
                                std::int32_t stateParameterIndex) = 0;
 };
 
-// How a filter of the view treats what it finds (the filter dialog's
-// choices).
-enum class TFilterWholeOrOne : std::uint8_t { fwoWhole, fwoNoQuestion };
-enum class TFilterStartPos : std::uint8_t { fspKeepOldResults, fspNewSelection };
-enum class TFilterEnableDisable : std::uint8_t { fedEnable, fedDisable, fedBoth };
-
 // One filter the view offers: a coordinates filter (a box) or a value
 // filter (a range), and the function of the view that applies it.
 struct TStructureViewFilter {

@@ -205,6 +205,7 @@ class TVisualizationModel2D : public TVisualizationBase {
   bool IsStressPointVisible(const model::TStressPoint& stressPoint) const;
   // The stress point passes the view's filter states.
   bool PassesStressPointFilter(const model::TStressPoint& stressPoint) const;
+  // Visible in the view and passing its filter states.
   bool IsNodeVisible(const model::TNode& node) const;
   void DrawNodes();
   void DrawNodeLabels();

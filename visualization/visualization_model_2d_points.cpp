@@ -234,7 +234,8 @@ bool TVisualizationModel2D::PassesStressPointFilter(const model::TStressPoint& s
 }
 
 bool TVisualizationModel2D::IsNodeVisible(const model::TNode& node) const {
-  return VisibilityManager() == nullptr || VisibilityManager()->IsVisible(node);
+  return VisibilityManager() == nullptr ||
+         (VisibilityManager()->IsVisible(node) && VisibilityManager()->PassesFilter(node));
 }
 
 void TVisualizationModel2D::DrawStressPointSymbol(const model::TStressPoint& stressPoint,
@@ -359,7 +360,9 @@ void TVisualizationModel2D::DrawStressPointLabels() {
     const bool filtered = IsResultFiltered(*soilElem);
     for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = ElementStressPoint(*soilElem, i);
-      if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint)) continue;
+      // Shown, and passing the view's stress-point filters.
+      if (stressPoint == nullptr || !IsStressPointVisible(*stressPoint) || !PassesStressPointFilter(*stressPoint))
+        continue;
       const double value = FResults.GetSoilStressPointContourTypeData(MainContourType(), *soilElem, *stressPoint,
                                                                       display.StateParameterIndex(), 0.0);
       plot::TPlotRecSymbol* symbol =

@@ -739,7 +739,7 @@ void TVisualizationModel3D::DrawSurfaceNodes() {
       if (i + 4 < found.size()) __builtin_prefetch(found[i + 4]->Node);
       const TNodeData* entry = found[i];
       const model::TNode& node = *entry->Node;
-      if (visibility != nullptr && !visibility->IsVisible(node)) continue;
+      if (visibility != nullptr && (!visibility->IsVisible(node) || !visibility->PassesFilter(node))) continue;
       if (!exploded) {
         symbols.push_back({&node, GetSoilNodePosition(nullptr, node, useOffset), entry->Normal});
         continue;

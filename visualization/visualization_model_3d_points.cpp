@@ -72,7 +72,8 @@ void TVisualizationModel3D::DrawNodeArrows() {
   for (std::int32_t id = 1; id <= nodes.Count(); ++id) {
     if (!marked[static_cast<std::size_t>(id)]) continue;
     const model::TNode* node = DataModel().Nodes().Get(id);
-    if (node == nullptr) continue;
+    // Nodes a node filter of the view took away get no arrow.
+    if (node == nullptr || (VisibilityManager() != nullptr && !VisibilityManager()->PassesFilter(*node))) continue;
     const geometry::TVrkPointRec p1 = DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr);
     const geometry::TVrkPointRec p2 = GetDisplacedNodePosition(*node);
     if (PassesThreshold(p2 - p1))
@@ -87,7 +88,9 @@ void TVisualizationModel3D::DrawStressPointArrows() {
     if (soilElem == nullptr || !IsShown(*soilElem) || IsResultFiltered(*soilElem)) continue;
     for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = soilElem->GetStressPoint(i);
-      if (stressPoint == nullptr) continue;
+      if (stressPoint == nullptr ||
+          (VisibilityManager() != nullptr && !VisibilityManager()->PassesFilter(*stressPoint)))
+        continue;
       const geometry::TVrkPointRec p1 = GetSoilStressPointPosition(soilElem, *stressPoint);
       const geometry::TVrkPointRec vector = display.ScaleVector(FResults.GetSoilStressPointContourTypeVector(
           MainContourType(), *soilElem, *stressPoint, display.StateParameterIndex(), 0));
@@ -108,7 +111,9 @@ void TVisualizationModel3D::DrawStressPointColoring() {
     if (soilElem == nullptr || !IsShown(*soilElem) || IsResultFiltered(*soilElem)) continue;
     for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = soilElem->GetStressPoint(i);
-      if (stressPoint == nullptr) continue;
+      if (stressPoint == nullptr ||
+          (VisibilityManager() != nullptr && !VisibilityManager()->PassesFilter(*stressPoint)))
+        continue;
       const double value = FResults.GetSoilStressPointContourTypeData(MainContourType(), *soilElem, *stressPoint,
                                                                       display.StateParameterIndex(), 0);
       PlotData()->AddStressPoint(
@@ -125,7 +130,10 @@ void TVisualizationModel3D::DrawStressPointLabels() {
     const bool filtered = IsResultFiltered(*soilElem);
     for (int i = 0; i < soilElem->NrStressPoints(); ++i) {
       const model::TStressPoint* stressPoint = soilElem->GetStressPoint(i);
-      if (stressPoint == nullptr || (VisibilityManager() != nullptr && !VisibilityManager()->IsVisible(*stressPoint)))
+      // Shown, and passing the view's stress-point filters.
+      if (stressPoint == nullptr ||
+          (VisibilityManager() != nullptr &&
+           (!VisibilityManager()->IsVisible(*stressPoint) || !VisibilityManager()->PassesFilter(*stressPoint))))
         continue;
       plot::TPlotRecSymbol* symbol = PlotData()->AddStressPoint(
           GetSoilStressPointPosition(soilElem, *stressPoint), detail3d::StressPointSymbolReference(*stressPoint), 0.8,
@@ -150,6 +158,8 @@ void TVisualizationModel3D::DrawNodeLabels() {
     for (const model::TNode* node : soilElem->Nodes()) {
       const bool known = node->ID() > 0 && node->ID() <= nodes.Count();
       if (known && marked[static_cast<std::size_t>(node->ID())]) continue;
+      // Nodes a node filter of the view took away get no label.
+      if (VisibilityManager() != nullptr && !VisibilityManager()->PassesFilter(*node)) continue;
       const double value = NodeValue(*soilElem, *node, true);
       plot::TPlotRecSymbol* symbol = PlotData()->AddNode(
           DeformationHelper().GetNodePosition(*node, false, nullptr, nullptr), detail3d::NodeSymbolReference(*node),

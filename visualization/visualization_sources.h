@@ -28,6 +28,10 @@
 #include "visualization/deformation_helper.h"
 #include "visualization/open_cross_sections.h"
 
+namespace vrk::results {
+class TDataModel;
+}
+
 namespace vrk::visualization {
 
 class TSelectionManager;
@@ -82,8 +86,23 @@ class IEntityVisibility {
   virtual bool IsVisible(const model::TNode& node) const = 0;
   // The stress point passes the view's filter states.
   virtual bool PassesFilter(const model::TStressPoint& stressPoint) const = 0;
+  // The node passes the view's filter states (a node filter of the view
+  // set them); sources without filter states pass every node.
+  virtual bool PassesFilter(const model::TNode& node) const { return true; }
   // The state of the model's reaction-forces entity in this view.
   virtual bool AreReactionForcesVisible() const = 0;
+};
+
+// Sets which nodes and stress points pass one view's filters (its filter
+// states, all passing at first). Changes made inside an update bracket of
+// the view's IEntityVisibilityEditor are announced with it.
+class IEntityFilterEditor {
+ public:
+  virtual ~IEntityFilterEditor() = default;
+  virtual bool PassesFilter(const model::TNode& node) const = 0;
+  virtual bool PassesFilter(const model::TStressPoint& stressPoint) const = 0;
+  virtual void SetFilterState(const model::TNode& node, bool passes) = 0;
+  virtual void SetFilterState(const model::TStressPoint& stressPoint, bool passes) = 0;
 };
 
 // Changes which soil elements and structures one view shows. Changes made
@@ -253,6 +272,9 @@ class IVisualizationProject {
   // What the free-body force builders read of the project; null when the
   // project offers no forces views.
   virtual IForceModel* ForceModel() { return nullptr; }
+  // The data model of the project's results, which cross sections cut;
+  // null when the project offers no cross-section views.
+  virtual results::TDataModel* ResultDataModel() { return nullptr; }
 };
 
 }  // namespace vrk::visualization

@@ -7,6 +7,7 @@
 
 #include "files/project/project_dir.h"
 #include "runtime/format.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/gui/translate_component.h"
 #include "runtime/translation.h"
 
@@ -64,6 +65,12 @@ TFrmOutputCallTypeDialog::TFrmOutputCallTypeDialog(QWidget* owner, const std::st
   connect(FCancel, &QPushButton::clicked, this, [this] { OnCancelClick(); });
 
   runtime::gui::TranslateComponentTexts(this);
+  // A dialog of fixed size: only its place is taken.
+  runtime::gui::RestoreFormPlacement(*this, "TFrmOutputCallTypeDialog", {}, true);
+}
+
+TFrmOutputCallTypeDialog::~TFrmOutputCallTypeDialog() {
+  runtime::gui::SaveFormPlacement(*this, "TFrmOutputCallTypeDialog");
 }
 
 void TFrmOutputCallTypeDialog::OnMeshClick() {

@@ -20,6 +20,8 @@ class TFrmOutputCallTypeDialog : public QDialog {
   // Shows "message", or when it is empty the default question naming the
   // project file (without a long-path prefix).
   TFrmOutputCallTypeDialog(QWidget* owner, const std::string& projectFileName, const std::string& message);
+  // Stores where the window is, for the next time it opens.
+  ~TFrmOutputCallTypeDialog() override;
 
   // The default question for a project file.
   static std::string DefaultMessage(const std::string& projectFileName);

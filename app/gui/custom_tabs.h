@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/gui/vrk_frame.h"
+#include "runtime/gui/vrk_frame.h"
 
 namespace vrk::app {
 
@@ -73,7 +73,7 @@ class TCustomTab {
   bool FIsVisible = true;
 };
 
-class TframeCustomTabs : public TfrVrkFrame {
+class TframeCustomTabs : public runtime::gui::TfrVrkFrame {
  public:
   // Asked before a click changes the active tab; false keeps the old one.
   using TNotifyEventWithVeto = std::function<bool(TframeCustomTabs* sender, int newActiveTabIndex)>;

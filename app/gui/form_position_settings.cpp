@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "views/gui/cross_section_dialogs.h"
 #include "views/gui/force_settings_dialog.h"
 
 namespace vrk::app::gui {
@@ -104,6 +105,9 @@ bool TFormPositionSettings::Load() {
 
 void InstallViewDialogPlacement() {
   views::gui::TFrmForceSettingsDialog::SetPlacementHooks(
+      [](QWidget& form, const char* name) { LoadFormPositionSettings(&form, "Output", name, true); },
+      [](QWidget& form, const char* name) { SaveFormPositionSettings(&form, "Output", name, true); });
+  views::gui::TFrmCrossSectionDefinition::SetPlacementHooks(
       [](QWidget& form, const char* name) { LoadFormPositionSettings(&form, "Output", name, true); },
       [](QWidget& form, const char* name) { SaveFormPositionSettings(&form, "Output", name, true); });
 }

@@ -44,7 +44,6 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/structure_view_wiring.h"
 #include "app/gui/table_views.h"
-#include "app/gui/units_selector.h"
 #include "app/help_links.h"
 #include "app/main_window_caption.h"
 #include "app/main_window_commands.h"
@@ -66,11 +65,13 @@
 #include "runtime/crash_report.h"
 #include "runtime/format.h"
 #include "runtime/gui/form_placement.h"
+#include "runtime/gui/units_selector.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
 #include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/output_image_resources.h"
 #include "views/gui/settings_dialog.h"
 #include "views/mousemodes/manipulator_settings.h"
@@ -182,7 +183,7 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
   FStepsToolBar->PreviousAction()->setShortcutContext(Qt::WindowShortcut);
   FStepsToolBar->NextAction()->setShortcutContext(Qt::WindowShortcut);
   CreateManipulatorPanel();
-  FUnitsSelector = new gui::TdmUnitsSelector(this);
+  FUnitsSelector = new runtime::gui::TdmUnitsSelector(this);
   FProjectManagerDialog = new gui::TFrmOutputProjectManagerDialog(this, &FProjectList, this);
   AskCallTypeForStatus = [this](int status, const std::string& fileName) {
     return static_cast<int>(app::AskCallTypeForStatus(status, fileName, [this](const std::string& projectFile) {
@@ -676,16 +677,21 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
-    if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
-      // "&Curves manager...": the project's charts, when it keeps any.
+    // "&Curves manager...": the project's charts, when it keeps any.
+    if (auto* anyModelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       TOutputProjectManager* project = &owner.VisualizationProject().Project();
       if (project->CurvesManager() != nullptr)
-        modelForm->OnCurvesManager = [this, project] { ShowCurvesManager(project); };
-      gui::AttachModelViewHooks(*modelForm, owner);
-      gui::AttachModelViewTables(*modelForm, owner);
-    } else if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
+        anyModelForm->OnCurvesManager = [this, project] { ShowCurvesManager(project); };
+    }
+    // A structure view is a model view form with hooks of its own.
+    if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
       gui::AttachStructureViewHooks(*structuresForm, owner);
       gui::AttachStructureViewTables(*structuresForm, owner);
+    } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
+      gui::AttachModelViewHooks(*modelForm, owner);
+      gui::AttachModelViewTables(*modelForm, owner);
+      if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm))
+        gui::AttachCrossSectionViewHooks(*sectionForm, owner);
     }
     // A double click on a structure (or the rectangle's "View") opens the
     // table of selected anchors, else a structures view of the selection.

@@ -76,6 +76,10 @@ class TFrmMDIViewBase;
 class TFrmVisualization;
 }  // namespace vrk::views::gui
 
+namespace vrk::runtime::gui {
+class TdmUnitsSelector;
+}  // namespace vrk::runtime::gui
+
 namespace vrk::app {
 
 class TDragDropFilesHandler;
@@ -88,7 +92,6 @@ class TManipulatorPanel;
 class TPythonMenu;
 class TPlotTypeToolBar;
 class TStepsToolBar;
-class TdmUnitsSelector;
 struct TActiveChildInfo;
 }  // namespace gui
 
@@ -161,7 +164,7 @@ class TQovOutMainForm : public QMainWindow,
   curves::gui::TChartMainForm* CurvesManagerWindow() const { return FCurvesManagerWindow; }
   // The curves manager window's point search follows the active view.
   void UpdateCurvePointSearch();
-  gui::TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector; }
+  runtime::gui::TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector; }
   // The active child window when it is a plot view; null otherwise.
   views::gui::TFrmVisualization* ActivePlotForm() const;
   const TRecentFilesList& RecentFiles() const { return *FRecentFiles; }
@@ -296,9 +299,9 @@ class TQovOutMainForm : public QMainWindow,
   void ShowMaterialInformation(TOutputProjectManager& project, QWidget* owner) override;
   void ShowCalculationInformation(TOutputProjectManager& project, QWidget* owner) override;
 
-  // IPlotFactoryViews: the views of scripted plots. Structure, forces and
-  // cross-section views cannot be made in this program yet: those requests
-  // add no view.
+  // IPlotFactoryViews: the views of scripted plots. Structure and forces
+  // views cannot be made through scripted plots yet: those requests add no
+  // view.
   void SelectOnly(std::span<model::TStructure* const> structures) override;
   bool SelectionHasElementTypes() const override { return false; }
   bool AddStructuresView() override { return false; }
@@ -307,9 +310,10 @@ class TQovOutMainForm : public QMainWindow,
   int AddCSStructureView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&, bool) override {
     return -1;
   }
-  int AddCrossSectionView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&) override {
-    return -1;
-  }
+  // A soil cross section of the parent view's project, with the parent's
+  // display state and visibility, without message.
+  int AddCrossSectionView(visualization::TVisualizationData& parent,
+                          const views::TPlotCrossSectionPoints& points) override;
   views::TMDIViewBase* FindOpenView(const visualization::TVisualizationDataBase* data) const override;
   void DelayedCloseView(views::TMDIViewBase& view) override;
 
@@ -394,7 +398,7 @@ class TQovOutMainForm : public QMainWindow,
   gui::TManipulatorPanel* FManipulatorPanel = nullptr;
   gui::TFrmOutputProjectManagerDialog* FProjectManagerDialog = nullptr;
   curves::gui::TChartMainForm* FCurvesManagerWindow = nullptr;
-  gui::TdmUnitsSelector* FUnitsSelector = nullptr;
+  runtime::gui::TdmUnitsSelector* FUnitsSelector = nullptr;
   gui::TActivePlotView FActivePlotView;
   // The view whose mouse-mode list the panel follows.
   // The view whose mouse-mode list the panel follows (its window; a window

@@ -1,10 +1,13 @@
 // The main window's self-checks: the hidden "Run tests" entry opens the
 // runner window; a beta build's command-line key "run-testsuite" runs them
-// all and ends the program with the failed count.
+// all and ends the program with the failed count. A build server checks the
+// failure road of that run with the environment variable
+// GORVAN_SELF_CHECK_FAILURE, which adds one case that always fails.
 
 #include <QAction>
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -17,6 +20,15 @@
 
 namespace vrk::app {
 
+namespace {
+
+class TPlantedSelfCheckFailure : public diagnostics::TSelfCheckCase {
+ public:
+  void TestFails() { Fail("Planted failure (GORVAN_SELF_CHECK_FAILURE is set)"); }
+};
+
+}  // namespace
+
 void TQovOutMainForm::CreateDiagnostics() {
   connect(FMenus->RunTests, &QAction::triggered, this, &TQovOutMainForm::ShowSelfCheckRunner);
 }
@@ -28,6 +40,9 @@ void TQovOutMainForm::ShowSelfCheckRunner() {
 
 bool TQovOutMainForm::RunCommandLineSelfChecks(const objectmodel::TParametersParser& parser) {
   if (!IsBetaBuild() || !parser.HasKey("run-testsuite")) return false;
+  if (std::getenv("GORVAN_SELF_CHECK_FAILURE") != nullptr)
+    diagnostics::TSelfCheckRegistry::Root().Register<TPlantedSelfCheckFailure>(
+        "Test", "TPlantedSelfCheckFailure", {{"TestFails", &TPlantedSelfCheckFailure::TestFails}});
   const std::string folder = std::filesystem::path(runtime::ExecutableFileName()).parent_path().string();
   const diagnostics::gui::TSelfCheckRunOutcome outcome = diagnostics::gui::RunTestSuiteInRunner(
       diagnostics::TSelfCheckRegistry::Root(), folder, runtime::ProgramVersion().AsText());

@@ -4,11 +4,11 @@
 #include <QMdiSubWindow>
 
 #include "app/gui/main_window.h"
-#include "app/gui/units_selector.h"
 #include "app/project_views.h"
 #include "objectmodel/gui/choose_language.h"
 #include "plot/color_table.h"
 #include "plot/opengl_support.h"
+#include "runtime/gui/units_selector.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"

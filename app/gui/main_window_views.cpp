@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -18,14 +19,15 @@
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/steps_tool_bar.h"
-#include "app/gui/units_selector.h"
 #include "app/project_views.h"
 #include "curves/gui/chart_view.h"
 #include "curves/gui/curves_manager_window.h"
 #include "plot/manipulator_base.h"
+#include "runtime/gui/units_selector.h"
 #include "tables/gui/project_tables.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/gui/materials/material_sets_forms.h"
 #include "views/model_view_menus.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
@@ -283,8 +285,7 @@ void TQovOutMainForm::CloseAllViews(TOutputProjectManager& project) {
   if (TProjectViews* projectViews = ProjectViewsOf(project)) projectViews->Views().CloseAllViews();
 }
 
-// The information windows of the project's tables (the material windows
-// are not made yet).
+// The information windows of the project's tables and its material sets.
 void TQovOutMainForm::ShowGeneralInformation(TOutputProjectManager& project, QWidget* owner) {
   if (TProjectViews* projectViews = ProjectViewsOf(project))
     tables::gui::ShowGeneralInformation(owner, projectViews->TableProject());
@@ -293,7 +294,17 @@ bool TQovOutMainForm::ShowLoadInformation(TOutputProjectManager& project, QWidge
   TProjectViews* projectViews = ProjectViewsOf(project);
   return projectViews != nullptr && tables::gui::ShowLoadInformation(owner, projectViews->TableProject());
 }
-void TQovOutMainForm::ShowMaterialInformation(TOutputProjectManager&, QWidget*) {}
+void TQovOutMainForm::ShowMaterialInformation(TOutputProjectManager& project, QWidget* owner) {
+  TProjectViews* projectViews = ProjectViewsOf(project);
+  if (projectViews == nullptr) return;
+  QPointer<QWidget> form = views::gui::materials::ShowMultiMaterialsForm(owner, project.Data().MaterialList());
+  // The window reads the project's sets: it closes with the project.
+  std::function<void()> previous = projectViews->OnCloseDataWindows;
+  projectViews->OnCloseDataWindows = [previous, form] {
+    if (previous) previous();
+    if (form) delete form.data();
+  };
+}
 void TQovOutMainForm::ShowCalculationInformation(TOutputProjectManager& project, QWidget* owner) {
   if (TProjectViews* projectViews = ProjectViewsOf(project))
     tables::gui::ShowCalculationInformation(owner, projectViews->TableProject());
@@ -303,6 +314,36 @@ void TQovOutMainForm::ShowCalculationInformation(TOutputProjectManager& project,
 
 void TQovOutMainForm::SelectOnly(std::span<model::TStructure* const>) {
   // The opened projects keep no structure selection yet.
+}
+
+int TQovOutMainForm::AddCrossSectionView(visualization::TVisualizationData& parent,
+                                         const views::TPlotCrossSectionPoints& points) {
+  results::TCrossSectionPoints definition;
+  const auto point = [&points](std::size_t i) {
+    return i < points.Points.size() ? points.Points[i] : geometry::TVrkPointRec{};
+  };
+  switch (points.Kind) {
+    case views::TPlotCrossSectionKind::cskPlane3D:
+      definition = results::TCrossSectionPoints::CreateFreeCSPoints(point(0), point(1), point(2));
+      break;
+    case views::TPlotCrossSectionKind::cskLine3D:
+      definition = results::TCrossSectionPoints::Create3DLineCSPoints(point(0), point(1), points.Infinite);
+      break;
+    case views::TPlotCrossSectionKind::cskLine2D:
+      definition = results::TCrossSectionPoints::Create2DCSPoints(point(0), point(1), points.Infinite);
+      break;
+  }
+  for (TOutputProjectManager* project : Projects()) {
+    TProjectViews* projectViews = ProjectViewsOf(*project);
+    if (projectViews == nullptr) continue;
+    views::TOutputViewList& list = projectViews->Views();
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Views(i)->VisualizationData() == &parent) {
+        std::string error;
+        return projectViews->AddCrossSectionView(definition, &parent.DisplayManager(), this, error, &parent);
+      }
+  }
+  return -1;
 }
 
 views::TMDIViewBase* TQovOutMainForm::FindOpenView(const visualization::TVisualizationDataBase* data) const {

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "app/gui/develop_menu_wiring.h"
 #include "app/gui/model_view_visibility.h"
 #include "app/gui/view_animation.h"
 #include "app/model_view_hooks.h"
@@ -21,6 +22,7 @@
 #include "reports/report_information.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/logging.h"
+#include "tables/gui/model_view_filters.h"
 #include "tables/gui/tree_data_form.h"
 #include "tables/info/distance_measurements.h"
 #include "views/gui/frm_visualization_forces.h"
@@ -311,6 +313,20 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
   if (views::IsResultsCallType(project.GetCallType()) &&
       dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr)
     form.OnCreateAnimation = [&project, formPointer] { CreateViewAnimation(*formPointer, project); };
+
+  // ---- the developer menu (shown in a beta build) ----
+  AttachDevelopMenu(form, owner.VisualizationProject());
+
+  // ---- "Filter...": the filter dialog over the view's result filters;
+  // an applied filter draws the view anew ----
+  form.OnFilter = [formPointer, viewData] {
+    visualization::TVisualizationDataModel* shown = viewData();
+    if (shown == nullptr) return;
+    tables::gui::TFilterForm dialog(formPointer);
+    dialog.setObjectName("FilterForm");
+    dialog.SetFilters(tables::gui::ModelViewFilterList(*shown, [formPointer] { formPointer->Plot().update(); }));
+    if (dialog.CanShow()) dialog.exec();
+  };
 
   // ---- menus: the report entries the project offers ----
   form.MenuVisibilityData = [&hooks]() -> std::optional<reports::TMenuVisibiltyData> {

@@ -24,6 +24,7 @@ class TPlotRendering : public QObject {
   }
   ~TPlotRendering() override {
     FBuilder->SetOnDrawPanels(nullptr);
+    FBuilder->SetOnDrawInteractive(nullptr);
     FBuilder->SetRenderer(nullptr);
     delete FCanvas.data();
   }
@@ -54,11 +55,14 @@ void AttachPlotRenderer(views::gui::TFrmVisualization& form, visualization::TVis
   form.SetRenderData(renderer.get(), &data.PlotData(), &data.PlotWorld());
   // Every drawing of the plot may bring a new legend range or title.
   builder->SetOnDrawPanels([&form] { form.RefreshPanels(); });
+  // The active mouse mode draws its rubber lines, rectangles and ruler
+  // over the plot.
+  builder->SetOnDrawInteractive([&form] { form.PaintInteraction(); });
   form.OnInvalidate = [&data, builder](bool everything) {
     if (everything)
       data.ReInitialize();
     else
-      builder->Invalidate();
+      builder->Invalidate(plot::VisChange(plot::vcmInteractionChanged));
   };
   if (!PlatformDrawsOpenGLWidgets()) {
     new TPlotRendering(&form, builder, std::move(renderer), nullptr);

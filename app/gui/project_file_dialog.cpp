@@ -2,13 +2,19 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QSplitter>
 #include <QTimer>
+#include <QTreeView>
 #include <filesystem>
+#include <memory>
 
 #include "runtime/system_services.h"
 #include "runtime/translation.h"
@@ -21,6 +27,13 @@ namespace fs = std::filesystem;
 std::function<void(TProjectFileDialog*)>& DialogShownHandler() {
   static std::function<void(TProjectFileDialog*)> handler;
   return handler;
+}
+
+// Qt's file dialog keeps its state (side bar width, the file list's column
+// widths) in the user's Qt settings from its first use on.
+bool FileDialogStateSaved() {
+  const QSettings settings(QSettings::UserScope, "QtProject");
+  return settings.contains("FileDialog/treeViewHeader");
 }
 
 std::string Lower(std::string text) {
@@ -120,6 +133,42 @@ void TProjectFileDialog::InitDone() {
     const QRect area = monitor->geometry();
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
   }
+  if (splitter != nullptr && !FPreviewViewer.isNull()) {
+    // The file list gives the preview half of its room.
+    layout()->activate();
+    QList<int> sizes = splitter->sizes();
+    if (sizes.size() >= 3) {
+      const int room = sizes[1] + sizes[2];
+      sizes[1] = room - room / 2;
+      sizes[2] = room / 2;
+      splitter->setSizes(sizes);
+    }
+  }
+  if (!FileDialogStateSaved()) FitFileListColumns();
+}
+
+void TProjectFileDialog::FitFileListColumns() {
+  auto* tree = findChild<QTreeView*>("treeView");
+  auto* files = findChild<QFileSystemModel*>();
+  if (tree == nullptr || files == nullptr) return;
+  QHeaderView* header = tree->header();
+  // Until the user sizes a column himself, every folder's list shows its
+  // names, sizes, types and dates in full; the folder's entries are read
+  // in the background, so the columns follow once they are in.
+  // A column resized while a mouse button is down is the user's drag.
+  auto userSized = std::make_shared<bool>(false);
+  connect(header, &QHeaderView::sectionResized, this, [userSized] {
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) *userSized = true;
+  });
+  const auto fit = [tree, header, userSized] {
+    if (*userSized) return;
+    for (int column = 0; column < header->count(); ++column)
+      if (!header->isSectionHidden(column)) tree->resizeColumnToContents(column);
+  };
+  connect(files, &QFileSystemModel::directoryLoaded, this, [this, fit](const QString& folder) {
+    if (QFileInfo(folder) == QFileInfo(directory().absolutePath())) fit();
+  });
+  fit();
 }
 
 void TProjectFileDialog::EnlargeDialog(QSize screenSize) {

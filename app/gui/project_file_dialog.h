@@ -70,6 +70,8 @@ class TProjectFileDialog : public QFileDialog {
 
  private:
   void InitDone();
+  // On the dialog's first use: the file list's columns fit their texts.
+  void FitFileListColumns();
   void FolderChanged();
   void TypeChanged();
 

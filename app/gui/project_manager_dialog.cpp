@@ -57,8 +57,6 @@ TFrmOutputProjectManagerDialog::TFrmOutputProjectManagerDialog(QWidget* owner, T
   FGeneralInformation = AddManagerMenuItem(FPopup, "General project information");
   FLoadInformation = AddManagerMenuItem(FPopup, "Load information");
   FMaterialInformation = AddManagerMenuItem(FPopup, "Material information");
-  // Hidden until the material sets window it opens is in the program.
-  FMaterialInformation->setVisible(false);
   FCalculationInformation = AddManagerMenuItem(FPopup, "Calculation information");
 
   auto* layout = new QVBoxLayout(this);

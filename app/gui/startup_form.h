@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/gui/drag_drop_files_handler.h"
-#include "app/gui/vrk_frame.h"
 #include "app/startup_config.h"
+#include "runtime/gui/vrk_frame.h"
 
 namespace vrk::app {
 
@@ -23,7 +23,7 @@ using TClickHandler = std::function<void()>;
 
 // One item: icon, caption and an optional second line; a click anywhere
 // on it runs its handler.
-class TfrStartupGroupItem : public TfrVrkFrame {
+class TfrStartupGroupItem : public runtime::gui::TfrVrkFrame {
   Q_OBJECT
  public:
   static constexpr int kDesignHeight = 58;
@@ -51,7 +51,7 @@ class TfrStartupGroupItem : public TfrVrkFrame {
 };
 
 // A caption bar over a column of items.
-class TfrStartupGroup : public TfrVrkFrame {
+class TfrStartupGroup : public runtime::gui::TfrVrkFrame {
   Q_OBJECT
  public:
   explicit TfrStartupGroup(const QString& caption, QWidget* parent = nullptr);

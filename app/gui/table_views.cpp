@@ -8,6 +8,8 @@
 #include "app/table_project.h"
 #include "model/elem_side.h"
 #include "model/structures/structure.h"
+#include "reports/report_information.h"
+#include "results/crosssections/mesh_cross_section.h"
 #include "tables/gui/model_table_form.h"
 #include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
@@ -16,10 +18,14 @@
 #include "tables/model/rigid_body_rows.h"
 #include "tables/results/result_table_kinds.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "visualization/selection_manager.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_model.h"
+#include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_model_2d.h"
 
 namespace vrk::app::gui {
@@ -74,10 +80,17 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
   if (projectMenu != nullptr && projectMenu->menu() != nullptr) {
     // Owned by the form.
     auto* tables = new tables::gui::TProjectTables(&form, project);
-    tables->setObjectName("ModelViewTables");
     tables->IsStructureSelected = SelectionOf(owner);
     QMenu* menu = projectMenu->menu();
-    tables->FillModelMenus(menu);
+    // A cross section offers the project's tables that concern what it
+    // cuts, not those of the whole model.
+    if (dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(&form) != nullptr) {
+      tables->setObjectName("CrossSectionViewTables");
+      tables->FillCrossSectionMenus(menu);
+    } else {
+      tables->setObjectName("ModelViewTables");
+      tables->FillModelMenus(menu);
+    }
     tables->Update();
     projectMenu->setVisible(!menu->actions().isEmpty());
     QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
@@ -88,11 +101,30 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
   form.OnTableClick = [shown, &project] {
     auto* data = dynamic_cast<visualization::TVisualizationDataModel*>(shown->VisualizationData());
     if (data == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
+    // The soil the view shows, inactive elements too.
     std::vector<const model::TSoilElem*> elements;
-    if (auto* model2D = dynamic_cast<visualization::TVisualizationModel2D*>(data->Visualization()))
+    if (auto* model2D = dynamic_cast<visualization::TVisualizationModel2D*>(data->Visualization())) {
       if (std::unique_ptr<model::TSoilElemList> visible = model2D->GetVisibleSoilElements(true))
         for (int i = 0; i < visible->Count(); ++i) elements.push_back(visible->Items(i));
+    } else if (data->Is3D()) {
+      elements = data->GetVisibleSoilElements(true);
+    }
     tables::gui::AddModelTableView(project, *data->DisplayManager().DisplayType(), elements);
+  };
+  // A table report of the menus: a structure table of the catalogue opens
+  // as the project's tables show it, any other as the soil table of the
+  // report (in a 3D project's 2D visualization, of the soil it shows).
+  form.OnTableReport = [shown, &project](const reports::TReportInformation& report) {
+    if (report.OutputType() != reports::otTable) return;
+    if (auto* tables = shown->findChild<tables::gui::TProjectTables*>("ModelViewTables"))
+      if (tables->ShowStructureTableReport(report.ID(), false)) return;
+    std::vector<const model::TSoilElem*> elements;
+    auto* data = dynamic_cast<visualization::TVisualizationDataModel*>(shown->VisualizationData());
+    if (data != nullptr && project.Is3D())
+      if (auto* model2D = dynamic_cast<visualization::TVisualizationModel2D*>(data->Visualization()))
+        if (std::unique_ptr<model::TSoilElemList> visible = model2D->GetVisibleSoilElements(true))
+          for (int i = 0; i < visible->Count(); ++i) elements.push_back(visible->Items(i));
+    tables::gui::AddModelTableView(project, report, elements);
   };
   if (QAction* table = form.MenuItem("mnuTable")) table->setEnabled(true);
   // The menus offer the table now.
@@ -110,6 +142,30 @@ void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TP
   tables->Update();
   menu->menuAction()->setVisible(!menu->actions().isEmpty());
   QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
+  if (!tables::gui::CanAddTableViews()) return;
+  // "Table": the structure table of the report shown, for the shown
+  // structures, smoothed and across discontinuities as the view is.
+  views::gui::TFrmVisualizationStructures* shown = &form;
+  tables::ITableProject& project = owner.TableProject();
+  form.OnTableClick = [shown, &project] {
+    const visualization::TVisualizationDataStructures& data = shown->StructureData();
+    const visualization::TDisplayManager& display = data.DisplayManager();
+    if (display.DisplayType() == nullptr) return;
+    tables::TTableDataStructuresOptions options;
+    options.UseSmoothing = display.UseSmoothing();
+    options.IgnoreDiscontinuities = display.IgnoreDiscontinuities();
+    tables::gui::AddStructuresTableView(project, *display.DisplayType(), shown->StructureTypes(),
+                                        &data.StructureIndices(), options);
+  };
+  // A table report of the menus: its structure table for the shown
+  // structures, without either option.
+  form.OnTableReport = [shown, &project](const reports::TReportInformation& report) {
+    if (report.OutputType() != reports::otTable) return;
+    tables::gui::AddStructuresTableView(project, report, shown->StructureTypes(),
+                                        &shown->StructureData().StructureIndices(), {});
+  };
+  // The menus offer the table now.
+  form.AdjustMenuToCurrentView();
 }
 
 bool OpenSelectionTable(views::gui::TFrmVisualization& form, TProjectViews& owner) {
@@ -131,6 +187,32 @@ bool OpenSelectionTable(views::gui::TFrmVisualization& form, TProjectViews& owne
     return true;
   }
   return false;
+}
+
+void AttachCrossSectionViewHooks(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner) {
+  views::gui::TFrmVisualizationCrossSection* shown = &form;
+  form.LengthUnit = owner.VisualizationProject().UnitTypeText(model::utDistance);
+  // The report entries the section's kind offers.
+  if (form.MenuVisibilityData) {
+    auto situation = form.MenuVisibilityData;
+    form.MenuVisibilityData = [situation, shown]() -> std::optional<reports::TMenuVisibiltyData> {
+      std::optional<reports::TMenuVisibiltyData> data = situation();
+      if (data && shown->CrossSectionData() != nullptr) data->CSType = shown->CrossSectionData()->CrossSectionType();
+      return data;
+    };
+  }
+  // "Table": the values along the section.
+  if (tables::gui::CanAddTableViews()) {
+    tables::ITableProject& project = owner.TableProject();
+    form.OnTableClick = [shown, &project] {
+      visualization::TVisualizationDataCrossSection* data = shown->CrossSectionData();
+      if (data == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
+      tables::gui::AddCrossSectionTableView(
+          project, *data->DisplayManager().DisplayType(), data->DisplayManager().StateParameterIndex(),
+          data->CrossSectionData().CrossSectionNumber(), data->CrossSectionData().GetCSPoints());
+    };
+  }
+  form.AdjustMenuToCurrentView();
 }
 
 }  // namespace vrk::app::gui

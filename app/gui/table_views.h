@@ -6,6 +6,7 @@
 
 namespace vrk::views::gui {
 class TFrmVisualization;
+class TFrmVisualizationCrossSection;
 class TFrmVisualizationModel;
 class TFrmVisualizationStructures;
 }  // namespace vrk::views::gui
@@ -23,8 +24,16 @@ void InstallTableViews();
 // each time the menu opens), and its table command ("Tools" > "Table", the
 // main window's "Table") opens the "Table of results" of the quantity the
 // view shows, for the soil elements the view shows (inactive ones too).
-// The menu's handlers live as long as the form.
+// A cross-section view's "Project" menu lists the tables of cross sections
+// instead ("Virtual interface thickness", then those of structure views
+// without "Input nodes" and rigid bodies). The menu's handlers live as
+// long as the form.
 void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectViews& owner);
+// What a cross-section view takes of the program besides a model view's
+// hooks: the report entries of its section's kind, the length unit of its
+// definition forms, and its table command, which opens the cross-section
+// table of the quantity it shows along its section.
+void AttachCrossSectionViewHooks(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner);
 
 // The tables of a structure view of "owner": its "Project" menu lists the
 // project's information trees and the model tables of structure views

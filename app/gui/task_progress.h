@@ -22,8 +22,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/gui/vrk_frame.h"
 #include "app/task_progress_rules.h"
+#include "runtime/gui/vrk_frame.h"
 #include "runtime/threaded_task.h"
 
 namespace vrk::app {
@@ -59,7 +59,7 @@ class TTaskProgressBar : public QWidget {
 };
 
 // The base of the frames that show one task.
-class TframeSingleTaskProgress_Virtual : public TfrVrkFrame {
+class TframeSingleTaskProgress_Virtual : public runtime::gui::TfrVrkFrame {
   Q_OBJECT
  public:
   explicit TframeSingleTaskProgress_Virtual(QWidget* parent = nullptr) : TfrVrkFrame(parent) {}

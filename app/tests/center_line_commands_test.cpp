@@ -3,7 +3,7 @@
 // view list: the soil-cluster proxies they name, "centerlineconfig",
 // "set" of the symmetry flags, "add" of criteria and of centre lines, and
 // "generate" through a stand-in detection library (and once through the
-// real one).
+// real one), also in the plane of a cross-section view.
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,18 @@
 #include "commands/interpreter.h"
 #include "geometry/center_line_detection.h"
 #include "model/entities/json_entities.h"
+#include "model/mesh/node.h"
 #include "model/stages/calculation_stage.h"
 #include "objectmodel/tagged_value.h"
 #include "plot/color_table.h"
 #include "reports/report_registration.h"
 #include "results/centerlines/center_line_detection.h"
+#include "results/crosssections/cross_section_points.h"
 #include "results/datamodel/data_model.h"
 #include "views/mdi_view_base.h"
 #include "views/observable_plot.h"
 #include "visualization/global_settings.h"
+#include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_model.h"
 
 namespace vrk::app {
@@ -160,6 +163,20 @@ class CenterLineCommandsTest : public ::testing::Test {
     ASSERT_NE(Plot, nullptr);
     Manager = Project->CenterLines();
     ASSERT_NE(Manager, nullptr);
+  }
+
+  // A windowless cross-section view of "points" (their text form) in the
+  // project's views; answers its plot.
+  views::TObservablePlot* OpenSection(const char* points) {
+    TProjectViews& views = *ProjectViewsOf(*Project);
+    auto data = std::make_unique<visualization::TVisualizationDataCrossSection>(
+        views.VisualizationProject(), nullptr, views.Views().ReserveCrossSectionNumber(),
+        results::TCrossSectionPoints::FromString(points));
+    data->Initialize();
+    const visualization::TVisualizationDataCrossSection* raw = data.get();
+    EXPECT_TRUE(
+        views.Views().AddView(std::make_unique<TWindowlessModelView>(std::move(data), &views.VisualizationProject())));
+    return Project->GetPlotFromVisualizationData(raw);
   }
 
   commands::TVrkInterpreter& Interpreter() { return Project->Interpreter(); }
@@ -433,6 +450,130 @@ TEST_F(CenterLineCommandsTest, TheSandLayerOfTheFootingHasOneCentreLine) {
   const double ends[] = {line.GetPoint(0).X, line.GetPoint(line.Count() - 1).X};
   EXPECT_NEAR(std::min(ends[0], ends[1]), 0, 1e-9);
   EXPECT_NEAR(std::max(ends[0], ends[1]), 20, 1e-9);
+}
+
+// The cross-section form of "generate" with the real library: the sand
+// layer of footing3d (the top 2 m) cut by the vertical plane x = 5 is a
+// strip 10 long and 2 high; its centre line runs along the middle of the
+// strip, in the plane.
+TEST_F(CenterLineCommandsTest, TheSandInAVerticalSectionHasOneCentreLineInItsPlane) {
+  Open(true);
+  views::TObservablePlot* section = OpenSection("cstVertical 5 0 0 5 10 0");
+  ASSERT_NE(section, nullptr);
+  ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) (SandLayer)")) << Interpreter().LastExtraInfo();
+  results::TCenterLineCriteriaObject& criteria = *Manager->CriteriaObjects().Item(0);
+  // Symmetry planes do not apply to a section.
+  ASSERT_TRUE(Interpreter().Interpret("set " + criteria.Name() + ".xmin_symmetry True"));
+  const std::string command = "generate " + section->Name() + " Phase_2 " + criteria.Name();
+  ASSERT_TRUE(Interpreter().Interpret(command)) << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "CenterLine_1");
+  ASSERT_EQ(Manager->CenterLines().Count(), 1);
+  const results::TCenterLine& line = *Manager->CenterLines().CenterLine(0);
+  EXPECT_EQ(line.CenterLineType(), results::TCenterLineType::cltAutomatic);
+  const results::TCenterLineInfo& info = Manager->CenterLines().CenterLinesInfos().GetInfo(line.UniqueID());
+  EXPECT_EQ(info.PhaseID, 2);
+  EXPECT_EQ(info.CriteriaID, criteria.UniqueID());
+  ASSERT_GE(line.Count(), 2);
+  double low = 10, high = 0;
+  for (int i = 0; i < line.Count(); ++i) {
+    const TVrkPointRec p = line.GetPoint(i);
+    EXPECT_NEAR(p.X, 5, 1e-9) << "point " << i;
+    EXPECT_NEAR(p.Z, -1, 0.05) << "point " << i;
+    low = std::min(low, p.Y), high = std::max(high, p.Y);
+  }
+  EXPECT_LT(low, 2);
+  EXPECT_GT(high, 8);
+  // The criteria now use the section's plane, keep no section and hold
+  // the cut sand elements (x from 4 to 6) with their neighbours.
+  EXPECT_TRUE(criteria.IsCrossSectionPlaneUsed());
+  EXPECT_FALSE(criteria.IsSymmetryConditionSet());
+  EXPECT_EQ(criteria.CrossSection(), nullptr);
+  int cut = 0;
+  for (const auto& [id, element] : criteria.ResultElements()) {
+    EXPECT_LE(id.AsOneBasedIndex(), 300) << "a sand element";
+    double minX = 10, maxX = 0;
+    for (const model::TNode* node : element->Nodes())
+      minX = std::min(minX, node->Coord().X), maxX = std::max(maxX, node->Coord().X);
+    if (minX < 5 && maxX > 5) ++cut;
+  }
+  // Two layers of five boxes of six tetrahedra.
+  EXPECT_EQ(cut, 60);
+  EXPECT_GT(criteria.ResultElements().size(), 60u);
+  // The command as the automatic tool writes it.
+  using objectmodel::ObjectVarRec;
+  EXPECT_EQ(Interpreter().MakeCommandText(
+                "generate", {ObjectVarRec(section), ObjectVarRec(Named("Phase_2")), ObjectVarRec(&criteria)}),
+            command);
+}
+
+TEST_F(CenterLineCommandsTest, ASectionOfAnotherPhaseIsCutInItsStageAndOnlyPlaneSectionsAreTaken) {
+  const struct {
+    const char* Case;
+    bool Is3D;
+    const char* Points;
+    const char* Message;  // empty: detected
+    std::int32_t Status = 0;
+  } cases[] = {
+      {"a vertical section of footing3d", true, "cstVertical 5 0 0 5 10 0", ""},
+      {"a 3D line", true, "cst3DLine 5 5 0 5 5 -5", " shows a line cross section"},
+      {"a 2D line of footing2d", false, "cst2D 9.3 10 0 9.3 0 0", " shows a line cross section"},
+      {"the model view", false, nullptr, " shows no cross section"},
+      {"a failing detection", true, "cstVertical 5 0 0 5 10 0", "Exception in safecall method", -3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    Open(c.Is3D);
+    TStandInDetection library;
+    library.Lines = {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
+    std::vector<int> stepsSeen;
+    library.OnCall = [&] { stepsSeen.push_back(Project->Data().Step()); };
+    library.Status = c.Status;
+    views::TObservablePlot* plot = c.Points != nullptr ? OpenSection(c.Points) : Plot;
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) ()")) << Interpreter().LastExtraInfo();
+    ASSERT_TRUE(Interpreter().Interpret("set CenterLineCriteriaObject_1.ymax_symmetry True"));
+    const bool done = Interpreter().Interpret("generate " + plot->Name() + " Phase_1 CenterLineCriteriaObject_1");
+    if (*c.Message != '\0') {
+      EXPECT_FALSE(done);
+      if (c.Status < 0) {
+        EXPECT_NE(Interpreter().LastExtraInfo().find(c.Message), std::string::npos) << Interpreter().LastExtraInfo();
+        EXPECT_EQ(library.Calls, 1);
+      } else {
+        EXPECT_EQ(Interpreter().LastExtraInfo(),
+                  plot->Name() + c.Message +
+                      (c.Points != nullptr ? "; center lines are detected in plane cross sections" : ""));
+        EXPECT_EQ(library.Calls, 0);
+      }
+      EXPECT_EQ(Manager->CenterLines().Count(), 0);
+      // The criteria are as they were, the project at its step.
+      const results::TCenterLineCriteriaObject& criteria = *Manager->CriteriaObjects().Item(0);
+      EXPECT_TRUE(criteria.YMaxSymmetry());
+      EXPECT_FALSE(criteria.IsCrossSectionPlaneUsed());
+      EXPECT_EQ(Project->Data().Step(), 4);
+      Project.reset();
+      continue;
+    }
+    ASSERT_TRUE(done) << Interpreter().LastExtraInfo();
+    // Phase 1 ends with step 2: the detection ran there, the project is
+    // back at step 4.
+    EXPECT_EQ(stepsSeen, std::vector<int>{2});
+    EXPECT_EQ(Project->Data().Step(), 4);
+    EXPECT_EQ(library.Freed, 1);
+    ASSERT_EQ(Manager->CenterLines().Count(), 1);
+    const results::TCenterLine& line = *Manager->CenterLines().CenterLine(0);
+    EXPECT_EQ(Manager->CenterLines().CenterLinesInfos().GetInfo(line.UniqueID()).PhaseID, 1);
+    // The library's plane points come back into the section's plane x = 5.
+    for (int i = 0; i < line.Count(); ++i) EXPECT_NEAR(line.GetPoint(i).X, 5, 1e-9) << "point " << i;
+    // The criteria's elements are those of this step again: a centre line
+    // of the section finds them.
+    results::TCenterLineCriteriaObject& criteria = *Manager->CriteriaObjects().Item(0);
+    EXPECT_EQ(criteria.CrossSection(), nullptr);
+    EXPECT_FALSE(criteria.IsSymmetryConditionSet());
+    ASSERT_FALSE(criteria.ResultElements().empty());
+    for (const auto& [id, element] : criteria.ResultElements())
+      EXPECT_EQ(element, Project->Data().SoilElementList().Items(id.AsZeroBasedIndex())) << id.AsOneBasedIndex();
+    Project.reset();
+  }
 }
 
 }  // namespace

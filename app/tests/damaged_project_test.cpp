@@ -246,6 +246,29 @@ TEST_F(DamagedProject, AStateModelWhoseTreeFailsAsksForItOncePerStep) {
   EXPECT_NE(states.GetNodeEntity(0), nullptr);
 }
 
+TEST_F(DamagedProject, AStateModelFollowsATreeThatAnotherBuilt) {
+  OpenWithView();
+  TProjectStateModel states(Project->Data(), *Project->Model());
+  ASSERT_NE(states.Root(), nullptr);
+  const model::IStateEntity* before = states.GetNodeEntity(0);
+  ASSERT_NE(before, nullptr);
+  const std::string description = before->Description();
+  // Another phase, whose tree someone else builds first (a table, the
+  // status check): the state entities follow that build, and none stands
+  // for the freed tree.
+  Project->LockUpdateOnChangeStep(true);
+  ASSERT_EQ(Project->SetPhase(1), ceNone);
+  ASSERT_NE(Project->Model()->Root(), nullptr);
+  const model::IStateEntity* after = states.GetNodeEntity(0);
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after->Description(), description);
+  EXPECT_EQ(states.EntityCount(), Project->Model()->EntityCount());
+  ASSERT_EQ(Project->SetPhase(2), ceNone);
+  Project->LockUpdateOnChangeStep(false);
+  EXPECT_NE(states.Root(), nullptr);
+}
+
 TEST_F(DamagedProject, AFailedPhaseChangeLeavesTheDataModelAsItWas) {
   OpenWithView();
   const materials::TVrkMaterialList& materials = Project->Data().MaterialList();

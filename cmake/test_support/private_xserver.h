@@ -58,7 +58,9 @@ inline void StopPrivateXServer(pid_t server) {
 // The environment of a child on ":display": DISPLAY and the xcb platform in
 // place of the caller's, and AddressSanitizer's strict string checks off
 // (the X keyboard library reads its names with strndup from buffers that
-// are bounded but not terminated).
+// are bounded but not terminated). OpenGL goes through EGL rather than GLX:
+// destroying a window's GLX context in the software driver at times hangs
+// or crashes the process when a main window goes.
 inline std::vector<std::string> PrivateXServerEnvironment(const std::string& display) {
   std::vector<std::string> environment;
   std::string asanOptions = "ASAN_OPTIONS=";
@@ -66,12 +68,14 @@ inline std::vector<std::string> PrivateXServerEnvironment(const std::string& dis
     const std::string entry = *e;
     if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
       asanOptions = entry + ":";
-    else if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+    else if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+             entry.rfind("QT_XCB_GL_INTEGRATION=", 0) != 0)
       environment.push_back(entry);
   }
   environment.push_back(asanOptions + "strict_string_checks=0");
   environment.push_back("DISPLAY=:" + display);
   environment.push_back("QT_QPA_PLATFORM=xcb");
+  environment.push_back("QT_XCB_GL_INTEGRATION=xcb_egl");
   return environment;
 }
 

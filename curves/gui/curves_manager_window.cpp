@@ -14,6 +14,7 @@
 #include "curves/gui/curve_points_frame.h"
 
 #include "reports/rich_text_conversions.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 
 namespace vrk::curves::gui {
@@ -95,7 +96,10 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   connect(btnCopyChart, &QPushButton::clicked, this, &TChartMainForm::CopyChart);
   connect(btnChartClose, &QPushButton::clicked, this, &QDialog::close);
   UpdateProject(project);
+  runtime::gui::RestoreFormPlacement(*this, "TChartMainForm");
 }
+
+TChartMainForm::~TChartMainForm() { runtime::gui::SaveFormPlacement(*this, "TChartMainForm"); }
 
 void TChartMainForm::UpdateProject(ICurvesProject* project) {
   FPreview->clear();

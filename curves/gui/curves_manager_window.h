@@ -30,6 +30,8 @@ class TChartMainForm : public QDialog {
   Q_OBJECT
  public:
   explicit TChartMainForm(QWidget* parent, ICurvesProject* project = nullptr);
+  // Stores where the window is, for the next time it opens.
+  ~TChartMainForm() override;
 
   // Another project (null: none): the list is filled again and its first
   // chart selected.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/format.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 
@@ -268,7 +269,10 @@ TFormSelectSteps::TFormSelectSteps(const TStepSelectionSource& source,
   FStyleBox->setCurrentIndex(static_cast<int>(FFrame->PhaseSelectionStyle()));
   connect(FStyleBox, &QComboBox::currentIndexChanged, this,
           [this](int index) { FFrame->SetPhaseSelectionStyle(static_cast<TPhaseSelectionStyle>(index)); });
+  runtime::gui::RestoreFormPlacement(*this, "TFormSelectSteps");
 }
+
+TFormSelectSteps::~TFormSelectSteps() { runtime::gui::SaveFormPlacement(*this, "TFormSelectSteps"); }
 
 void TFormSelectSteps::done(int result) {
   if (result == QDialog::Accepted && FFrame->CreateSelectedStepsList().empty()) {

@@ -69,6 +69,8 @@ class TFormSelectSteps : public QDialog {
  public:
   TFormSelectSteps(const TStepSelectionSource& source, const std::optional<TStepSelectionProperties>& properties,
                    QWidget* parent = nullptr);
+  // Stores where the window is, for the next time it opens.
+  ~TFormSelectSteps() override;
 
   TFrameSelectSteps* Frame() const { return FFrame; }
   QComboBox* StyleBox() const { return FStyleBox; }

@@ -148,8 +148,9 @@ TEST(ProgramSelfChecks, AllPassInTheirOrder) {
   RegisterInProgramTests(registry);
   std::vector<std::string> names;
   for (const TSelfCheckSuite& suite : registry.Suites()) names.push_back(suite.FullName());
-  EXPECT_EQ(names, (std::vector<std::string>{"TestKnownPlatformDefects", "TTestGenericsCollectionsPatched",
-                                             "TTestResultGroup", "Test/TestTMeasurementInfo"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"TTestCenterLineHelpers", "TTestCylinderFit", "TestKnownPlatformDefects",
+                                             "TTestGenericsCollectionsPatched", "TTestResultGroup",
+                                             "Test/TestTMeasurementInfo", "Test/TTestTetraCS"}));
   for (const TSelfCheckResult& result : RunSelfChecks(registry, SelectAll(registry)))
     EXPECT_TRUE(result.Passed) << result.Suite << "." << result.Method << ": " << result.Message;
   EXPECT_THROW(CheckedToUnsignedPointerInt(-1), std::out_of_range);

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "runtime/format.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 
 namespace vrk::exports::gui {
@@ -78,9 +79,13 @@ TFrmAnimationNotification::TFrmAnimationNotification(IAnimationProject& project,
   OpenVideo = [](const std::filesystem::path& video) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(video.string())));
   };
+  runtime::gui::RestoreFormPlacement(*this, "TFrmAnimationNotification");
 }
 
-TFrmAnimationNotification::~TFrmAnimationNotification() { FCancel = true; }
+TFrmAnimationNotification::~TFrmAnimationNotification() {
+  runtime::gui::SaveFormPlacement(*this, "TFrmAnimationNotification");
+  FCancel = true;
+}
 
 std::filesystem::path TFrmAnimationNotification::FramesFolder() const {
   return FFolder ? std::filesystem::path(FFolder->path().toStdString()) : std::filesystem::path();

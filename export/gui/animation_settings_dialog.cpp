@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "curves/gui/step_selection_dialog.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
 
@@ -197,7 +198,10 @@ TFrmAnimationSettings::TFrmAnimationSettings(const TAnimationDialogContext& cont
   connect(butCancel, &QPushButton::clicked, this, &QDialog::reject);
   edtFilename->setFocus();
   UpdateOk();
+  runtime::gui::RestoreFormPlacement(*this, "TFrmAnimationSettings");
 }
+
+TFrmAnimationSettings::~TFrmAnimationSettings() { runtime::gui::SaveFormPlacement(*this, "TFrmAnimationSettings"); }
 
 void TFrmAnimationSettings::WidthChanged() {
   FSettings.ImageWidth = EditNumber(edtImageWidth, 0);

@@ -49,6 +49,8 @@ class TFrmAnimationSettings : public QDialog {
  public:
   TFrmAnimationSettings(const TAnimationDialogContext& context, runtime::TUserRegistry& registry,
                         QWidget* parent = nullptr);
+  // Stores where the window is, for the next time it opens.
+  ~TFrmAnimationSettings() override;
 
   int ImageWidth() const;
   int ImageHeight() const;

@@ -119,7 +119,19 @@ void TVrkMaterial::InitializeNewObject() {
 
 void TVrkMaterial::BindParameterProperties() {
   for (TMatParameter* parameter : FParameterView) {
-    if (auto* property = dynamic_cast<TIPMatParameter*>(GetIntrinsicPropertyByName(parameter->Description()))) {
+    const std::string name = parameter->Description();
+    objectmodel::TVrkIntrinsicProperty* existing = GetIntrinsicPropertyByName(name);
+    if (existing == nullptr) {
+      // A parameter declared after this set made its properties (a soil
+      // model lends its parameters once the set exists): its property is
+      // made now, from the class's declaration, so that the set shows it.
+      const objectmodel::TVrkIntrinsicPropertyDeclaration* declaration = nullptr;
+      if (IntrinsicPropertyDeclarations().GetIndexAndDeclarationFor(name, declaration) >= 0 && declaration != nullptr) {
+        GetIntrinsicPropertyList().Add(declaration->CreateInstanceOfProperty(this).release());
+        existing = GetIntrinsicPropertyByName(name);
+      }
+    }
+    if (auto* property = dynamic_cast<TIPMatParameter*>(existing)) {
       property->SetValue(parameter);
       if (ApplyParameterStateOnBinding()) parameter->ApplyStateToProperty();
     }

@@ -170,6 +170,14 @@ TNonSoilThermalParametersTreeController::TNonSoilThermalParametersTreeController
   AddRows(*TreeDefinition().AddGroup("Parameters"), kThermalRows);
 }
 
+const objectmodel::TClassDescriptor& GeoGridThermalWithAreaPage() {
+  return TGeoGridThermalWithAreaTreeController::StaticClass();
+}
+
+const objectmodel::TClassDescriptor& Anchor2DThermalWithAreaPage() {
+  return TAnchor2DThermalWithAreaTreeController::StaticClass();
+}
+
 void RegisterNonSoilTreeControllers() {
   auto add = [](std::unique_ptr<TMaterialTreeController> controller) {
     TMaterialTreeControllers::RegisterMaterialTreeController(std::move(controller));
@@ -188,16 +196,6 @@ void RegisterNonSoilTreeControllers() {
   add(std::make_unique<TGeoGridThermalWithAreaTreeController>());
   add(std::make_unique<TAnchorThermalWithAreaTreeController>());
   add(std::make_unique<TAnchor2DThermalWithAreaTreeController>());
-}
-
-void AmendMaterialTreeControllers() {
-  for (TMaterialTreeController* controller :
-       TMaterialTreeControllers::GetAssociatedObjectList(&TNonSoilTreeController::StaticClass())) {
-    TTreeDefinitionGroup& root = controller->TreeDefinition();
-    if (root.ItemCount() == 0) continue;
-    if (auto* first = dynamic_cast<TTreeDefinitionGroup*>(root.GetItem(0)))
-      first->InsertIntrinsicProperty(0, "MaterialNumber");
-  }
 }
 
 }  // namespace vrk::materials

@@ -7,9 +7,9 @@
 //
 // RegisterNonSoilTreeControllers registers the 14 controllers once, in the
 // order that settles ties (a geogrid's mechanical controller before its
-// thermal one); AmendMaterialTreeControllers then puts "MaterialNumber"
-// first in the first group of every page of the family. Both run once at
-// start-up, before any view, on the main thread.
+// thermal one); AmendMaterialTreeControllers (material_tree_amendment.h)
+// then puts "MaterialNumber" first in the first group of every page of the
+// family. Both run once at start-up, before any view, on the main thread.
 
 #include "materials/pages/material_tree_controller.h"
 
@@ -38,11 +38,13 @@ class TNonSoilThermalParametersTreeController : public TNonSoilTreeController {
   TNonSoilThermalParametersTreeController();
 };
 
+// The thermal pages with the cross-section area of geogrids and of 2D
+// anchors (the views name them as the page of those sets).
+const objectmodel::TClassDescriptor& GeoGridThermalWithAreaPage();
+const objectmodel::TClassDescriptor& Anchor2DThermalWithAreaPage();
+
 // Registers the 14 controllers of structure materials (once; a second call
 // raises the registry's duplicate error).
 void RegisterNonSoilTreeControllers();
-// Inserts "MaterialNumber" at index 0 of the first group of every
-// registered structure-material page. Runs once, after all registrations.
-void AmendMaterialTreeControllers();
 
 }  // namespace vrk::materials

@@ -123,11 +123,23 @@ bool GetContourTypeFixedMaximum(TContourType contourType, double& bound) {
 }
 
 std::uint8_t GetExtremeComponentIndex(TContourType contourType) {
-  const int ordinal = contourType;
-  for (const detail::TExtremeColumnRanges& entry : detail::kExtremeColumns)
-    for (const auto& [first, last] : entry.Ranges)
-      if (ordinal >= first && ordinal <= last) return entry.Column;
-  return kNoExtremeColumn;
+  // Asked for every node a store query reads: the ranges expanded once.
+  static const std::array<std::uint8_t, kContourTypeCount> columns = [] {
+    std::array<std::uint8_t, kContourTypeCount> result;
+    result.fill(kNoExtremeColumn);
+    for (std::size_t ordinal = 0; ordinal < kContourTypeCount; ++ordinal)
+      [&] {
+        for (const detail::TExtremeColumnRanges& entry : detail::kExtremeColumns)
+          for (const auto& [first, last] : entry.Ranges)
+            if (static_cast<int>(ordinal) >= first && static_cast<int>(ordinal) <= last) {
+              result[ordinal] = entry.Column;
+              return;
+            }
+      }();
+    return result;
+  }();
+  const auto ordinal = static_cast<std::size_t>(contourType);
+  return ordinal < columns.size() ? columns[ordinal] : kNoExtremeColumn;
 }
 
 }  // namespace vrk::model

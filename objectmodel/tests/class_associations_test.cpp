@@ -88,7 +88,8 @@ TEST(ClassObjectAssociationsTest, BestScoreWinsAndAnswersAreCached) {
     registry.RegisterAssociation(std::make_unique<TServesBase>(TPlate::StaticClass()));
     FAIL();
   } catch (const EVrkException& error) {
-    EXPECT_NE(std::string(error.what()).find("has already been registered"), std::string::npos);
+    // The class by its own name, without namespaces or mangling.
+    EXPECT_STREQ(error.what(), "An association object of type \"TServesBase\" has already been registered");
   }
   registry.UnregisterAssociationClass(typeid(TServesBase));
   EXPECT_EQ(registry.GetAssociationForClass(&TBeam::StaticClass()), any);

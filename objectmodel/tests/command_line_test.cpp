@@ -248,14 +248,22 @@ TEST_F(HiddenToggleTest, ConcurrentReadersAndWriterStayConsistent) {
   UseArguments({"--VRK_TEST_TOGGLE_RACE=off"});
   std::atomic<bool> stop{false};
   std::atomic<int> reads{0};
+  std::atomic<int> started{0};
   std::vector<std::thread> readers;
-  for (int t = 0; t < 4; ++t)
+  constexpr int readerCount = 4;
+  for (int t = 0; t < readerCount; ++t)
     readers.emplace_back([&] {
-      while (!stop) {
+      bool first = true;
+      do {
         (void)HiddenSettingEnabled("VRK_TEST_TOGGLE_RACE");
         ++reads;
-      }
+        if (first) ++started;
+        first = false;
+      } while (!stop);
     });
+  // The writes only test something while every reader is reading: on a
+  // busy machine a thread may start long after it was made.
+  while (started.load() < readerCount) std::this_thread::yield();
   for (int i = 0; i < 2000; ++i) {
     SetHiddenSetting("VRK_TEST_TOGGLE_RACE", (i % 2) == 0);
     SetHiddenSetting("vrk_test_toggle_other_" + std::to_string(i % 50), true);

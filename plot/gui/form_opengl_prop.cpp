@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "runtime/gui/form_placement.h"
+
 namespace vrk::plot::gui {
 
 namespace {
@@ -25,7 +27,10 @@ TFormOpenGLProp::TFormOpenGLProp() : QWidget(nullptr, Qt::Tool | Qt::WindowStays
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FValueListEditor);
+  runtime::gui::RestoreFormPlacement(*this, "TFormOpenGLProp", {}, true);
 }
+
+TFormOpenGLProp::~TFormOpenGLProp() { runtime::gui::SaveFormPlacement(*this, "TFormOpenGLProp"); }
 
 TFormOpenGLProp* TFormOpenGLProp::Instance() { return gForm.get(); }
 

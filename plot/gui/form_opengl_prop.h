@@ -23,6 +23,9 @@ class TFormOpenGLProp : public QWidget {
   static TFormOpenGLProp* Instance();
   // Drops the window (at program end, and between tests).
   static void FreeInstance();
+  // Stores where the window is, for the next time it opens; it opens
+  // there, with the size it gives itself.
+  ~TFormOpenGLProp() override;
 
   void FillDisplayInfo(const TOpenGLDisplayInfo& info);
   QTableWidget* ValueListEditor() const { return FValueListEditor; }

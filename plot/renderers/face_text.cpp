@@ -23,10 +23,12 @@ std::string FaceText(const TPlotRecTriangle& face) {
     case TMaterialInfoText::mitElement: return Number(side->GetElemNo());
     case TMaterialInfoText::mitCluster: return soil ? Number(side->GetClusterID()) : std::string();
     case TMaterialInfoText::mitClusterSubCluster:
-      // The element side carries no sub-cluster number yet: the second line
-      // stays empty, as for any number the element lacks.
-      return soil ? Number(side->GetClusterID()) : std::string();
-    case TMaterialInfoText::mitMaterial: return {};
+      // The cluster number goes on a second line ("#"); an element without
+      // one keeps the first line only.
+      if (!soil) return {};
+      return side->GetClusterNo() < 0 ? Number(side->GetClusterID())
+                                      : Number(side->GetClusterID()) + "#" + Number(side->GetClusterNo());
+    case TMaterialInfoText::mitMaterial: return Number(side->GetMatNo());
     case TMaterialInfoText::mitChain: return sheet ? Number(side->GetChainNo()) : std::string();
     case TMaterialInfoText::mitSide: return std::to_string(s);
   }

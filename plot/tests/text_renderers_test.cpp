@@ -18,9 +18,10 @@ class TextRenderers : public testing::RendererFamilyTest {
  protected:
   // A side of "kind" whose soil element has the given numbers (the element
   // itself is never read, only whether one is bound).
-  std::unique_ptr<T3DElemSide> SoilSide(model::TElemSideKind kind, int elemNo, int clusterId) {
+  std::unique_ptr<T3DElemSide> SoilSide(model::TElemSideKind kind, int elemNo, int clusterId, int clusterNo = -1,
+                                        int matNo = -1) {
     auto side = std::make_unique<T3DElemSide>(kind, elemNo);
-    side->SetSoilElem(reinterpret_cast<const model::TSoilElem*>(side.get()), elemNo, clusterId);
+    side->SetSoilElem(reinterpret_cast<const model::TSoilElem*>(side.get()), elemNo, clusterId, clusterNo, matNo);
     return side;
   }
 };
@@ -32,9 +33,17 @@ std::vector<TCharQuad> Quads(const TFaceTextRenderer& r) {
 }
 
 TEST_F(TextRenderers, FaceTexts) {
-  auto soil = SoilSide(static_cast<model::TElemSideKind>(5), 12, 3);
+  // An element with its cluster number and material set, one without.
+  auto soil = SoilSide(static_cast<model::TElemSideKind>(5), 12, 3, 2, 4);
+  auto bare = SoilSide(static_cast<model::TElemSideKind>(5), 12, 3);
+  auto known = SoilSide(static_cast<model::TElemSideKind>(4), 12, 3, 41, 2);
   auto orphan = std::make_unique<T3DElemSide>(static_cast<model::TElemSideKind>(5), 12);
   T3DElemSide plate(static_cast<model::TElemSideKind>(19), 7), other(static_cast<model::TElemSideKind>(30), 7);
+  // Plates bound to their chain and material set (the structure is never read).
+  T3DElemSide platedSet(static_cast<model::TElemSideKind>(19), 7);
+  platedSet.SetStructure(reinterpret_cast<const model::TStructure*>(&platedSet), 7, 1, nullptr, nullptr, 5);
+  T3DElemSide wall(static_cast<model::TElemSideKind>(19), 8);
+  wall.SetStructure(reinterpret_cast<const model::TStructure*>(&wall), 8, 5, nullptr, nullptr, 6);
   struct Case {
     const T3DElemSide* side;
     TMaterialInfoText what;
@@ -43,13 +52,24 @@ TEST_F(TextRenderers, FaceTexts) {
   const Case cases[] = {
       {soil.get(), TMaterialInfoText::mitElement, "12"},
       {soil.get(), TMaterialInfoText::mitCluster, "3"},
+      {soil.get(), TMaterialInfoText::mitClusterSubCluster, "3#2"},  // "#": the second line
       {soil.get(), TMaterialInfoText::mitSide, "5"},
       {soil.get(), TMaterialInfoText::mitChain, ""},
       {soil.get(), TMaterialInfoText::mitNone, ""},
+      {soil.get(), TMaterialInfoText::mitMaterial, "4"},
+      {bare.get(), TMaterialInfoText::mitMaterial, ""},            // no material set: -1
+      {bare.get(), TMaterialInfoText::mitClusterSubCluster, "3"},  // no cluster number
+      {known.get(), TMaterialInfoText::mitMaterial, "2"},
+      {known.get(), TMaterialInfoText::mitClusterSubCluster, "3#41"},
+      {&platedSet, TMaterialInfoText::mitMaterial, "5"},
+      {&platedSet, TMaterialInfoText::mitChain, "1"},
       {orphan.get(), TMaterialInfoText::mitElement, ""},  // -1: no number, no "1"
       {&plate, TMaterialInfoText::mitCluster, ""},
       {&plate, TMaterialInfoText::mitChain, ""},  // no structure: -1
       {&plate, TMaterialInfoText::mitSide, "19"},
+      {&wall, TMaterialInfoText::mitChain, "5"},
+      {&wall, TMaterialInfoText::mitClusterSubCluster, ""},
+      {orphan.get(), TMaterialInfoText::mitClusterSubCluster, ""},
       {&other, TMaterialInfoText::mitSide, ""},
       {nullptr, TMaterialInfoText::mitSide, ""},
   };
@@ -93,6 +113,26 @@ TEST_F(TextRenderers, TriangleTextSitsOnTheIncentre) {
   r.PrepareArrays();
   EXPECT_EQ(r.Count(), 2);
   EXPECT_EQ(r.Vectors().size(), 24u);
+}
+
+// Cluster and sub-cluster: the cluster ID on the first line, the
+// sub-cluster number lower and further right on the second.
+TEST_F(TextRenderers, ClusterAndSubClusterTakeTwoLines) {
+  MakeScene(true, nullptr);
+  renderer->Render();
+  auto side = SoilSide(static_cast<model::TElemSideKind>(6), 47, 3, 2);
+  TPlotRecQuadText face({-0.5, -0.5, 0}, {0.5, -0.5, 0}, {0.5, 0.5, 0}, {-0.5, 0.5, 0}, 0, false, false, side.get());
+  face.SetMaterialInfoText(TMaterialInfoText::mitClusterSubCluster);  // "3#2"
+  TPlotRecQuadTextRenderer1 r(*renderer);
+  r.AddPlotRec(&face);
+  r.InitTextures();
+  const auto quads = Quads(r);
+  ASSERT_EQ(quads.size(), 2u) << "two digits; the line break draws nothing";
+  const TVrkPointRec up = quads[0].Corners[1] - quads[0].Corners[2];
+  const TVrkPointRec right = quads[0].Corners[0] - quads[0].Corners[1];
+  const TVrkPointRec step = quads[1].Corners[0] - quads[0].Corners[0];
+  EXPECT_LT(TVrkPointRec::Dot(step, up), 0) << "the sub-cluster number lies lower";
+  EXPECT_GT(TVrkPointRec::Dot(step, right), 0) << "and continues to the right";
 }
 
 TEST_F(TextRenderers, QuadTextUprightCappedAndOnItsFace) {

@@ -2,13 +2,16 @@
 // box of 101,250 10-node tetrahedra (25 x 25 x 27 cells, six tetrahedra
 // each) of the cross-section benchmark: the primary line cut, one
 // horizontal plane cut across the whole box per cut point and the normal
-// force integrated over each. One run with every processor against one run
+// force integrated over each. Runs with every processor against runs
 // in one thread (every loop of the program forced onto the calling thread
 // through the hidden toggle "TASKS_FORCE_SINGLE_THREAD"; the benchmark
 // installs its own toggle query, so other toggles read as off). Counters:
-// points (secondary cuts), cores, all_s, one_s and speedup (one_s /
-// all_s). VRK_BENCH_CELLS sets the cells along x and y (25).
+// points (secondary cuts), cores, all_s, one_s (the best of VRK_BENCH_RUNS
+// runs each, 3, taken in turns) and speedup (one_s / all_s). The model's
+// soil hash and cut index are made before the runs. VRK_BENCH_CELLS sets
+// the cells along x and y (25).
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -18,6 +21,7 @@
 #include "results/bench/bench_environment.h"
 #include "results/centerlines/center_line_helper.h"
 #include "results/centerlines/structural_forces.h"
+#include "results/crosssections/soil_cut_index.h"
 #include "results/tests/tetra_box_model.h"
 #include "runtime/hidden_toggle_query.h"
 #include "runtime/processor_info.h"
@@ -59,17 +63,28 @@ void BM_CenterLineSegmentForces(benchmark::State& state) {
   TBenchForcesProject project(model);
   const TVrkPointRec p0{cells / 2.0 + 0.13, cells / 2.0 + 0.29, 0.37};
   const TVrkPointRec p1{cells / 2.0 + 0.13, cells / 2.0 + 0.29, 26.61};
+  // The model's search structures are made once per project, by whichever
+  // query comes first: made here, so that neither timed run pays for them.
+  model::TSoilElem* found = nullptr;
+  model.FindSoilElementAt(p0, found, false);
+  model.SoilCutIndex();
   double all = 0, one = 0;
   int points = 0;
   bool singleThread = false;
   runtime::SetHiddenToggleQuery(
       [&singleThread](std::string_view name) { return singleThread && name == "TASKS_FORCE_SINGLE_THREAD"; });
+  // The best of as many runs on each side, taken in turns: on a busy
+  // machine the best time is the one least disturbed.
+  const int runs = std::max(1, EnvInt("VRK_BENCH_RUNS", 3));
   for (auto _ : state) {
-    singleThread = false;
-    all = ForcesSeconds(project, p0, p1, points);
-    singleThread = true;
-    one = ForcesSeconds(project, p0, p1, points);
-    singleThread = false;
+    all = one = 1e9;
+    for (int run = 0; run < runs; ++run) {
+      singleThread = false;
+      all = std::min(all, ForcesSeconds(project, p0, p1, points));
+      singleThread = true;
+      one = std::min(one, ForcesSeconds(project, p0, p1, points));
+      singleThread = false;
+    }
   }
   runtime::SetHiddenToggleQuery(nullptr);
   state.counters["tetrahedra"] = model.SoilElementList().Count();

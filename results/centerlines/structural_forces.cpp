@@ -1,11 +1,13 @@
 #include "results/centerlines/structural_forces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "geometry/vector_geometry.h"
 #include "objectmodel/hidden_toggles.h"
@@ -15,7 +17,9 @@
 #include "results/crosssections/cross_section_errors.h"
 #include "results/crosssections/cross_section_line.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
+#include "runtime/processor_info.h"
 #include "runtime/task_controller.h"
 
 namespace vrk::results {
@@ -42,15 +46,27 @@ class TSegmentScopeExit {
   std::function<void()> FAction;
 };
 
-// Runs body(i) for i in [0, count) over the loop tasks and waits.
+// Runs body(i) for i in [0, count) on the loop tasks (one per core, or
+// MaxParallelLoops when set) and waits. The tasks claim the items one
+// at a time, so that a task held up on a busy machine takes fewer. When
+// the items keep every core busy, the loops a body starts (the cut and the
+// evaluation of a secondary section) run on its own thread: tasks of their
+// own would only queue behind the other items.
 void RunSegmentLoop(const char* name, int count, const std::function<void(int)>& body) {
   if (count <= 0) return;
-  runtime::TVrkTaskArray tasks = runtime::TVrkTaskController::MakeThreadedLoopTasks(
-      name, runtime::TSimpleLoopProcReference([&body](int first, int last) {
-        for (int i = first; i <= last; ++i) body(i);
+  const int cores = std::max(1, runtime::LogicalProcessorCount());
+  const int limit = TStructuralForcesSettings::MaxParallelLoops;
+  const int tasks = std::min(count, limit > 0 ? limit : cores);
+  const bool inlineInnerLoops = tasks >= cores;
+  std::atomic<int> claimed{0};
+  runtime::TVrkTaskArray loopTasks = runtime::TVrkTaskController::MakeThreadedLoopTasks(
+      name, runtime::TSimpleLoopProcReference([&](int, int) {
+        std::optional<runtime::TInlineClaimedBlocks> inlineScope;
+        if (inlineInnerLoops) inlineScope.emplace();
+        for (int i = claimed.fetch_add(1); i < count; i = claimed.fetch_add(1)) body(i);
       }),
-      count, 1, runtime::tppNormal, TStructuralForcesSettings::MaxParallelLoops);
-  runtime::TVrkTaskController::ExecuteTasksAndFreeNoProgress(tasks);
+      tasks, 1, runtime::tppNormal, tasks);
+  runtime::TVrkTaskController::ExecuteTasksAndFreeNoProgress(loopTasks);
 }
 
 void WritePoint(pugi::xml_node parent, const char* name, const TVrkPointRec& point) {
@@ -196,9 +212,22 @@ void TStructuralForcesSegment::ComputeIntersections() {
   FSecondaryIndex.clear();
   FSecondaryCrossSections.clear();
   ComputePrimaryCrossSection();
-  ComputeSecondaryCrossSections();
-  FIsIntersectionInvalid = false;
+  // Each secondary section is evaluated right after its cut, while its
+  // points are still at hand; a later step change evaluates them again
+  // without cutting (Evaluate).
+  FSampleEvaluator->PrepareResultData();
+  TResultData& store = DataModel().ResultData();
+  store.BeginDisallowUnloading();
+  const TSegmentScopeExit release([&store] { store.EndDisallowUnloading(); });
   FIsEvaluationInvalid = true;
+  ComputeSecondaryCrossSections(true);
+  FIsIntersectionInvalid = false;
+  FIsEvaluationInvalid = false;
+}
+
+void TStructuralForcesSegment::EvaluateEntry(TSecondaryEntry& entry) const {
+  const double value = entry.Section ? FSampleEvaluator->Evaluate(*entry.Point, FLocalAxes, *entry.Section) : 0.0;
+  entry.Point->SetValue(0, value);
 }
 
 void TStructuralForcesSegment::ComputePrimaryCrossSection() {
@@ -302,34 +331,36 @@ double TStructuralForcesSegment::FindRadius(const TVrkPointRec& point, TOffsetDi
   return radius == kInfinity ? 0 : radius;
 }
 
-void TStructuralForcesSegment::ComputeSecondaryCrossSections() {
+void TStructuralForcesSegment::ComputeSecondaryCrossSections(bool evaluate) {
   if (FRadii[0] == kInfinity) FRadii[0] = FindRadius(GetCrossSectionStartPoint(*FCrossSection), odPositive);
   if (FRadii[1] == kInfinity) FRadii[1] = FindRadius(GetCrossSectionEndPoint(*FCrossSection), odNegative);
   TCrossSectionSoilElemList& polygons = FCrossSection->CrossSectionSoilElemList();
-  // Every entry exists before the loop: the tasks only fill in sections.
-  std::vector<std::size_t> firstEntry;
-  for (const std::unique_ptr<TCrossSectionSoilElem>& polygon : polygons.Items()) {
-    firstEntry.push_back(FSecondaryCrossSections.size());
-    for (TCrossSectionSoilElemPoint& point : polygon->Points()) {
+  // Every entry exists before the loop: the tasks only fill in sections,
+  // one point (its polygon, its place there) at a time.
+  std::vector<std::pair<int, int>> pointOfEntry;
+  for (int i = 0; i < polygons.Count(); ++i) {
+    int k = 0;
+    for (TCrossSectionSoilElemPoint& point : polygons[i].Points()) {
       FSecondaryIndex[&point] = FSecondaryCrossSections.size();
       FSecondaryCrossSections.push_back({&point, nullptr});
+      pointOfEntry.emplace_back(i, k++);
     }
   }
   const TVrkPointRec lp0 = GetCrossSectionStartPoint(*FCrossSection);
   const TVrkPointRec lp1 = GetCrossSectionEndPoint(*FCrossSection);
   const TVrkPointRec along = lp1 - lp0;
   const double lengthSquared = along.GetSqrVectorLength();
-  RunSegmentLoop("Calculating intersections", polygons.Count(), [&](int i) {
+  RunSegmentLoop("Calculating intersections", static_cast<int>(pointOfEntry.size()), [&](int e) {
+    const auto [i, k] = pointOfEntry[static_cast<std::size_t>(e)];
     TCrossSectionSoilElem& polygon = polygons[i];
     const int count = polygon.NrPoints();
-    for (int k = 0; k < count; ++k) {
-      const TVrkPointRec p = polygon.GetPoint(k).Coord();
-      const double alpha = lengthSquared > 0 ? TVrkPointRec::Dot(along, p - lp0) / lengthSquared : 0;
-      const double radius = (1 - alpha) * FRadii[0] + alpha * FRadii[1];
-      const TOffsetDirection direction = k == 0 ? odPositive : (k == count - 1 ? odNegative : odNoOffset);
-      FSecondaryCrossSections[firstEntry[static_cast<std::size_t>(i)] + static_cast<std::size_t>(k)].Section =
-          ComputeSecondaryCrossSection(p, direction, radius);
-    }
+    const TVrkPointRec p = polygon.GetPoint(k).Coord();
+    const double alpha = lengthSquared > 0 ? TVrkPointRec::Dot(along, p - lp0) / lengthSquared : 0;
+    const double radius = (1 - alpha) * FRadii[0] + alpha * FRadii[1];
+    const TOffsetDirection direction = k == 0 ? odPositive : (k == count - 1 ? odNegative : odNoOffset);
+    TSecondaryEntry& entry = FSecondaryCrossSections[static_cast<std::size_t>(e)];
+    entry.Section = ComputeSecondaryCrossSection(p, direction, radius);
+    if (evaluate) EvaluateEntry(entry);
   });
 }
 
@@ -344,11 +375,8 @@ void TStructuralForcesSegment::Evaluate() {
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return CompareCrossSectionSoilElemPoints(*FSecondaryCrossSections[a].Point, *FSecondaryCrossSections[b].Point) < 0;
   });
-  RunSegmentLoop("Calculating evaluations", static_cast<int>(order.size()), [&](int i) {
-    TSecondaryEntry& entry = FSecondaryCrossSections[order[static_cast<std::size_t>(i)]];
-    const double value = entry.Section ? FSampleEvaluator->Evaluate(*entry.Point, FLocalAxes, *entry.Section) : 0.0;
-    entry.Point->SetValue(0, value);
-  });
+  RunSegmentLoop("Calculating evaluations", static_cast<int>(order.size()),
+                 [&](int i) { EvaluateEntry(FSecondaryCrossSections[order[static_cast<std::size_t>(i)]]); });
   FIsEvaluationInvalid = false;
 }
 

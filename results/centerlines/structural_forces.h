@@ -183,8 +183,11 @@ class TStructuralForcesSegment {
  private:
   void ComputeIntersections();
   void ComputePrimaryCrossSection();
-  void ComputeSecondaryCrossSections();
+  // Cuts the secondary sections; "evaluate": each one's value too, as
+  // Evaluate would.
+  void ComputeSecondaryCrossSections(bool evaluate);
   void Evaluate();
+  void EvaluateEntry(TSecondaryEntry& entry) const;
   double FindRadius(const geometry::TVrkPointRec& point, TOffsetDirection offsetDirection);
   std::vector<geometry::TVrkPointRec> CollectSecondaryBorderPoints(const TBaseCrossSection& crossSection) const;
 

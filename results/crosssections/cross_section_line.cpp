@@ -13,6 +13,7 @@
 #include "objectmodel/hidden_toggles.h"
 #include "results/crosssections/cross_section_errors.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/format.h"
 #include "runtime/logging.h"
 
@@ -37,6 +38,8 @@ namespace {
 constexpr int kFirstWalkSide = 4;
 constexpr int kLastWalkSide = 12;
 constexpr int kLastSideKind = 39;
+// Elements looked at together on one thread for the soil's outer sides.
+constexpr int kBorderBlock = 2048;
 
 using TLineTriangle = std::array<TVrkPointRec, 3>;
 
@@ -237,7 +240,7 @@ std::unique_ptr<TCrossSectionEvaluator> TCrossSectionLine::NewCrossSectionEvalua
                                                                                     model::TSoilElem& soilElem,
                                                                                     bool useSmoothing) {
   if (FEvaluatorFactory) return FEvaluatorFactory(results, soilElem, useSmoothing);
-  return TBaseCrossSection::CreateCrossSectionEvaluator(soilElem, useSmoothing);
+  return TBaseCrossSection::NewCrossSectionEvaluator(results, soilElem, useSmoothing);
 }
 
 double TCrossSectionLine::DistanceOf(const TVrkPointRec& point) const {
@@ -305,15 +308,27 @@ void TCrossSectionLine::AddBorderPoint(const TBorderPoint& point) {
 }
 
 void TCrossSectionLine::CollectBorderPoints() {
-  for (model::TSoilElem* soilElem : FDataModel->SoilElementList()) {
-    if (soilElem == nullptr || !soilElem->IsActive() || FFilter->ShouldSkip(*soilElem)) continue;
-    for (int side = kFirstWalkSide; side <= kLastWalkSide; ++side) {
-      if (!soilElem->SupportsSideType(side)) continue;
-      const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(static_cast<model::TModelComponentType>(side));
-      if (neighbour == nullptr || !neighbour->IsActive() || FFilter->ShouldSkip(*neighbour))
-        AddEntryBorderPoint(*soilElem, side);
+  // The soil's outer sides in blocks on all cores, each block's entries in
+  // list order; then filed block by block as one pass in list order would.
+  const model::TSoilElemList& elements = FDataModel->SoilElementList();
+  const int count = elements.Count();
+  const int blocks = (count + kBorderBlock - 1) / kBorderBlock;
+  std::vector<std::vector<TBorderPoint>> found(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Line cross-section borders", blocks, [&](int block) {
+    std::vector<TBorderPoint>& entries = found[static_cast<std::size_t>(block)];
+    for (int i = block * kBorderBlock; i < std::min(count, (block + 1) * kBorderBlock); ++i) {
+      model::TSoilElem* soilElem = elements.Items(i);
+      if (soilElem == nullptr || !soilElem->IsActive() || FFilter->ShouldSkip(*soilElem)) continue;
+      for (int side = kFirstWalkSide; side <= kLastWalkSide; ++side) {
+        if (!soilElem->SupportsSideType(side)) continue;
+        const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(static_cast<model::TModelComponentType>(side));
+        if (neighbour == nullptr || !neighbour->IsActive() || FFilter->ShouldSkip(*neighbour))
+          FindEntryBorderPoint(*soilElem, side, entries);
+      }
     }
-  }
+  });
+  for (const std::vector<TBorderPoint>& entries : found)
+    for (const TBorderPoint& point : entries) AddBorderPoint(point);
   if (FUseOnlyTheClosestBorderPoint && FBorderList.size() >= 2) {
     const TVrkPointRec middle = 0.5 * (FP1 + FP2);
     const TBorderPoint kept = TVrkPointRec::Distance(FBorderList.back().Point, middle) >
@@ -329,7 +344,8 @@ void TCrossSectionLine::CollectBorderPoints() {
   RemoveDuplicateBorderPoints();
 }
 
-void TCrossSectionLine::AddEntryBorderPoint(model::TSoilElem& soilElem, int side) {
+void TCrossSectionLine::FindEntryBorderPoint(model::TSoilElem& soilElem, int side,
+                                             std::vector<TBorderPoint>& found) const {
   std::vector<TLineTriangle> triangles;
   bool single = false;
   SideTriangles(soilElem, side, triangles, single);
@@ -337,7 +353,7 @@ void TCrossSectionLine::AddEntryBorderPoint(model::TSoilElem& soilElem, int side
     TVrkPointRec hit;
     if (!TVrkPointRec::TriCross(t[0], t[1], t[2], FOffSetPoint, FDirection, hit, false, 1e-10)) continue;
     if (TVrkPointRec::Angle(TVrkPointRec::TriNormal(t[0], t[1], t[2]), FDirection) <= std::numbers::pi / 2) continue;
-    AddBorderPoint({DistanceOf(hit), hit, &soilElem, side, btEnterSoil});
+    found.push_back({DistanceOf(hit), hit, &soilElem, side, btEnterSoil});
     return;
   }
 }
@@ -432,37 +448,25 @@ void TCrossSectionLine::RemoveTinySegments() {
   }
 }
 
+int TLineEndNumbering::NumberOf(const TVrkPointRec& point) {
+  const auto cellOf = [](double v) { return static_cast<std::int64_t>(std::floor(v / kSame)); };
+  const TCellKey key{cellOf(point.X), cellOf(point.Y), cellOf(point.Z)};
+  for (std::int64_t dx = -1; dx <= 1; ++dx)
+    for (std::int64_t dy = -1; dy <= 1; ++dy)
+      for (std::int64_t dz = -1; dz <= 1; ++dz) {
+        const auto found = FCells.find({key.X + dx, key.Y + dy, key.Z + dz});
+        if (found == FCells.end()) continue;
+        for (const auto& [q, number] : found->second)
+          if (TVrkPointRec::Distance(point, q) <= kSame) return number;
+      }
+  FCells[key].emplace_back(point, FNextNumber);
+  return FNextNumber++;
+}
+
 void TCrossSectionLine::CleanupDuplicateSegments() {
   // End points are numbered in list order; two are the same within 1e-5.
-  // The hash cells are as wide as the tolerance and a point is looked for
-  // in its own and the adjacent cells, so equal points always meet.
-  constexpr double kSame = 1e-5;
-  struct TCellKey {
-    std::int64_t X, Y, Z;
-    bool operator==(const TCellKey&) const = default;
-  };
-  struct TCellHash {
-    std::size_t operator()(const TCellKey& k) const {
-      return static_cast<std::size_t>(k.X * 73856093) ^ static_cast<std::size_t>(k.Y * 19349663) ^
-             static_cast<std::size_t>(k.Z * 83492791);
-    }
-  };
-  std::unordered_map<TCellKey, std::vector<std::pair<TVrkPointRec, int>>, TCellHash> cells;
-  int nextNumber = 0;
-  const auto cellOf = [](double v) { return static_cast<std::int64_t>(std::floor(v / kSame)); };
-  const auto numberOf = [&](const TVrkPointRec& p) {
-    const TCellKey key{cellOf(p.X), cellOf(p.Y), cellOf(p.Z)};
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dy = -1; dy <= 1; ++dy)
-        for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          const auto found = cells.find({key.X + dx, key.Y + dy, key.Z + dz});
-          if (found == cells.end()) continue;
-          for (const auto& [q, number] : found->second)
-            if (TVrkPointRec::Distance(p, q) <= kSame) return number;
-        }
-    cells[key].emplace_back(p, nextNumber);
-    return nextNumber++;
-  };
+  TLineEndNumbering ends;
+  const auto numberOf = [&ends](const TVrkPointRec& p) { return ends.NumberOf(p); };
   std::vector<std::pair<int, int>> seen;
   auto& items = FCrossSectionSoilElemList.Items();
   std::vector<std::unique_ptr<TCrossSectionSoilElem>> kept;

@@ -24,9 +24,13 @@
 // "LINECROSS_SECTION_REFERENCE_CHECK" (also checks every cut element against
 // a test of the line against all elements).
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "results/crosssections/mesh_cross_section.h"
@@ -52,6 +56,34 @@ struct TBorderPoint {
   // The side entered through; 0 for a start point.
   int ElementSide = 0;
   TBorderType BorderType = btEnterSoil;
+};
+
+// Numbers for the end points of a line's pieces such that two points
+// within kSame of each other (distance <= kSame) share a number: a point
+// takes the number of the first point numbered before it within kSame, or
+// a new one (0, 1, 2, ...). Points are filed in cells kSame wide and looked
+// for in their own and the 26 adjacent cells, so points either side of a
+// cell boundary meet. The line's duplicate clean-up compares pieces by the
+// numbers of their ends.
+class TLineEndNumbering {
+ public:
+  static constexpr double kSame = 1e-5;
+
+  int NumberOf(const geometry::TVrkPointRec& point);
+
+ private:
+  struct TCellKey {
+    std::int64_t X, Y, Z;
+    bool operator==(const TCellKey&) const = default;
+  };
+  struct TCellHash {
+    std::size_t operator()(const TCellKey& k) const {
+      return static_cast<std::size_t>(k.X * 73856093) ^ static_cast<std::size_t>(k.Y * 19349663) ^
+             static_cast<std::size_t>(k.Z * 83492791);
+    }
+  };
+  std::unordered_map<TCellKey, std::vector<std::pair<geometry::TVrkPointRec, int>>, TCellHash> FCells;
+  int FNextNumber = 0;
 };
 
 // An evaluator for an element of a line (centre-line segments set one).
@@ -95,7 +127,9 @@ class TCrossSectionLine : public TBaseCrossSection {
   void CalculateLineCrossSection();
   void CollectBorderPoints();
   void AddBorderPoint(const TBorderPoint& point);
-  void AddEntryBorderPoint(model::TSoilElem& soilElem, int side);
+  // The point where the line enters the soil through the side, if it does
+  // (appended to "found").
+  void FindEntryBorderPoint(model::TSoilElem& soilElem, int side, std::vector<TBorderPoint>& found) const;
   void AddStartBorderPoint();
   void TrimBorderPoints();
   void RemoveDuplicateBorderPoints();

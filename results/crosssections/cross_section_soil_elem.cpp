@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "results/crosssections/cross_section_errors.h"
@@ -26,30 +27,63 @@ constexpr int kPentagonLayout[10][3] = {{0, 5, 10}, {5, 1, 10}, {1, 6, 10}, {6, 
 
 }  // namespace
 
+// ---- point storage ----
+
+void* TCutPointStore::do_allocate(std::size_t bytes, std::size_t alignment) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  return FChunks.allocate(bytes, alignment);
+}
+
 // ---- points ----
+
+TCrossSectionSoilElemPoint::TCrossSectionSoilElemPoint(const TCrossSectionSoilElemPoint& other)
+    : FSoilElem(other.FSoilElem),
+      FCoord(other.FCoord),
+      FLocalPos(other.FLocalPos),
+      FCount(other.FCount),
+      FExtra(other.FExtra ? std::make_unique<TExtra>(*other.FExtra) : nullptr) {
+  std::copy(std::begin(other.FInline), std::end(other.FInline), std::begin(FInline));
+}
+
+TCrossSectionSoilElemPoint& TCrossSectionSoilElemPoint::operator=(const TCrossSectionSoilElemPoint& other) {
+  if (this != &other) *this = TCrossSectionSoilElemPoint(other);
+  return *this;
+}
+
+TCrossSectionSoilElemPoint::TExtra& TCrossSectionSoilElemPoint::Extra() {
+  if (!FExtra) FExtra = std::make_unique<TExtra>();
+  return *FExtra;
+}
+
+const TVrkPointRec& TCrossSectionSoilElemPoint::Normal() const {
+  static const TVrkPointRec kNone{};
+  return FExtra ? FExtra->Normal : kNone;
+}
+
+void TCrossSectionSoilElemPoint::SetNormal(const TVrkPointRec& value) { Extra().Normal = value; }
 
 double TCrossSectionSoilElemPoint::GetValue(int index) const {
   if (index < 0 || index >= FCount) throw ECrossSectionArgument("Argument out of range");
-  return index < kInlineValues ? FInline[index] : FMore[static_cast<std::size_t>(index - kInlineValues)];
+  return index < kInlineValues ? FInline[index] : FExtra->More[static_cast<std::size_t>(index - kInlineValues)];
 }
 
 void TCrossSectionSoilElemPoint::SetValue(int index, double value) {
   if (index < 0) throw ECrossSectionArgument("Argument out of range");
   if (index > FCount) throw ECrossSectionArgument("Soil element point only allowed to grow by one value at a time.");
   if (index == FCount) {
+    if (index >= kInlineValues) Extra().More.push_back(value);
     ++FCount;
-    if (index >= kInlineValues) FMore.push_back(value);
   }
   if (index < kInlineValues) {
     FInline[index] = value;
   } else {
-    FMore[static_cast<std::size_t>(index - kInlineValues)] = value;
+    FExtra->More[static_cast<std::size_t>(index - kInlineValues)] = value;
   }
 }
 
 TCrossSectionSoilElemPoint TCrossSectionSoilElemPoint::Clone() const {
   TCrossSectionSoilElemPoint copy(*this);
-  copy.FNormal = {};
+  if (copy.FExtra) copy.FExtra->Normal = {};
   return copy;
 }
 

@@ -18,7 +18,11 @@
 // Views ask six types in a fixed order and read them back as X, Y, Z (the
 // vector components), Scalar, MinEnvelope and MaxEnvelope.
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
+#include <mutex>
 #include <vector>
 
 #include "geometry/point.h"
@@ -30,6 +34,11 @@ class TCrossSectionSoilElemPoint {
  public:
   TCrossSectionSoilElemPoint(model::TSoilElem* soilElem, const geometry::TVrkPointRec& coord)
       : FSoilElem(soilElem), FCoord(coord) {}
+  TCrossSectionSoilElemPoint(const TCrossSectionSoilElemPoint& other);
+  TCrossSectionSoilElemPoint& operator=(const TCrossSectionSoilElemPoint& other);
+  TCrossSectionSoilElemPoint(TCrossSectionSoilElemPoint&&) noexcept = default;
+  TCrossSectionSoilElemPoint& operator=(TCrossSectionSoilElemPoint&&) noexcept = default;
+  ~TCrossSectionSoilElemPoint() = default;
 
   model::TSoilElem* SoilElem() const { return FSoilElem; }
   const geometry::TVrkPointRec& Coord() const { return FCoord; }
@@ -37,8 +46,8 @@ class TCrossSectionSoilElemPoint {
   const geometry::TVrkPointRec& LocalPos() const { return FLocalPos; }
   void SetLocalPos(const geometry::TVrkPointRec& value) { FLocalPos = value; }
   // A normal a view may attach; zero when made.
-  const geometry::TVrkPointRec& Normal() const { return FNormal; }
-  void SetNormal(const geometry::TVrkPointRec& value) { FNormal = value; }
+  const geometry::TVrkPointRec& Normal() const;
+  void SetNormal(const geometry::TVrkPointRec& value);
 
   int ValueCount() const { return FCount; }
   // Raises ECrossSectionArgument "Argument out of range" outside
@@ -50,7 +59,7 @@ class TCrossSectionSoilElemPoint {
   void SetValue(int index, double value);
   void ClearValues() {
     FCount = 0;
-    FMore.clear();
+    if (FExtra) FExtra->More.clear();
   }
   double X() const { return GetValue(0); }
   double Y() const { return GetValue(1); }
@@ -65,24 +74,59 @@ class TCrossSectionSoilElemPoint {
 
  private:
   static constexpr int kInlineValues = 6;
+  // What few points have: a normal, values beyond the inline ones. Kept
+  // apart so that the many points of a cut stay small.
+  struct TExtra {
+    geometry::TVrkPointRec Normal{};
+    std::vector<double> More;
+  };
+
+  TExtra& Extra();
 
   model::TSoilElem* FSoilElem;
   geometry::TVrkPointRec FCoord;
   geometry::TVrkPointRec FLocalPos{};
-  geometry::TVrkPointRec FNormal{};
   int FCount = 0;
   double FInline[kInlineValues] = {};
-  std::vector<double> FMore;
+  std::unique_ptr<TExtra> FExtra;
+};
+
+// Storage for the point lists of many cut elements made together (the
+// polygons of one block of a plane cut): the lists are carved from chunks
+// that grow as they fill, and the chunks are given back when the last
+// element using the store is gone, instead of one allocation per list and
+// a heap that grows a page at a time on every thread. May be used from
+// several threads.
+class TCutPointStore final : public std::pmr::memory_resource {
+ public:
+  // The first chunk holds "firstChunk" bytes; each next one more.
+  explicit TCutPointStore(std::size_t firstChunk = 32 * 1024) : FChunks(std::max<std::size_t>(firstChunk, 1024)) {}
+
+ private:
+  void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+  std::mutex FLock;
+  std::pmr::monotonic_buffer_resource FChunks;
 };
 
 class TCrossSectionSoilElem {
  public:
+  using TPoints = std::pmr::vector<TCrossSectionSoilElemPoint>;
+
   explicit TCrossSectionSoilElem(model::TSoilElem* soilElem) : FSoilElem(soilElem) {}
+  // The point list takes its storage from "store" (may be null: the heap),
+  // which the element keeps alive.
+  TCrossSectionSoilElem(model::TSoilElem* soilElem, std::shared_ptr<TCutPointStore> store)
+      : FSoilElem(soilElem),
+        FStore(std::move(store)),
+        FPoints(FStore ? static_cast<std::pmr::memory_resource*>(FStore.get()) : std::pmr::new_delete_resource()) {}
 
   model::TSoilElem* SoilElem() const { return FSoilElem; }
   void SetSoilElem(model::TSoilElem* value) { FSoilElem = value; }
-  std::vector<TCrossSectionSoilElemPoint>& Points() { return FPoints; }
-  const std::vector<TCrossSectionSoilElemPoint>& Points() const { return FPoints; }
+  TPoints& Points() { return FPoints; }
+  const TPoints& Points() const { return FPoints; }
 
   int NrPoints() const { return static_cast<int>(FPoints.size()); }
   // Corners and mid-sides without the centre (all points for chains).
@@ -123,7 +167,9 @@ class TCrossSectionSoilElem {
 
  private:
   model::TSoilElem* FSoilElem;
-  std::vector<TCrossSectionSoilElemPoint> FPoints;
+  // Declared before the points: it outlives their list.
+  std::shared_ptr<TCutPointStore> FStore;
+  TPoints FPoints{std::pmr::new_delete_resource()};
 };
 
 // Order of points by the element's global ID, then X, Y, Z (exact).

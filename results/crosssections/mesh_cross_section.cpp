@@ -222,21 +222,36 @@ void TBaseCrossSection::CalculateBounds() {
     }
 }
 
+void TBaseCrossSection::SetBounds(const TVrkPointRec& low, const TVrkPointRec& high) {
+  FMinX = low.X;
+  FMinY = low.Y;
+  FMinZ = low.Z;
+  FMaxX = high.X;
+  FMaxY = high.Y;
+  FMaxZ = high.Z;
+}
+
 void TBaseCrossSection::ReEvaluatePointCoordinates() {
   if (FCSDataMode == csdmStructure) return;
+  const bool updated = FDataModel->CalcInfo().UpdatedMesh;
+  for (const auto& elem : FCrossSectionSoilElemList) ReEvaluatePointCoordinates(*elem, updated);
+}
+
+void TBaseCrossSection::ReEvaluatePointCoordinates(TCrossSectionSoilElem& elem, bool updated) {
   // The coordinate quantities at a node are its position in the mesh the
   // step uses: gathered once per element, then interpolated per point.
   std::array<TVrkPointRec, model::kMaxShapeNodes> nodes{};
-  for (const auto& elem : FCrossSectionSoilElemList) {
-    model::TSoilElem& soilElem = *elem->SoilElem();
-    const std::size_t count = std::min(soilElem.Nodes().size(), nodes.size());
-    for (std::size_t i = 0; i < count; ++i) nodes[i] = GetNodeCoord(*soilElem.Nodes()[i]);
-    for (TCrossSectionSoilElemPoint& p : elem->Points()) {
-      const model::TShapeArray shape = soilElem.GetShapeArray(p.LocalPos().X, p.LocalPos().Y, p.LocalPos().Z);
-      TVrkPointRec c{};
-      for (std::size_t i = 0; i < count; ++i) c = c + shape[i] * nodes[i];
-      p.SetCoord(c);
-    }
+  model::TSoilElem& soilElem = *elem.SoilElem();
+  const std::size_t count = std::min(soilElem.Nodes().size(), nodes.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const model::TNode& node = *soilElem.Nodes()[i];
+    nodes[i] = updated ? node.UpdatedCoord() : node.Coord();
+  }
+  for (TCrossSectionSoilElemPoint& p : elem.Points()) {
+    const model::TShapeArray shape = soilElem.GetShapeArray(p.LocalPos().X, p.LocalPos().Y, p.LocalPos().Z);
+    TVrkPointRec c{};
+    for (std::size_t i = 0; i < count; ++i) c = c + shape[i] * nodes[i];
+    p.SetCoord(c);
   }
 }
 
@@ -312,56 +327,43 @@ namespace {
 // of the cut elements is asked once per evaluated quantity, by the first
 // element that needs it, however many cut elements share it: the result
 // store's query path costs far more than the interpolation at the points.
-// Blocks on several threads fill the table at once: an entry is a double's
-// bits, kUnknown until set; two threads meeting an unknown entry both ask
-// and store the same value.
+// The table has a slot per node ID up to the model's node count (IDs are
+// small positive numbers; a node with another ID is served without it),
+// and is left out when the cut is small against the mesh. Blocks on
+// several threads fill it at once: a slot holds a double's bits xor
+// kUnknown, 0 until set; two threads meeting an empty slot both ask and
+// store the same value.
 class TSharedNodeResults final : public ICrossSectionNodeResults {
  public:
-  TSharedNodeResults(ICrossSectionNodeResults& results,
-                     const std::vector<std::unique_ptr<TCrossSectionSoilElem>>& items,
+  TSharedNodeResults(ICrossSectionNodeResults& results, int nodeCount, std::size_t cutElements,
                      std::span<const TContourType> contourTypes, std::int32_t paramIndex, bool smoothed)
       : FResults(results), FParamIndex(paramIndex), FSmoothed(smoothed) {
     for (const TContourType contourType : contourTypes)
       if (model::IsNodeContourType(contourType) && !model::IsGroundwaterContourType(contourType) &&
           std::find(FTypes.begin(), FTypes.end(), contourType) == FTypes.end())
         FTypes.push_back(contourType);
-    if (FTypes.empty()) return;
-    // Node IDs are small positive numbers: a slot per ID up to the largest
-    // one met. A model with other IDs is served without the table.
-    std::int32_t maxID = 0;
-    std::size_t references = 0;
-    for (const auto& elem : items)
-      for (const model::TNode* node : elem->SoilElem()->Nodes()) {
-        if (node == nullptr || node->ID() < 0) return;
-        maxID = std::max(maxID, node->ID());
-        ++references;
-      }
-    if (static_cast<std::size_t>(maxID) > 16 * references + 1024) return;
-    FSlotOfID.assign(static_cast<std::size_t>(maxID) + 1, -1);
-    std::int32_t slots = 0;
-    for (const auto& elem : items)
-      for (const model::TNode* node : elem->SoilElem()->Nodes()) {
-        std::int32_t& slot = FSlotOfID[static_cast<std::size_t>(node->ID())];
-        if (slot < 0) slot = slots++;
-      }
-    FSlots = static_cast<std::size_t>(slots);
-    FValues = std::make_unique<std::atomic<std::uint64_t>[]>(FSlots * FTypes.size());
-    for (std::size_t i = 0; i < FSlots * FTypes.size(); ++i) FValues[i].store(kUnknown, std::memory_order_relaxed);
+    if (FTypes.empty() || nodeCount <= 0) return;
+    const auto slots = static_cast<std::size_t>(nodeCount) + 1;
+    if (slots > 16 * model::kMaxShapeNodes * cutElements + 1024) return;
+    FSlots = slots;
+    FValues.assign(FSlots * FTypes.size(), 0);
   }
 
   double NodeValue(TContourType contourType, model::TSoilElem& soilElem, model::TNode& node, std::int32_t paramIndex,
                    bool smoothed) override {
-    std::atomic<std::uint64_t>* entry = Entry(contourType, node, paramIndex, smoothed);
+    std::uint64_t* entry = Entry(contourType, node, paramIndex, smoothed);
     if (entry == nullptr) return FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed);
-    std::uint64_t bits = entry->load(std::memory_order_relaxed);
-    if (bits == kUnknown) {
-      double value = FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed);
-      bits = std::bit_cast<std::uint64_t>(value);
-      // The one NaN pattern that marks an unknown entry is kept as a NaN.
+    std::atomic_ref<std::uint64_t> slot(*entry);
+    std::uint64_t stored = slot.load(std::memory_order_relaxed);
+    if (stored == 0) {
+      const double value = FResults.NodeValue(contourType, soilElem, node, paramIndex, smoothed);
+      std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+      // The one NaN pattern that marks an empty slot is kept as a NaN.
       if (bits == kUnknown) bits = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN());
-      entry->store(bits, std::memory_order_relaxed);
+      stored = bits ^ kUnknown;
+      slot.store(stored, std::memory_order_relaxed);
     }
-    return std::bit_cast<double>(bits);
+    return std::bit_cast<double>(stored ^ kUnknown);
   }
   TStressRec NodeStress(model::TSoilElem& soilElem, model::TNode& node, bool smoothed) override {
     return FResults.NodeStress(soilElem, node, smoothed);
@@ -378,25 +380,21 @@ class TSharedNodeResults final : public ICrossSectionNodeResults {
   // A signalling NaN with a payload of its own.
   static constexpr std::uint64_t kUnknown = 0x7FF4C0DE00000001ull;
 
-  std::atomic<std::uint64_t>* Entry(TContourType contourType, const model::TNode& node, std::int32_t paramIndex,
-                                    bool smoothed) const {
-    if (!FValues || paramIndex != FParamIndex || smoothed != FSmoothed) return nullptr;
+  std::uint64_t* Entry(TContourType contourType, const model::TNode& node, std::int32_t paramIndex, bool smoothed) {
+    if (FSlots == 0 || paramIndex != FParamIndex || smoothed != FSmoothed) return nullptr;
     const auto type = std::find(FTypes.begin(), FTypes.end(), contourType);
     if (type == FTypes.end()) return nullptr;
     const std::int32_t id = node.ID();
-    if (id < 0 || static_cast<std::size_t>(id) >= FSlotOfID.size()) return nullptr;
-    const std::int32_t slot = FSlotOfID[static_cast<std::size_t>(id)];
-    if (slot < 0) return nullptr;
-    return &FValues[static_cast<std::size_t>(type - FTypes.begin()) * FSlots + static_cast<std::size_t>(slot)];
+    if (id < 0 || static_cast<std::size_t>(id) >= FSlots) return nullptr;
+    return &FValues[static_cast<std::size_t>(type - FTypes.begin()) * FSlots + static_cast<std::size_t>(id)];
   }
 
   ICrossSectionNodeResults& FResults;
   const std::int32_t FParamIndex;
   const bool FSmoothed;
   std::vector<TContourType> FTypes;
-  std::vector<std::int32_t> FSlotOfID;
   std::size_t FSlots = 0;
-  std::unique_ptr<std::atomic<std::uint64_t>[]> FValues;
+  std::vector<std::uint64_t> FValues;
 };
 
 // Cut elements evaluated together on one thread.
@@ -420,7 +418,7 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
   const auto evaluate = [&](TCrossSectionSoilElem& elem, ICrossSectionNodeResults& results,
                             std::vector<std::optional<TNodeValueArray>>& nodeValues) {
     model::TSoilElem& soilElem = *elem.SoilElem();
-    std::vector<TCrossSectionSoilElemPoint>& points = elem.Points();
+    TCrossSectionSoilElem::TPoints& points = elem.Points();
     for (TCrossSectionSoilElemPoint& p : points) p.ClearValues();
     std::unique_ptr<TCrossSectionEvaluator> evaluator = NewCrossSectionEvaluator(results, soilElem, useSmoothing);
     for (int k = 0; k < typeCount; ++k)
@@ -434,16 +432,31 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
       }
     }
   };
-  const bool anyMaterialPoints =
-      std::any_of(items.begin(), items.end(), [](const auto& elem) { return elem->SoilElem()->IsMPM(); });
-  if (anyMaterialPoints) {
-    // The material-point cache is filled as positions are met: one thread.
-    std::vector<std::optional<TNodeValueArray>> nodeValues(contourTypes.size());
+  // Elements of material-point clusters are left to the pass after the
+  // blocks; each element's points are written by one block only.
+  const int count = static_cast<int>(items.size());
+  std::atomic<bool> anyMaterialPoints{false};
+  {
+    TSharedNodeResults results(*FNodeResults, FDataModel->Nodes().Count(), items.size(), contourTypes,
+                               stateParameterIndex, useSmoothing);
+    runtime::ExecuteClaimedBlocks("Cross-section values", (count + kEvaluationBlock - 1) / kEvaluationBlock,
+                                  [&](int block) {
+                                    std::vector<std::optional<TNodeValueArray>> nodeValues(contourTypes.size());
+                                    const int last = std::min(count, (block + 1) * kEvaluationBlock);
+                                    for (int i = block * kEvaluationBlock; i < last; ++i) {
+                                      TCrossSectionSoilElem& elem = *items[static_cast<std::size_t>(i)];
+                                      if (elem.SoilElem()->IsMPM())
+                                        anyMaterialPoints.store(true, std::memory_order_relaxed);
+                                      else
+                                        evaluate(elem, results, nodeValues);
+                                    }
+                                  });
+  }
+  if (anyMaterialPoints.load()) {
+    // The material-point cache is filled as positions are met: one thread,
+    // in list order.
     for (const auto& elem : items) {
-      if (!elem->SoilElem()->IsMPM()) {
-        evaluate(*elem, *FNodeResults, nodeValues);
-        continue;
-      }
+      if (!elem->SoilElem()->IsMPM()) continue;
       BuildMaterialPointCache();
       for (TCrossSectionSoilElemPoint& p : elem->Points()) {
         p.ClearValues();
@@ -456,17 +469,6 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
                             hash, contourTypes[static_cast<std::size_t>(k)]));
       }
     }
-  } else {
-    // Each element's points are written by one block only.
-    const int count = static_cast<int>(items.size());
-    TSharedNodeResults results(*FNodeResults, items, contourTypes, stateParameterIndex, useSmoothing);
-    runtime::ExecuteClaimedBlocks("Cross-section values", (count + kEvaluationBlock - 1) / kEvaluationBlock,
-                                  [&](int block) {
-                                    std::vector<std::optional<TNodeValueArray>> nodeValues(contourTypes.size());
-                                    const int last = std::min(count, (block + 1) * kEvaluationBlock);
-                                    for (int i = block * kEvaluationBlock; i < last; ++i)
-                                      evaluate(*items[static_cast<std::size_t>(i)], results, nodeValues);
-                                  });
   }
   FEvaluatedResultTypes.assign(contourTypes.begin(), contourTypes.end());
   FEvaluatedSmoothing = useSmoothing;

@@ -218,6 +218,11 @@ class TBaseCrossSection {
   // The coordinates of the cut points from their local positions through
   // the element's shape functions (nothing for a structure-only section).
   void ReEvaluatePointCoordinates();
+  // The same for one cut element, whatever the data mode; "updated": the
+  // step's mesh is the updated one (CalcInfo().UpdatedMesh).
+  static void ReEvaluatePointCoordinates(TCrossSectionSoilElem& elem, bool updated);
+  // The box around the cut points, found by the caller.
+  void SetBounds(const geometry::TVrkPointRec& low, const geometry::TVrkPointRec& high);
 
   // The structure cuts and the phreatic line of the plane kinds, by the
   // signed distance from the plane and whether a point lies within the

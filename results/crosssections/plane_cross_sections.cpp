@@ -1,7 +1,9 @@
 #include "results/crosssections/plane_cross_sections.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "model/elements/soil_elem_3d_tetra.h"
 #include "model/mesh/node.h"
@@ -19,11 +21,15 @@ namespace {
 // The plane cut of one element by a signed distance (see the header).
 // "strictAbove": the horizontal kind asks its highest corner to lie above
 // the plane, the others only not below it. "outsideStretch" (may be empty)
-// rejects the element when a crossing lies outside the stretch.
+// rejects the element when a crossing lies outside the stretch. "updated":
+// the step's mesh is the updated one. The polygon's points take their
+// storage from "store" (may be null: the heap).
 template <class FDistance, class FOutside>
-std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TBaseCrossSection& section, TSoilCSHelper& helper,
-                                                           model::TSoilElem& soilElem, const FDistance& distance,
-                                                           bool strictAbove, const FOutside& outsideStretch) {
+std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TVrkPointRec& sectionNormal, bool updated,
+                                                           TSoilCSHelper& helper, model::TSoilElem& soilElem,
+                                                           const FDistance& distance, bool strictAbove,
+                                                           const FOutside& outsideStretch,
+                                                           const std::shared_ptr<TCutPointStore>& store) {
   const model::TShapeData& shape = soilElem.ShapeData();
   const std::vector<model::TNode*>& nodes = soilElem.Nodes();
   std::array<double, model::kMaxShapeNodes> d{};
@@ -32,7 +38,8 @@ std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TBaseCrossSecti
   const auto at = [&](int index) {
     const auto i = static_cast<std::size_t>(index);
     if (!known[i]) {
-      c[i] = section.GetNodeCoord(*nodes.at(i));
+      const model::TNode& node = *nodes.at(i);
+      c[i] = updated ? node.UpdatedCoord() : node.Coord();
       d[i] = distance(c[i]);
       known[i] = true;
     }
@@ -56,40 +63,101 @@ std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TBaseCrossSecti
     if (rec.Used && outsideStretch(rec.Coord)) return nullptr;
   }
   if (!helper.CreatePolygon() || helper.NrNodes <= 3) return nullptr;
-  std::unique_ptr<TCrossSectionSoilElem> polygon = helper.CreateCrossSectionSoilElem(&soilElem);
-  if (TVrkPointRec::Distance(polygon->GetNormal(), section.Normal()) > 0.001) polygon->Reverse();
+  std::unique_ptr<TCrossSectionSoilElem> polygon = helper.CreateCrossSectionSoilElem(&soilElem, store);
+  if (TVrkPointRec::Distance(polygon->GetNormal(), sectionNormal) > 0.001) polygon->Reverse();
   return polygon;
 }
 
+// The box around the points of cut elements.
+struct TPlaneCutBounds {
+  TVrkPointRec Low{1e200, 1e200, 1e200};
+  TVrkPointRec High{-1e200, -1e200, -1e200};
+
+  void Add(const TCrossSectionSoilElem& elem) {
+    for (const TCrossSectionSoilElemPoint& p : elem.Points()) {
+      const TVrkPointRec& c = p.Coord();
+      Low = {std::min(Low.X, c.X), std::min(Low.Y, c.Y), std::min(Low.Z, c.Z)};
+      High = {std::max(High.X, c.X), std::max(High.Y, c.Y), std::max(High.Z, c.Z)};
+    }
+  }
+  void Add(const TPlaneCutBounds& other) {
+    Low = {std::min(Low.X, other.Low.X), std::min(Low.Y, other.Low.Y), std::min(Low.Z, other.Low.Z)};
+    High = {std::max(High.X, other.High.X), std::max(High.Y, other.High.Y), std::max(High.Z, other.High.Z)};
+  }
+};
+
+// Candidates of the cut index cut together on one thread (about).
+constexpr int kPlaneCutBlock = 128;
+
 // Cuts the elements the model's cut index names for the plane n . c =
 // gamma (every element the plane may meet), on all cores in blocks of
-// candidates; the polygons keep the order of the soil list.
-template <class FCut>
-void CutCandidateElements(TDataModel& dataModel, const TSoilElemFilter& filter, TCrossSectionSoilElemList& list,
-                          const TVrkPointRec& normal, double gamma, const FCut& cut) {
+// about kPlaneCutBlock candidates; the polygons keep the order of the soil
+// list. The polygons of a block keep their points in one store (cut
+// (helper, element, store)). Each polygon is finished (finish (polygon),
+// in its block) before its points are boxed. Answers the box around all
+// points.
+template <class FCut, class FFinish>
+TPlaneCutBounds CutCandidateElements(TDataModel& dataModel, const TSoilElemFilter& filter,
+                                     TCrossSectionSoilElemList& list, const TVrkPointRec& normal, double gamma,
+                                     const FCut& cut, const FFinish& finish) {
   list.Clear();
   const std::shared_ptr<const TSoilCutIndex> index = dataModel.SoilCutIndex();
-  std::vector<int> candidates;
-  index->PlaneCandidates(normal, gamma, candidates);
+  std::vector<std::uint64_t> mask;
+  index->PlaneCandidateMask(normal, gamma, mask);
+  // Blocks are runs of mask words holding about kPlaneCutBlock candidates.
+  std::vector<std::size_t> blockStart{0};
+  int inBlock = 0;
+  for (std::size_t w = 0; w < mask.size(); ++w) {
+    inBlock += std::popcount(mask[w]);
+    if (inBlock >= kPlaneCutBlock) {
+      blockStart.push_back(w + 1);
+      inBlock = 0;
+    }
+  }
+  if (blockStart.back() != mask.size()) blockStart.push_back(mask.size());
+  const int blocks = static_cast<int>(blockStart.size()) - 1;
   const model::TSoilElemList& elements = dataModel.SoilElementList();
-  constexpr int kBlock = 256;
-  const int count = static_cast<int>(candidates.size());
-  const int blocks = (count + kBlock - 1) / kBlock;
-  std::vector<std::vector<std::unique_ptr<TCrossSectionSoilElem>>> found(static_cast<std::size_t>(blocks));
+  struct TBlockResult {
+    std::vector<std::unique_ptr<TCrossSectionSoilElem>> Polygons;
+    TPlaneCutBounds Bounds;
+  };
+  std::vector<TBlockResult> found(static_cast<std::size_t>(std::max(blocks, 0)));
   runtime::ExecuteClaimedBlocks("Cross-section cut", blocks, [&](int block) {
     std::unique_ptr<TSoilCSHelper> helper;
-    const int last = std::min(count, (block + 1) * kBlock);
-    for (int i = block * kBlock; i < last; ++i) {
-      model::TSoilElem* soilElem = elements.Items(candidates[static_cast<std::size_t>(i)]);
-      if (soilElem == nullptr || filter.ShouldSkip(*soilElem)) continue;
-      if (!helper) helper = std::make_unique<TSoilCSHelper>(soilElem->ShapeData());
-      if (std::unique_ptr<TCrossSectionSoilElem> polygon = cut(*helper, *soilElem))
-        found[static_cast<std::size_t>(block)].push_back(std::move(polygon));
-    }
+    const std::size_t first = blockStart[static_cast<std::size_t>(block)];
+    const std::size_t end = blockStart[static_cast<std::size_t>(block) + 1];
+    std::size_t candidates = 0;
+    for (std::size_t w = first; w < end; ++w) candidates += static_cast<std::size_t>(std::popcount(mask[w]));
+    // Room for about four points per candidate at first: a plane through
+    // the mesh cuts about half of them into polygons of 6 to 11 points.
+    const auto store = std::make_shared<TCutPointStore>(candidates * 4 * sizeof(TCrossSectionSoilElemPoint));
+    TBlockResult& result = found[static_cast<std::size_t>(block)];
+    for (std::size_t w = first; w < end; ++w)
+      for (std::uint64_t bits = mask[w]; bits != 0; bits &= bits - 1) {
+        const int i = static_cast<int>(64 * w + static_cast<std::size_t>(std::countr_zero(bits)));
+        model::TSoilElem* soilElem = elements.Items(i);
+        if (soilElem == nullptr || filter.ShouldSkip(*soilElem)) continue;
+        if (!helper) helper = std::make_unique<TSoilCSHelper>(soilElem->ShapeData());
+        if (std::unique_ptr<TCrossSectionSoilElem> polygon = cut(*helper, *soilElem, store)) {
+          finish(*polygon);
+          result.Bounds.Add(*polygon);
+          result.Polygons.push_back(std::move(polygon));
+        }
+      }
   });
-  for (auto& block : found)
-    for (auto& polygon : block) list.Add(std::move(polygon));
+  std::size_t total = 0;
+  for (const TBlockResult& block : found) total += block.Polygons.size();
+  list.Items().reserve(total);
+  TPlaneCutBounds bounds;
+  for (TBlockResult& block : found) {
+    for (auto& polygon : block.Polygons) list.Add(std::move(polygon));
+    bounds.Add(block.Bounds);
+  }
+  return bounds;
 }
+
+// Nothing to finish after the cut.
+constexpr auto kAsCut = [](TCrossSectionSoilElem&) {};
 
 // No stretch: no crossing lies outside it, every point lies within it.
 constexpr auto kNoStretch = [](const TVrkPointRec&) { return false; };
@@ -263,12 +331,17 @@ void THorizontalMeshCrossSection::Move(double distance) {
 void THorizontalMeshCrossSection::DoBuildCrossSectionList(double) {
   const double height = FHeightValue;
   const auto distance = [height](const TVrkPointRec& c) { return c.Z - height; };
-  CutCandidateElements(*FDataModel, *FFilter, FCrossSectionSoilElemList, {0, 0, 1}, height,
-                       [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
-                         return CutElementWithPlane(*this, helper, soilElem, distance, true, kNoStretch);
-                       });
-  ReEvaluatePointCoordinates();
-  CalculateBounds();
+  const bool updated = FDataModel->CalcInfo().UpdatedMesh;
+  const bool reEvaluate = FCSDataMode != csdmStructure;
+  const TPlaneCutBounds bounds = CutCandidateElements(
+      *FDataModel, *FFilter, FCrossSectionSoilElemList, {0, 0, 1}, height,
+      [&](TSoilCSHelper& helper, model::TSoilElem& soilElem, const std::shared_ptr<TCutPointStore>& store) {
+        return CutElementWithPlane(FNormal, updated, helper, soilElem, distance, true, kNoStretch, store);
+      },
+      [&](TCrossSectionSoilElem& polygon) {
+        if (reEvaluate) ReEvaluatePointCoordinates(polygon, updated);
+      });
+  SetBounds(bounds.Low, bounds.High);
 }
 
 std::unique_ptr<geometry::TPoly> THorizontalMeshCrossSection::GetCrossSectionContour() const {
@@ -344,20 +417,26 @@ std::unique_ptr<TCrossSectionSoilElem> TVerticalCrossSection::CutSoilElem(model:
   TSoilCSHelper helper(soilElem.ShapeData());
   const auto distance = [this](const TVrkPointRec& c) { return Distance(c); };
   const auto outside = [this](const TVrkPointRec& c) { return !FIsInfinite && StretchTest(c) < -1e-12; };
-  return CutElementWithPlane(*this, helper, soilElem, distance, false, outside);
+  return CutElementWithPlane(FNormal, FDataModel->CalcInfo().UpdatedMesh, helper, soilElem, distance, false, outside,
+                             nullptr);
 }
 
 void TVerticalCrossSection::DoBuildCrossSectionList(double) {
   const auto distance = [this](const TVrkPointRec& c) { return Distance(c); };
   const auto outside = [this](const TVrkPointRec& c) { return !FIsInfinite && StretchTest(c) < -1e-12; };
-  CutCandidateElements(*FDataModel, *FFilter, FCrossSectionSoilElemList, {FNormal.X, FNormal.Y, 0}, FGamma,
-                       [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
-                         return CutElementWithPlane(*this, helper, soilElem, distance, false, outside);
-                       });
+  const bool updated = FDataModel->CalcInfo().UpdatedMesh;
   const model::TSoilElemList& elements = FDataModel->SoilElementList();
-  if (elements.Count() > 0 && dynamic_cast<const model::TSoilElem3DTetra*>(elements.Items(0)) == nullptr)
-    ReEvaluatePointCoordinates();
-  CalculateBounds();
+  const bool reEvaluate = FCSDataMode != csdmStructure && elements.Count() > 0 &&
+                          dynamic_cast<const model::TSoilElem3DTetra*>(elements.Items(0)) == nullptr;
+  const TPlaneCutBounds bounds = CutCandidateElements(
+      *FDataModel, *FFilter, FCrossSectionSoilElemList, {FNormal.X, FNormal.Y, 0}, FGamma,
+      [&](TSoilCSHelper& helper, model::TSoilElem& soilElem, const std::shared_ptr<TCutPointStore>& store) {
+        return CutElementWithPlane(FNormal, updated, helper, soilElem, distance, false, outside, store);
+      },
+      [&](TCrossSectionSoilElem& polygon) {
+        if (reEvaluate) ReEvaluatePointCoordinates(polygon, updated);
+      });
+  SetBounds(bounds.Low, bounds.High);
 }
 
 std::unique_ptr<geometry::TPoly> TVerticalCrossSection::GetCrossSectionContour() const {
@@ -449,11 +528,14 @@ std::unique_ptr<TCrossSectionEvaluator> TFreeMeshCrossSection::NewCrossSectionEv
 
 void TFreeMeshCrossSection::DoBuildCrossSectionList(double) {
   const auto distance = [this](const TVrkPointRec& c) { return Distance(c); };
-  CutCandidateElements(*FDataModel, *FFilter, FCrossSectionSoilElemList, FNormal, FGamma,
-                       [&](TSoilCSHelper& helper, model::TSoilElem& soilElem) {
-                         return CutElementWithPlane(*this, helper, soilElem, distance, false, kNoStretch);
-                       });
-  CalculateBounds();
+  const bool updated = FDataModel->CalcInfo().UpdatedMesh;
+  const TPlaneCutBounds bounds = CutCandidateElements(
+      *FDataModel, *FFilter, FCrossSectionSoilElemList, FNormal, FGamma,
+      [&](TSoilCSHelper& helper, model::TSoilElem& soilElem, const std::shared_ptr<TCutPointStore>& store) {
+        return CutElementWithPlane(FNormal, updated, helper, soilElem, distance, false, kNoStretch, store);
+      },
+      kAsCut);
+  SetBounds(bounds.Low, bounds.High);
 }
 
 std::unique_ptr<geometry::TPoly> TFreeMeshCrossSection::GetCrossSectionContour() const {

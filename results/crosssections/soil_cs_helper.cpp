@@ -142,14 +142,15 @@ bool TSoilCSHelper::CreatePolygon() {
   return true;
 }
 
-std::unique_ptr<TCrossSectionSoilElem> TSoilCSHelper::CreateCrossSectionSoilElem(model::TSoilElem* soilElem) const {
-  auto result = std::make_unique<TCrossSectionSoilElem>(soilElem);
+std::unique_ptr<TCrossSectionSoilElem> TSoilCSHelper::CreateCrossSectionSoilElem(
+    model::TSoilElem* soilElem, std::shared_ptr<TCutPointStore> store) const {
+  auto result = std::make_unique<TCrossSectionSoilElem>(soilElem, std::move(store));
   const int k = NrNodes - 1;
   if (k <= 0) return result;
   const auto entry = [this](int i) -> const TEdgeRec& {
     return EdgeFac[static_cast<std::size_t>(PolyNodes[static_cast<std::size_t>(i)])];
   };
-  std::vector<TCrossSectionSoilElemPoint>& points = result->Points();
+  TCrossSectionSoilElem::TPoints& points = result->Points();
   points.reserve(static_cast<std::size_t>(2 * k + 1));
   const auto add = [&](const TVrkPointRec& coord, const TVrkPointRec& local) {
     points.emplace_back(soilElem, coord);

@@ -75,7 +75,9 @@ class TSoilCSHelper {
   // (no start face, a dead end, more than 10 steps).
   bool CreatePolygon();
   // The polygon found by CreatePolygon as a cut polygon of the element.
-  std::unique_ptr<TCrossSectionSoilElem> CreateCrossSectionSoilElem(model::TSoilElem* soilElem) const;
+  // Its points take their storage from "store" (may be null: the heap).
+  std::unique_ptr<TCrossSectionSoilElem> CreateCrossSectionSoilElem(
+      model::TSoilElem* soilElem, std::shared_ptr<TCutPointStore> store = nullptr) const;
   // The Coord of every used entry of PolyNodes (closing repeat included).
   std::unique_ptr<geometry::TPoly> GetPolygon() const;
 

@@ -1,6 +1,7 @@
 #include "results/crosssections/soil_cut_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -136,6 +137,16 @@ TSoilCutIndex::TSoilCutIndex(TDataModel& dataModel) : FMeshVersion(dataModel.Mes
 void TSoilCutIndex::PlaneCandidates(const geometry::TVrkPointRec& normal, double gamma,
                                     std::vector<int>& candidates) const {
   candidates.clear();
+  std::vector<std::uint64_t> mask;
+  PlaneCandidateMask(normal, gamma, mask);
+  for (std::size_t w = 0; w < mask.size(); ++w)
+    for (std::uint64_t bits = mask[w]; bits != 0; bits &= bits - 1)
+      candidates.push_back(static_cast<int>(64 * w + static_cast<std::size_t>(std::countr_zero(bits))));
+}
+
+void TSoilCutIndex::PlaneCandidateMask(const geometry::TVrkPointRec& normal, double gamma,
+                                       std::vector<std::uint64_t>& mask) const {
+  mask.assign((static_cast<std::size_t>(FElementCount) + 63) / 64, 0);
   const double ax = std::fabs(normal.X), ay = std::fabs(normal.Y), az = std::fabs(normal.Z);
   const double margin = FMargin * (1 + std::fabs(gamma));
   for (std::size_t c = 0; c + 1 < FCellStart.size(); ++c) {
@@ -146,9 +157,11 @@ void TSoilCutIndex::PlaneCandidates(const geometry::TVrkPointRec& normal, double
     const double reach = ax * b[3] + ay * b[4] + az * b[5] + margin;
     // A NaN normal or offset keeps every cell: the exact test decides.
     if (centre - reach > 0 || centre + reach < 0) continue;
-    candidates.insert(candidates.end(), FCellElements.begin() + first, FCellElements.begin() + last);
+    for (int k = first; k < last; ++k) {
+      const auto i = static_cast<std::size_t>(FCellElements[static_cast<std::size_t>(k)]);
+      mask[i / 64] |= std::uint64_t{1} << (i % 64);
+    }
   }
-  std::sort(candidates.begin(), candidates.end());
 }
 
 }  // namespace vrk::results

@@ -32,6 +32,10 @@ class TSoilCutIndex {
   // corner on the plane), ascending. An element that is not in the list is
   // never cut by the plane.
   void PlaneCandidates(const geometry::TVrkPointRec& normal, double gamma, std::vector<int>& candidates) const;
+  // The same elements as one bit per soil-list position (bit i % 64 of word
+  // i / 64), ElementCount bits in all: a cut walks them in list order in
+  // blocks without sorting.
+  void PlaneCandidateMask(const geometry::TVrkPointRec& normal, double gamma, std::vector<std::uint64_t>& mask) const;
 
  private:
   std::uint64_t FMeshVersion = 0;

@@ -357,9 +357,7 @@ void TDataModel::RunStep(TDataModelStep step) {
         FStateParameters.BuildStateParameterDeclarations(*FStateParameterMaterials, FClusters);
       break;
     case S::InitializeStructuralElements: InitializeStructuralElements(); break;
-    // The structure material sets that this step merges are not part of
-    // this model yet; its place in the order is kept so it plugs in here.
-    case S::MergeAnchorGrout: break;
+    case S::MergeAnchorGrout: FQovStrMatSets.MergeAnchorGrout(); break;
     case S::SmoothStructureStresses: SmoothStructureStresses(); break;
     case S::FixGroutMaterials: FixGroutMaterials(); break;
     case S::BuildEmbeddedPileRowSoilLink: BuildEmbeddedPileRowSoilLink(); break;

@@ -185,6 +185,9 @@ class TDataModel : public objectmodel::TRootObject,
   model::TStressPointList& StressPoints() override { return FStressPoints; }
   model::TSoilElemList& SoilElementList() override { return FSoilElementList; }
   model::TClusterList& Clusters() override { return FClusters; }
+  // The structure material sets of the mesh files; in 3D their grout-body
+  // sets are merged into the anchor sets once the mesh is loaded.
+  model::TQovMatSetList& QovStrMatSets() { return FQovStrMatSets; }
   model::TStructureList& StructureList() { return FStructureList; }
   model::TSoilStructureLink& SoilStructureLink() { return FSoilStructureLink; }
   model::TGenInfo& GenInfo() { return *FGenInfo; }
@@ -556,6 +559,7 @@ class TDataModel : public objectmodel::TRootObject,
   model::TStressPointList FStressPoints;
   model::TSoilElemList FSoilElementList{true};
   model::TClusterList FClusters;
+  model::TQovMatSetList FQovStrMatSets;
   model::TStructureList FStructureList;
   std::vector<model::TStructureList> FStructureTypeList;  // one non-owning list per type
   std::array<bool, kStructureTypeCount> FStructureExists{};

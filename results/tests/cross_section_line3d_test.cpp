@@ -212,6 +212,42 @@ TEST_F(LineCrossSection3D, DegenerateLinesTileTheMeshOnce) {
   }
 }
 
+// The duplicate clean-up's numbering of piece ends: points within 1e-5
+// share a number wherever the 1e-5 cells split them, points farther apart
+// do not. Each case numbers its points in a fresh numbering, in order.
+TEST(LineEndNumbering, PointsWithinTheToleranceShareANumberAcrossCellBoundaries) {
+  constexpr double h = 0.4e-5;   // 2h apart: within the tolerance along an axis
+  constexpr double q = 0.25e-5;  // 2q apart on each axis: within it on the diagonal
+  struct TCase {
+    const char* Name;
+    std::vector<TVrkPointRec> Points;
+    std::vector<int> Numbers;
+  };
+  const std::vector<TCase> cases = {
+      {"either side of the boundary x = 2.5 (cells 249999 and 250000)", {{2.5 - h, 1, 1}, {2.5 + h, 1, 1}}, {0, 0}},
+      {"either side of three boundaries at once (diagonal cells)",
+       {{2.5 - q, -0.25 - q, 7.5 - q}, {2.5 + q, -0.25 + q, 7.5 + q}},
+       {0, 0}},
+      {"either side of 0", {{-h, 0, 0}, {h, 0, 0}}, {0, 0}},
+      {"one rounding step apart across a boundary (cells 329999 and 330000)",
+       {{3.3, 4.6, 5.3}, {std::nextafter(3.3, 4.0), std::nextafter(4.6, 5.0), std::nextafter(5.3, 6.0)}},
+       {0, 0}},
+      {"far from the origin", {{1e6 - h, 1e6, -1e6}, {1e6 + h, 1e6, -1e6}}, {0, 0}},
+      {"exactly the tolerance apart along the axis", {{0.5e-5, 0, 0}, {1.5e-5, 0, 0}}, {0, 0}},
+      {"two cells apart", {{2.5 - h, 1, 1}, {2.5 + 3 * h, 1, 1}}, {0, 1}},
+      {"just beyond the tolerance on the diagonal", {{0, 0, 0}, {0.6e-5, 0.6e-5, 0.6e-5}}, {0, 1}},
+      {"a chain: the third is near the second only", {{0, 0, 0}, {0.8e-5, 0, 0}, {1.6e-5, 0, 0}}, {0, 0, 1}},
+      {"back to an earlier point", {{5, 5, 5}, {6, 6, 6}, {5 + h, 5 - h, 5}}, {0, 1, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TLineEndNumbering numbering;
+    std::vector<int> numbers;
+    for (const TVrkPointRec& p : c.Points) numbers.push_back(numbering.NumberOf(p));
+    EXPECT_EQ(numbers, c.Numbers);
+  }
+}
+
 TEST_F(LineCrossSection3D, EndsInsideTheMeshAndDegenerateDefinitions) {
   TDataModel model(nullptr, nullptr);
   model.SetCallType(model::TCallType::CalculationResults);

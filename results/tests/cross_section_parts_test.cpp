@@ -108,6 +108,21 @@ TEST(CrossSectionSoilElem, PointValuesGrowOneAtATime) {
   const TCrossSectionSoilElemPoint copy = point.Clone();
   EXPECT_EQ(copy.GetValue(8), 18);
   EXPECT_EQ(copy.Normal().GetVectorLength(), 0);
+  // A plain copy keeps the normal; copies own their values.
+  TCrossSectionSoilElemPoint other = point;
+  EXPECT_EQ(other.Normal().Z, 1);
+  other.SetValue(8, 99);
+  EXPECT_EQ(point.GetValue(8), 18);
+  other = copy;
+  EXPECT_EQ(other.GetValue(8), 18);
+  EXPECT_EQ(other.Normal().Z, 0);
+  // Cleared values grow again from the first.
+  point.ClearValues();
+  EXPECT_EQ(point.ValueCount(), 0);
+  EXPECT_EQ(message([&] { point.GetValue(6); }), "Argument out of range");
+  for (int i = 0; i < 8; ++i) point.SetValue(i, -i);
+  EXPECT_EQ(point.GetValue(7), -7);
+  EXPECT_EQ(point.Normal().Z, 1) << "the normal stays";
 }
 
 TCrossSectionSoilElem Polygon(int count) {
@@ -528,6 +543,42 @@ TEST(CrossSectionIntegration, PlaneIntegralsSkipPolygonsWithoutTriangles) {
   const double before = section->IntegratePlaneValuesForce(one);
   while (first.NrPoints() < 12) first.AddPoint(first.GetPoint(0).Clone());
   EXPECT_LT(section->IntegratePlaneValuesForce(one), before);
+}
+
+// The polygons of a plane cut share their blocks' point stores: a polygon
+// taken out of its section keeps its points when the section and its other
+// polygons are gone, and still grows; a clone owns copies.
+TEST(CrossSectionSoilElem, CutPolygonsKeepTheirPointsWithoutTheirSection) {
+  TDataModel model(nullptr, nullptr);
+  model.SetCallType(model::TCallType::CalculationResults);
+  BuildTetraBox(model, 12, 12, 4, {1, 1, 1});
+  auto section = TBaseCrossSection::CreateFromCSPoints(
+      model, 0, TCrossSectionPoints::CreateFreeCSPoints({0.3, 0.2, 1.7}, {5, 0.7, 2.1}, {0.1, 6, 2.6}), csdmSoil,
+      nullptr);
+  section->BuildCrossSectionList();
+  ASSERT_GT(section->CrossSectionSoilElemList().Count(), 300) << "several blocks of candidates";
+  std::vector<std::vector<TVrkPointRec>> expected;
+  for (const auto& polygon : section->CrossSectionSoilElemList()) {
+    expected.emplace_back();
+    for (const TCrossSectionSoilElemPoint& p : polygon->Points()) expected.back().push_back(p.Coord());
+  }
+  const TCrossSectionSoilElemList clone = section->CrossSectionSoilElemList().Clone();
+  std::vector<std::unique_ptr<TCrossSectionSoilElem>>& items = section->CrossSectionSoilElemList().Items();
+  std::unique_ptr<TCrossSectionSoilElem> first = std::move(items.front());
+  std::unique_ptr<TCrossSectionSoilElem> last = std::move(items.back());
+  section.reset();
+  for (int i = 0; i < 40; ++i) last->AddPoint(last->GetPoint(0).Clone());
+  const auto coords = [](const TCrossSectionSoilElem& polygon, std::size_t count) {
+    std::vector<TVrkPointRec> result;
+    for (std::size_t i = 0; i < count; ++i) result.push_back(polygon.Points()[i].Coord());
+    return result;
+  };
+  EXPECT_EQ(coords(*first, first->Points().size()), expected.front());
+  EXPECT_EQ(coords(*last, expected.back().size()), expected.back());
+  EXPECT_EQ(last->Points().back().Coord(), expected.back().front());
+  ASSERT_EQ(clone.Count(), static_cast<int>(expected.size()));
+  for (int i = 0; i < clone.Count(); ++i)
+    EXPECT_EQ(coords(clone[i], clone[i].Points().size()), expected[static_cast<std::size_t>(i)]) << "polygon " << i;
 }
 
 // ---- the vertex hash ----

@@ -126,6 +126,19 @@ TEST(CrossSectionStatics, PhreaticLevelOfVerticalSections) {
   EXPECT_EQ(project.Evaluated(TCrossSectionPoints::CreateHorizontalCSPoints(-1))->PhreaticLine(), nullptr);
 }
 
+// The evaluator of a picked point on a 3D line (the views' picking): the
+// line's own evaluator, made without recursing into itself.
+TEST(CrossSectionStatics, EvaluatorOfA3DLineAtAPickedPoint) {
+  TGeostaticProject project(kFooting3D);
+  std::unique_ptr<TBaseCrossSection> section =
+      project.Evaluated(TCrossSectionPoints::Create3DLineCSPoints({5, 5, 0}, {5, 5, -5}, false));
+  ASSERT_GT(section->CrossSectionSoilElemList().Count(), 0);
+  model::TSoilElem& element = *section->CrossSectionSoilElemList()[0].SoilElem();
+  const std::unique_ptr<TCrossSectionEvaluator> evaluator = section->CreateCrossSectionEvaluator(element, false);
+  ASSERT_NE(evaluator, nullptr);
+  EXPECT_EQ(&evaluator->SoilElem(), &element);
+}
+
 // Distinct sections built and evaluated on several threads at once give
 // what they give one by one.
 TEST(CrossSectionStatics, DistinctSectionsOnSeveralThreadsAtOnce) {

@@ -26,6 +26,37 @@ class TRecordingDataModel : public TDataModel {
   void RunStep(TDataModelStep step) override { Steps.emplace_back(StepName(step)); }
 };
 
+// Runs the steps it is given, one at a time.
+class TSteppedDataModel : public TDataModel {
+ public:
+  TSteppedDataModel() : TDataModel(nullptr, nullptr) {}
+  using TDataModel::RunStep;
+};
+
+// The 3D mesh's grout-body sets (kind 5) take the section of the last
+// anchor sets (kind 4), which go; the diameter is that of a circle of the
+// anchor's area: sqrt(4 x 0.01 / pi) = 0.11283791670955126.
+TEST(DataModelSetUp, GroutBodySetsTakeTheLastAnchorSets) {
+  TSteppedDataModel data;
+  model::TQovMatSetList& sets = data.QovStrMatSets();
+  for (int i = 0; i < 3; ++i) {
+    model::TQovMatData& anchor = sets.Add();
+    anchor.StrID = 4;
+    anchor.ID = i + 1;
+    anchor.B_A = i == 2 ? 0.01 : 1;
+    anchor.B_Ex = 210e6 + i;
+  }
+  model::TQovMatData& grout = sets.Add();
+  grout.StrID = 5;
+  data.RunStep(TDataModelStep::MergeAnchorGrout);
+  ASSERT_EQ(sets.Count(), 3);
+  EXPECT_EQ(sets.CountNrTypes(4), 2);
+  EXPECT_EQ(sets.GetMaterialSet(sets.GetIndexType(4, 1)).ID, 2) << "the first anchor sets stay";
+  const model::TQovMatData& merged = sets.GetMaterialSet(sets.GetIndexType(5, 0));
+  EXPECT_EQ(merged.B_Ex, 210e6 + 2);
+  EXPECT_NEAR(merged.D, 0.11283791670955126, 1e-15);
+}
+
 std::string Join(const std::vector<std::string>& steps) {
   std::string text;
   for (const std::string& step : steps) text += (text.empty() ? "" : " ") + step;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/claimed_block_loop.h"
 #include "runtime/processor_info.h"
 #include "runtime/task_controller.h"
 #include "runtime/threaded_loop.h"
@@ -177,6 +178,44 @@ TEST(ThreadedLoopTest, ForcedSingleThreadRunsOneTaskInOrderOnTheCallingThread) {
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   ASSERT_EQ(threads.size(), 1u);
   EXPECT_EQ(threads[0], std::this_thread::get_id());
+}
+
+TEST(ThreadedLoopTest, ClaimedBlocksRunEachBlockOnceAndInlineWithinAnInlineScope) {
+  ScopedToggles toggles({"PRETEND_8_CPUS"});
+  constexpr int kBlocks = 64;
+  // Spread: every block once, on any threads.
+  std::vector<std::atomic<int>> runs(kBlocks);
+  ExecuteClaimedBlocks("spread", kBlocks, [&](int block) { ++runs[static_cast<std::size_t>(block)]; });
+  for (int b = 0; b < kBlocks; ++b) EXPECT_EQ(runs[static_cast<std::size_t>(b)].load(), 1) << "block " << b;
+  // Inline: in order on the calling thread, also for loops started in the
+  // bodies of an outer loop, each on the worker that holds the scope.
+  {
+    const TInlineClaimedBlocks inlineScope;
+    std::mutex lock;
+    std::vector<int> order;
+    std::set<std::thread::id> threads;
+    ExecuteClaimedBlocks("inline", kBlocks, [&](int block) {
+      const std::lock_guard<std::mutex> guard(lock);
+      order.push_back(block);
+      threads.insert(std::this_thread::get_id());
+    });
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(kBlocks));
+    for (int b = 0; b < kBlocks; ++b) EXPECT_EQ(order[static_cast<std::size_t>(b)], b);
+    EXPECT_EQ(threads, (std::set<std::thread::id>{std::this_thread::get_id()}));
+  }
+  std::atomic<int> strays{0};
+  std::atomic<int> inner{0};
+  ExecuteClaimedBlocks("outer", 16, [&](int) {
+    const TInlineClaimedBlocks inlineScope;
+    const std::thread::id self = std::this_thread::get_id();
+    ExecuteClaimedBlocks("inner", 8, [&](int) {
+      ++inner;
+      if (std::this_thread::get_id() != self) ++strays;
+    });
+  });
+  EXPECT_EQ(inner.load(), 16 * 8);
+  EXPECT_EQ(strays.load(), 0);
+  EXPECT_FALSE(TInlineClaimedBlocks::Active()) << "the scopes ended with their blocks";
 }
 
 TEST(ThreadedLoopTest, AnExceptionOfTheBodyReachesTheCallerWithItsMessage) {

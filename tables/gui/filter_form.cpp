@@ -13,6 +13,7 @@
 #include "plot/rich_text.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/errors.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/gui/translate_component.h"
 #include "runtime/translation.h"
 
@@ -311,9 +312,11 @@ TFilterForm::TFilterForm(QWidget* owner) : QDialog(owner) {
     TabChanged(index);
   });
   runtime::gui::TranslateComponentTexts(this);
+  runtime::gui::RestoreFormPlacement(*this, "TFilterForm");
 }
 
 TFilterForm::~TFilterForm() {
+  runtime::gui::SaveFormPlacement(*this, "TFilterForm");
   // The frames are children of the page while shown: take them back so
   // that their entries free them.
   for (auto& filter : FFilterlist) filter->FilterFrame()->setParent(nullptr);

@@ -1,5 +1,6 @@
 #include "tables/gui/project_tables.h"
 
+#include "materials/client/material_client.h"
 #include "model/phases/calculation_settings.h"
 #include "model/structures/rigid_body.h"
 #include "model/structures/structure.h"
@@ -16,6 +17,7 @@
 #include "tables/model/step_tables.h"
 #include "tables/table_project.h"
 #include "tables/table_texts.h"
+#include "views/gui/materials/material_sets_forms.h"
 
 namespace vrk::tables::gui {
 
@@ -96,6 +98,31 @@ void TProjectTables::ShowTree(std::unique_ptr<TRootTreeNodeInfo> root) {
   form->show();
 }
 
+void TProjectTables::AddMaterialInformation(QMenu* parentMenu) {
+  AddHandlerMenu(
+      parentMenu, Tr("Material information (all load cases)"), [this] { ShowMaterialInformation(true); }, kTablesImage);
+  AddHandlerMenu(
+      parentMenu, Tr("Material information (current load case)"), [this] { ShowMaterialInformation(false); },
+      kTablesImage);
+}
+
+void TProjectTables::ShowMaterialInformation(bool allLoadCases) {
+  results::TDataModel* dataModel = FProject.DataModel();
+  if (dataModel == nullptr) return;
+  if (materials::TMaterialClient* client = materials::MaterialClient()) {
+    client->SetIs3D(FProject.Is3D());
+    const model::TProjectType type = FProject.ProjectType();
+    client->SetAllowFlow(type == model::pt2DKindA || type == model::pt2DKindB || type == model::pt2DKindD ||
+                         type == model::pt2DKindE);
+  }
+  // The window belongs to the view: it closes with it, before the project's
+  // data goes.
+  if (allLoadCases)
+    views::gui::materials::ShowMaterialsForm(FOwnerForm, dataModel->MaterialList());
+  else
+    views::gui::materials::ShowMultiMaterialsForm(FOwnerForm, dataModel->MaterialList());
+}
+
 void TProjectTables::ShowModelTable(std::unique_ptr<TTabelDataModel> table, const std::string& caption) {
   if (!table || !table->HasData()) {
     runtime::ShowWarningMessage(Tr("There is no information to show"), caption);
@@ -121,16 +148,6 @@ void TProjectTables::AddVirtualInterfaceThickness(QMenu* parentMenu) {
         OpenStructuresTable(kReportVirtualInterfaceThickness, {21}, positions);
       },
       kTablesImage);
-}
-
-void TProjectTables::AddMaterialInformation(QMenu* parentMenu) {
-  for (const char* caption : {"Material information (all load cases)", "Material information (current load case)"}) {
-    const std::string title = Tr(caption);
-    AddHandlerMenu(
-        parentMenu, title,
-        [title] { runtime::ShowInfoMessage(Tr("The material windows are not part of this version yet."), title); },
-        kTablesImage);
-  }
 }
 
 void TProjectTables::FillModelMenus(QMenu* parentMenu) {

@@ -81,6 +81,10 @@ class TProjectTables : public QObject {
 
   // Shows a tree or a model table as the menus do.
   void ShowTree(std::unique_ptr<TRootTreeNodeInfo> root);
+  // The "Material sets" window of the project's sets: one set at a time
+  // (all load cases) or a material group side by side (current load case).
+  // The material client takes the project's dimension and flow switch first.
+  void ShowMaterialInformation(bool allLoadCases);
   void ShowModelTable(std::unique_ptr<TTabelDataModel> table, const std::string& caption);
   // What an item's click runs; raises nothing, an unknown item shows the
   // error "No handler registered for menu-item "<caption>".".

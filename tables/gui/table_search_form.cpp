@@ -1,5 +1,6 @@
 #include "tables/gui/table_search_form.h"
 
+#include "runtime/gui/form_placement.h"
 #include "runtime/gui/translate_component.h"
 
 namespace vrk::tables::gui {
@@ -32,7 +33,10 @@ TTableSearchForm::TTableSearchForm(QWidget* owner) : QDialog(owner) {
   connect(btnCancel, &QPushButton::clicked, this, [this] { done(0); });
   runtime::gui::TranslateComponentTexts(this);
   edtSearch->setFocus();
+  runtime::gui::RestoreFormPlacement(*this, "TTableSearchForm", {}, true);
 }
+
+TTableSearchForm::~TTableSearchForm() { runtime::gui::SaveFormPlacement(*this, "TTableSearchForm"); }
 
 void TTableSearchForm::SetCaptionText(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
 

@@ -20,6 +20,8 @@ class TTableSearchForm : public QDialog {
   Q_OBJECT
  public:
   explicit TTableSearchForm(QWidget* owner = nullptr);
+  // Stores where the window is, for the next time it opens.
+  ~TTableSearchForm() override;
 
   void SetCaptionText(const std::string& text);
   void SetLabeltText(const std::string& text);

@@ -14,6 +14,7 @@
 #include "plot/gui/qpainter_canvas.h"
 #include "plot/plot_frame.h"
 #include "plot/rich_text.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/gui/translate_component.h"
 #include "runtime/rounding.h"
 #include "tables/engine/table_types.h"
@@ -203,9 +204,11 @@ TTreeDataForm::TTreeDataForm(QWidget* owner, std::unique_ptr<TRootTreeNodeInfo> 
   setWindowTitle(QString::fromStdString(FRoot->Description()));
   TreeMain->expandAll();
   resize(700, 450);
+  runtime::gui::RestoreFormPlacement(*this, "TTreeDataForm");
 }
 
 TTreeDataForm::~TTreeDataForm() {
+  runtime::gui::SaveFormPlacement(*this, "TTreeDataForm");
   // The view goes before the model and the tree it shows.
   delete TreeMain;
 }

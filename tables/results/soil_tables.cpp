@@ -384,7 +384,9 @@ void TTableConstructorReportSoilMaterialPoints::CreateColumns() {
       std::make_unique<TDefaultColumnFormatter>(), std::make_unique<TFixedColumnUserInterface>(),
       std::make_unique<TColumnDataAdaptorReport>(rpiNodeNumber, FDataModel), Rows());
   column->SetHeader(GetNumberColumnHeader());
-  column->SearchData().SearchDataType = sdtInteger;
+  // Material-point numbers are 64-bit: "Find value" compares their values
+  // (exact below 2^53), not 32-bit integers.
+  column->SearchData().SearchDataType = sdtDouble;
   TColumn* added = AddColumn(std::move(column));
   added->SetFilter(std::make_unique<TIntegerColumnFilter>(added));
   FNrFixedColumns = 2;

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 
 #include "model/definitions/contour_type_classes.h"
@@ -22,6 +24,8 @@
 #include "reports/report_registration.h"
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
+#include "results/rodkin/rodkin_abi.h"
+#include "results/rodkin/rodkin_library.h"
 #include "runtime/errors.h"
 #include "tables/results/soil_tables.h"
 #include "tables/results/structure_tables.h"
@@ -239,6 +243,62 @@ TEST_F(ResultTablesTest, StateParametersGiveAColumnEach) {
   table.SetDisplayType(model::tdSoilMaterialPoints);
   table.Fill(manager, nullptr);
   EXPECT_EQ(manager.ColumnList().Count(), 2);
+}
+
+// The in-house library's mesh of the footing: two material points per
+// element, numbered from 2^32 on (2^32 + 2 * element + k), as a library
+// with more than four billion points numbers them.
+constexpr std::uint64_t kFirstWideMaterialPoint = std::uint64_t{1} << 32;
+std::uint32_t KeepWideMesh(TRodkinMesh*) { return 1; }
+TRodkinStatus TwoWidePoints(TRodkinMesh*, std::uint64_t, std::uint64_t* count) {
+  *count = 2;
+  return 0;
+}
+TRodkinStatus WidePointID(TRodkinMesh*, std::uint64_t element, std::uint64_t k, std::uint64_t* id) {
+  *id = kFirstWideMaterialPoint + 2 * element + k;
+  return 0;
+}
+const TRodkinMeshTable& WideMaterialPointMesh() {
+  static const TRodkinMeshTable table = [] {
+    TRodkinMeshTable t{};
+    t.AddRef = KeepWideMesh;
+    t.Release = KeepWideMesh;
+    t.GetElementMaterialPointCount = TwoWidePoints;
+    t.GetElementMaterialPointID = WidePointID;
+    return t;
+  }();
+  return table;
+}
+
+TEST_F(ResultTablesTest, MaterialPointNumbersAbove32BitsAreShownWhole) {
+  TFootingProject project(2, 2, kFooting2D);
+  TRodkinMesh mesh{&WideMaterialPointMesh()};
+  project.DataModel()->SetRodkinMesh(std::make_shared<results::rodkin::TRodkinMeshInterface>(nullptr, &mesh));
+  TTableDataModel table(project, &Report(99));
+  table.SetDisplayType(model::tdSoilMaterialPoints);
+  TTableManager manager;
+  table.Fill(manager, nullptr);
+  const int elements = project.DataModel()->SoilElementList().Count();
+  ASSERT_EQ(manager.GetRowCount(), 2 * elements);
+  TColumn* number = ColumnOf(manager, "Material point");
+  ASSERT_NE(number, nullptr);
+  // Every number once, in full: text and value (exact below 2^53).
+  std::set<std::string> expected, shown;
+  for (int e = 0; e < elements; ++e)
+    for (int k = 0; k < 2; ++k) expected.insert(std::to_string(kFirstWideMaterialPoint + 2 * e + k));
+  for (int r = 0; r < manager.GetRowCount(); ++r) {
+    const std::string text = number->GetAsString(r);
+    shown.insert(text);
+    EXPECT_EQ(number->GetAsDouble(r), std::stod(text)) << text;
+  }
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(shown.contains("4294967296")) << "the first point is not 0";
+  // "Find value" finds a point by its whole number.
+  const std::string wanted = std::to_string(kFirstWideMaterialPoint + 2 * (elements - 1) + 1);
+  const int found = number->SearchFor(0, wanted, nullptr);
+  ASSERT_GE(found, 0);
+  EXPECT_EQ(number->GetAsString(found), wanted);
+  project.DataModel()->SetRodkinMesh(nullptr);
 }
 
 TEST_F(ResultTablesTest, TheDimensionAndPresenceRulesOfTheColumns) {

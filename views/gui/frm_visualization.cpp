@@ -24,6 +24,7 @@
 #include "views/gui/output_image_resources.h"
 #include "views/gui/plot_view_panels.h"
 #include "views/gui/scale_factor_dialog.h"
+#include "views/mousemodes/distance_mode.h"
 #include "views/mousemodes/node_selector_mode.h"
 #include "views/mousemodes/ruler_mode.h"
 #include "views/mousemodes/scanline_modes.h"
@@ -81,7 +82,8 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
     SetDefaultManipulator();
   };
   BuildManipulatorList(FManipulatorList, FPlot, modes, handlers);
-  FManipulatorList.AddNotifyChangeHandler(this, [this](plot::TManipulatorBase*) { CheckActiveManipulator(); });
+  FManipulatorList.AddNotifyChangeHandler(this,
+                                          [this](plot::TManipulatorBase* sender) { CheckActiveManipulator(sender); });
   FPlot->SetManipulatorList(&FManipulatorList);
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName("PopupMenu");
@@ -183,13 +185,51 @@ QAction* TFrmVisualization::AddFormItem(reports::TVrkMenuItem& menu, const char*
   auto item = std::make_unique<reports::TVrkMenuItem>(caption ? runtime::TranslateUiText(caption) : "-");
   item->SetName(name);
   item->SetHelpContext(helpContext);
-  auto* action = new QAction(QString::fromStdString(item->Caption()), this);
+  // A separator keeps the tree's "-" to itself: a style would write it
+  // beside the line.
+  auto* action = new QAction(caption != nullptr ? QString::fromStdString(item->Caption()) : QString(), this);
   action->setObjectName(name);
   action->setSeparator(caption == nullptr);
   action->setProperty("helpContext", helpContext);
   FActionsOfItems[menu.Add(std::move(item))] = action;
   FFormActions[QString(name)] = action;
   return action;
+}
+
+void TFrmVisualization::CreateDevelopMenu() {
+  if (FDevelopMenu == nullptr) FDevelopMenu = &AddFormMenu("mnuTest", "&Develop");
+}
+
+QAction* TFrmVisualization::AddDevelopItem(const char* name, const char* caption) {
+  if (FDevelopMenu == nullptr) return nullptr;
+  auto item = std::make_unique<reports::TVrkMenuItem>(caption ? caption : "-");
+  item->SetName(name);
+  auto* action = new QAction(QString::fromUtf8(caption ? caption : ""), this);
+  action->setObjectName(name);
+  action->setSeparator(caption == nullptr);
+  FActionsOfItems[FDevelopMenu->Add(std::move(item))] = action;
+  FFormActions[QString(name)] = action;
+  return action;
+}
+
+void TFrmVisualization::DevelopMenuFilled() {
+  if (FReportEntriesBuilt || !FMirror) return;
+  FMirror->Refresh();
+  ResetFormMenus();
+}
+
+QMenu* TFrmVisualization::DevelopMenu() const {
+  return FDevelopMenu != nullptr && FMirror ? FMirror->MenuOf(*FDevelopMenu) : nullptr;
+}
+
+void TFrmVisualization::HideFloatingDialogs() {
+  HideOwnFloatingDialogs();
+  FManipulatorList.ActiveManipulator().DeActivate();
+}
+
+void TFrmVisualization::RestoreFloatingDialogs() {
+  RestoreOwnFloatingDialogs();
+  FManipulatorList.ActiveManipulator().Activate();
 }
 
 void TFrmVisualization::BuildReportEntries(bool fromCatalogue) {
@@ -363,7 +403,7 @@ void TFrmVisualization::ResetFormMenus() {
     const reports::TVrkMenuItem& top = *FMainMenu.Items(i);
     if (dynamic_cast<const reports::TReportMenuItem*>(&top) != nullptr) continue;
     if (QMenu* menu = FMirror ? FMirror->MenuOf(top) : nullptr) {
-      menu->menuAction()->setVisible(true);
+      menu->menuAction()->setVisible(&top != FDevelopMenu || FDevelopMenuShown);
       menu->menuAction()->setEnabled(true);
     }
   }
@@ -495,7 +535,7 @@ void TFrmVisualization::ConnectModeTargets(visualization::TDisplayManager* displ
   }
 }
 
-void TFrmVisualization::CheckActiveManipulator() {
+void TFrmVisualization::CheckActiveManipulator(plot::TManipulatorBase*) {
   // A disabled mode gives way to the default mode.
   plot::TManipulatorBase& active = FManipulatorList.ActiveManipulator();
   if (!active.Enabled() && FManipulatorList.Count() > 0 && &active != &FManipulatorList.GetManipulator(0))
@@ -619,7 +659,8 @@ void TFrmVisualizationModel::CreateMenus() {
                             {"mnuShowStructureonCrossSection", "Show structure on cross section"}}};
   const TMenuSpec mesh{"mnuMainMesh",
                        "&Mesh",
-                       {{"mnuDisplayElementNumbers", "Element n&umbers"},
+                       {{"mnuDisplayElementContours", "&Element contours"},
+                        {"mnuDisplayElementNumbers", "Element n&umbers"},
                         {"mnuDisplayClusterNumbers", "Cl&uster numbers"},
                         {"mnuClusterSubclusterNumbers", "Cluster/su&bcluster numbers"},
                         {"mnuDisplayMaterialSetNumbers", "M&aterial set numbers"},
@@ -655,8 +696,15 @@ void TFrmVisualizationModel::CreateMenus() {
   AddFormItem(view, "sepForces", nullptr);
   AddFormItem(view, "mnuForcesView", "Forces view");
   AddFormItem(view, "mnuForces", "Forces");
+  // A cross-section view's own commands; model views do not offer them.
+  AddFormItem(view, "sepCrossSection", nullptr);
+  AddFormItem(view, "mnuShowEquivalentForces", "Show equivalent forces");
+  AddFormItem(view, "mnuMoveCrossSectionUp", "Move cross section forward");
+  AddFormItem(view, "mnuMoveCrossSectionDown", "Move cross section backward");
+  AddFormItem(view, "mnuCSOptions", "CS options");
   for (const TMenuSpec* spec : {&geometry, &mesh, &deformations, &stresses, &forces, &interfaceStresses, &tools})
     add(*spec);
+  CreateDevelopMenu();
   // Fixed items at the end of their menu: report items go before them.
   if (QAction* labels = MenuItem("mnuShowSelectionLabels")) labels->setProperty("helpContext", 1000);
 
@@ -666,6 +714,7 @@ void TFrmVisualizationModel::CreateMenus() {
                                                    {"mnuDisplayFixities", 10},
                                                    {"mnuDisplayHinges", 73},
                                                    {"mnuStructureAxes", 62},
+                                                   {"mnuDisplayElementContours", 61},
                                                    {"mnuDisplayElementNumbers", 20},
                                                    {"mnuDisplayClusterNumbers", 23},
                                                    {"mnuClusterSubclusterNumbers", 24},
@@ -714,7 +763,7 @@ void TFrmVisualizationModel::CreateMenus() {
     if (!mnuUseinCurves->menu()) UseInCurvesClick(0, 0);
   });
   connect(mnuCreateChart, &QAction::triggered, this, [this] {
-    if (!mnuCreateChart->menu()) CreateChartClick();
+    if (!mnuCreateChart->menu()) CreateChartClick(0, 0);
   });
 }
 
@@ -752,9 +801,18 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   TMenuState state;
   // The shrink and explode items are for 3D models only.
   for (const char* name : {"mnuShrink", "mnuExpand", "mnuExplode", "mnuImplode", "sepShrink"}) state.Hide(name);
-  const bool scanline = AdjustModelMenus(state, context);
+  AdjustModelMenus(state, context);
   // Entries whose tool is not there (yet) are not offered.
-  if (!OnFilter) state.Hide("mnuFilter");
+  if (!OnFilter) {
+    state.Hide("mnuFilter");
+  } else if (state.IsVisible("mnuFilter")) {
+    // The entry opens the filters of the shown report and plot type; a
+    // view with none (the connectivity plot, plastic points, ...) offers
+    // nothing to filter.
+    const auto* view = dynamic_cast<const visualization::TVisualizationDataModel*>(
+        const_cast<TFrmVisualizationModel*>(this)->VisualizationData());
+    if (view == nullptr || view->GetFilters().empty()) state["mnuFilter"].Enabled = false;
+  }
   if (!OnCreateAnimation) {
     state.Hide("mnuCreateAnimation");
     state.Hide("sepAnimation");
@@ -787,7 +845,8 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   }
   for (QMenu* menu : Menus()) HideEmptyMenu(*menu);
   if (IsShownResultsCallType(context.CallType)) {
-    FManipulatorList.EnableManipulatorbyType<TManipulatorScanline>(scanline);
+    // The scan-line mode follows its entry as the form left it.
+    FManipulatorList.EnableManipulatorbyType<TManipulatorScanline>(state.IsEnabled("mnuScanLine"));
     CheckActiveManipulator();
   }
 }
@@ -803,11 +862,12 @@ void TFrmVisualizationModel::FillCurveItem(QAction* item, const TCurvePopup& pop
     QAction* action = sub->addAction(QString::fromStdString(entry.Caption));
     action->setData(entry.Tag);
     action->setProperty("helpContext", entry.HelpContext);
-    if (chart)
-      connect(action, &QAction::triggered, this, [this] { CreateChartClick(); });
-    else
-      connect(action, &QAction::triggered, this,
-              [this, tag = entry.Tag, type = entry.HelpContext] { UseInCurvesClick(tag, type); });
+    connect(action, &QAction::triggered, this, [this, chart, tag = entry.Tag, type = entry.HelpContext] {
+      if (chart)
+        CreateChartClick(tag, type);
+      else
+        UseInCurvesClick(tag, type);
+    });
   }
   item->setMenu(sub);
 }
@@ -872,13 +932,22 @@ void TFrmVisualizationModel::UseInCurvesClick(int structureId, int structureType
   }
 }
 
-void TFrmVisualizationModel::CreateChartClick() {
+void TFrmVisualizationModel::CreateChartClick(int, int) {
   if (!FCurvesPlotRec || !CurveHooks.CreateChart) return;
   if (const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec)) {
     if (node->Node()) CurveHooks.CreateChart(node->Node(), nullptr);
   } else if (const auto* point = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(FCurvesPlotRec)) {
     if (point->StressPoint()) CurveHooks.CreateChart(nullptr, point->StressPoint());
   }
+}
+
+void TFrmVisualizationModel::CheckActiveManipulator(plot::TManipulatorBase* sender) {
+  if (sender != nullptr && dynamic_cast<TManipulatorDistanceMes*>(&FManipulatorList.ActiveManipulator()) != nullptr)
+    if (auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData())) {
+      view->VisibilityManager().States().SetVisibilityOf(plot::TGlobalEntityKind::gekNodeGroups, true);
+      Invalidate(true);
+    }
+  TFrmVisualization::CheckActiveManipulator(sender);
 }
 
 bool TFrmVisualizationModel::FormKeyDown(int key, plot::TShiftState shift) {

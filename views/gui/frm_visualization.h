@@ -173,6 +173,29 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // view has its own.
   virtual QMenu* ShownPopupMenu() const { return FPopupMenu; }
 
+  // ---- floating dialogs ----
+  // Before a modal developer dialog: the view's floating dialogs are hidden
+  // (remembering which were shown) and its active mouse mode deactivated;
+  // Restore shows them again and reactivates the mode. A plot view has no
+  // floating dialogs of its own; kinds of view with some add them.
+  void HideFloatingDialogs();
+  void RestoreFloatingDialogs();
+
+  // ---- the developer menu ----
+  // "&Develop" (mnuTest), the last of the form's menus: hidden, unless the
+  // program shows it (ShowDevelopMenu). The program fills it (a beta build
+  // with the developer entries) through AddDevelopItem; the items belong
+  // to the form. Captions are taken as they stand (caption null: a
+  // separator). The menus follow at the next AdjustMenuToCurrentView.
+  QAction* AddDevelopItem(const char* name, const char* caption);
+  // After the items are added: a form without report entries shows its
+  // menus anew now (the others at their next AdjustMenuToCurrentView).
+  void DevelopMenuFilled();
+  void ShowDevelopMenu(bool shown) { FDevelopMenuShown = shown; }
+  bool DevelopMenuShown() const { return FDevelopMenuShown; }
+  // Null for a kind of view without the menu.
+  QMenu* DevelopMenu() const;
+
   // ---- view commands ----
   // "&Reset view" (Ctrl+R) and the reset-view button: the camera's first
   // zoom again.
@@ -225,7 +248,10 @@ class TFrmVisualization : public TFrmMDIViewBase {
   void keyReleaseEvent(QKeyEvent* event) override;
   // Tried after the active mode; true when the form used the key.
   virtual bool FormKeyDown(int key, plot::TShiftState shift) { return false; }
-  void CheckActiveManipulator();
+  // The mouse-mode list changed ("sender": the mode that became active;
+  // null when the form asks itself): a disabled mode gives way to the
+  // default mode.
+  virtual void CheckActiveManipulator(plot::TManipulatorBase* sender = nullptr);
 
   TPlot* FPlot;
   QWidget* FLegendPanel = nullptr;
@@ -241,8 +267,14 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // add its own entries to it.
   reports::TVrkMenuItem& CreateViewMenu();
   // The form's own top-level menus shown and enabled again, before the
-  // adjustments hide what the view does not offer.
+  // adjustments hide what the view does not offer (the developer menu
+  // only when shown).
   void ResetFormMenus();
+  // Adds the hidden "&Develop" menu; a form calls it after its own menus.
+  void CreateDevelopMenu();
+  bool ReportEntriesBuilt() const { return FReportEntriesBuilt; }
+  virtual void HideOwnFloatingDialogs() {}
+  virtual void RestoreOwnFloatingDialogs() {}
 
  private:
   void UpdateViewCommands();
@@ -255,6 +287,8 @@ class TFrmVisualization : public TFrmMDIViewBase {
   std::map<const reports::TVrkMenuItem*, QAction*> FActionsOfItems;
   std::unique_ptr<reports::gui::TMenuMirror> FMirror;
   bool FReportEntriesBuilt = false;
+  reports::TVrkMenuItem* FDevelopMenu = nullptr;
+  bool FDevelopMenuShown = false;
 };
 
 // What the model view form's curve-point commands ask of the project.
@@ -342,6 +376,9 @@ class TFrmVisualizationModel : public TFrmVisualization {
                          visualization::IVisualizationProject* project, const TViewModeContext& modes, QWidget* parent,
                          bool reportEntries);
   bool FormKeyDown(int key, plot::TShiftState shift) override;
+  // Entering the distance measurement shows every node group of the view
+  // (the distance is measured between node symbols), then the base check.
+  void CheckActiveManipulator(plot::TManipulatorBase* sender = nullptr) override;
   void AdjustFormMenus() override;
   // A form built on the model view shows or hides its own entries last,
   // on the states AdjustMenus made.
@@ -351,21 +388,27 @@ class TFrmVisualizationModel : public TFrmVisualization {
     if (OnTableReport) OnTableReport(report);
   }
   void ShowReport(const reports::TReportInformation& report, int stateParameterIndex) override;
+  // The situation of the menu adjustments now.
+  TModelMenuContext MenuContext() const;
+
+  // The pop-up's curve items: "Select for curves" and "Create chart" get
+  // the sub-items of "popup" (made anew at every pick); a sub-item's click
+  // hands its structure number (Tag) and type (HelpContext) on. An item
+  // without sub-items hands on 0 and 0.
+  void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
+  virtual void UseInCurvesClick(int structureId, int structureType);
+  virtual void CreateChartClick(int structureId, int structureType);
+  QAction* mnuUseinCurves = nullptr;
+  QAction* mnuCreateChart = nullptr;
+  // The node or stress-point symbol picked when the pop-up last opened.
+  const plot::TPlotRec* FCurvesPlotRec = nullptr;
 
  private:
   void CreateMenus();
-  // The situation of the menu adjustments now.
-  TModelMenuContext MenuContext() const;
   // Redraws the cuts of the project's open cross sections.
   void CrossSectionsChanged();
-  void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
-  void UseInCurvesClick(int structureId, int structureType);
-  void CreateChartClick();
   void ActivateNodeSelector();
 
-  QAction* mnuUseinCurves = nullptr;
-  QAction* mnuCreateChart = nullptr;
-  const plot::TPlotRec* FCurvesPlotRec = nullptr;
   // Told by the project's view list when a cross-section view opens or its
   // section changes; detaches itself when the form goes.
   objectmodel::TObserver FCrossSectionObserver;

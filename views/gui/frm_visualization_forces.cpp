@@ -109,7 +109,7 @@ void TFrmVisualizationForces::ReInitializeDisplay() {
   ReplaceForcesTable();
 }
 
-void TFrmVisualizationForces::HideFloatingDialogs() {
+void TFrmVisualizationForces::HideOwnFloatingDialogs() {
   FNeedRestoreForceSettingsDialog = false;
   if (FForceSettingsDialog != nullptr && FForceSettingsDialog->isVisible()) {
     FForceSettingsDialog->hide();
@@ -117,7 +117,7 @@ void TFrmVisualizationForces::HideFloatingDialogs() {
   }
 }
 
-void TFrmVisualizationForces::RestoreFloatingDialogs() {
+void TFrmVisualizationForces::RestoreOwnFloatingDialogs() {
   if (FForceSettingsDialog != nullptr && FNeedRestoreForceSettingsDialog) {
     FForceSettingsDialog->show();
     FNeedRestoreForceSettingsDialog = false;
@@ -126,12 +126,12 @@ void TFrmVisualizationForces::RestoreFloatingDialogs() {
 
 void TFrmVisualizationForces::FormActivate() {
   TFrmVisualizationModel::FormActivate();
-  RestoreFloatingDialogs();
+  RestoreOwnFloatingDialogs();
 }
 
 void TFrmVisualizationForces::FormDeactivate() {
   TFrmVisualizationModel::FormDeactivate();
-  HideFloatingDialogs();
+  HideOwnFloatingDialogs();
 }
 
 void RegisterForcesViewForm() {

@@ -60,9 +60,10 @@ class TFrmVisualizationForces : public TFrmVisualizationModel {
   // through OnTableClick): opens the forces table unless one is open.
   void OpenForcesTable();
   QWidget* ForcesTable() const { return FForcesDataForm; }
-  // Hidden with the view while another one is active, and back with it.
-  void HideFloatingDialogs();
-  void RestoreFloatingDialogs();
+  // The settings dialog is hidden with the view while another one is
+  // active, and back with it.
+  void HideOwnFloatingDialogs() override;
+  void RestoreOwnFloatingDialogs() override;
 
   // Makes the forces table window of a view (its parent the view's window)
   // for the project and the view's force model, which outlives the window;

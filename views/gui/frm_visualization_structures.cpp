@@ -1,8 +1,14 @@
 #include "views/gui/frm_visualization_structures.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+#include <exception>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
@@ -10,7 +16,6 @@
 #include "plot/renderer.h"
 #include "reports/report_information.h"
 #include "runtime/translation.h"
-#include "views/mousemodes/scanline_modes.h"
 #include "views/view_factory.h"
 #include "visualization/display_manager_structures.h"
 #include "visualization/selection_manager.h"
@@ -18,8 +23,6 @@
 namespace vrk::views::gui {
 
 namespace {
-
-QString TrStructureMenu(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
 
 bool IsResultsStructureCall(model::TCallType call) {
   return call == model::TCallType::CalculationResults || call == model::TCallType::PreviewIntermediateResults;
@@ -30,7 +33,7 @@ bool IsResultsStructureCall(model::TCallType call) {
 TFrmVisualizationStructures::TFrmVisualizationStructures(std::unique_ptr<visualization::TVisualizationDataBase> data,
                                                          visualization::IVisualizationProject* project,
                                                          const TViewModeContext& modes, QWidget* parent)
-    : TFrmVisualization(std::move(data), project, modes, parent) {
+    : TFrmVisualizationModel(std::move(data), project, modes, parent, true) {
   setObjectName("FrmVisualizationStructures");
   visualization::TVisualizationDataStructures& view = StructureData();
   visualization::TDisplayManager& display = view.DisplayManager();
@@ -50,16 +53,28 @@ TFrmVisualizationStructures::TFrmVisualizationStructures(std::unique_ptr<visuali
   // The view shows no stress points of its own.
   view.VisibilityManager().States().SetVisibilityOf(plot::TGlobalEntityKind::gekStressPointGroups, false);
   CreateStructureMenus();
+  CreateStatusBar();
   view.Initialize();
   // The selection made the view: it starts anew.
   if (project != nullptr)
     if (visualization::TSelectionManager* selection = project->SelectionManager()) selection->RemoveAllElements();
-  AdjustStructureView();
+  AdjustMenuToCurrentView();
 }
 
-TFrmVisualizationStructures::~TFrmVisualizationStructures() = default;
+TFrmVisualizationStructures::~TFrmVisualizationStructures() {
+  // The plot outlives this part of the form.
+  if (FStatusBar != nullptr) FPlot->removeEventFilter(this);
+}
 
 std::string TFrmVisualizationStructures::GetDescription() const { return "Structures"; }
+
+void TFrmVisualizationStructures::FormActivate() {
+  TFrmVisualizationModel::FormActivate();
+  visualization::IVisualizationProject* project = ProjectManager();
+  visualization::TSelectionManager* selection = project != nullptr ? project->SelectionManager() : nullptr;
+  if (selection != nullptr && selection->NodeSelectionMode() == visualization::TNodeSelectionMode::nsmPostCalc)
+    selection->SetNodeSelectionMode(visualization::TNodeSelectionMode::nsmPostCalcStructures);
+}
 
 visualization::TDisplayManager* TFrmVisualizationStructures::DisplayManager() const {
   return &StructureData().DisplayManager();
@@ -70,43 +85,83 @@ visualization::TVisualizationDataStructures& TFrmVisualizationStructures::Struct
 }
 
 void TFrmVisualizationStructures::CreateStructureMenus() {
-  FProjectMenu = new QMenu(TrStructureMenu("&Project"), this);
-  FProjectMenu->setObjectName("mnuMainModel");
-  FProjectMenu->menuAction()->setObjectName("mnuMainModel");
-  FProjectMenu->menuAction()->setVisible(false);
-  FViewMenu = new QMenu(TrStructureMenu("&View"), this);
-  FViewMenu->setObjectName("mnuViewMain");
-  QAction* start = FViewMenu->addSeparator();
-  start->setObjectName("mnuSmoothingSeparatorStart");
-  mnuIgnoreDiscontinuities = FViewMenu->addAction(TrStructureMenu("Ignore discontinuities"));
-  mnuIgnoreDiscontinuities->setObjectName("mnuIgnoreDiscontinuities");
+  // "Ignore discontinuities" ends the View menu.
+  reports::TVrkMenuItem* viewMenu = nullptr;
+  for (int i = 0; i < MainMenu().Count() && viewMenu == nullptr; ++i)
+    if (MainMenu().Items(i)->Name() == "mnuMainView") viewMenu = MainMenu().Items(i);
+  if (viewMenu == nullptr) viewMenu = &CreateViewMenu();
+  AddFormItem(*viewMenu, "mnuSmoothingSeparatorStart", nullptr);
+  mnuIgnoreDiscontinuities = AddFormItem(*viewMenu, "mnuIgnoreDiscontinuities", "Ignore discontinuities");
   mnuIgnoreDiscontinuities->setCheckable(true);
-  QAction* end = FViewMenu->addSeparator();
-  end->setObjectName("mnuSmoothingSeparatorEnd");
+  AddFormItem(*viewMenu, "mnuSmoothingSeparatorEnd", nullptr);
   connect(mnuIgnoreDiscontinuities, &QAction::triggered, this,
           [this](bool checked) { IgnoreDiscontinuitiesClick(checked); });
-
-  FPopupMenu = new QMenu(this);
-  FPopupMenu->setObjectName("StructuresPopupMenu");
-  mnuUseinCurves = FPopupMenu->addAction(TrStructureMenu("Select for curves"));
-  mnuUseinCurves->setObjectName("mnuUseinCurves");
-  mnuCreateChart = FPopupMenu->addAction(TrStructureMenu("Create chart"));
-  mnuCreateChart->setObjectName("mnuCreateChart");
-  mnuUseinCurves->setVisible(false);
-  mnuCreateChart->setVisible(false);
+  if (QAction* curves = MenuItem("mnuCSCurve"))
+    connect(curves, &QAction::triggered, this, [this] {
+      if (OnCrossSectionCurves) OnCrossSectionCurves();
+    });
 }
 
-QAction* TFrmVisualizationStructures::StructureMenuItem(const QString& name) const {
-  for (QMenu* menu : {FProjectMenu, FViewMenu, FPopupMenu}) {
-    if (menu == nullptr) continue;
-    if (menu->objectName() == name) return menu->menuAction();
-    for (QAction* action : menu->actions())
-      if (action->objectName() == name) return action;
+void TFrmVisualizationStructures::CreateStatusBar() {
+  // Below the plot, its legend and its title.
+  auto* layout = qobject_cast<QGridLayout*>(widget() != nullptr ? widget()->layout() : nullptr);
+  if (layout == nullptr) return;
+  FStatusBar = new QStatusBar(widget());
+  FStatusBar->setObjectName("StructuresStatusBar");
+  FStatusBar->setSizeGripEnabled(false);
+  FCoordinatesPanel = new QLabel(FStatusBar);
+  FCoordinatesPanel->setObjectName("StatusCoordinates");
+  FCoordinatesPanel->setMinimumWidth(220);
+  FDescriptionPanel = new QLabel(FStatusBar);
+  FDescriptionPanel->setObjectName("StatusDescription");
+  FStatusBar->addWidget(FCoordinatesPanel);
+  FStatusBar->addWidget(FDescriptionPanel, 1);
+  layout->addWidget(FStatusBar, 2, 0, 1, 2);
+  FPlot->installEventFilter(this);
+}
+
+bool TFrmVisualizationStructures::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FPlot && event->type() == QEvent::MouseMove)
+    UpdateStatusBarAtPoint(static_cast<QMouseEvent*>(event)->position().toPoint());
+  return TFrmVisualizationModel::eventFilter(watched, event);
+}
+
+void TFrmVisualizationStructures::UpdateStatusBarAtPoint(const QPoint& clientPoint) {
+  if (FStatusBar == nullptr) return;
+  std::string description;
+  if (plot::TRenderer* renderer = FPlot->Renderer()) {
+    std::vector<plot::TPlotRec*> picked = renderer->PlotRecsAt(clientPoint.x(), clientPoint.y(), 1);
+    if (const plot::TPlotRec* rec = plot::FindDescribedPlotRec(&picked)) {
+      try {
+        description = rec->GetShortDescription(nullptr);
+        // Without the entity model's parents the brackets stay empty: they
+        // go.
+        if (description.ends_with(" []")) description.resize(description.size() - 3);
+      } catch (const std::exception&) {
+        // An entity that cannot be described leaves the panel empty.
+        description.clear();
+      }
+    }
   }
-  return nullptr;
+  FCoordinatesPanel->setText(QString::fromStdString(StatusBarCoordinatesAt(clientPoint)));
+  FDescriptionPanel->setText(QString::fromStdString(description));
+  FStatusBar->repaint();
 }
 
-TMenuState TFrmVisualizationStructures::AdjustStructureView() {
+QString TFrmVisualizationStructures::StatusCoordinates() const {
+  return FCoordinatesPanel != nullptr ? FCoordinatesPanel->text() : QString();
+}
+
+QString TFrmVisualizationStructures::StatusDescription() const {
+  return FDescriptionPanel != nullptr ? FDescriptionPanel->text() : QString();
+}
+
+QMenu* TFrmVisualizationStructures::ProjectMenu() const {
+  QAction* project = MenuItem("mnuMainModel");
+  return project != nullptr ? project->menu() : nullptr;
+}
+
+void TFrmVisualizationStructures::AdjustOwnMenus(TMenuState& state) {
   visualization::TVisualizationDataStructures& view = StructureData();
   TStructureMenuContext context;
   context.CallType = CallType;
@@ -114,13 +169,18 @@ TMenuState TFrmVisualizationStructures::AdjustStructureView() {
   context.StructureTypes = FStructureTypes;
   context.CanDisplayScanline = view.CanDisplayScanline();
   context.IgnoreDiscontinuities = view.DisplayManager().IgnoreDiscontinuities();
-  TMenuState state;
-  for (const char* name : kStructureMenuItems) state[name];
-  const bool scanline = AdjustStructureMenus(state, context);
+  AdjustStructureMenus(state, context);
+  // The tick of "Ignore discontinuities" comes back as its caption.
+  state["mnuIgnoreDiscontinuities"].Caption.clear();
   mnuIgnoreDiscontinuities->setChecked(context.IgnoreDiscontinuities);
-  FManipulatorList.EnableManipulatorbyType<TManipulatorScanline>(scanline);
-  CheckActiveManipulator();
-  return state;
+  for (const char* name : {"mnuSmoothingSeparatorStart", "mnuSmoothingSeparatorEnd"}) (void)state[name];
+  // The curves along the structures need their view.
+  if (!OnCrossSectionCurves) state.Hide("mnuCSCurve");
+}
+
+void TFrmVisualizationStructures::ShowReport(const reports::TReportInformation& report, int stateParameterIndex) {
+  // The structure display manager's own plot types for the report.
+  TFrmVisualization::ShowReport(report, stateParameterIndex);
 }
 
 void TFrmVisualizationStructures::IgnoreDiscontinuitiesClick(bool checked) {
@@ -130,29 +190,9 @@ void TFrmVisualizationStructures::IgnoreDiscontinuitiesClick(bool checked) {
   Invalidate(true);
 }
 
-void TFrmVisualizationStructures::FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart) {
-  // Every pick makes its items anew: none of an earlier pick stays.
-  if (QMenu* old = item->menu()) {
-    item->setMenu(nullptr);
-    old->deleteLater();
-  }
-  if (popup.SubItems.empty()) return;
-  auto* sub = new QMenu(this);
-  for (const TCurveMenuItem& entry : popup.SubItems) {
-    QAction* action = sub->addAction(QString::fromStdString(entry.Caption));
-    action->setData(entry.Tag);
-    action->setProperty("helpContext", entry.HelpContext);
-    connect(action, &QAction::triggered, this, [this, chart, tag = entry.Tag, type = entry.HelpContext] {
-      if (chart)
-        CreateChartClick(tag, type);
-      else
-        UseInCurvesClick(tag, type);
-    });
-  }
-  item->setMenu(sub);
-}
-
 void TFrmVisualizationStructures::OnPopupMenuPopup(const QPoint& clientPoint) {
+  // The plot view's items; the curve items are the structure view's.
+  TFrmVisualization::OnPopupMenuPopup(clientPoint);
   FCurvesPlotRec = nullptr;
   TCurvePopup popup;
   if (IsResultsStructureCall(CallType)) {
@@ -165,7 +205,9 @@ void TFrmVisualizationStructures::OnPopupMenuPopup(const QPoint& clientPoint) {
     const auto* pointSymbol = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(rec);
     if (nodeSymbol != nullptr || pointSymbol != nullptr) {
       FCurvesPlotRec = rec;
-      const bool canChart = CurveHooks.CanCreateChart && CurveHooks.CanCreateChart(nodeSymbol != nullptr);
+      // Charts are made of nodes only.
+      const bool canChart = nodeSymbol != nullptr && CreateChartOfStructureNode && CurveHooks.CanCreateChart &&
+                            CurveHooks.CanCreateChart(true);
       if (nodeSymbol != nullptr) {
         const model::TNode* node = nodeSymbol->Node();
         const int number = node ? node->ID() : nodeSymbol->GetID();
@@ -176,7 +218,7 @@ void TFrmVisualizationStructures::OnPopupMenuPopup(const QPoint& clientPoint) {
         const model::TStressPoint* point = pointSymbol->StressPoint();
         const model::TStructure* structure =
             point != nullptr && StructureUsingStressPoint ? StructureUsingStressPoint(*point) : nullptr;
-        popup = StructureCurvePopupForStressPoint(pointSymbol->GetID(), structure, canChart);
+        popup = StructureCurvePopupForStressPoint(pointSymbol->GetID(), structure, false);
       }
     }
   }
@@ -192,17 +234,17 @@ void TFrmVisualizationStructures::UseInCurvesClick(int structureId, int structur
   if (const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec)) {
     if (node->Node() && CurveHooks.UseNodeInCurves) CurveHooks.UseNodeInCurves(*node->Node(), structureId, type);
   } else if (const auto* point = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(FCurvesPlotRec)) {
-    if (point->StressPoint() && UseStressPointInCurves)
-      UseStressPointInCurves(*point->StressPoint(), structureId, type);
+    if (point->StressPoint() && UseStructureStressPointInCurves)
+      UseStructureStressPointInCurves(*point->StressPoint(), structureId, type);
   }
 }
 
 void TFrmVisualizationStructures::CreateChartClick(int structureId, int structureType) {
   const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec);
   if (node == nullptr || node->Node() == nullptr) return;
-  if (CurveHooks.UseNodeInCurves)
-    CurveHooks.UseNodeInCurves(*node->Node(), structureId, static_cast<model::TStructureType>(structureType));
-  if (CurveHooks.CreateChart) CurveHooks.CreateChart(node->Node(), nullptr);
+  const auto type = static_cast<model::TStructureType>(structureType);
+  if (CurveHooks.UseNodeInCurves) CurveHooks.UseNodeInCurves(*node->Node(), structureId, type);
+  if (CreateChartOfStructureNode) CreateChartOfStructureNode(*node->Node(), structureId, type);
 }
 
 std::string TFrmVisualizationStructures::StatusBarCoordinatesAt(const QPoint& clientPoint) const {

@@ -1,16 +1,22 @@
 #pragma once
 // The window of a structure result view (TFrmVisualizationStructures): a
 // plot view over a structure view data (TVisualizationDataStructures)
-// whose plot the 2D or 3D structure builder draws. It shows total
-// displacements where a view opened on the connectivity plot after a
-// calculation would show nothing, hides the view's stress points, starts
-// with the project's structure selection cleared (the selection made the
-// view), offers "Ignore discontinuities" for the smoothing of structure
-// results, hides the soil-only items of the plot view's menus, and lets
-// the user pick a node or stress point of a shown structure for curves.
+// whose plot the 2D or 3D structure builder draws. It is the model view
+// form with the menus of a structure view: the catalogue's entries for the
+// shown structure kinds ("&Deformations", "F&orces" or "Interface
+// &stresses" by the kinds and the call), "Ignore discontinuities" at the
+// end of the View menu, the soil-only items hidden (AdjustStructureMenus).
+// It shows total displacements where a view opened on the connectivity
+// plot after a calculation would show nothing, hides the view's stress
+// points, starts with the project's structure selection cleared (the
+// selection made the view), lets the user pick a node or stress point of
+// a shown structure for curves and charts, and shows the coordinates and
+// the entity under the mouse in its status bar.
 //
-// What the curve commands and the table reach of the project comes through
-// hooks set by whoever builds the view; unset hooks do nothing.
+// What the table, curve and chart commands reach of the project comes
+// through hooks set by whoever builds the view (OnTableClick and
+// OnTableReport of the base, the curve hooks below); an entry whose hook
+// is unset is not offered.
 
 #include <QPoint>
 #include <functional>
@@ -22,11 +28,13 @@
 #include "visualization/visualization_data_structures.h"
 
 class QAction;
+class QLabel;
 class QMenu;
+class QStatusBar;
 
 namespace vrk::views::gui {
 
-class TFrmVisualizationStructures : public TFrmVisualization {
+class TFrmVisualizationStructures : public TFrmVisualizationModel {
   Q_OBJECT
 
  public:
@@ -35,60 +43,74 @@ class TFrmVisualizationStructures : public TFrmVisualization {
                               QWidget* parent = nullptr);
   ~TFrmVisualizationStructures() override;
 
+  // Not the project's model view.
+  bool IsModelView() const override { return false; }
   std::string GetDescription() const override;
   visualization::TDisplayManager* DisplayManager() const override;
   visualization::TVisualizationDataStructures& StructureData() const;
   model::TModelComponentSet StructureTypes() const { return FStructureTypes; }
+  // Curve points picked after a calculation are picked on structures while
+  // the view is active.
+  void FormActivate() override;
+  // The view-type picture of the view menus: 37 in 3D, 36 in 2D.
+  int ViewTypeImage() const { return FIs3D ? 37 : 36; }
 
   // ---- menus ----
-  // "Ignore discontinuities" of the View menu and the pop-up items; items
-  // are found by their names.
-  QAction* StructureMenuItem(const QString& name) const;
+  // The form's items by name: menu items, top-level menus and pop-up
+  // items.
+  QAction* StructureMenuItem(const QString& name) const { return MenuItem(name); }
   QMenu* StructurePopupMenu() const { return FPopupMenu; }
-  // The Project and View menus join the main window's menus while the
-  // view is active.
-  QList<QMenu*> ChildMenus() const override { return {FProjectMenu, FViewMenu}; }
   // The tables menu ("&Project"); whoever fills it shows it.
-  QMenu* ProjectMenu() const { return FProjectMenu; }
-  // The menu states for the view's situation (TStructureMenuContext),
-  // applied to the form's items.
-  TMenuState AdjustStructureView();
+  QMenu* ProjectMenu() const;
   // "Ignore discontinuities" clicked: the smoothing follows and the view
   // is built anew.
   void IgnoreDiscontinuitiesClick(bool checked);
+  // "Cross section curves": the curves of the shown structures along their
+  // lines; the entry is offered only while it is set (and the view's kinds
+  // allow it).
+  std::function<void()> OnCrossSectionCurves;
 
   // ---- pop-up menu over a client point of the plot ----
   void OnPopupMenuPopup(const QPoint& clientPoint) override;
-  QMenu* ShownPopupMenu() const override { return FPopupMenu; }
-  const plot::TPlotRec* CurvesPlotRec() const { return FCurvesPlotRec; }
-  // What the curve commands ask of the project (the model view's hooks;
-  // UseNodeInCurves also for stress points' structures).
-  TModelViewCurveHooks CurveHooks;
+  // "Select for curves" of a stress point: the point with the structure
+  // that uses it.
   std::function<void(const model::TStressPoint& point, int structureId, model::TStructureType structureType)>
-      UseStressPointInCurves;
+      UseStructureStressPointInCurves;
   // The structure that uses a stress point; null for none.
   std::function<const model::TStructure*(const model::TStressPoint& point)> StructureUsingStressPoint;
-  model::TCallType CallType = model::TCallType::CalculationResults;
+  // "Create chart" of a node of a structure: the node with the structure
+  // has joined the curve points; the hook charts the view's quantity.
+  std::function<void(const model::TNode& node, int structureId, model::TStructureType structureType)>
+      CreateChartOfStructureNode;
 
   // ---- status bar ----
   // The world coordinates under a client point, as the status bar shows
   // them.
   std::string StatusBarCoordinatesAt(const QPoint& clientPoint) const;
+  // A mouse move over the plot: the status bar shows the coordinates under
+  // the point and the short description of the model entity drawn there
+  // (empty over nothing, or when the entity cannot be described).
+  void UpdateStatusBarAtPoint(const QPoint& clientPoint);
+  QStatusBar* StatusBar() const { return FStatusBar; }
+  QString StatusCoordinates() const;
+  QString StatusDescription() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void AdjustOwnMenus(TMenuState& state) override;
+  void ShowReport(const reports::TReportInformation& report, int stateParameterIndex) override;
+  void UseInCurvesClick(int structureId, int structureType) override;
+  void CreateChartClick(int structureId, int structureType) override;
 
  private:
   void CreateStructureMenus();
-  void FillCurveItem(QAction* item, const TCurvePopup& popup, bool chart);
-  void UseInCurvesClick(int structureId, int structureType);
-  void CreateChartClick(int structureId, int structureType);
+  void CreateStatusBar();
 
   model::TModelComponentSet FStructureTypes;
-  QMenu* FProjectMenu = nullptr;
-  QMenu* FViewMenu = nullptr;
-  QMenu* FPopupMenu = nullptr;
   QAction* mnuIgnoreDiscontinuities = nullptr;
-  QAction* mnuUseinCurves = nullptr;
-  QAction* mnuCreateChart = nullptr;
-  const plot::TPlotRec* FCurvesPlotRec = nullptr;
+  QStatusBar* FStatusBar = nullptr;
+  QLabel* FCoordinatesPanel = nullptr;
+  QLabel* FDescriptionPanel = nullptr;
 };
 
 // Registers the structure view form as the view of structure view data

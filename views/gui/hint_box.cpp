@@ -9,6 +9,7 @@
 
 #include "plot/gui/qpainter_canvas.h"
 #include "plot/rich_text.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 #include "views/gui/stress_chart.h"
 
@@ -80,9 +81,10 @@ TFormHintBox::TFormHintBox(QWidget* parent)
   pnlChart->hide();
   resize(394, kMargin + FTreeHeight + kMargin);
   LayoutControls();
+  runtime::gui::RestoreFormPlacement(*this, "TFormHintBox", {}, true);
 }
 
-TFormHintBox::~TFormHintBox() = default;
+TFormHintBox::~TFormHintBox() { runtime::gui::SaveFormPlacement(*this, "TFormHintBox"); }
 
 bool TFormHintBox::ChartVisible() const { return !pnlChart->isHidden(); }
 

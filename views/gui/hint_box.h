@@ -27,7 +27,10 @@ class TFormHintBox : public QWidget {
   Q_OBJECT
 
  public:
+  // Opens where the user left it last time (class name "TFormHintBox"); its
+  // size follows what it shows.
   explicit TFormHintBox(QWidget* parent = nullptr);
+  // Stores where the box is, for the next time.
   ~TFormHintBox() override;
 
   void SetSource(THintBoxSource source) { FSource = std::move(source); }

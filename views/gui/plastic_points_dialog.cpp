@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 
 namespace vrk::views {
@@ -51,6 +52,11 @@ TFrmPlasticPointsDialog::TFrmPlasticPointsDialog(QWidget* owner, TPlasticPointOp
   layout->addWidget(btClose);
   connect(btClose, &QPushButton::clicked, this, &QWidget::hide);
   ReInitialize(options);
+  runtime::gui::RestoreFormPlacement(*this, "TFrmPlasticPointsDialog");
+}
+
+TFrmPlasticPointsDialog::~TFrmPlasticPointsDialog() {
+  runtime::gui::SaveFormPlacement(*this, "TFrmPlasticPointsDialog");
 }
 
 void TFrmPlasticPointsDialog::ReInitialize(TPlasticPointOptions options) {

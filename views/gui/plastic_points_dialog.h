@@ -29,7 +29,10 @@ class TFrmPlasticPointsDialog : public QDialog {
   Q_OBJECT
 
  public:
+  // Opens where the user left it last time (class name "TFrmPlasticPointsDialog").
   TFrmPlasticPointsDialog(QWidget* owner, TPlasticPointOptions options);
+  // Stores where the dialog is, for the next time.
+  ~TFrmPlasticPointsDialog() override;
 
   // Enables and checks the boxes of the kinds the project's soil models
   // have; the others keep their state.

@@ -19,13 +19,14 @@ void TManipulatorNodeStressPointSelector::Activate() {
       FStressPointsVisible = FTarget->StressPointGroupsVisible();
       FVisibilitiesChecked = true;
     }
-    FTarget->SetPointGroupsVisible(true, true);
+    FTarget->ShowPointGroups();
   }
   if (FView) FView->SetScreenCursor(kCursor);
 }
 
 void TManipulatorNodeStressPointSelector::DeActivate() {
-  if (FTarget && FVisibilitiesChecked) FTarget->SetPointGroupsVisible(FNodesVisible, FStressPointsVisible);
+  // Groups that were shown (also in part) stay as they are now.
+  if (FTarget && FVisibilitiesChecked) FTarget->HidePointGroups(!FNodesVisible, !FStressPointsVisible);
   FVisibilitiesChecked = false;
   if (FView) FView->SetScreenCursor(0);
 }

@@ -23,11 +23,13 @@ class INodeSelectorTarget {
   virtual void TogglePoint(const model::TPointVariant& point) = 0;
   // The curve points changed: the view redraws its selection.
   virtual void SelectionChanged() = 0;
-  // Whether the view shows its node groups and stress-point groups, and
-  // showing or hiding them (in one visibility update).
+  // Whether the view shows its node groups and stress-point groups (in part
+  // counts as shown); showing both, and hiding those asked for, each in one
+  // visibility update.
   virtual bool NodeGroupsVisible() = 0;
   virtual bool StressPointGroupsVisible() = 0;
-  virtual void SetPointGroupsVisible(bool nodes, bool stressPoints) = 0;
+  virtual void ShowPointGroups() = 0;
+  virtual void HidePointGroups(bool nodes, bool stressPoints) = 0;
 };
 
 class TManipulatorNodeStressPointSelector : public TManipulatorPanRotate {

@@ -47,9 +47,10 @@ class TSelectorTarget : public INodeSelectorTarget {
   void SelectionChanged() override { ++Redraws; }
   bool NodeGroupsVisible() override { return NodesShown; }
   bool StressPointGroupsVisible() override { return StressPointsShown; }
-  void SetPointGroupsVisible(bool nodes, bool stressPoints) override {
-    NodesShown = nodes;
-    StressPointsShown = stressPoints;
+  void ShowPointGroups() override { NodesShown = StressPointsShown = true; }
+  void HidePointGroups(bool nodes, bool stressPoints) override {
+    if (nodes) NodesShown = false;
+    if (stressPoints) StressPointsShown = false;
   }
   std::vector<int> PointIDs() const {
     std::vector<int> ids;

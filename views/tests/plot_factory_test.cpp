@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/interpreter.h"
 #include "model/structures/structure_lines.h"
 #include "objectmodel/errors.h"
 #include "views/tests/logged_view.h"
@@ -162,6 +163,33 @@ TEST_F(PlotFactory, DestroyingClosesTheOpenViewLaterAndFailsWithoutOne) {
     EXPECT_STREQ(error.what(), "Tried to destroy non-existent plot object");
   }
   EXPECT_THROW(FFactory->DestroyStructurePlot(*FParent2D), objectmodel::EVrkException);
+}
+
+// The command language's cross sections: the new plot is the answer, a
+// refused section answers nothing, a bad point is an error.
+TEST_F(PlotFactory, CrossSectionCommandsAnswerTheNewPlot) {
+  // The names the objects got when they were made.
+  ASSERT_EQ(FFactory->Name(), "PlotFactory_1");
+  ASSERT_EQ(FParent3D->Name(), "Plot_1");
+  ASSERT_EQ(FParent2D->Name(), "Plot_2");
+  commands::TVrkInterpreter interpreter(&FManager);
+  ASSERT_TRUE(interpreter.Interpret("createlinecrosssectionplot PlotFactory_1 Plot_2 (9.3, 10) (9.3, 0)"))
+      << interpreter.LastExtraInfo();
+  ASSERT_EQ(interpreter.ReturnedObjects().size(), 1u);
+  EXPECT_EQ(interpreter.ReturnedObjects()[0].Object, FFactoryProject.Plots.back().get());
+  ASSERT_EQ(FFactoryProject.Sections.size(), 1u);
+  EXPECT_EQ(FFactoryProject.Sections[0].Kind, TPlotCrossSectionKind::cskLine2D);
+  EXPECT_EQ(FFactoryProject.Sections[0].Points[0], (geometry::TVrkPointRec{9.3, 10, 0}));
+  ASSERT_TRUE(interpreter.Interpret("createplanecrosssectionplot PlotFactory_1 Plot_1 (0, 5, 0) (10, 5, 0) (0, 5, -5)"))
+      << interpreter.LastExtraInfo();
+  EXPECT_EQ(FFactoryProject.Sections.back().Kind, TPlotCrossSectionKind::cskPlane3D);
+  EXPECT_EQ(FFactoryProject.Sections.back().Points[2], (geometry::TVrkPointRec{0, 5, -5}));
+  FFactoryProject.Accept = false;
+  ASSERT_TRUE(interpreter.Interpret("createlinecrosssectionplot PlotFactory_1 Plot_2 (900, 10) (900, 0)"));
+  EXPECT_TRUE(interpreter.ReturnedObjects().empty());
+  EXPECT_FALSE(interpreter.Interpret("createlinecrosssectionplot PlotFactory_1 Plot_2 (1) (2, 3)"));
+  EXPECT_NE(interpreter.LastExtraInfo().find("A point is a list of two or three numbers"), std::string::npos)
+      << interpreter.LastExtraInfo();
 }
 
 }  // namespace

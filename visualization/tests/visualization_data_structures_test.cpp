@@ -160,6 +160,11 @@ TEST_F(VisualizationDataStructures, TotalDischargeOfTheShownInterfacesAgainstIts
       std::to_string(arc.back()) + " ** 2)\n");
   if (!integral) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not available";
   EXPECT_NEAR(view->CalculateTotalDischarge(), (*integral)[0], 1e-9);
+  // Stored numbers that name no structure (a view of an older mesh) are
+  // passed over, and kept.
+  auto stale = View({model::esInterface}, {0, 7, -1, 1});
+  EXPECT_NEAR(stale->CalculateTotalDischarge(), (*integral)[0], 1e-9);
+  EXPECT_EQ(stale->StructureIndices(), (std::vector<std::int32_t>{0, 7, -1, 1}));
   // A view without interfaces has none.
   auto plates = View({model::esPlate}, {0, 1});
   EXPECT_EQ(plates->CalculateTotalDischarge(), 0);
@@ -260,6 +265,19 @@ TEST_F(VisualizationDataStructures, FiltersPerPlotTypeEachAppliedInOneBracket) {
   view->ApplyFilter(bounds);
   EXPECT_EQ(target.Notifications, 2);
   EXPECT_EQ(target.Hidden.size(), 2u);
+  // Stored numbers that name no structure are passed over by the filter.
+  {
+    auto stale = View({model::esPlate}, {0, 99, 1, -3, 2});
+    TCountingFilterTarget staleTarget;
+    stale->SetFilterTarget(&staleTarget);
+    stale->DisplayManager().SetPlotType(plot::ptDistribution);
+    TStructureViewFilter staleBounds = stale->GetFilters()[0];
+    staleBounds.Low = {-1, -1, -1};
+    staleBounds.High = {2.5, 1, 1};
+    stale->ApplyFilter(staleBounds);
+    EXPECT_EQ(staleTarget.Notifications, 1);
+    EXPECT_EQ(staleTarget.Hidden, (std::set<const void*>{Plates[1], Plates[2]}));
+  }
   // Nodes by value (x here) in node labels.
   view->DisplayManager().SetPlotType(plot::ptNodeLabels);
   TStructureViewFilter values = view->GetFilters()[1];

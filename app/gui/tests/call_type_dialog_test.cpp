@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "test_support/form_placement_check.h"
+
 namespace vrk::app::gui {
 namespace {
 
@@ -71,6 +73,12 @@ TEST(CallTypeDialog, Message) {
   EXPECT_EQ(dialog.btnOpenMesh()->text().toStdString(), "Open &mesh");
   EXPECT_EQ(dialog.btnPreview()->text().toStdString(), "Open &preview");
   EXPECT_EQ(dialog.btnCancel()->text().toStdString(), "&Cancel");
+}
+
+TEST(CallTypeDialog, OpensWhereItWasLeft) {
+  test_support::ExpectReopensWhereLeft(
+      "TFrmOutputCallTypeDialog", [] { return new TFrmOutputCallTypeDialog(nullptr, "/projects/wall.v2dx", ""); },
+      [](QWidget* form) { delete form; }, true);
 }
 
 }  // namespace

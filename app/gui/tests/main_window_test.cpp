@@ -22,8 +22,10 @@
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
+#include "files/binary_file.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
+#include "model/definitions/data_model_enums.h"
 #include "plot/color_table.h"
 #include "plot/gui/opengl_window_output.h"
 #include "plot/plot_types.h"
@@ -102,6 +104,28 @@ TEST_F(MainWindowTest, OpensTheSampleWithItsModelView) {
   // The recent-files entry of the opened step.
   ASSERT_FALSE(Window->RecentFiles().Entries().empty());
   EXPECT_EQ(Window->RecentFiles().Entries().front(), project.FileListText());
+}
+
+// A 2D calculation in flow mode (the step files' CALTYPE says so) has only
+// groundwater results: its first view shows the groundwater head.
+TEST_F(MainWindowTest, AFlowCalculationOpensOnTheGroundwaterHead) {
+  for (const char* step : {"data.001", "data.002", "data.003", "data.004"}) {
+    const std::string file = Footing.Data(step).string();
+    files::TBinaryFile blocks(file, true);
+    blocks.SetIntValue("CALTYPE", 8, model::cmFlow);
+    blocks.SaveAsBinary(file);
+  }
+  Window->show();
+  ASSERT_TRUE(OpenSample());
+  ASSERT_EQ(Window->ProjectCount(), 1);
+  TProjectViews* views = ProjectViewsOf(*Window->Project(0));
+  ASSERT_NE(views, nullptr);
+  ASSERT_EQ(views->Views().Count(), 1);
+  const auto* data =
+      dynamic_cast<const visualization::TVisualizationData*>(views->Views().Views(0)->VisualizationData());
+  ASSERT_NE(data, nullptr);
+  ASSERT_NE(data->DisplayManager().DisplayType(), nullptr);
+  EXPECT_EQ(data->DisplayManager().DisplayType()->ID(), views::kReportGroundwaterHead);
 }
 
 TEST_F(MainWindowTest, ClosingTheLastViewClosesTheProject) {

@@ -29,7 +29,6 @@
 #include "app/gui/project_manager_dialog.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
-#include "app/gui/units_selector.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -43,6 +42,7 @@
 #include "plot/plot_types.h"
 #include "reports/report_registration.h"
 #include "results/loaders/data_loader.h"
+#include "runtime/gui/units_selector.h"
 #include "runtime/tests/python_helper.h"
 #include "runtime/user_registry.h"
 #include "test_support/requirements.h"
@@ -52,6 +52,7 @@
 #include "views/plot_factory.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_data_cross_section.h"
 
 namespace vrk::app {
 namespace {
@@ -212,6 +213,27 @@ TEST_F(MainWindowViewsTest, ScriptedPlotsOpenAndCloseViews) {
     EXPECT_STREQ(error.what(), "No plot created.");
   }
   EXPECT_EQ(plots.Count(), 2);
+
+  // A line cross section of the first plot opens a cross-section view with
+  // its plot; a line beside the model opens nothing.
+  auto* first = static_cast<views::TObservablePlot*>(plots.GetItem(0));
+  views::TObservablePlot* section = factory->CreateLineCrossSectionPlot(*first, {9.3, 10, 0}, {9.3, 0, 0});
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(plots.Count(), 3);
+  EXPECT_NE(dynamic_cast<const visualization::TVisualizationDataCrossSection*>(section->ViewData()), nullptr);
+  EXPECT_EQ(List().Count(), 3);
+  EXPECT_EQ(factory->CreateLineCrossSectionPlot(*first, {900, 10, 0}, {900, 0, 0}), nullptr);
+  EXPECT_EQ(List().Count(), 3);
+  // The same as a command of the project's command language, answering
+  // the new plot.
+  commands::TVrkInterpreter& interpreter = Project->Interpreter();
+  ASSERT_TRUE(
+      interpreter.Interpret("createlinecrosssectionplot " + factory->Name() + " " + first->Name() + " (4, 10) (4, 0)"))
+      << interpreter.LastExtraInfo();
+  EXPECT_EQ(List().Count(), 4);
+  ASSERT_EQ(interpreter.ReturnedObjects().size(), 1U);
+  EXPECT_EQ(interpreter.ReturnedObjects()[0].Object, plots.GetItem(plots.Count() - 1));
+  EXPECT_FALSE(interpreter.Interpret("createlinecrosssectionplot " + factory->Name() + " " + first->Name() + " (4)"));
 }
 
 TEST_F(MainWindowViewsTest, ManipulatorPanelAndMenusOfTheActiveView) {
@@ -328,7 +350,7 @@ TEST_F(MainWindowViewsTest, UnitsPopUpRescalesTheProject) {
   const double x = node.Coord().X;
   ASSERT_NE(x, 0.0);
   Window->ShowUnitsSelector(Window->mapToGlobal(QPoint(20, 20)));
-  gui::TdmUnitsSelector& selector = *Window->UnitsSelector();
+  runtime::gui::TdmUnitsSelector& selector = *Window->UnitsSelector();
   ASSERT_FALSE(selector.Menu()->actions().isEmpty());
   // The length entries, with the current unit checked.
   QMenu* length = selector.Menu()->actions().front()->menu();

@@ -37,6 +37,7 @@
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/model_view_hooks.h"
+#include "app/project_entity_states.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -344,6 +345,41 @@ TEST_F(ModelViewHooksTest, SelectForCurvesRecordsNodesInOrderAndTheSelectorToggl
   Picks.Hits = {secondSymbol.get()};
   QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
   EXPECT_EQ(CurvePointIDs(), (std::vector<int>{second, first})) << "the default mode toggles nothing";
+}
+
+// While the curve-point selector is active the view shows its nodes and
+// stress points, so that they can be clicked; leaving it hides again what
+// was hidden before, and keeps what the user had shown.
+TEST_F(ModelViewHooksTest, TheCurvePointSelectorShowsNodesAndStressPointsWhileActive) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  const model::TNode& node = Node(ExpectedNode("surface_centre")["id"]);
+  const model::TStressPoint& point =
+      *Project->Data().StressPoints().Get(Footing.Expected["stress_points"]["sand_under_footing_edge"]["id"]);
+  const auto shown = [&] {
+    const visualization::IEntityVisibility& visibility = Data->EntityVisibility();
+    return std::pair{visibility.IsVisible(node), visibility.IsVisible(point)};
+  };
+  ASSERT_EQ(shown(), std::pair(false, false)) << "a new view hides nodes and stress points";
+  views::TManipulatorList& modes = Form->ManipulatorList();
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(node.ID());
+  const auto selectForCurves = [&] {
+    Picks.Hits = {symbol.get()};
+    Form->OnPopupMenuPopup({150, 150});
+    Form->MenuItem("mnuUseinCurves")->trigger();
+    ASSERT_NE(dynamic_cast<views::TManipulatorNodeStressPointSelector*>(&modes.ActiveManipulator()), nullptr);
+  };
+  selectForCurves();
+  EXPECT_EQ(shown(), std::pair(true, true));
+  QTest::keyClick(Form, Qt::Key_Escape);
+  EXPECT_EQ(shown(), std::pair(false, false));
+
+  auto& states = dynamic_cast<TProjectVisibilityStates&>(Data->VisibilityManager().States());
+  states.SetVisibilityOf(plot::TGlobalEntityKind::gekNodeGroups, true);
+  selectForCurves();
+  EXPECT_EQ(shown(), std::pair(true, true));
+  QTest::keyClick(Form, Qt::Key_Escape);
+  EXPECT_EQ(shown(), std::pair(true, false)) << "the nodes the user showed stay";
 }
 
 // Runs under the private X server (see the next test): the view draws the
@@ -967,6 +1003,50 @@ TEST_F(StructureSelectionTest, RectanglesTakeWhatTheDragDirectionSays) {
     Drag(c.From, c.To);
     EXPECT_EQ(Selected(), c.Selected) << c.What;
     EXPECT_EQ(&Form->ManipulatorList().ActiveManipulator(), &Form->ManipulatorList().GetManipulator(0));
+  }
+}
+
+// The soil rectangle hides the soil elements wholly inside a window dragged
+// left to right; with Ctrl it hides everything else, so that exactly those
+// stay. The window is x 5.6 .. 10.4, y 7.3 .. 9.7 of the model.
+TEST_F(StructureSelectionTest, TheSoilRectangleHidesTheSoilItTakesOrAllElse) {
+  const auto inside = [](const model::TSoilElem& e) {
+    for (const model::TNode* node : e.Nodes()) {
+      const auto& p = node->Coord();
+      if (p.X < 5.6 || p.X > 10.4 || p.Y < 7.3 || p.Y > 9.7) return false;
+    }
+    return true;
+  };
+  const model::TSoilElemList& elements = Project->Data().SoilElementList();
+  std::vector<const model::TSoilElem*> wholly;
+  for (const model::TSoilElem* e : elements)
+    if (e != nullptr && inside(*e)) wholly.push_back(e);
+  ASSERT_EQ(wholly.size(), 4u) << "two 2 m x 1 m cells of two triangles each";
+  auto& states = dynamic_cast<TProjectVisibilityStates&>(Data->VisibilityManager().States());
+  const auto shown = [&] {
+    std::vector<const model::TSoilElem*> visible;
+    for (const model::TSoilElem* e : elements)
+      if (e != nullptr && Data->EntityVisibility().IsVisible(*e)) visible.push_back(e);
+    return visible;
+  };
+  const QPoint from{112, 106}, to{208, 154};
+  for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    states.SetSoilVisible(true);
+    ASSERT_EQ(static_cast<int>(shown().size()), elements.Count());
+    Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorSoilSelectRect>();
+    QTest::mousePress(&Form->Plot(), Qt::LeftButton, keys, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Form->Plot().mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, keys);
+    QApplication::sendEvent(&Form->Plot(), &move);
+    QTest::mouseRelease(&Form->Plot(), Qt::LeftButton, keys, to);
+    const std::vector<const model::TSoilElem*> visible = shown();
+    if (keys == Qt::NoModifier) {
+      EXPECT_EQ(visible.size() + wholly.size(), static_cast<std::size_t>(elements.Count()));
+      for (const model::TSoilElem* e : wholly)
+        EXPECT_EQ(std::count(visible.begin(), visible.end(), e), 0) << "an element inside stays shown";
+    } else {
+      EXPECT_EQ(visible, wholly) << "with Ctrl only the elements inside stay";
+    }
   }
 }
 

@@ -1,24 +1,15 @@
 #pragma once
 // What start-up prepares before the main window, for the tests that run the
-// main window or model view forms: the product's names every call, the
-// program-wide tables and registrations once per process (a process serves
-// one product).
+// main window or model view forms: the product's names every call, then,
+// once per process (a process serves one product), the program's own
+// global captions and view services (app/gui/program_setup.h), as the
+// program's start-up makes them.
 
 #include <string>
 
-#include "app/gui/chart_views.h"
-#include "app/gui/table_views.h"
-#include "app/gui/task_progress.h"
+#include "app/gui/program_setup.h"
 #include "app/start_handler.h"
 #include "files/project/compatibility_checker.h"
-#include "plot/color_table.h"
-#include "plot/plot_types.h"
-#include "reports/report_registration.h"
-#include "results/loaders/data_loader.h"
-#include "runtime/colour.h"
-#include "views/gui/frm_visualization.h"
-#include "views/gui/frm_visualization_forces.h"
-#include "views/gui/frm_visualization_structures.h"
 
 namespace vrk::app::gui_testing {
 
@@ -31,18 +22,8 @@ inline void PrepareTestProgram(files::TProductType product = files::pt2DX) {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
-  plot::InitColorTable();
-  results::SetStructureMaterialSlotColors(
-      [](int slot) { return static_cast<runtime::TColor>(plot::DefaultSlotColor(slot)); });
-  plot::InitGUIDefinitionTexts();
-  reports::InitializeOutputReports();
-  // Forces views are model views too: their form is found first.
-  views::gui::RegisterForcesViewForm();
-  views::gui::RegisterModelViewForm();
-  gui::InstallTableViews();
-  views::gui::RegisterStructuresViewForm();
-  gui::InstallChartViews();
-  InstallTaskProgressWindow();
+  gui::BuildGlobalCaptions();
+  gui::InstallViewServices();
 }
 
 }  // namespace vrk::app::gui_testing

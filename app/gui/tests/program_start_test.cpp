@@ -130,6 +130,25 @@ TEST_F(ProgramStartTest, OpensTheStepTheCommandLineNames) {
   EXPECT_EQ(WaitForRecentEntry(180), "footing2d.v2dx (step 003)") << StdErr();
 }
 
+// A project of the other product is refused by the compatibility check
+// and leaves no recent-files entry behind (none that would name a step).
+TEST_F(ProgramStartTest, AProjectOfTheOtherProductIsRefusedAndLeavesNoRecentEntry) {
+  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples/footing3d", FHome.Path() / "footing3d", fs::copy_options::recursive);
+  const std::string project = (FHome.Path() / "footing3d/footing3d.v3d").string();
+  Start({QString::fromStdString(project)}, Environment());
+  ASSERT_TRUE(Finished(120000));
+  EXPECT_EQ(FProcess.exitCode(), 1);
+  const std::string error = StdErr();
+  EXPECT_NE(error.find("Cannot open the project \"" + project + "\":\nCompatibility error."), std::string::npos)
+      << error;
+  const fs::path registry = FHome.Path() / "config/Gorvan/registry.json";
+  if (fs::exists(registry)) {
+    std::ifstream in(registry);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("footing3d"), std::string::npos) << text;
+  }
+}
+
 TEST_F(ProgramStartTest, MissingProjectEndsWithStatusOneAndTheReason) {
   const std::string missing = (FHome.Path() / "nowhere/missing.v2dx").string();
   Start({QString::fromStdString(missing)}, Environment());

@@ -6,6 +6,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSettings>
+#include <QSplitter>
+#include <QTest>
+#include <QTreeView>
+#include <vector>
 
 #include "app/gui/project_file_dialog.h"
 #include "app/tests/project_copy.h"
@@ -219,6 +224,75 @@ TEST_F(ProjectFileDialogTest, WithoutAChosenStepTheLastOneIsTaken) {
   EXPECT_FALSE(ExecuteFileRequester(requester));
   EXPECT_EQ(requester.Filename(), "");
   EXPECT_EQ(requester.Step(), "");
+}
+
+// The file list's room shared with the preview, and whether every shown
+// column of the file list is as wide as its texts.
+struct TFileListLayout {
+  int ListWidth = 0;
+  int PreviewWidth = 0;
+  std::vector<int> ClippedColumns;
+};
+
+TFileListLayout MeasureFileList(TProjectFileDialog& dialog) {
+  TFileListLayout layout;
+  auto* splitter = dialog.findChild<QSplitter*>("splitter");
+  auto* tree = dialog.findChild<QTreeView*>("treeView");
+  if (splitter == nullptr || tree == nullptr || splitter->count() < 3) return layout;
+  layout.ListWidth = splitter->widget(1)->width();
+  layout.PreviewWidth = splitter->widget(2)->width();
+  QHeaderView* header = tree->header();
+  const QAbstractItemView* view = tree;  // the width the view's rows need
+  for (int column = 0; column < header->count(); ++column)
+    if (!header->isSectionHidden(column) &&
+        header->sectionSize(column) < std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column)))
+      layout.ClippedColumns.push_back(column);
+  return layout;
+}
+
+// The user's first open dialog (no file-dialog state saved yet): the preview
+// has half of the file list's room, and the list's columns show their names,
+// sizes, types and dates in full. From then on the column widths the user
+// chose are kept, and the preview still has half.
+TEST_F(ProjectFileDialogTest, OnFirstUseThePreviewHasHalfTheRoomAndTheColumnsTheirTexts) {
+  QSettings(QSettings::UserScope, "QtProject").remove("FileDialog");
+  TProjectCopy project("dialog-first-use");
+  TFileRequester requester;
+  requester.AddFileReader(std::make_unique<T2DXFileReader>());
+  const QString folder = QString::fromStdString(std::filesystem::path(project.ProjectFile()).parent_path().string());
+  TFileListLayout first;
+  TProjectFileDialog::SetOnDialogShown([&](TProjectFileDialog* dialog) {
+    dialog->setDirectory(folder);
+    auto* tree = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    // The folder's entries come in from a background reader.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 2; }, 10000));
+    QTest::qWait(50);
+    first = MeasureFileList(*dialog);
+    tree->header()->resizeSection(1, 177);  // the user's choice, saved with the dialog
+    dialog->grab().save(QString(::testing::TempDir().c_str()) + "open_dialog_first_use.png");
+    dialog->reject();
+  });
+  EXPECT_FALSE(ExecuteFileRequester(requester));
+  EXPECT_GT(first.ListWidth, 200);
+  EXPECT_NEAR(first.PreviewWidth, first.ListWidth, 2);
+  EXPECT_TRUE(first.ClippedColumns.empty()) << "first clipped column: " << first.ClippedColumns.front();
+
+  TFileListLayout again;
+  int savedWidth = 0;
+  TProjectFileDialog::SetOnDialogShown([&](TProjectFileDialog* dialog) {
+    dialog->setDirectory(folder);
+    auto* tree = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 2; }, 10000));
+    QTest::qWait(50);
+    again = MeasureFileList(*dialog);
+    savedWidth = tree->header()->sectionSize(1);
+    dialog->reject();
+  });
+  EXPECT_FALSE(ExecuteFileRequester(requester));
+  EXPECT_EQ(savedWidth, 177);
+  EXPECT_NEAR(again.PreviewWidth, again.ListWidth, 2);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,12 +37,15 @@
 #include "app/tests/opened_project_support.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
+#include "model/definitions/contour_type_tables.h"
 #include "model/mesh/node.h"
 #include "plot/gui/opengl_window_output.h"
+#include "reports/report_manager.h"
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
 #include "results/store/result_data.h"
 #include "runtime/user_registry.h"
+#include "tables/gui/result_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "visualization/visualization_data.h"
@@ -69,6 +73,24 @@ struct TReportEntry {
   QAction* Action;
   std::string Path;
 };
+
+// The catalogue entry a report action of the active view stands for: the
+// report item of the view's menu tree with the action's name.
+const reports::TReportInformation* ReportOfEntry(views::gui::TFrmVisualization& form, const QAction& action) {
+  std::function<const reports::TReportInformation*(const reports::TVrkMenuItem&)> find =
+      [&](const reports::TVrkMenuItem& item) -> const reports::TReportInformation* {
+    for (int i = 0; i < item.Count(); ++i) {
+      const reports::TVrkMenuItem& child = *item.Items(i);
+      if (const auto* entry = dynamic_cast<const reports::TReportMenuItem*>(&child);
+          entry != nullptr && entry->ReportInformation() != nullptr &&
+          action.objectName().toStdString() == child.Name())
+        return entry->ReportInformation();
+      if (const reports::TReportInformation* found = find(child)) return found;
+    }
+    return nullptr;
+  };
+  return find(form.MainMenu());
+}
 
 // The report entries a menu offers (shown and enabled), at any depth, with
 // their menu paths.
@@ -113,30 +135,73 @@ double BlackShare(const QImage& image) {
 // report's title in line 0 of the title, the report's quantity and unit in
 // the legend where the report has one, and a drawn frame that is not
 // uniform and differs from the frame of the entry before.
-void WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry>& entries,
-                       const std::string& pictures) {
-  ASSERT_FALSE(entries.empty());
+// A table entry opens a "Table of results" of its report instead; that
+// view is closed again and the walk goes on in the plot view. Answers the
+// number of tables opened.
+int WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry>& entries, const std::string& pictures,
+                      const QString& onlyMenu = {}) {
+  EXPECT_FALSE(entries.empty());
+  if (entries.empty()) return 0;
+  views::gui::TFrmVisualization* plotView = opened.ActiveForm();
+  int tables = 0;
   QImage previous = opened.ViewPicture();
   model::TContourType previousQuantity = model::ctNone;
   std::string previousTitle;
   bool previousUniform = false;
   int shown = 0;
-  for (const TReportEntry& entry : entries) {
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const TReportEntry& entry = entries[index];
     SCOPED_TRACE(entry.Path);
     const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-    entry.Action->trigger();
+    // The menus are made anew as views come and go: the entry is looked up
+    // again by its place.
+    const std::vector<TReportEntry> now = ReportEntries(*opened.Window->menuBar(), onlyMenu);
+    EXPECT_LT(index, now.size());
+    if (index >= now.size()) return tables;
+    EXPECT_EQ(now[index].Path, entry.Path);
+    // What the entry stands for, from the catalogue (not from the view).
+    const reports::TReportInformation* clicked = ReportOfEntry(*opened.ActiveForm(), *now[index].Action);
+    EXPECT_NE(clicked, nullptr) << "an entry of no catalogue report";
+    if (clicked == nullptr) return tables;
+    now[index].Action->trigger();
+    if (auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(opened.Window->MdiArea()->currentSubWindow())) {
+      // A table entry opens the "Table of results" of its report.
+      EXPECT_EQ(clicked->OutputType(), reports::otTable);
+      EXPECT_EQ(table->TableData().TableType().OutputType(), reports::otTable);
+      EXPECT_NE(table->TableManager(), nullptr);
+      ++tables;
+      table->close();
+      QTest::qWait(20);
+      opened.Window->MdiArea()->setActiveSubWindow(plotView);
+      // The plot view is shown and drawn again.
+      QTest::qWait(300);
+      EXPECT_EQ(opened.ActiveForm(), plotView);
+      previous = opened.ViewPicture();
+      continue;
+    }
     visualization::TVisualizationData& data = opened.ActiveData();
     const reports::TReportInformation* report = data.DisplayManager().DisplayType();
-    ASSERT_NE(report, nullptr);
+    EXPECT_NE(report, nullptr);
+    if (report == nullptr) return tables;
+    // The view shows the report clicked (the view's catalogue is the
+    // project's copy: the same entry by its number).
+    EXPECT_EQ(report->ID(), clicked->ID()) << "shows report " << report->ID() << " for report " << clicked->ID();
     const QImage frame = opened.Frame();
-    ASSERT_FALSE(frame.isNull());
-    // Title line 0 starts with the report's title (its scale and step
-    // follow).
+    EXPECT_FALSE(frame.isNull());
+    if (frame.isNull()) return tables;
+    // Title line 0 starts with the clicked report's title (its scale and
+    // step follow).
     const std::string line0 = data.TitleDrawer().TitleText()[0];
-    EXPECT_EQ(line0.rfind(data.DisplayManager().GetTitle(), 0), 0u) << line0;
-    EXPECT_FALSE(data.DisplayManager().GetTitle().empty());
+    EXPECT_FALSE(clicked->Description().empty());
+    EXPECT_EQ(line0.rfind(clicked->Description(), 0), 0u) << line0 << " is not titled " << clicked->Description();
     if (data.DisplayManager().CanDisplayLegend()) {
-      const std::string unit = data.GetUnitText();
+      // The legend's quantity is the report's, in the unit the project
+      // gives the quantity's unit type (state and calculated parameters
+      // have units of their own).
+      EXPECT_EQ(data.DisplayManager().MainContourType(), clicked->GetMainContourType());
+      const model::TUnitType unitType = model::ContourTypeUnitTypes()[clicked->GetMainContourType()];
+      const std::string unit =
+          unitType == model::utUndefined ? data.GetUnitText() : data.Project().UnitTypeText(unitType);
       EXPECT_NE(data.LegendDrawer().GetUnitCaption().find(unit), std::string::npos)
           << data.LegendDrawer().GetUnitCaption() << " lacks " << unit;
       EXPECT_TRUE(data.DisplayManager().HasMinMax()) << "a legend without a range";
@@ -170,6 +235,7 @@ void WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry
       picture.save(QString::fromStdString(MenuPictureFile(pictures + std::to_string(shown) + ".png").string()));
     previous = picture;
   }
+  return tables;
 }
 
 // ---- the 2D sample: every report entry ----
@@ -181,7 +247,8 @@ void CheckEveryReportOfTheSample() {
   const std::vector<TReportEntry> entries = ReportEntries(*opened.Window->menuBar());
   // The deformations, stresses and mesh menus offer the sample's results.
   EXPECT_GT(entries.size(), 40u);
-  WalkReportEntries(opened, entries, "report2d_");
+  // The table entries open their tables.
+  EXPECT_GT(WalkReportEntries(opened, entries, "report2d_"), 0);
 }
 
 // ---- the 3D reference project: the whole "Deformations" menu ----
@@ -192,7 +259,7 @@ void CheckOneMenuOfThe3DProject() {
   QTest::qWait(200);
   const std::vector<TReportEntry> entries = ReportEntries(*opened.Window->menuBar(), "mnuDeformations");
   EXPECT_GT(entries.size(), 10u);
-  WalkReportEntries(opened, entries, "report3d_");
+  WalkReportEntries(opened, entries, "report3d_", "mnuDeformations");
 }
 
 // ---- merging, two projects, steps, values ----

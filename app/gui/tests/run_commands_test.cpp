@@ -113,6 +113,16 @@ std::size_t CommandPlotColourCount(const QImage& image) {
   return colours.size();
 }
 
+// The share of pixels that differ between two pictures of one size (1 when
+// the sizes differ).
+double DifferingShare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 1;
+  long differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+  return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
 // Pixels of strongly saturated colour: the legend's colour bar (from red
 // over yellow and green to blue); the mesh's soil colours are paler, and
 // only the small axis arrows are saturated besides.
@@ -227,7 +237,11 @@ TEST_F(RunCommandsTest, DISABLED_ANewUserRunsCommandsInChild) {
   TypeAndRun(*form, "set Plot_1.DrawLegnd True");
   EXPECT_EQ(form->Feedback()->text().toStdString(), "Line 1, column 5: \"Plot_1\" has no member \"DrawLegnd\"");
   form->grab().save(QString::fromStdString(ShotFile("run_commands_misspelt.png").string()));
-  EXPECT_TRUE(PlotImage() == after);
+  // The plot is drawn anew as the form's feedback changes: the software
+  // rasteriser may smooth a glyph of the axis labels apart by a pixel or
+  // two, nothing more.
+  EXPECT_LT(DifferingShare(PlotImage(), after), 0.001);
+  EXPECT_LT(LegendPixels(Window->grab().toImage()), 1000) << "the legend is back";
 
   // A picture of the plot, exported by command.
   fs::remove(ExportFile());

@@ -5,37 +5,50 @@
 // what was picked, the text command "ADDSTRUCTURESVIEW" opens one of the
 // selected structures, and the plot factory of a script selects and shows
 // structures, a selection of anchors opens their table instead; its
-// "Project" menu opens the project's tables. Drawn on a
+// "Project" menu opens the project's tables, and a cross section's those of
+// cross sections. Drawn on a
 // private X server, the view shows the plate's
 // bending moments along its line with the extreme of the expected values
 // in its title, no soil and a legend.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/beta_build.h"
 #include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
+#include "commands/interpreter.h"
+#include "curves/charts/graph.h"
+#include "curves/gui/chart_view.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/data_model_texts.h"
+#include "plot/gui/opengl_window_output.h"
 #include "plot/plot_rec_symbols.h"
 #include "plot/renderer.h"
 #include "reports/report_registration.h"
@@ -44,13 +57,17 @@
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "tables/gui/model_table_form.h"
+#include "tables/gui/project_tables.h"
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/tree_data_form.h"
 #include "tables/results/structure_tables.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_structures.h"
+#include "views/gui/materials/material_sets_forms.h"
 #include "views/mousemodes/interactive_modes.h"
+#include "views/mousemodes/ruler_mode.h"
 #include "visualization/visualization_data_structures.h"
 
 namespace vrk::app {
@@ -98,22 +115,40 @@ class StructureViewsTest : public ::testing::Test {
       plates.push_back(structure);
     return plates;
   }
-  // The view shows the report of the plates' bending moments, as its
-  // "Forces" menu shows it.
-  void ShowBendingMoments(views::gui::TFrmVisualizationStructures& view) {
-    const reports::TReportInformationList& catalogue = Views->VisualizationProject().ReportCatalogue();
-    const reports::TReportInformation* moments = nullptr;
-    for (int i = 0; i < catalogue.Count() && moments == nullptr; ++i) {
-      const reports::TReportInformation* report = catalogue.Items(i);
-      if (report->OutputType() == reports::otImage && !report->HasPlasticPoints() &&
-          report->GetMainContourType() == model::ct2DM)
-        moments = report;
+  // The first visible entry whose caption starts with "caption" in "menu"
+  // or its submenus (each opened as a user opens it); null for none.
+  static QAction* MenuEntry(QMenu& menu, const QString& caption) {
+    emit menu.aboutToShow();
+    for (QAction* action : menu.actions()) {
+      if (!action->isVisible() || action->isSeparator()) continue;
+      if (action->menu() != nullptr) {
+        if (QAction* found = MenuEntry(*action->menu(), caption)) return found;
+      } else if (QString(action->text()).remove('&').startsWith(caption)) {
+        return action;
+      }
     }
-    ASSERT_NE(moments, nullptr);
-    visualization::TDisplayManager& display = view.StructureData().DisplayManager();
-    display.SetDisplayType(moments);
-    display.SetPlotTypes();
-    view.ReInitializeDisplay();
+    return nullptr;
+  }
+  // The active view's menu of the menu bar with this object name; null:
+  // none shown.
+  QMenu* BarMenu(const char* name) {
+    for (QAction* entry : Window->menuBar()->actions())
+      if (entry->isVisible() && entry->menu() != nullptr && entry->objectName() == name) return entry->menu();
+    return nullptr;
+  }
+  // The plates' bending moments chosen from the "Forces" menu of the menu
+  // bar while the view is active.
+  void ShowBendingMoments(views::gui::TFrmVisualizationStructures& view) {
+    Window->MdiArea()->setActiveSubWindow(&view);
+    QTest::qWait(30);
+    QMenu* forces = BarMenu("mnuMainForces");
+    ASSERT_NE(forces, nullptr) << "the structures view's Forces menu is in the menu bar";
+    QAction* moments = MenuEntry(*forces, "Bending moment");
+    ASSERT_NE(moments, nullptr) << "Forces offers the bending moments";
+    moments->trigger();
+    const reports::TReportInformation* shown = view.StructureData().DisplayManager().DisplayType();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetMainContourType(), model::ct2DM);
   }
 
   TFootingCopy Wall{"wall2d", "wall2d.v2dx"};
@@ -159,6 +194,17 @@ TEST_F(StructureViewsTest, TheTextCommandAndThePlotFactoryOpenAViewOfTheSelected
       for (QAction* item : entry->menu()->actions())
         if (item->objectName() == "mnuIgnoreDiscontinuities") ignore = item;
   ASSERT_NE(ignore, nullptr) << "the structures view's View menu is in the menu bar";
+  // Its developer menu beside it, shown in a beta build, with the entries
+  // of every plot view.
+  QMenu* develop = nullptr;
+  for (QAction* entry : Window->menuBar()->actions())
+    if (entry->menu() != nullptr && entry->menu()->objectName() == "mnuTest") develop = entry->menu();
+  ASSERT_NE(develop, nullptr) << "the structures view's developer menu is in the menu bar";
+  EXPECT_EQ(develop->menuAction()->isVisible(), IsBetaBuild());
+  EXPECT_EQ(develop->actions().size(), 25);
+  for (QAction* item : develop->actions())
+    if (item->objectName() == "mnuContourOptions") item->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().count("\r\n"), 654) << "one row per quantity";
   EXPECT_FALSE(ignore->isChecked());
   ignore->trigger();
   EXPECT_TRUE(view->StructureData().DisplayManager().IgnoreDiscontinuities());
@@ -212,15 +258,156 @@ TEST_F(StructureViewsTest, TheProjectMenuOfAStructureViewOpensTheProjectsTables)
   ASSERT_EQ(tables.size(), 1);
   EXPECT_TRUE(tables[0]->isVisible());
   EXPECT_TRUE(tables[0]->Table().HasData());
-  // The material windows are not there yet: a message says so.
-  runtime::TMessageBoxRecorder boxes;
+  // The material information opens the material sets window of the view.
   items.at("Material information (all load cases)")->trigger();
-  ASSERT_EQ(boxes.Entries().size(), 1u);
-  EXPECT_EQ(boxes.Entries()[0].Text, "The material windows are not part of this version yet.");
+  const QList<views::gui::materials::TfrmOutputMaterials*> materials =
+      view->findChildren<views::gui::materials::TfrmOutputMaterials*>();
+  ASSERT_EQ(materials.size(), 1);
+  EXPECT_TRUE(materials[0]->isVisible());
   // Back in the model view, its own Project menu is the bar's.
   Window->MdiArea()->setActiveSubWindow(Model);
   QTest::qWait(30);
   EXPECT_NE(ShownBarMenu(*Window, "mnuMainModel"), view->ProjectMenu());
+}
+
+// A cross section through the wall, opened with the plot factory's command
+// as scripts and "Run commands..." send it: its "Project" menu offers the
+// tables of cross sections, the interfaces' virtual thickness first, and
+// none of the whole model's.
+TEST_F(StructureViewsTest, TheProjectMenuOfACrossSectionOffersTheInterfacesItCanCut) {
+  ASSERT_NE(Model, nullptr);
+  commands::TVrkInterpreter& interpreter = Project->Interpreter();
+  ASSERT_TRUE(interpreter.Interpret("createlinecrosssectionplot PlotFactory_1 Plot_1 (0, 8) (20, 8)"))
+      << interpreter.LastExtraInfo();
+  QTest::qWait(30);
+  ASSERT_EQ(Views->Views().Count(), 2);
+  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(Views->Views().Views(1));
+  ASSERT_NE(section, nullptr);
+  Window->MdiArea()->setActiveSubWindow(section);
+  QTest::qWait(30);
+  QMenu* project = ShownBarMenu(*Window, "mnuMainModel");
+  ASSERT_NE(project, nullptr) << "the section's Project menu is in the menu bar";
+  EXPECT_EQ(project->title().remove('&'), "Project");
+  emit project->aboutToShow();
+  QStringList captions;
+  std::map<QString, QAction*> items;
+  for (QAction* item : project->actions())
+    if (item->isVisible() && !item->isSeparator()) {
+      captions << item->text();
+      items[item->text()] = item;
+      EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    }
+  EXPECT_EQ(captions,
+            (QStringList{"Virtual interface thickness", "Material information (all load cases)",
+                         "Material information (current load case)", "General information", "Calculation information",
+                         "Calculation info per step", "Step info", "Structures per phase"}));
+  // The virtual thickness of all 20 interfaces in a table view.
+  items.at("Virtual interface thickness")->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), 3);
+  auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(Views->Views().Views(2));
+  ASSERT_NE(table, nullptr);
+  auto* data = dynamic_cast<tables::TTableDataStructures*>(&table->TableData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->TableType().ID(), tables::gui::kReportVirtualInterfaceThickness);
+  std::vector<std::int32_t> interfaces;
+  for (const model::TStructure* structure : Project->Data().GetStructureTypeList(model::fsInterface))
+    interfaces.push_back(structure->GlobalID());
+  EXPECT_EQ(interfaces.size(), 20u);
+  EXPECT_EQ(data->StructureIndices(), interfaces);
+  // The general information in a tree window of the section.
+  items.at("General information")->trigger();
+  EXPECT_EQ(section->findChildren<tables::gui::TTreeDataForm*>().size(), 1);
+  // The model view keeps the whole model's tables.
+  Window->MdiArea()->setActiveSubWindow(Model);
+  QTest::qWait(30);
+  QMenu* modelMenu = ShownBarMenu(*Window, "mnuMainModel");
+  ASSERT_NE(modelMenu, nullptr);
+  EXPECT_NE(modelMenu, project);
+  emit modelMenu->aboutToShow();
+  bool volume = false;
+  for (QAction* item : modelMenu->actions())
+    volume = volume || (item->isVisible() && item->text() == "Volume information");
+  EXPECT_TRUE(volume);
+}
+
+// The result table view the list holds last; null when the last view is
+// none.
+tables::gui::TFrmResultTable* LastTable(TProjectViews& views) {
+  return dynamic_cast<tables::gui::TFrmResultTable*>(views.Views().Views(views.Views().Count() - 1));
+}
+
+TEST_F(StructureViewsTest, TheTableCommandsOfAStructureViewOpenTablesOfItsStructures) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  EXPECT_EQ(Window->HandleCommand("ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  const std::vector<std::int32_t> shown = view->StructureData().StructureIndices();
+  ASSERT_EQ(shown.size(), 10u);
+  // Curve points picked while the view is active are structure points.
+  Window->MdiArea()->setActiveSubWindow(Model);
+  QTest::qWait(30);
+  Views->SelectionManager()->SetNodeSelectionMode(visualization::TNodeSelectionMode::nsmPostCalc);
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  EXPECT_EQ(Views->SelectionManager()->NodeSelectionMode(), visualization::TNodeSelectionMode::nsmPostCalcStructures);
+  // "Ignore discontinuities" ticked in the View menu: the table follows.
+  QMenu* viewMenu = BarMenu("mnuMainView");
+  ASSERT_NE(viewMenu, nullptr);
+  QAction* ignore = MenuEntry(*viewMenu, "Ignore discontinuities");
+  ASSERT_NE(ignore, nullptr);
+  ignore->trigger();
+  ASSERT_TRUE(view->StructureData().DisplayManager().IgnoreDiscontinuities());
+  // "Tools" > "Table": the table of the shown report for the shown plates.
+  QMenu* tools = BarMenu("mnuMainTools");
+  ASSERT_NE(tools, nullptr) << "the structures view's Tools menu is in the menu bar";
+  QAction* table = MenuEntry(*tools, "Table");
+  ASSERT_TRUE(table != nullptr && table->isEnabled());
+  const int before = Views->Views().Count();
+  table->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), before + 1);
+  tables::gui::TFrmResultTable* opened = LastTable(*Views);
+  ASSERT_NE(opened, nullptr) << "a Table of results";
+  auto* data = dynamic_cast<tables::TTableDataStructures*>(&opened->TableData());
+  ASSERT_NE(data, nullptr) << "a structure table";
+  EXPECT_EQ(data->StructureIndices(), shown);
+  EXPECT_TRUE(data->IgnoreDiscontinuities());
+  EXPECT_EQ(data->TableType().OutputType(), reports::otTable);
+  // The view shows total displacements: their table.
+  EXPECT_NE(opened->windowTitle().indexOf("Table of total displacements"), -1) << opened->windowTitle().toStdString();
+  ASSERT_NE(opened->TableManager(), nullptr);
+  EXPECT_GT(opened->TableManager()->GetRowCount(), 0);
+  // The main window's "Table" button does the same for the structures view.
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  ASSERT_TRUE(Window->Menus().btnTable->isEnabled());
+  Window->Menus().btnTable->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), before + 2);
+  ASSERT_NE(LastTable(*Views), nullptr);
+  // A table of the Forces menu: that report's table, without the view's
+  // options.
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  QMenu* forces = BarMenu("mnuMainForces");
+  ASSERT_NE(forces, nullptr);
+  QAction* envelopes = MenuEntry(*forces, "Table of plate force envelopes");
+  ASSERT_NE(envelopes, nullptr);
+  envelopes->trigger();
+  QTest::qWait(100);
+  ASSERT_EQ(Views->Views().Count(), before + 3);
+  opened = LastTable(*Views);
+  ASSERT_NE(opened, nullptr);
+  data = dynamic_cast<tables::TTableDataStructures*>(&opened->TableData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(QString::fromStdString(data->TableType().MenuText()).remove('&').toStdString(),
+            "Table of plate force envelopes");
+  EXPECT_FALSE(data->IgnoreDiscontinuities());
+  EXPECT_EQ(data->StructureIndices(), shown);
+  // The structures view still shows what it showed.
+  EXPECT_EQ(view->StructureData().DisplayManager().DisplayType()->ID(), 41);
 }
 
 TEST_F(StructureViewsTest, SelectedAnchorsOpenTheirTableOtherSelectionsAStructuresView) {
@@ -306,10 +493,190 @@ TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsP
   EXPECT_FALSE(view->StructureMenuItem("mnuCreateChart")->isVisible());
   // The status bar's coordinates under the mouse.
   EXPECT_EQ(view->StatusBarCoordinatesAt({10, 15}), "(0.500 14.250 0.000)");
+  // The mouse moved over the plot: the status bar shows the coordinates,
+  // and the node under it.
+  ASSERT_NE(view->StatusBar(), nullptr);
+  const auto moveTo = [view](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, view->Plot().mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view->Plot(), &move);
+  };
+  picks.Hits = {&symbol};
+  moveTo({10, 15});
+  EXPECT_EQ(view->StatusCoordinates(), "(0.500 14.250 0.000)");
+  EXPECT_EQ(view->StatusDescription(), "Node 691");
+  picks.Hits = {};
+  moveTo({40, 20});
+  EXPECT_EQ(view->StatusCoordinates(), "(2.000 14.000 0.000)");
+  EXPECT_EQ(view->StatusDescription(), "");
+}
+
+// "Create chart" over the wall's top node, for the plate: a chart view of
+// the node's total displacement over the saved steps (the reference
+// project's values), the node with the plate among the curve points.
+TEST_F(StructureViewsTest, CreateChartOverTheWallsTopNodeChartsItsDisplacements) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  ASSERT_TRUE(Views->AddStructuresView(nullptr));
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->StructureData().DisplayManager().DisplayType()->ID(), 41);
+  TScriptedStructurePicks picks;
+  view->SetRenderData(&picks, &view->StructureData().PlotData(), &view->StructureData().PlotWorld());
+  const nlohmann::json& top = Wall.Expected["nodes"]["wall_top"];
+  const int id = top["id"];
+  model::TNode* node = Project->Data().Nodes().GetNodeByID(id);
+  ASSERT_NE(node, nullptr);
+  plot::TPlotRecSymbolNode symbol;
+  symbol.SetNode(node, id);
+  picks.Hits = {&symbol};
+  view->OnPopupMenuPopup({10, 10});
+  QAction* create = view->StructureMenuItem("mnuCreateChart");
+  ASSERT_NE(create, nullptr);
+  ASSERT_TRUE(create->isVisible()) << "total displacements chart for nodes";
+  ASSERT_NE(create->menu(), nullptr);
+  ASSERT_EQ(create->menu()->actions().size(), 1) << "the plate only";
+  const int views = Views->Views().Count();
+  create->menu()->actions()[0]->trigger();
+  QTest::qWait(50);
+  const model::TNodeStressPointList& points = Views->SelectionManager()->GetActiveCurvePoints();
+  ASSERT_EQ(points.Count(), 1);
+  EXPECT_EQ(points.GetNodeStresspoint(0).Node(), node);
+  EXPECT_EQ(points.GetNodeStresspoint(0).StructureType(), model::fsPlate2D);
+  ASSERT_EQ(Views->Views().Count(), views + 1);
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(Views->Views().Views(views));
+  ASSERT_NE(chart, nullptr) << "a chart view";
+  ASSERT_EQ(chart->Graph().NrCurves(), 1);
+  const curves::TCurve& curve = chart->Graph().Curve(0);
+  ASSERT_EQ(curve.Points.size(), 4u) << "the saved steps 0 to 3";
+  // Before the wall is built (step 0) the plate has no value.
+  for (const curves::TPointRec& point : curve.Points) {
+    const std::string step = std::to_string(point.FStepNo);
+    if (!Wall.Expected["structures"]["plates"]["by_step"][step]["enabled"][0].get<bool>()) {
+      EXPECT_TRUE(std::isnan(point.FCoordinates[1])) << "step " << step;
+      continue;
+    }
+    const nlohmann::json& total = top["by_step"][step]["total"];
+    EXPECT_NEAR(point.FCoordinates[1], std::hypot(double(total[0]), double(total[1])), 1e-9) << "step " << step;
+  }
 }
 
 // Runs under the private X server (see the next test): the model view draws
 // the wall with OpenGL, the double click picks from the drawing.
+// The structures view of the wall's plates, opened by a double click on
+// the wall in the structure-selection mode; null when none opened.
+views::gui::TFrmVisualizationStructures* OpenWallView(
+    TQovOutMainForm& window, views::gui::TFrmVisualizationModel& model,
+    const std::function<views::gui::TFrmVisualizationStructures*()>& last) {
+  plot::TRenderer* renderer = model.Plot().Renderer();
+  if (renderer == nullptr) return nullptr;
+  gui::TManipulatorPanel& panel = *window.ManipulatorPanel();
+  QToolButton* selectStructures = nullptr;
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount && selectStructures == nullptr; ++i)
+    if (panel.Button(i)->isVisible() && panel.Button(i)->toolTip().startsWith("Select structures"))
+      selectStructures = panel.Button(i);
+  if (selectStructures == nullptr) return nullptr;
+  QTest::mouseClick(selectStructures, Qt::LeftButton);
+  for (double y = 14.25; y > 5; y -= 0.5) {
+    int x = 0, row = 0;
+    renderer->WorldToClient({10, y, 0}, x, row);
+    QTest::mouseDClick(&model.Plot(), Qt::LeftButton, {}, {x, row});
+    QTest::qWait(100);
+    views::gui::TFrmVisualizationStructures* opened = last();
+    if (opened != nullptr && opened->StructureTypes().Contains(model::esPlate)) return opened;
+  }
+  return nullptr;
+}
+
+// "Structure material set numbers" labels the wall's plates, interfaces
+// and geogrid with their material sets once "Material set numbers" is on
+// (the sample without structures has nothing of the kind).
+TEST_F(StructureViewsTest, DISABLED_TheWallsMaterialSetsAreLabelledInChild) {
+  ASSERT_NE(Model, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::qWait(300);
+  auto* canvas = Model->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const auto frame = [canvas] { return canvas->grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
+  QAction* materials = Model->MenuItem("mnuDisplayMaterialSetNumbers");
+  QAction* structures = Model->MenuItem("mnuDisplayStructureMaterialSetNumbers");
+  ASSERT_TRUE(materials != nullptr && structures != nullptr);
+  ASSERT_TRUE(structures->isVisible() && structures->isEnabled());
+  materials->trigger();
+  const QImage soilOnly = frame();
+  structures->trigger();
+  const QImage labelled = frame();
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  labelled.save(QString::fromStdString((folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) +
+                                       "wall2d_structure_material_sets.png"));
+  EXPECT_NE(labelled, soilOnly) << "no material set at the structures";
+  structures->trigger();
+  EXPECT_EQ(frame(), soilOnly);
+}
+
+TEST_F(StructureViewsTest, TheWallsMaterialSetsAreLabelled) {
+  test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_TheWallsMaterialSetsAreLabelledInChild",
+                                    "1280x900x24");
+}
+
+TEST_F(StructureViewsTest, DISABLED_TheRulerOverTheWallDrawsItsScaleInChild) {
+  ASSERT_NE(Model, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::qWait(500);
+  views::gui::TFrmVisualizationStructures* view = OpenWallView(*Window, *Model, [this] { return StructuresView(); });
+  ASSERT_NE(view, nullptr);
+  ShowBendingMoments(*view);
+  QTest::qWait(300);
+  // The ruler chosen on the mode panel by the button whose hint names it.
+  gui::TManipulatorPanel& panel = *Window->ManipulatorPanel();
+  QToolButton* rulerButton = nullptr;
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount && rulerButton == nullptr; ++i)
+    if (!panel.Button(i)->isHidden() && panel.Button(i)->toolTip().startsWith("Interactive ruler"))
+      rulerButton = panel.Button(i);
+  ASSERT_NE(rulerButton, nullptr) << "the mode panel offers the ruler";
+  ASSERT_TRUE(rulerButton->isEnabled());
+  QTest::mouseClick(rulerButton, Qt::LeftButton);
+  auto* ruler = dynamic_cast<const views::TManipulatorIRuler*>(&view->ManipulatorList().ActiveManipulator());
+  ASSERT_NE(ruler, nullptr);
+  EXPECT_TRUE(rulerButton->isChecked());
+  // The pointer moved down the wall (x = 10) until it is over the plate:
+  // the ruler picks it and draws its scale there.
+  plot::TRenderer* renderer = view->Plot().Renderer();
+  ASSERT_NE(renderer, nullptr);
+  // The view's frame as its plot widget draws it now.
+  auto* canvas = view->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const auto frame = [canvas] { return canvas->grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
+  const QImage before = frame();
+  bool picked = false;
+  for (double y = 14; y > 4 && !picked; y -= 0.25) {
+    int x = 0, row = 0;
+    renderer->WorldToClient({10, y, 0}, x, row);
+    QTest::mouseMove(&view->Plot(), {x, row});
+    QTest::qWait(20);
+    picked = ruler->HitData().ComponentType != model::esNone;
+  }
+  ASSERT_TRUE(picked) << "the ruler picks nothing along the wall";
+  EXPECT_NE(ruler->HitData().Structure, nullptr);
+  QTest::qWait(100);
+  const QImage drawn = frame();
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  drawn.save(QString::fromStdString((folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) +
+                                    "wall2d_ruler.png"));
+  EXPECT_NE(drawn, before) << "no ruler drawn";
+  // Off the wall the ruler picks nothing and goes.
+  QTest::mouseMove(&view->Plot(), {3, 3});
+  QTest::qWait(100);
+  EXPECT_EQ(ruler->HitData().ComponentType, model::esNone);
+  EXPECT_NE(frame(), drawn) << "the ruler stays after the pointer left the wall";
+  EXPECT_EQ(&view->ManipulatorList().ActiveManipulator(), ruler);
+}
+
+TEST_F(StructureViewsTest, TheRulerOverTheWallDrawsItsScale) {
+  test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_TheRulerOverTheWallDrawsItsScaleInChild",
+                                    "1280x900x24");
+}
+
 TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsInChild) {
   ASSERT_NE(Model, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
@@ -343,6 +710,38 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
   EXPECT_EQ(view->StructureData().ShownStructures().size(), 10u);
   ShowBendingMoments(*view);
   QTest::qWait(500);
+  // The mouse over the drawn wall: the status bar names what lies there,
+  // at its coordinates.
+  {
+    plot::TRenderer* drawn = view->Plot().Renderer();
+    ASSERT_NE(drawn, nullptr);
+    int x = 0, y = 0;
+    drawn->WorldToClient({10, 10, 0}, x, y);
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), view->Plot().mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view->Plot(), &move);
+    EXPECT_TRUE(view->StatusDescription().startsWith(
+        QString::fromStdString(model::ModelComponentCaptions()[model::esPlate]) + " "))
+        << view->StatusDescription().toStdString();
+    EXPECT_FALSE(view->StatusDescription().endsWith("[]")) << "no empty parent brackets";
+    double cx = 0, cy = 0, cz = 1;
+    ASSERT_EQ(std::sscanf(view->StatusCoordinates().toStdString().c_str(), "(%lf %lf %lf)", &cx, &cy, &cz), 3)
+        << view->StatusCoordinates().toStdString();
+    EXPECT_NEAR(cx, 10, 0.05);
+    EXPECT_NEAR(cy, 10, 0.05);
+    EXPECT_EQ(cz, 0);
+  }
+  // The screen with the view's Forces menu open, for a look at it.
+  if (const char* pictures = std::getenv("VRK_TEST_PICTURES")) {
+    QMenu* forces = BarMenu("mnuMainForces");
+    ASSERT_NE(forces, nullptr);
+    QAction* entry = forces->menuAction();
+    Window->menuBar()->setActiveAction(entry);
+    QTest::qWait(300);
+    QApplication::primaryScreen()->grabWindow(0).save(QString(pictures) + "/wall2d_structures_forces_menu.png");
+    forces->close();
+    QTest::qWait(100);
+  }
   const QImage picture = view->grab().toImage();
   // A picture of the view for a look at it (VRK_TEST_PICTURES names a
   // folder to keep it in).

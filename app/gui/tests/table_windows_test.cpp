@@ -29,19 +29,26 @@
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/project_manager_dialog.h"
+#include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/project_entity_states.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
+#include "results/datamodel/data_model.h"
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
+#include "tables/engine/table_manager.h"
 #include "tables/gui/model_table_form.h"
 #include "tables/gui/result_table_form.h"
+#include "tables/gui/table_grid.h"
 #include "tables/gui/tree_data_form.h"
+#include "tables/results/soil_tables.h"
 #include "test_support/private_xserver.h"
 #include "test_support/requirements.h"
 #include "views/gui/frm_visualization.h"
+#include "visualization/visualization_data.h"
 
 namespace vrk::app {
 namespace {
@@ -264,6 +271,36 @@ void CheckModelViewTables() {
   shot = tableView->grab().toImage();
   shot.save(QString::fromStdString(PictureFile("model_view_result_table.png").string()));
   EXPECT_GT(TableColourCount(shot), 4u);
+  // The header's texts are drawn: a result column shows its caption over
+  // its unit (dark pixels above and below the middle of its header).
+  {
+    tables::gui::TTableGrid* grid = tableView->TableGrid();
+    ASSERT_NE(grid, nullptr);
+    tables::TTableManager& manager = *tableView->TableManager();
+    const QImage drawn = grid->grab().toImage();
+    const QPoint header = grid->Header()->mapTo(grid, QPoint(0, 0));
+    int checked = 0;
+    for (int c = 0; c < grid->Header()->count(); ++c) {
+      const tables::TColumn* column = manager.GetMappedColumn(c);
+      const int left = header.x() + grid->Header()->sectionViewportPosition(c);
+      const int width = grid->Header()->sectionSize(c);
+      if (column == nullptr || column->DataUnit().empty() || width < 30 || left < 0 ||
+          left + width > grid->Header()->width())
+        continue;
+      SCOPED_TRACE(column->Header());
+      const auto dark = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top + 2; y < bottom - 2; ++y)
+          for (int x = left + 2; x < left + width - 2; ++x) count += qGray(drawn.pixel(x, y)) < 100;
+        return count;
+      };
+      const int middle = header.y() + grid->Header()->height() / 2;
+      EXPECT_GT(dark(header.y(), middle), 5) << "caption line";
+      EXPECT_GT(dark(middle, header.y() + grid->Header()->height()), 5) << "unit line";
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << "a result column is in sight";
+  }
   // A right click on the table offers "Print..." in its popup menu; the
   // print dialog's choice (here a PDF file) receives the table.
   if (VRK_AVAILABLE(std::system("pdftotext -v >/dev/null 2>&1") == 0, "pdftotext (poppler-utils)")) {
@@ -321,6 +358,43 @@ TEST(TableWindows, DISABLED_ModelViewTablesInChild) { CheckModelViewTables(); }
 
 TEST(TableWindows, ModelViewTables) {
   test_support::RunInPrivateXServer("TableWindows.DISABLED_ModelViewTablesInChild", "1280x1024x24");
+}
+
+// The 3D reference project with half of its soil hidden in the model view:
+// the main window's "Table" lists the soil the view shows (the hidden
+// elements' rows go), as Tools > Table does.
+TEST(TableWindows, TheTableOfA3DModelViewListsTheSoilItShows) {
+  gui_testing::TOpenedMainWindow opened(files::pt3D, "footing3d", "footing3d.v3d");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(100);
+  auto* modelView = dynamic_cast<views::gui::TFrmVisualizationModel*>(opened.ActiveForm());
+  ASSERT_NE(modelView, nullptr);
+  auto& data = dynamic_cast<visualization::TVisualizationData&>(*modelView->VisualizationData());
+  auto* states = dynamic_cast<TProjectVisibilityStates*>(&data.VisibilityManager().States());
+  ASSERT_NE(states, nullptr);
+  const model::TSoilElemList& soil = opened.Window->Project(0)->Data().SoilElementList();
+  ASSERT_GT(soil.Count(), 10);
+  // Every other element hidden; the rest, as the model holds them, stay.
+  std::vector<model::TSoilElem::TGlobalID> shown;
+  for (int i = 0; i < soil.Count(); ++i) {
+    const model::TSoilElem* element = soil.Items(i);
+    if (i % 2 == 1)
+      states->SetVisible(*element, false);
+    else if (!element->IsFiltered())
+      shown.push_back(element->GlobalID());
+  }
+  modelView->ReInitializeDisplay();
+  QTest::qWait(50);
+  ASSERT_TRUE(opened.Window->Menus().btnTable->isEnabled());
+  opened.Window->Menus().btnTable->trigger();
+  QTest::qWait(200);
+  auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(opened.Window->MdiArea()->currentSubWindow());
+  ASSERT_NE(table, nullptr) << "a Table of results is the active view";
+  auto* soilTable = dynamic_cast<tables::TTableDataModel*>(&table->TableData());
+  ASSERT_NE(soilTable, nullptr);
+  EXPECT_EQ(soilTable->SoilIds(), shown);
+  ASSERT_NE(table->TableManager(), nullptr);
+  EXPECT_GT(table->TableManager()->GetRowCount(), 0);
 }
 
 }  // namespace

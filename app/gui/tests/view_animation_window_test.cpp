@@ -2,12 +2,14 @@
 // private X server: samples/footing2d opened, the model view's "Create
 // animation..." (Tools menu) shows the settings dialog; three steps chosen,
 // the run draws each from a copy of the view, and the video holds three
-// frames that differ, each with the legend and the step in its title.
+// frames that differ, each with the legend (the total displacements shown)
+// and the step in its title.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -37,10 +39,13 @@
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
 #include "model/definitions/data_model_texts.h"
+#include "reports/report_information.h"
+#include "reports/report_registration.h"
 #include "runtime/user_registry.h"
 #include "test_support/private_xserver.h"
 #include "test_support/requirements.h"
 #include "views/gui/frm_visualization.h"
+#include "views/view_factory.h"
 
 namespace vrk::app {
 namespace {
@@ -118,6 +123,15 @@ void CheckAnimationAsANewUser() {
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
   QTest::qWait(800);
 
+  // The total displacements, a plot with a legend, as the user picks it.
+  views::gui::TFrmVisualization* form = window->ActivePlotForm();
+  ASSERT_NE(form, nullptr);
+  const reports::TReportInformationList& catalogue = reports::OutputReportInfoManager()->ReportInformationList();
+  const int total = catalogue.IndexOfID(views::kReportTotalDisplacements);
+  ASSERT_GE(total, 0);
+  form->ReportMenuClick(catalogue.Items(total), 0);
+  QTest::qWait(300);
+
   QAction* entry = AnimationMenuEntry(*window, "mnuCreateAnimation");
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
@@ -170,16 +184,32 @@ void CheckAnimationAsANewUser() {
   files::testing::TTempFolder frames;
   ASSERT_TRUE(AnimationCommandOutput("ffmpeg -v error -i '" + target.string() + "' '" +
                                      (frames.Path() / "frame%d.png").string() + "'"));
-  std::set<QByteArray> distinct;
+  std::set<QByteArray> distinct, titles;
   for (int i = 1; i <= 3; ++i) {
     const QImage frame(QString::fromStdString((frames.Path() / ("frame" + std::to_string(i) + ".png")).string()));
     ASSERT_FALSE(frame.isNull()) << i;
     EXPECT_GT(AnimationColourCount(frame), 8u) << "frame " << i << " is drawn";
+    // The legend right of the plot: its coloured boxes, where a plot
+    // without legend leaves the background.
+    const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
+    std::set<QRgb> legend;
+    for (int y = 0; y < rgb.height() / 2; ++y)
+      for (int x = rgb.width() * 3 / 5; x < rgb.width(); ++x) {
+        const QColor colour(rgb.pixel(x, y));
+        if (colour.saturation() > 128) legend.insert(rgb.pixel(x, y));
+      }
+    EXPECT_GT(legend.size(), 8u) << "frame " << i << " shows the legend";
+    // The title below the plot names the step: its rows differ from frame
+    // to frame.
+    const int top = rgb.height() * 3 / 5;
+    titles.insert(
+        QByteArray(reinterpret_cast<const char*>(rgb.constScanLine(top)), rgb.bytesPerLine() * (rgb.height() - top)));
     frame.save(QString::fromStdString(
         AnimationPictureFile("footing2d_animation_frame" + std::to_string(i) + ".png").string()));
     distinct.insert(QByteArray(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes()));
   }
-  EXPECT_EQ(distinct.size(), 3u) << "the step in the title differs";
+  EXPECT_EQ(distinct.size(), 3u) << "the frames differ";
+  EXPECT_EQ(titles.size(), 3u) << "the step in the title differs";
   window.reset();
   ::unsetenv("XDG_CACHE_HOME");
   materials::FreeMaterialClient();

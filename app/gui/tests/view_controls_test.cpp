@@ -40,14 +40,20 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/project_views.h"
+#include "model/mesh/node.h"
+#include "model/mesh/stress_point.h"
 #include "plot/manipulator_base.h"
 #include "plot/plot_world.h"
 #include "reports/flag_manager.h"
+#include "reports/rich_text_conversions.h"
 #include "runtime/message_box.h"
+#include "tables/gui/filter_form.h"
 #include "test_support/private_xserver.h"
 #include "views/mousemodes/distance_mode.h"
+#include "views/mousemodes/scanline_modes.h"
 #include "views/mousemodes/zoom_modes.h"
 #include "visualization/global_settings.h"
+#include "visualization/visualization_data_model.h"
 
 namespace vrk::app {
 
@@ -244,6 +250,21 @@ void ZoomInByDrag(TOpenedMainWindow& opened) {
   QTest::qWait(30);
 }
 
+// A right click on the plot as the window system delivers it (through the
+// main window: the press goes to the widget under the pointer, then the
+// context-menu request); answers the pop-up menu it opened, null for none.
+QMenu* RightClickPlot(TOpenedMainWindow& opened, QPoint at) {
+  views::gui::TFrmVisualization* form = opened.ActiveForm();
+  if (form == nullptr) return nullptr;
+  const QPoint inWindow = form->Plot().mapTo(opened.Window.get(), at);
+  QTest::mousePress(opened.Window->windowHandle(), Qt::RightButton, {}, inWindow);
+  QTest::qWait(80);
+  QTest::mouseRelease(opened.Window->windowHandle(), Qt::RightButton, {}, inWindow);
+  QTest::qWait(50);
+  QMenu* menu = form->ShownPopupMenu();
+  return menu != nullptr && menu->isVisible() ? menu : nullptr;
+}
+
 // The walk over the menus, tool bars and mouse-mode buttons of the main
 // window with the project open: every enabled control has an effect; the
 // ones a test cannot judge are listed.
@@ -278,9 +299,16 @@ void WalkEveryControl(files::TProductType product, const std::string& folder, co
 
   // ---- the menus ----
   std::vector<TMenuEntry> entries;
-  for (QAction* top : window.menuBar()->actions())
+  for (QAction* top : window.menuBar()->actions()) {
+    // The developer menu of a beta build copies, writes files and loads
+    // results: its own test judges it.
+    if (top->menu() != nullptr && top->menu()->objectName() == "mnuTest") {
+      notJudged.push_back("Develop (the developer entries, judged by their own test)");
+      continue;
+    }
     if (top->isVisible() && top->menu() != nullptr)
       CollectEntries(*top->menu(), Plain(top->text().toStdString()), entries);
+  }
   std::vector<TMenuEntry> closing;
   for (const TMenuEntry& entry : entries) {
     const std::string path = Plain(entry.Path);
@@ -312,6 +340,35 @@ void WalkEveryControl(files::TProductType product, const std::string& folder, co
       EXPECT_EQ(entry.Action->isChecked(), flags->IsGeometryFlagSet(flag)) << path;
       entry.Action->trigger();
       EXPECT_EQ(entry.Action->isChecked(), wasChecked) << path;
+    }
+  }
+
+  // ---- the pop-up menu of the plot: a right click opens it; each of its
+  // entries, chosen from a pop-up opened anew ----
+  {
+    const QPoint centre(opened.ActiveForm()->Plot().width() / 2, opened.ActiveForm()->Plot().height() / 2);
+    QMenu* popup = RightClickPlot(opened, centre);
+    ASSERT_NE(popup, nullptr) << "a right click in the plot opens no pop-up menu";
+    std::vector<QString> names;
+    for (QAction* action : popup->actions())
+      if (action->isVisible() && action->isEnabled() && !action->isSeparator() && action->menu() == nullptr)
+        names.push_back(action->objectName());
+    popup->close();
+    EXPECT_FALSE(names.empty()) << "an empty pop-up menu";
+    for (const QString& name : names) {
+      QMenu* again = RightClickPlot(opened, centre);
+      ASSERT_NE(again, nullptr);
+      QAction* action = again->findChild<QAction*>(name) != nullptr ? again->findChild<QAction*>(name) : nullptr;
+      for (QAction* candidate : again->actions())
+        if (candidate->objectName() == name) action = candidate;
+      again->close();
+      ASSERT_NE(action, nullptr) << name.toStdString();
+      const bool checkable = action->isCheckable();
+      judge(
+          "pop-up > " + Plain(action->text().toStdString()), [&] { action->trigger(); }, false);
+      // A switch (the legend) is put back.
+      if (checkable) action->trigger();
+      opened.ActiveForm()->SetDefaultManipulator();
     }
   }
 
@@ -445,6 +502,248 @@ void CheckNodeNumbers() {
   EXPECT_EQ(opened.Frame(), without);
 }
 
+// ---- the entries that change what others show ----
+
+// "Group numbering" and "Structure material set numbers" refine the
+// numbers another entry writes; "Stress point numbers" writes beside the
+// stress points once they are shown. Each changes the frame in that
+// company (alone they have nothing to show).
+void CheckCombinedFlags() {
+  visualization::TGlobalSettings::ResetInstance();
+  visualization::TGlobalSettings::Instance().SetDisplayStressPoints(true);
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  views::gui::TFrmVisualization& form = *opened.ActiveForm();
+  const auto toggled = [&](const char* name) {
+    QAction* entry = form.MenuItem(name);
+    EXPECT_TRUE(entry != nullptr && entry->isVisible() && entry->isEnabled()) << name;
+    if (entry == nullptr) return false;
+    const QImage before = opened.Frame();
+    entry->trigger();
+    const QImage after = opened.Frame();
+    after.save(QString::fromStdString(gui_testing::TestPictureFile(std::string(name) + ".png").string()));
+    return after != before;
+  };
+  // Material set numbers, one per element; grouped, one per cluster.
+  EXPECT_TRUE(toggled("mnuDisplayMaterialSetNumbers")) << "no material set numbers";
+  EXPECT_TRUE(toggled("mnuDisplayGroupClusters")) << "grouping changes nothing";
+  EXPECT_TRUE(toggled("mnuDisplayGroupClusters"));
+  EXPECT_TRUE(toggled("mnuDisplayMaterialSetNumbers"));
+  // The stress points are shown: their numbers come and go.
+  EXPECT_TRUE(toggled("mnuDisplayStressPointNumbers")) << "no stress point numbers";
+  EXPECT_TRUE(toggled("mnuDisplayStressPointNumbers"));
+}
+
+// ---- Geometry > Filter... ----
+
+// The soil's "Total displacements" (|u|) of the catalogue.
+const reports::TReportInformation* TotalDisplacements(visualization::TVisualizationData& data) {
+  const reports::TReportInformationList& catalogue = data.Project().ReportCatalogue();
+  const int index = catalogue.IndexOfID(41);
+  const reports::TReportInformation* report = index >= 0 ? catalogue.Items(index) : nullptr;
+  EXPECT_TRUE(report != nullptr && report->GetMainContourType() == model::ctUtot &&
+              report->Description() == "Total displacements");
+  return report;
+}
+
+// Runs "Filter..." of the active view and, inside the dialog's loop, sets
+// the coordinates tab to "X < value", disabling what meets it, and applies
+// it. Answers the dialog's tab captions and range texts.
+struct TFilterDialogSeen {
+  std::vector<std::string> Tabs;
+  std::string MinText, MaxText;
+};
+
+TFilterDialogSeen ApplyCoordinatesFilter(QAction& entry, double value) {
+  TFilterDialogSeen seen;
+  QTimer::singleShot(150, [&] {
+    auto* dialog = qobject_cast<tables::gui::TFilterForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no filter dialog";
+    for (int i = 0; i < dialog->tcMain->count(); ++i) seen.Tabs.push_back(dialog->tcMain->tabText(i).toStdString());
+    // The coordinates filter is the first tab.
+    dialog->tcMain->setCurrentIndex(0);
+    auto* frame = dynamic_cast<tables::gui::TFilterCoordinatesFrame*>(dialog->FilterAt(0).FilterFrame());
+    if (frame == nullptr) {
+      dialog->reject();
+      FAIL() << "the first tab is no coordinates filter";
+    }
+    seen.MinText = frame->lblMinValue->Text();
+    seen.MaxText = frame->lbMaxValue->Text();
+    frame->cbCoordinates->setCurrentIndex(0);  // X
+    frame->cbCompare->setCurrentIndex(0);      // "<"
+    frame->edtCompareValue->SetValue(value);
+    frame->rbDisable->setChecked(true);
+    QTest::mouseClick(dialog->btnApply, Qt::LeftButton);
+  });
+  entry.trigger();
+  QTest::qWait(100);
+  return seen;
+}
+
+void CheckFilter(files::TProductType product, const std::string& folder, const std::string& file) {
+  // The nodes and stress points shown (the labels of their filters are
+  // drawn at shown points).
+  visualization::TGlobalSettings::ResetInstance();
+  visualization::TGlobalSettings::Instance().SetDisplayNodes(true);
+  visualization::TGlobalSettings::Instance().SetDisplayStressPoints(true);
+  TOpenedMainWindow opened(product, folder, file);
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  views::gui::TFrmVisualization& form = *opened.ActiveForm();
+  auto& data = dynamic_cast<visualization::TVisualizationDataModel&>(opened.ActiveData());
+  // The entry is in the merged Geometry menu, shown and enabled.
+  QAction* entry = form.MenuItem("mnuFilter");
+  ASSERT_NE(entry, nullptr);
+  bool inBar = false;
+  for (QAction* top : opened.Window->menuBar()->actions())
+    if (top->isVisible() && top->menu() != nullptr && top->menu()->actions().contains(entry)) inBar = true;
+  EXPECT_TRUE(inBar) << "Filter... is not in the menu bar";
+  EXPECT_TRUE(entry->isVisible());
+  ASSERT_TRUE(entry->isEnabled());
+
+  // The deformed mesh filters elements by their coordinates: "X <" the
+  // middle of the model, whole elements, hides exactly the elements all
+  // of whose nodes lie left of it.
+  const model::TSoilElemList& elements = *data.ModelProject().Model().SoilElementList();
+  const geometry::TBox& bounds = data.ModelProject().Model().GeometryBounds();
+  const double middle = (bounds.MinX() + bounds.MaxX()) / 2;
+  int left = 0;
+  for (const model::TSoilElem* e : elements) {
+    bool all = true;
+    for (const model::TNode* node : e->Nodes()) all = all && node->Coord().X < middle;
+    left += all;
+  }
+  ASSERT_GT(left, 0);
+  ASSERT_LT(left, elements.Count());
+  const QImage before = opened.Frame();
+  const TFilterDialogSeen seen = ApplyCoordinatesFilter(*entry, middle);
+  ASSERT_EQ(seen.Tabs.size(), 1u);
+  // The tab shows the model's X range in metres.
+  EXPECT_EQ(seen.MinText, reports::FloatToRichText(bounds.MinX(), 4) + " m");
+  EXPECT_EQ(seen.MaxText, reports::FloatToRichText(bounds.MaxX(), 4) + " m");
+  int hidden = 0;
+  for (const model::TSoilElem* e : elements) hidden += !data.EntityVisibility().IsVisible(*e);
+  EXPECT_EQ(hidden, left);
+  const QImage filtered = opened.Frame();
+  filtered.save(QString::fromStdString(gui_testing::TestPictureFile(folder + "_filter_elements.png").string()));
+  EXPECT_NE(filtered, before) << "the filtered view looks the same";
+  // The 3D model's nodes and stress points are filtered as the 2D ones.
+  if (product == files::pt3D) return;
+
+  // Node labels of the total displacements filter nodes: the nodes left of
+  // the middle no longer pass and lose their labels (all soil shown again
+  // first).
+  data.CompleteSoilSelection(true);
+  const reports::TReportInformationList& catalogue = data.Project().ReportCatalogue();
+  const reports::TReportInformation* displacements = TotalDisplacements(data);
+  ASSERT_NE(displacements, nullptr);
+  form.ReportMenuClick(displacements, 0);
+  visualization::TDisplayManager& display = data.DisplayManager();
+  ASSERT_TRUE(display.PlotTypeSet().contains(plot::ptNodeLabels));
+  display.SetPlotType(plot::ptNodeLabels);
+  form.ReInitializeDisplay();
+  ASSERT_TRUE(entry->isEnabled());
+  const QImage labels = opened.Frame();
+  const TFilterDialogSeen nodes = ApplyCoordinatesFilter(*entry, middle);
+  EXPECT_EQ(nodes.Tabs.size(), 2u) << "node coordinates and node values";
+  model::TNodeList& all = data.ModelProject().Model().Nodes();
+  int expected = 0, filteredNodes = 0;
+  for (int i = 0; i < all.Count(); ++i) {
+    expected += all[i].Coord().X < middle;
+    filteredNodes += !data.EntityVisibility().PassesFilter(all[i]);
+  }
+  EXPECT_EQ(filteredNodes, expected);
+  opened.Frame().save(QString::fromStdString(gui_testing::TestPictureFile("filter_node_labels.png").string()));
+  EXPECT_NE(opened.Frame(), labels) << "the labels of the filtered nodes are still drawn";
+
+  // Stress points labelled with a stress: the stress points left of the
+  // middle no longer pass and lose their labels.
+  const reports::TReportInformation* stresses = nullptr;
+  for (int i = 0; i < catalogue.Count() && stresses == nullptr; ++i) {
+    const reports::TReportInformation* report = catalogue.Items(i);
+    if (report->OutputType() != reports::otImage || report->HasPlasticPoints() ||
+        QString::fromStdString(report->Description()).contains("stress", Qt::CaseInsensitive) == false)
+      continue;
+    form.ReportMenuClick(report, 0);
+    if (display.PlotTypeSet().contains(plot::ptStressPointLabels)) stresses = report;
+  }
+  ASSERT_NE(stresses, nullptr) << "no stress report labels stress points";
+  display.SetPlotType(plot::ptStressPointLabels);
+  form.ReInitializeDisplay();
+  ASSERT_TRUE(entry->isEnabled());
+  const QImage coloured = opened.Frame();
+  const TFilterDialogSeen points = ApplyCoordinatesFilter(*entry, middle);
+  EXPECT_EQ(points.Tabs.size(), 2u) << "stress-point coordinates and values";
+  int expectedPoints = 0, filteredPoints = 0;
+  for (const model::TSoilElem* e : elements)
+    for (int i = 0; i < e->NrStressPoints(); ++i) {
+      const model::TStressPoint* point = e->GetStressPoint(i);
+      expectedPoints += point->Coord().X < middle;
+      filteredPoints += !data.EntityVisibility().PassesFilter(*point);
+    }
+  EXPECT_GT(expectedPoints, 0);
+  EXPECT_EQ(filteredPoints, expectedPoints);
+  opened.Frame().save(QString::fromStdString(gui_testing::TestPictureFile("filter_stress_points.png").string()));
+  EXPECT_NE(opened.Frame(), coloured) << "the filtered stress points are still drawn";
+
+  // The connectivity plot offers no filter: the entry is disabled.
+  form.ReportMenuClick(catalogue.Items(catalogue.IndexOfID(visualization::kConnectivityPlotReport)), 0);
+  EXPECT_EQ(data.DisplayManager().DisplayType()->ID(), visualization::kConnectivityPlotReport);
+  EXPECT_TRUE(data.GetFilters().empty());
+  EXPECT_FALSE(entry->isEnabled());
+}
+
+// ---- Geometry > Scan line ----
+
+void CheckScanLine() {
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(200);
+  views::gui::TFrmVisualization& form = *opened.ActiveForm();
+  visualization::TVisualizationData& data = opened.ActiveData();
+  QAction* entry = form.MenuItem("mnuScanLine");
+  ASSERT_NE(entry, nullptr);
+  // The deformed mesh has no contour lines to scan.
+  EXPECT_FALSE(entry->isEnabled());
+  // Total displacements as contour lines, chosen from the plot-type bar.
+  const reports::TReportInformation* displacements = TotalDisplacements(data);
+  ASSERT_NE(displacements, nullptr);
+  form.ReportMenuClick(displacements, 0);
+  gui::TPlotTypeToolBar& plotTypes = *opened.Window->PlotTypeToolBar();
+  ASSERT_TRUE(plotTypes.ButtonShown(plot::ptContourLines));
+  plotTypes.Button(plot::ptContourLines)->click();
+  QTest::qWait(50);
+  ASSERT_EQ(data.DisplayManager().PlotType(), plot::ptContourLines);
+  ASSERT_TRUE(entry->isVisible());
+  ASSERT_TRUE(entry->isEnabled()) << "Scan line is not offered over contour lines";
+  // The pop-up offers it too.
+  views::TPlot& panel = form.Plot();
+  QMenu* popup = RightClickPlot(opened, {panel.width() / 2, panel.height() / 2});
+  ASSERT_NE(popup, nullptr);
+  QAction* popupEntry = nullptr;
+  for (QAction* action : popup->actions())
+    if (action->objectName() == "mnuPopupScanLine") popupEntry = action;
+  ASSERT_NE(popupEntry, nullptr);
+  EXPECT_TRUE(popupEntry->isVisible() && popupEntry->isEnabled());
+  popup->close();
+
+  // The menu entry starts the mode; a drag across the model draws the
+  // scan line with its values, and the view returns to its default mode.
+  entry->trigger();
+  views::TManipulatorList& modes = form.ManipulatorList();
+  ASSERT_NE(dynamic_cast<views::TManipulatorScanline*>(&modes.ActiveManipulator()), nullptr);
+  ASSERT_TRUE(opened.Window->ManipulatorPanel() != nullptr);
+  const QImage before = opened.Frame();
+  Drag(panel, {panel.width() / 4, panel.height() / 2}, {panel.width() * 3 / 4, panel.height() / 2});
+  QTest::qWait(100);
+  EXPECT_EQ(data.DisplayManager().ScanLineType(), visualization::TScanLineType::sltUser);
+  EXPECT_EQ(data.DisplayManager().UserScanline().Count(), 2);
+  const QImage scanned = opened.Frame();
+  scanned.save(QString::fromStdString(gui_testing::TestPictureFile("scan_line.png").string()));
+  EXPECT_NE(scanned, before) << "no scan line drawn";
+}
+
 // ---- mouse drags of the modes ----
 
 // A client point of the plot panel over a node symbol of the view (the
@@ -465,9 +764,9 @@ std::vector<QPoint> NodePoints(TOpenedMainWindow& opened, int wanted) {
 }
 
 void CheckModeDrags() {
-  // The nodes shown (the distance is measured between node symbols).
+  // The program's own display settings: nodes are not shown until the
+  // distance measurement shows them.
   visualization::TGlobalSettings::ResetInstance();
-  visualization::TGlobalSettings::Instance().SetDisplayNodes(true);
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
   QTest::qWait(200);
@@ -495,17 +794,35 @@ void CheckModeDrags() {
   EXPECT_DOUBLE_EQ(camera.ZoomInfo().Factor(), 1) << "Ctrl+R resets the view";
   EXPECT_FALSE(opened.Window->Menus().btnZoomReset->isEnabled());
 
-  // Distance: two nodes clicked; the measurement's window shows the
-  // distance. (The ruler is a mode of structure and cross-section views.)
+  // Distance: the mode's button shows the nodes; two nodes clicked; the
+  // measurement's window shows the distance. (The ruler is a mode of
+  // structure and cross-section views.)
+  (void)opened.Frame();
+  EXPECT_TRUE(NodePoints(opened, 1).empty()) << "nodes are shown before the measurement";
+  QToolButton* distanceButton = nullptr;
+  gui::TManipulatorPanel& modePanel = *opened.Window->ManipulatorPanel();
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount; ++i)
+    if (!modePanel.Button(i)->isHidden() && modePanel.Button(i)->toolTip() == "Distance measurement")
+      distanceButton = modePanel.Button(i);
+  ASSERT_NE(distanceButton, nullptr) << "no distance measurement button";
+  distanceButton->click();
+  QTest::qWait(50);
+  ASSERT_NE(dynamic_cast<views::TManipulatorDistanceMes*>(&modes.ActiveManipulator()), nullptr);
   (void)opened.Frame();
   const std::vector<QPoint> nodes = NodePoints(opened, 2);
   ASSERT_EQ(nodes.size(), 2u) << "no node symbols to click";
-  modes.ActivateManipulatorType<views::TManipulatorDistanceMes>();
   const std::set<QWidget*> windowsBefore = OtherWindows(*opened.Window);
-  for (const QPoint& node : nodes) {
-    QTest::mouseClick(&panel, Qt::LeftButton, {}, node);
-    QTest::qWait(30);
-  }
+  // After the first point a rubber line follows the pointer.
+  const QImage beforeFirst = opened.Frame();
+  QTest::mouseClick(&panel, Qt::LeftButton, {}, nodes[0]);
+  QTest::qWait(30);
+  QTest::mouseMove(&panel, (nodes[0] + nodes[1]) / 2);
+  QTest::qWait(30);
+  const QImage rubber = opened.Frame();
+  rubber.save(QString::fromStdString(gui_testing::TestPictureFile("distance_rubber_line.png").string()));
+  EXPECT_NE(rubber, beforeFirst) << "no rubber line";
+  QTest::mouseClick(&panel, Qt::LeftButton, {}, nodes[1]);
+  QTest::qWait(30);
   QTest::qWait(100);
   QWidget* shown = nullptr;
   for (QWidget* w : OtherWindows(*opened.Window))
@@ -531,6 +848,20 @@ void CheckModeDrags() {
   EXPECT_TRUE(distance) << "no distance listed";
   shown->close();
   EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0)) << "the mode ends after the measurement";
+
+  // A right click on a node: the pop-up offers "Select for curves", which
+  // starts the curve-point selection.
+  QMenu* popup = RightClickPlot(opened, nodes.front());
+  ASSERT_NE(popup, nullptr);
+  QAction* curves = nullptr;
+  for (QAction* action : popup->actions())
+    if (action->objectName() == "mnuUseinCurves") curves = action;
+  ASSERT_NE(curves, nullptr);
+  EXPECT_TRUE(curves->isVisible() && curves->isEnabled()) << "no \"Select for curves\" over a node";
+  popup->close();
+  if (curves->menu() == nullptr) curves->trigger();
+  QTest::qWait(30);
+  EXPECT_NE(&modes.ActiveManipulator(), &modes.GetManipulator(0)) << "no curve-point selection";
 }
 
 // ---- keys of a 3D model view ----
@@ -615,12 +946,29 @@ void CheckPictures(files::TProductType product, const std::string& folder, const
     EXPECT_GT(button->height(), 20);
   }
   EXPECT_GT(buttons, 10);
+  // The menus' separators are plain lines: no text beside them.
+  std::function<void(QMenu&)> separators = [&](QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+      if (action->isSeparator()) {
+        EXPECT_TRUE(action->text().isEmpty())
+            << menu.title().toStdString() << " has a separator with \"" << action->text().toStdString() << "\"";
+      } else if (action->menu() != nullptr) {
+        separators(*action->menu());
+      }
+    }
+  };
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr) separators(*top->menu());
 }
 
 TEST(ViewControls, DISABLED_MenuWalk2DInChild) { WalkEveryControl(files::pt2DX, "footing2d", "footing2d.v2dx"); }
 TEST(ViewControls, DISABLED_MenuWalk3DInChild) { WalkEveryControl(files::pt3D, "footing3d", "footing3d.v3d"); }
 TEST(ViewControls, DISABLED_NodeNumbersInChild) { CheckNodeNumbers(); }
 TEST(ViewControls, DISABLED_ModeDragsInChild) { CheckModeDrags(); }
+TEST(ViewControls, DISABLED_FilterInChild) { CheckFilter(files::pt2DX, "footing2d", "footing2d.v2dx"); }
+TEST(ViewControls, DISABLED_Filter3DInChild) { CheckFilter(files::pt3D, "footing3d", "footing3d.v3d"); }
+TEST(ViewControls, DISABLED_CombinedFlagsInChild) { CheckCombinedFlags(); }
+TEST(ViewControls, DISABLED_ScanLineInChild) { CheckScanLine(); }
 TEST(ViewControls, DISABLED_Keys3DInChild) { CheckKeys3D(); }
 TEST(ViewControls, DISABLED_Pictures2DInChild) { CheckPictures(files::pt2DX, "footing2d", "footing2d.v2dx"); }
 TEST(ViewControls, DISABLED_Pictures3DInChild) { CheckPictures(files::pt3D, "footing3d", "footing3d.v3d"); }
@@ -637,6 +985,16 @@ TEST(ViewControls, NodeNumbers) {
 }
 TEST(ViewControls, ModeDrags) {
   test_support::RunInPrivateXServer("ViewControls.DISABLED_ModeDragsInChild", "1280x900x24");
+}
+TEST(ViewControls, Filter) { test_support::RunInPrivateXServer("ViewControls.DISABLED_FilterInChild", "1280x900x24"); }
+TEST(ViewControls, Filter3D) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_Filter3DInChild", "1280x900x24");
+}
+TEST(ViewControls, CombinedFlags) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_CombinedFlagsInChild", "1280x900x24");
+}
+TEST(ViewControls, ScanLine) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_ScanLineInChild", "1280x900x24");
 }
 TEST(ViewControls, Keys3D) { test_support::RunInPrivateXServer("ViewControls.DISABLED_Keys3DInChild", "1280x900x24"); }
 TEST(ViewControls, Pictures2D) {

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "curves/gui/curves_manager_window.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "runtime/message_box.h"
+#include "test_support/form_placement_check.h"
 
 namespace vrk::curves::gui {
 namespace {
@@ -124,6 +126,16 @@ TEST_F(StepSelectionDialogTest, FiftyAgainstFiftyOneSteps) {
   FBoxes.QueueAnswer(runtime::IDYES);
   TStepSelectionResult taken = SelectStepsForCurves(FSource, fiftyOne, nullptr, pressOK);
   EXPECT_EQ(taken.Steps.size(), 51U);
+}
+
+// The step selection and the curves manager window open where they were
+// left.
+TEST_F(StepSelectionDialogTest, OpensWhereItWasLeftAsTheCurvesManagerDoes) {
+  test_support::ExpectReopensWhereLeft(
+      "TFormSelectSteps", [this] { return new TFormSelectSteps(FSource, std::nullopt); },
+      [](QWidget* form) { delete form; });
+  test_support::ExpectReopensWhereLeft(
+      "TChartMainForm", [] { return new TChartMainForm(nullptr); }, [](QWidget* form) { delete form; });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "test_support/form_placement_check.h"
 #include "test_support/requirements.h"
 
 namespace vrk::exports::gui {
@@ -254,6 +255,12 @@ TEST(AnimationRun, ThePreRunVisitsEveryStepBeforeTheFramesAndItsCancelLeavesNoFi
   EXPECT_EQ(calls, (std::vector<std::string>{"prerun 0@3"}));
   EXPECT_EQ(rig.Project.Loaded, (std::vector<int>{3, 99}));
   EXPECT_FALSE(fs::exists(rig.Options.Target));
+}
+
+TEST(AnimationRun, TheProgressWindowOpensWhereItWasLeft) {
+  TRunRig rig;
+  test_support::ExpectReopensWhereLeft(
+      "TFrmAnimationNotification", [&rig] { return rig.NewRun().release(); }, [](QWidget* form) { delete form; });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "runtime/user_registry.h"
+#include "test_support/form_placement_check.h"
 
 namespace vrk::exports::gui {
 namespace {
@@ -119,6 +120,12 @@ TEST(AnimationSettingsDialog, GeneratedMeshesTurnTheCameraWithoutSteps) {
   EXPECT_FALSE(dialog->cbCameraRotate->isEnabled());
   EXPECT_TRUE(dialog->Steps().empty());
   EXPECT_TRUE(dialog->cbRulers->isHidden()) << "3D";
+}
+
+TEST(AnimationSettingsDialog, OpensWhereItWasLeft) {
+  TDialogRig rig;
+  test_support::ExpectReopensWhereLeft(
+      "TFrmAnimationSettings", [&rig] { return rig.Open().release(); }, [](QWidget* form) { delete form; });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "plot/gui/opengl_window_output.h"
 #include "plot/tests/quad_test_renderer.h"
 #include "runtime/user_registry.h"
+#include "test_support/form_placement_check.h"
 
 namespace vrk::plot::gui {
 namespace {
@@ -161,6 +162,19 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
   stopServer();
   ASSERT_EQ(spawned, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child test failed (status " << status << ")";
+}
+
+// The statistics window opens where it was left, with the size it gives
+// itself.
+TEST(OpenGLPropertiesWindow, OpensWhereItWasLeft) {
+  test_support::ExpectReopensWhereLeft(
+      "TFormOpenGLProp",
+      [] {
+        TFormOpenGLProp::FreeInstance();
+        TFormOpenGLProp::UpdateDisplayInfo({});
+        return static_cast<QWidget*>(TFormOpenGLProp::Instance());
+      },
+      [](QWidget*) { TFormOpenGLProp::FreeInstance(); }, true);
 }
 
 }  // namespace

@@ -284,32 +284,6 @@ TEST(ProjectTablesMenuTest, ModelMenusPerCallTypeAndDimension) {
   }
 }
 
-TEST(ProjectTablesMenuTest, MaterialInformationSaysTheWindowsAreNotThereYet) {
-  runtime::TMessageBoxRecorder boxes;
-  TCallProject project(model::TCallType::CalculationResults, false);
-  QWidget owner;
-  TProjectTables tables(&owner, project);
-  QMenu menu;
-  tables.FillModelMenus(&menu);
-  QMenu structures;
-  tables.FillStructureMenus(&structures);
-  int clicked = 0;
-  for (QMenu* shown : {&menu, &structures})
-    for (QAction* item : shown->actions()) {
-      if (!item->text().startsWith("Material information")) continue;
-      EXPECT_TRUE(item->isVisible() && item->isEnabled());
-      const std::size_t before = boxes.Entries().size();
-      item->trigger();
-      ASSERT_EQ(boxes.Entries().size(), before + 1) << item->text().toStdString();
-      EXPECT_EQ(boxes.Entries().back().Text, "The material windows are not part of this version yet.");
-      EXPECT_EQ(boxes.Entries().back().Caption, item->text().toStdString());
-      ++clicked;
-    }
-  EXPECT_EQ(clicked, 4);
-  // No window was opened for them.
-  EXPECT_TRUE(owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
-}
-
 TEST_F(ModelWindowsTest, TreeWindowDrawsGroupsAndStrips) {
   auto* form = new TTreeDataForm(nullptr, TAreaVolumeInfoBuilder::Build(Project));
   form->resize(600, 400);

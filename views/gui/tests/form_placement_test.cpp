@@ -1,6 +1,7 @@
 // The forms that keep their place: each one moved and closed opens again
-// where it was left, stored per user under its class name; the settings
-// dialog opens large enough for its tab strip the first time.
+// where it was left, stored per user under its class name (the hint box
+// keeps the size it gives itself); the settings dialog opens large enough
+// for its tab strip the first time.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,10 +20,15 @@
 #include "runtime/gui/form_placement.h"
 #include "runtime/user_registry.h"
 #include "views/gui/grid_result_size_form.h"
+#include "views/gui/hint_box.h"
 #include "views/gui/histogram_form.h"
 #include "views/gui/phase_tree_form.h"
+#include "views/gui/plastic_points_dialog.h"
 #include "views/gui/select_structure_form.h"
 #include "views/gui/settings_dialog.h"
+#include "views/gui/stored_views_form.h"
+#include "views/output_view_list.h"
+#include "views/stored_views.h"
 
 namespace vrk::views {
 namespace {
@@ -45,6 +51,9 @@ class FormPlacement : public ::testing::Test {
   plot::TOpenGLRenderSettings FRender{FSupport, FSettingsStore};
   plot::TColorManager FColors{FSettingsStore};
   model::TPhaseDataList FPhases;
+  TStoredViewList FStoredViews;
+  TOutputViewList FViewList{nullptr};
+  std::filesystem::path FStoredViewsFile = std::filesystem::path(::testing::TempDir()) / "form_placement.vws";
 };
 
 TEST_F(FormPlacement, EachFormOpensWhereItWasLeft) {
@@ -63,6 +72,12 @@ TEST_F(FormPlacement, EachFormOpensWhereItWasLeft) {
       {"TFrmSettingsDialog",
        [this] { return std::make_unique<TFrmSettingsDialog>(nullptr, &FRender, &FColors, TGraphicsCapabilities{}); },
        false},
+      {"TStoredViewsForm",
+       [this] { return std::make_unique<gui::TStoredViewsForm>(FStoredViews, FViewList, FStoredViewsFile, nullptr); },
+       false},
+      {"TFrmPlasticPointsDialog", [] { return std::make_unique<TFrmPlasticPointsDialog>(nullptr, 0); }, false},
+      // The hint box's size follows what it shows.
+      {"TFormHintBox", [] { return std::make_unique<gui::TFormHintBox>(nullptr); }, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.ClassName);

@@ -17,18 +17,16 @@ class QMenu;
 class QPoint;
 class QWidget;
 
-namespace vrk::app::gui {
+namespace vrk::runtime::gui {
 
 class TdmUnitsSelector : public QObject {
   Q_OBJECT
  public:
   explicit TdmUnitsSelector(QWidget* owner);
 
-  void SetPresentationUnitConverter(runtime::units::TUnitConverter* converter) {
-    FPresentationUnitConverter = converter;
-  }
-  void SetProjectUnitConverter(const runtime::units::TUnitConverter* converter) { FProjectUnitConverter = converter; }
-  runtime::units::TUnitConverter* PresentationUnitConverter() const { return FPresentationUnitConverter; }
+  void SetPresentationUnitConverter(units::TUnitConverter* converter) { FPresentationUnitConverter = converter; }
+  void SetProjectUnitConverter(const units::TUnitConverter* converter) { FProjectUnitConverter = converter; }
+  units::TUnitConverter* PresentationUnitConverter() const { return FPresentationUnitConverter; }
   std::function<void()> OnChange;
 
   // Shows the pop-up at screen coordinates; it closes when a unit is chosen.
@@ -39,14 +37,14 @@ class TdmUnitsSelector : public QObject {
 
   // Chooses a unit as a click of its entry does: "quantity" is unLength,
   // unForce or unTime. An unknown unit changes nothing and calls nothing.
-  void ChooseUnit(runtime::units::TUnit quantity, const std::string& unit);
+  void ChooseUnit(units::TUnit quantity, const std::string& unit);
   // "Project units": the presentation units become the project's.
   void ChooseProjectUnits();
 
  private:
-  runtime::units::TUnitConverter* FPresentationUnitConverter = nullptr;
-  const runtime::units::TUnitConverter* FProjectUnitConverter = nullptr;
+  units::TUnitConverter* FPresentationUnitConverter = nullptr;
+  const units::TUnitConverter* FProjectUnitConverter = nullptr;
   QMenu* FMenu;
 };
 
-}  // namespace vrk::app::gui
+}  // namespace vrk::runtime::gui

@@ -1,4 +1,4 @@
-#include "app/gui/units_selector.h"
+#include "runtime/gui/units_selector.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -10,7 +10,7 @@
 
 #include "runtime/translation.h"
 
-namespace vrk::app::gui {
+namespace vrk::runtime::gui {
 
 namespace {
 
@@ -86,4 +86,4 @@ void TdmUnitsSelector::ChooseProjectUnits() {
   if (OnChange) OnChange();
 }
 
-}  // namespace vrk::app::gui
+}  // namespace vrk::runtime::gui

@@ -4,11 +4,11 @@
 
 #include <QWidget>
 
-namespace vrk::app {
+namespace vrk::runtime::gui {
 
 class TfrVrkFrame : public QWidget {
  public:
   explicit TfrVrkFrame(QWidget* parent = nullptr) : QWidget(parent) {}
 };
 
-}  // namespace vrk::app
+}  // namespace vrk::runtime::gui
