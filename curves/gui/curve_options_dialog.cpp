@@ -25,6 +25,7 @@
 #include "curves/charts/curve_phase_selection.h"
 #include "curves/gui/phase_dialogs.h"
 #include "reports/rich_text_conversions.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/message_box.h"
 #include "runtime/number_format.h"
 #include "runtime/translation.h"
@@ -108,9 +109,10 @@ TfrmCurveOpt::TfrmCurveOpt(QWidget* parent, TGraph& graph, TGetScaleFunc onGetSc
     LeavePage(FShownTab);
     ShowPage(tab);
   });
+  runtime::gui::RestoreFormPlacement(*this, "TfrmCurveOpt");
 }
 
-TfrmCurveOpt::~TfrmCurveOpt() = default;
+TfrmCurveOpt::~TfrmCurveOpt() { runtime::gui::SaveFormPlacement(*this, "TfrmCurveOpt"); }
 
 void TfrmCurveOpt::BuildChartPage() {
   auto* grid = new QGridLayout(pnlChart);

@@ -21,6 +21,7 @@
 #include "plot/gui/qpainter_canvas.h"
 #include "plot/plot_frame.h"
 #include "runtime/format.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "tables/gui/table_grid.h"
@@ -159,6 +160,7 @@ TFrmTable::TFrmTable(QWidget* parent) : QWidget(parent) {
   // The grid hands on the keys it does not take; Delete without shift keys
   // deletes rows there too.
   FTableGrid->installEventFilter(this);
+  runtime::gui::RestoreFormPlacement(*this, "TFrmTable");
 }
 
 bool TFrmTable::eventFilter(QObject* watched, QEvent* event) {
@@ -172,7 +174,10 @@ bool TFrmTable::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TFrmTable::~TFrmTable() { FTableGrid->SetTableManager(nullptr); }
+TFrmTable::~TFrmTable() {
+  runtime::gui::SaveFormPlacement(*this, "TFrmTable");
+  FTableGrid->SetTableManager(nullptr);
+}
 
 void TFrmTable::AskForPendingEdits() {
   if (!FValsChanged || FGraph == nullptr) return;

@@ -14,6 +14,7 @@
 
 #include "curves/charts/curve_phase_selection.h"
 #include "runtime/format.h"
+#include "runtime/gui/form_placement.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 
@@ -70,7 +71,10 @@ TfrmShowPhases::TfrmShowPhases(QWidget* owner, TGraph& graph, TCurve& curve)
   connect(copy, &QAction::triggered, this,
           [this] { QGuiApplication::clipboard()->setText(QString::fromStdString(ListText())); });
   FillList();
+  runtime::gui::RestoreFormPlacement(*this, "TfrmShowPhases");
 }
+
+TfrmShowPhases::~TfrmShowPhases() { runtime::gui::SaveFormPlacement(*this, "TfrmShowPhases"); }
 
 void TfrmShowPhases::FillList() {
   clbPhases->clear();
@@ -147,7 +151,10 @@ TfrmDynResults::TfrmDynResults(QWidget* sender, TGraph& graph) : QDialog(sender)
   tcMain->setCurrentIndex(active);
   ShowCurve(active);
   connect(tcMain, &QTabBar::currentChanged, this, [this](int index) { ShowCurve(index); });
+  runtime::gui::RestoreFormPlacement(*this, "TfrmDynResults");
 }
+
+TfrmDynResults::~TfrmDynResults() { runtime::gui::SaveFormPlacement(*this, "TfrmDynResults"); }
 
 void TfrmDynResults::ShowCurve(int index) {
   if (index < 0 || index >= FGraph.NrCurves()) return;

@@ -31,6 +31,8 @@ class TfrmShowPhases : public QDialog {
   TfrmShowPhases(QWidget* owner, TGraph& graph, TCurve& curve);
   // The curve at "curveNo" (0-based) of the chart.
   TfrmShowPhases(QWidget* owner, TGraph& graph, int curveNo);
+  // Stores the window placement.
+  ~TfrmShowPhases() override;
 
   // After the dialog: "OK" changed the enabled state of a phase.
   bool PhasesChanged() const { return FChanged; }
@@ -62,6 +64,8 @@ class TfrmDynResults : public QDialog {
   Q_OBJECT
  public:
   TfrmDynResults(QWidget* sender, TGraph& graph);
+  // Stores the window placement.
+  ~TfrmDynResults() override;
 
   QTabBar* Tabs() const { return tcMain; }
   QLabel* NData() const { return lblNdata; }
