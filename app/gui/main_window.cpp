@@ -26,6 +26,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "app/beta_build.h"
 #include "app/call_type_for_status.h"
 #include "app/file_requester.h"
 #include "app/gui/call_type_dialog.h"
@@ -739,6 +740,7 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
       if (views->OnChartsChanged) views->OnChartsChanged();
       return saved;
     };
+    if (IsBetaBuild()) chart->SetExportMenu([this, chart] { ExportViewMenu(*chart); });
   }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
   FMdiArea->addSubWindow(form);

@@ -341,6 +341,9 @@ class TQovOutMainForm : public QMainWindow,
   void CreateViewButtons();
   // The active model view's menus join the main menu before "&View".
   void MergeChildMenus(views::gui::TFrmMDIViewBase* view);
+  // A developer aid: the main window's own menus with the view's menus in
+  // front of the Window menu, as text on the clipboard.
+  void ExportViewMenu(const views::gui::TFrmMDIViewBase& view);
   // The child windows listed at the end of the "&Window" menu.
   void UpdateWindowList();
   // "Tile horizontally" (Qt::Horizontal): the child windows one above the

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -138,6 +139,20 @@ void TQovOutMainForm::MergeChildMenus(views::gui::TFrmMDIViewBase* view) {
     menuBar()->insertAction(before, menu->menuAction());
     FMergedMenus.push_back(menu->menuAction());
   }
+}
+
+void TQovOutMainForm::ExportViewMenu(const views::gui::TFrmMDIViewBase& view) {
+  // The active view's menus are merged into the menu bar: they are listed
+  // once, as the view's.
+  const QList<QMenu*> viewMenus = view.ChildMenus();
+  QMenuBar mainMenu;
+  QMenuBar viewMenu;
+  for (QAction* action : menuBar()->actions())
+    if (std::none_of(viewMenus.begin(), viewMenus.end(),
+                     [action](QMenu* menu) { return menu->menuAction() == action; }))
+      mainMenu.addAction(action);
+  for (QMenu* menu : viewMenus) viewMenu.addAction(menu->menuAction());
+  views::gui::TFrmMDIViewBase::ExportMenu(mainMenu, viewMenu, FMenus->WindowMenu->title().remove(QLatin1Char('&')));
 }
 
 void TQovOutMainForm::UpdateViewButtons() {

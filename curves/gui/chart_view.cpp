@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,7 +135,13 @@ void TFrmChart::CreateMenus() {
   auto* format = new QMenu(ChartViewText("For&mat"), this);
   format->setObjectName("mnuFormat");
   mnuCurveSettings = AddItem(format, "mnuCurveSettings", "&Settings...");
-  FMenus = {edit, view, format};
+  auto* develop = new QMenu(ChartViewText("Develop"), this);
+  develop->setObjectName("mnuDevelop");
+  develop->menuAction()->setObjectName("mnuDevelop");
+  develop->menuAction()->setVisible(false);
+  mnuExportmenu = AddItem(develop, "mnuExportmenu", "Export menu");
+  mnuExportmenu->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+  FMenus = {edit, view, format, develop};
 
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName("PopupMenuChart");
@@ -196,6 +203,14 @@ void TFrmChart::CreateMenus() {
   connect(mnuPopupLegendinChart, &QAction::triggered, this, &TFrmChart::SetLegendInChart);
   connect(mnuValueindication, &QAction::triggered, this, &TFrmChart::SetValueIndication);
   connect(ppmValueIndication, &QAction::triggered, this, &TFrmChart::SetValueIndication);
+  connect(mnuExportmenu, &QAction::triggered, this, [this] {
+    if (FExportMenu) FExportMenu();
+  });
+}
+
+void TFrmChart::SetExportMenu(std::function<void()> exportMenu) {
+  FExportMenu = std::move(exportMenu);
+  FMenus.back()->menuAction()->setVisible(static_cast<bool>(FExportMenu));
 }
 
 QAction* TFrmChart::MenuItem(const QString& name) const {

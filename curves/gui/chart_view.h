@@ -25,6 +25,9 @@
 // follow the chart's changes and the view's activation; they hide when
 // another window is activated, unless one of them is.
 //
+// "Develop" ("Export menu", Ctrl+Alt+J) is a developer aid the program
+// offers in a beta build only (SetExportMenu); it stays hidden otherwise.
+//
 // The chart's OnChanged and OnCreateMetaFile events point at the view
 // while it lives. Main thread only.
 
@@ -107,6 +110,10 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   // The chart list is to be written after "Save chart"; the view marks the
   // chart saved first. False with "error" when writing failed.
   std::function<bool(std::string& error)> OnSaveCharts;
+  // "Export menu" of the Develop menu runs "exportMenu" (the main window
+  // puts its menus with the view's on the clipboard); the Develop menu is
+  // shown exactly while one is set.
+  void SetExportMenu(std::function<void()> exportMenu);
 
   // ---- views::TMDIViewBase ----
   std::string GetDescription() const override;
@@ -171,6 +178,8 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   QAction* mnuPopupTable = nullptr;
   QAction* mnuCurveSettings = nullptr;
   QAction* mnuPopupFormatCurve = nullptr;
+  QAction* mnuExportmenu = nullptr;
+  std::function<void()> FExportMenu;
   TFrmExtremeValueTable* FFrmExtremeTable = nullptr;
   TFrmAriasDurationDialog* FFrmAriasDuration = nullptr;
 };

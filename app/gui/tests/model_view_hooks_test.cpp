@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "app/beta_build.h"
 #include "app/curves_project.h"
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
@@ -446,6 +448,25 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   bool editMenu = false;
   for (QAction* entry : test.Window->menuBar()->actions()) editMenu = editMenu || entry->text() == "&Edit";
   EXPECT_TRUE(editMenu) << "the chart's menus join the main window's";
+  // Develop > "Export menu", a beta build's developer aid: the main
+  // window's menus with the chart's, once, in front of the Window menu.
+  QAction* exportMenu = chart->MenuItem("mnuExportmenu");
+  ASSERT_NE(exportMenu, nullptr);
+  EXPECT_EQ(chart->MenuItem("mnuDevelop")->isVisible(), IsBetaBuild());
+  if (IsBetaBuild()) {
+    QGuiApplication::clipboard()->clear();
+    exportMenu->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front().toStdString(), "+File");
+    EXPECT_EQ(lines.count("+Edit"), 1) << lines.join('|').toStdString();
+    EXPECT_EQ(lines.count("++Export menu"), 1);
+    const qsizetype window = lines.indexOf("+Window");
+    ASSERT_GE(window, 0);
+    EXPECT_LT(lines.indexOf("+Edit"), window);
+    EXPECT_LT(lines.indexOf("++Export menu"), window);
+    EXPECT_LT(lines.indexOf("++Settings..."), window) << "the chart's Format menu";
+  }
   // The active chart decides the view buttons: "Save chart" is offered,
   // "Reset view" follows the chart's zoom.
   QAction* save = test.Window->Menus().btnSaveChart;
