@@ -30,6 +30,7 @@
 #include "app/call_type_for_status.h"
 #include "app/file_requester.h"
 #include "app/gui/call_type_dialog.h"
+#include "app/gui/cross_section_curves.h"
 #include "app/gui/disclaimer.h"
 #include "app/gui/drag_drop_files_handler.h"
 #include "app/gui/graphics_report_collector.h"
@@ -691,8 +692,10 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
-      if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm))
+      if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm)) {
         gui::AttachCrossSectionViewHooks(*sectionForm, owner);
+        gui::AttachCrossSectionCurves(*sectionForm, owner);
+      }
     }
     // A double click on a structure (or the rectangle's "View") opens the
     // table of selected anchors, else a structures view of the selection.

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "curves/crosssection/cs_curves_chart.h"
 #include "curves/curves_errors.h"
 #include "curves/gui/arias_duration_dialog.h"
 #include "curves/gui/curve_generation_wizard.h"
@@ -261,6 +262,10 @@ void TFrmChart::UpdateMenusForGraphType() {
 
 void TFrmChart::UpdateGraph() {
   UpdateMenusForGraphType();
+  // Cross-section curves are drawn from the chart's stored cut, over its
+  // line variable.
+  if (Graph().GraphType() == gtCrossSectionCurves && Graph().CsCurveGraphState() != nullptr)
+    RefreshCrossSectionCurves(Graph());
   ChartData().DrawChart();
   setWindowTitle(QString::fromStdString(GetDescription()));
   RefreshToolWindows();

@@ -1,5 +1,7 @@
 #include "curves/gui/curve_options_dialog.h"
 
+#include "curves/gui/cs_curves_frame.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -221,7 +223,22 @@ void TfrmCurveOpt::BuildChartPage() {
   for (QRadioButton* button : {rbPSA, rbDRF})
     connect(button, &QRadioButton::clicked, this, &TfrmCurveOpt::PSAorDRFClicked);
   grid->addWidget(gbPSAorDRT, 3, 0, 1, 2);
-  grid->setRowStretch(4, 1);
+  TCsCurveGraphState* crossSection = FGraph.CsCurveGraphState();
+  if (FGraph.GraphType() == gtCrossSectionCurves && crossSection != nullptr) {
+    FLineVariableBefore = crossSection->LineVariableMode();
+    auto* frame = new TfrCrossSectionCurves(pnlChart, nullptr, &FGraph, &FStepSelectionProperties, {});
+    frame->setObjectName("frCrossSectionCurves");
+    frame->SelectStepsButton()->setVisible(false);
+    grid->addWidget(frame, 4, 0, 1, 2);
+    connect(frame->LineVariableBox(), &QComboBox::currentIndexChanged, this, [this] {
+      edXTitle->setText(
+          QString::fromStdString(reports::ReplaceSymbolMarkup(FGraph.GetAxesDescriptionWithUnits(XAxis))));
+    });
+    connect(this, &QDialog::rejected, this, [this] {
+      if (TCsCurveGraphState* state = FGraph.CsCurveGraphState()) state->SetLineVariableMode(FLineVariableBefore);
+    });
+  }
+  grid->setRowStretch(5, 1);
 }
 
 void TfrmCurveOpt::BuildCurvePage() {

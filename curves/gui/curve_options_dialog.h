@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "curves/charts/graph.h"
+#include "curves/charts/graph_type_state.h"
+#include "curves/charts/step_selection.h"
 
 class QCheckBox;
 class QComboBox;
@@ -138,6 +140,10 @@ class TfrmCurveOpt : public QDialog {
   TGraph& FGraph;
   TGetScaleFunc FOnGetScale;
   TFocusMode FFocusMode;
+  // Charts of cross-section curves: the line variable of the horizontal
+  // axis (the step choice is not offered here); Cancel restores it.
+  TStepSelectionProperties FStepSelectionProperties;
+  TLineVariableMode FLineVariableBefore = lvmLength;
   bool FIsPreparationGoingOn = false;
   bool FChangingTabs = false;
   int FShownTab = -1;

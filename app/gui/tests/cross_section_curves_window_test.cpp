@@ -1,0 +1,246 @@
+// "Cross section curves" tried as a user would, in the main window under a
+// private X server: samples/footing2d opened, a line section at x = 9.3
+// made by the scripts' command, Geometry > "Cross section curves" with
+// every step chosen ("Individual steps"): a chart of one curve per step
+// opens, the curve of the project's own step is what the section shows,
+// the first step (no load yet) is flat, the settlement grows with the
+// load, and the project and the section stay at their step. Cancelling
+// the step choice makes no chart.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/gui/main_window.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/main_window_commands.h"
+#include "app/output_project_manager.h"
+#include "app/start_handler.h"
+#include "curves/charts/graph.h"
+#include "curves/gui/chart_view.h"
+#include "curves/gui/cs_curves_frame.h"
+#include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/curve_table_windows.h"
+#include "curves/gui/step_selection_dialog.h"
+#include "files/project/project_dir.h"
+#include "files/tests/test_support.h"
+#include "materials/client/output_material_client.h"
+#include "materials/soil/soil_material.h"
+#include "model/definitions/data_model_texts.h"
+#include "results/crosssections/mesh_cross_section.h"
+#include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization_cross_section.h"
+#include "visualization/visualization_data_cross_section.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+QAction* CsCurvesMenuEntry(TQovOutMainForm& window, const char* menu, const char* name) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
+      for (QAction* entry : top->menu()->actions())
+        if (entry->objectName() == name) return entry;
+  return nullptr;
+}
+
+// Answers the step dialog once it is up: every step, one by one, or
+// cancelled.
+void AnswerStepDialog(bool choose) {
+  QTimer::singleShot(200, [choose] {
+    auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      AnswerStepDialog(choose);
+      return;
+    }
+    if (!choose) {
+      dialog->reject();
+      return;
+    }
+    dialog->StyleBox()->setCurrentIndex(1);
+    dialog->Frame()->SelectAll();
+    dialog->accept();
+  });
+}
+
+// A sample's position rounded to a micrometre, the key of its value.
+std::pair<long, long> CsKey(double x, double y) { return {std::lround(x * 1e6), std::lround(y * 1e6)}; }
+
+TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {
+  files::testing::TTempFolder project;
+  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples" / "footing2d", project.Path(), fs::copy_options::recursive);
+  files::testing::TTempFolder settings, cache;
+  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  model::InitializeDataModelTexts();
+  gui_testing::PrepareTestProgram(files::pt2DX);
+  materials::RegisterSoilMaterialClass();
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = (project.Path() / "footing2d.v2dx").string();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  QTest::qWait(800);
+  ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cst2D 9.3 10 0 9.3 0 0\""), "");
+  QTest::qWait(1200);
+  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(section, nullptr);
+  visualization::TVisualizationDataCrossSection* data = section->CrossSectionData();
+  ASSERT_NE(data, nullptr);
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  const int stepBefore = opened->GetStep();
+
+  QAction* entry = CsCurvesMenuEntry(*window, "Geometry", "mnuCSCurve");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+  const auto charts = [&window] { return window->MdiArea()->findChildren<curves::gui::TFrmChart*>().size(); };
+
+  // Cancelled: no chart.
+  AnswerStepDialog(false);
+  entry->trigger();
+  QTest::qWait(300);
+  EXPECT_EQ(charts(), 0);
+
+  AnswerStepDialog(true);
+  entry->trigger();
+  QTest::qWait(1200);
+  ASSERT_EQ(charts(), 1);
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(chart, nullptr);
+  curves::TGraph& graph = chart->Graph();
+  EXPECT_EQ(graph.GraphType(), curves::gtCrossSectionCurves);
+  ASSERT_EQ(graph.NrCurves(), 5) << "steps 0 to 4";
+  EXPECT_EQ(graph.Curve(4).CurveTitle.rfind(" S4"), graph.Curve(4).CurveTitle.size() - 3) << graph.Curve(4).CurveTitle;
+  EXPECT_EQ(graph.GetChartTitle(), "Cross section A-A*");
+  EXPECT_EQ(opened->GetStep(), stepBefore) << "the project is back at its step";
+  window->grab().save(QString::fromStdString(
+      (fs::path(std::getenv("VRK_TEST_PICTURES") != nullptr ? std::getenv("VRK_TEST_PICTURES") : ::testing::TempDir()) /
+       "footing2d_cross_section_curves.png")
+          .string()));
+
+  // The section's own values at the project's step (total displacement,
+  // the quantity it shows).
+  results::TBaseCrossSection& cut = data->CrossSectionData();
+  const std::vector<model::TContourType>& types = cut.EvaluatedResultTypes();
+  const auto shown = std::find(types.begin(), types.end(), model::ctUtot);
+  ASSERT_NE(shown, types.end());
+  const int valueIndex = static_cast<int>(shown - types.begin());
+  std::map<std::pair<long, long>, double> sectionValues;
+  for (const auto& element : cut.CrossSectionSoilElemList())
+    for (const results::TCrossSectionSoilElemPoint& point : element->Points())
+      sectionValues[CsKey(point.Coord().X, point.Coord().Y)] = point.GetValue(valueIndex);
+  ASSERT_FALSE(sectionValues.empty());
+  // The samples of each step's curve by position, from the chart's stored
+  // cut; the line variable runs from 0 down the section.
+  const curves::TCrossSectionCurvesData& stored = graph.CsCurveGraphState()->CrossSectionCurvesData();
+  ASSERT_EQ(stored.CrossSectionGeometries.size(), 5U);
+  std::vector<double> largest;
+  for (std::size_t s = 0; s < 5; ++s) {
+    double most = 0, shortest = 1e9, longest = -1e9;
+    int compared = 0;
+    for (const auto& group : stored.CrossSectionGeometries[s])
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment) {
+          most = std::max(most, std::fabs(sample.Value));
+          shortest = std::min(shortest, sample.Distance);
+          longest = std::max(longest, sample.Distance);
+          EXPECT_NEAR(sample.Position.X, 9.3, 1e-9);
+          if (static_cast<int>(s) == stepBefore) {
+            const auto found = sectionValues.find(CsKey(sample.Position.X, sample.Position.Y));
+            ASSERT_NE(found, sectionValues.end()) << sample.Position.Y;
+            EXPECT_NEAR(sample.Value, found->second, 1e-12) << "y = " << sample.Position.Y;
+            ++compared;
+          }
+        }
+    EXPECT_NEAR(shortest, 0, 1e-9) << "step " << s;
+    EXPECT_NEAR(longest, 10, 1e-6) << "step " << s << ": the section runs through the model's 10 m";
+    if (static_cast<int>(s) == stepBefore) {
+      EXPECT_GT(compared, 10);
+    }
+    largest.push_back(most);
+  }
+  EXPECT_LT(largest[0], 1e-12) << "no load yet";
+  for (std::size_t s = 1; s < 5; ++s) EXPECT_GT(largest[s], largest[s - 1]) << "step " << s;
+  // The chart draws each curve's samples; its table lists them once.
+  EXPECT_GT(graph.Curve(4).ComputedCurveData.size(), 10U);
+  chart->OnTableClick();
+  QTest::qWait(300);
+  curves::gui::TFrmTable* table = curves::gui::TFrmChart::PointTable();
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->isVisible());
+  EXPECT_TRUE(table->Table().HasSpectrum()) << "read-only rows of the samples";
+  EXPECT_GT(table->Table().RowCount(), 10);
+  EXPECT_LT(table->Table().RowCount(),
+            static_cast<int>(graph.Curve(table->Tabs()->currentIndex()).ComputedCurveData.size()));
+  table->close();
+
+  // Settings: the line variable of the horizontal axis. Cancel keeps the
+  // distance; OK with "Y coordinate" draws the curves over y.
+  const auto settingsWith = [&chart](int lineVariable, bool ok) {
+    QTimer::singleShot(300, [lineVariable, ok] {
+      auto* dialog = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      auto* frame = dialog->findChild<curves::gui::TfrCrossSectionCurves*>("frCrossSectionCurves");
+      if (frame == nullptr) {
+        dialog->reject();
+        return;
+      }
+      EXPECT_FALSE(frame->SelectStepsButton()->isVisible()) << "no step choice here";
+      frame->LineVariableBox()->setCurrentIndex(lineVariable);
+      if (ok)
+        QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+      else
+        dialog->reject();
+    });
+    chart->ShowSettings(false);
+  };
+  settingsWith(curves::lvmY, false);
+  EXPECT_EQ(graph.CsCurveGraphState()->LineVariableMode(), curves::lvmLength);
+  settingsWith(curves::lvmY, true);
+  ASSERT_EQ(graph.CsCurveGraphState()->LineVariableMode(), curves::lvmY);
+  EXPECT_NE(graph.SettingsStrings.XLabel.find("Y coordinate"), std::string::npos) << graph.SettingsStrings.XLabel;
+  const curves::TPointRec& first = graph.Curve(4).ComputedCurveData.at(1);
+  const curves::TCrossSectionCurvePoint& sample = stored.CrossSectionGeometries[4].at(0).Segments.at(0).at(0);
+  EXPECT_EQ(first.FCoordinates[curves::XAxis], sample.Position.Y);
+  EXPECT_EQ(first.FCoordinates[curves::YAxis], sample.Value);
+
+  // The section is drawn at its step still.
+  window->MdiArea()->setActiveSubWindow(section);
+  QTest::qWait(600);
+  EXPECT_TRUE(data->Visualization()->HasCorrectData());
+  EXPECT_EQ(opened->GetStep(), stepBefore);
+  window.reset();
+  ::unsetenv("XDG_CACHE_HOME");
+  materials::FreeMaterialClient();
+}
+
+TEST(CrossSectionCurvesWindow, Footing2DAsAUser) {
+  test_support::RunInPrivateXServer("CrossSectionCurvesWindow.DISABLED_Footing2DInChild", "1280x1024x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
