@@ -3,6 +3,8 @@
 // (colours, markers from the 17th, captions) and their axis labels.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -120,6 +122,29 @@ TEST(CrossSectionCurveChart, OneCurvePerStepWithItsColourAndCaption) {
   RefreshCrossSectionCurves(graph);
   EXPECT_EQ(graph.Curve(0).ComputedCurveData[1].FCoordinates[XAxis], -1);
   EXPECT_NE(graph.SettingsStrings.XLabel.find("Y coordinate"), std::string::npos) << graph.SettingsStrings.XLabel;
+
+  // A chart read back from the chart file draws the same curves from its
+  // stored cut.
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child("GraphList");
+  graph.SaveToXML(root);
+  TGraph back(&project);
+  back.LoadFromXML(root.child("Graph"));
+  ASSERT_EQ(back.GraphType(), gtCrossSectionCurves);
+  ASSERT_EQ(back.NrCurves(), 17);
+  RefreshCrossSectionCurves(back);
+  for (int i = 0; i < 17; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back.Curve(i).CurveTitle, names[static_cast<std::size_t>(i)]);
+    const std::vector<TPointRec>& want = graph.Curve(i).ComputedCurveData;
+    const std::vector<TPointRec>& got = back.Curve(i).ComputedCurveData;
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].FCoordinates[XAxis], want[k].FCoordinates[XAxis]);
+      EXPECT_EQ(got[k].FCoordinates[YAxis], want[k].FCoordinates[YAxis]);
+      EXPECT_EQ(std::isnan(got[k].FCoordinates[ZAxis]), std::isnan(want[k].FCoordinates[ZAxis]));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // "Cross section curves" tried as a user would, in the main window under a
 // private X server: samples/footing2d opened, a line section at x = 9.3
-// made by the scripts' command, Geometry > "Cross section curves" with
+// made by the scripts' command (and samples/footing3d with a vertical 3D
+// line), Geometry > "Cross section curves" with
 // every step chosen ("Individual steps"): a chart of one curve per step
 // opens, the curve of the project's own step is what the section shows,
 // the first step (no load yet) is flat, the settlement grows with the
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "app/gui/main_window.h"
@@ -80,16 +82,28 @@ void AnswerStepDialog(bool choose) {
 }
 
 // A sample's position rounded to a micrometre, the key of its value.
-std::pair<long, long> CsKey(double x, double y) { return {std::lround(x * 1e6), std::lround(y * 1e6)}; }
+std::tuple<long, long, long> CsKey(const geometry::TVrkPointRec& p) {
+  return {std::lround(p.X * 1e6), std::lround(p.Y * 1e6), std::lround(p.Z * 1e6)};
+}
 
-TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {
+struct TCsCurvesRun {
+  const char* Sample;
+  const char* ProjectFile;
+  files::TProductType Type;
+  const char* Points;  // a vertical line at (X, Y) from the top down
+  double X, Y;
+  double Length;  // the model's depth along it
+  const char* Picture;
+};
+
+void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   files::testing::TTempFolder project;
-  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples" / "footing2d", project.Path(), fs::copy_options::recursive);
+  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples" / run.Sample, project.Path(), fs::copy_options::recursive);
   files::testing::TTempFolder settings, cache;
   ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
   runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
   model::InitializeDataModelTexts();
-  gui_testing::PrepareTestProgram(files::pt2DX);
+  gui_testing::PrepareTestProgram(run.Type);
   materials::RegisterSoilMaterialClass();
   materials::CreateOutputMaterialClient(true, false);
   StartValues().CalledFromInput = true;
@@ -97,14 +111,15 @@ TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {
   window->resize(1200, 800);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  std::string path = (project.Path() / "footing2d.v2dx").string();
+  std::string path = (project.Path() / run.ProjectFile).string();
   int step = -1;
   int callType = 6;
   ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
   ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
   QTest::qWait(800);
-  ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cst2D 9.3 10 0 9.3 0 0\""), "");
+  ASSERT_EQ(HandleMainWindowCommand(*window, std::string("ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"") + run.Points + "\""),
+            "");
   QTest::qWait(1200);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(section, nullptr);
@@ -139,7 +154,7 @@ TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {
   EXPECT_EQ(opened->GetStep(), stepBefore) << "the project is back at its step";
   window->grab().save(QString::fromStdString(
       (fs::path(std::getenv("VRK_TEST_PICTURES") != nullptr ? std::getenv("VRK_TEST_PICTURES") : ::testing::TempDir()) /
-       "footing2d_cross_section_curves.png")
+       run.Picture)
           .string()));
 
   // The section's own values at the project's step (total displacement,
@@ -149,10 +164,10 @@ TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {
   const auto shown = std::find(types.begin(), types.end(), model::ctUtot);
   ASSERT_NE(shown, types.end());
   const int valueIndex = static_cast<int>(shown - types.begin());
-  std::map<std::pair<long, long>, double> sectionValues;
+  std::map<std::tuple<long, long, long>, double> sectionValues;
   for (const auto& element : cut.CrossSectionSoilElemList())
     for (const results::TCrossSectionSoilElemPoint& point : element->Points())
-      sectionValues[CsKey(point.Coord().X, point.Coord().Y)] = point.GetValue(valueIndex);
+      sectionValues[CsKey(point.Coord())] = point.GetValue(valueIndex);
   ASSERT_FALSE(sectionValues.empty());
   // The samples of each step's curve by position, from the chart's stored
   // cut; the line variable runs from 0 down the section.
@@ -168,16 +183,19 @@ TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {
           most = std::max(most, std::fabs(sample.Value));
           shortest = std::min(shortest, sample.Distance);
           longest = std::max(longest, sample.Distance);
-          EXPECT_NEAR(sample.Position.X, 9.3, 1e-9);
+          EXPECT_NEAR(sample.Position.X, run.X, 1e-9);
+          if (run.Type == files::pt3D) {
+            EXPECT_NEAR(sample.Position.Y, run.Y, 1e-9);
+          }
           if (static_cast<int>(s) == stepBefore) {
-            const auto found = sectionValues.find(CsKey(sample.Position.X, sample.Position.Y));
+            const auto found = sectionValues.find(CsKey(sample.Position));
             ASSERT_NE(found, sectionValues.end()) << sample.Position.Y;
             EXPECT_NEAR(sample.Value, found->second, 1e-12) << "y = " << sample.Position.Y;
             ++compared;
           }
         }
     EXPECT_NEAR(shortest, 0, 1e-9) << "step " << s;
-    EXPECT_NEAR(longest, 10, 1e-6) << "step " << s << ": the section runs through the model's 10 m";
+    EXPECT_NEAR(longest, run.Length, 1e-6) << "step " << s << ": the section runs through the model's depth";
     if (static_cast<int>(s) == stepBefore) {
       EXPECT_GT(compared, 10);
     }
@@ -236,6 +254,20 @@ TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {
   window.reset();
   ::unsetenv("XDG_CACHE_HOME");
   materials::FreeMaterialClient();
+}
+
+TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {
+  CheckCrossSectionCurves({"footing2d", "footing2d.v2dx", files::pt2DX, "cst2D 9.3 10 0 9.3 0 0", 9.3, 0, 10,
+                           "footing2d_cross_section_curves.png"});
+}
+
+TEST(CrossSectionCurvesWindow, DISABLED_Footing3DInChild) {
+  CheckCrossSectionCurves({"footing3d", "footing3d.v3d", files::pt3D, "cst3DLine 5 5 0 5 5 -5", 5, 5, 5,
+                           "footing3d_cross_section_curves.png"});
+}
+
+TEST(CrossSectionCurvesWindow, Footing3DAsAUser) {
+  test_support::RunInPrivateXServer("CrossSectionCurvesWindow.DISABLED_Footing3DInChild", "1280x1024x24");
 }
 
 TEST(CrossSectionCurvesWindow, Footing2DAsAUser) {
