@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "curves/crosssection/cs_curves_chart.h"
+#include "curves/crosssection/cs_curves_table.h"
 #include "curves/curves_errors.h"
 #include "curves/gui/arias_duration_dialog.h"
 #include "curves/gui/curve_generation_wizard.h"
@@ -25,6 +26,8 @@
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
+#include "tables/gui/model_table_form.h"
+#include "tables/table_project.h"
 #include "views/view_factory.h"
 
 namespace vrk::curves::gui {
@@ -291,6 +294,18 @@ void TFrmChart::RefreshToolWindows() {
 TFrmTable* TFrmChart::PointTable() { return PointTableWindow(); }
 
 void TFrmChart::OnTableClick() {
+  // Cross-section curves: the samples of all steps side by side, in a
+  // model table window of the view.
+  tables::ITableProject* tableProject = ChartData().Project().TableProject();
+  if (Graph().GraphType() == gtCrossSectionCurves && Graph().CsCurveGraphState() != nullptr &&
+      tableProject != nullptr && tableProject->DataModel() != nullptr) {
+    auto* form = new tables::gui::TFrmModelTable(
+        this, tables::TTabelDataModel::Make<TTableDataCSCurves>(*tableProject,
+                                                                Graph().CsCurveGraphState()->CrossSectionCurvesData()));
+    form->show();
+    form->raise();
+    return;
+  }
   QPointer<TFrmTable>& table = PointTableWindow();
   if (!table) table = new TFrmTable(this);
   table->SetProjectManager(&ChartData().Project());

@@ -13,6 +13,7 @@
 #include "curves/charts/curve_definitions.h"
 #include "curves/charts/graph.h"
 #include "curves/crosssection/cs_curves_chart.h"
+#include "curves/crosssection/cs_curves_table.h"
 #include "curves/curves_errors.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/phases/phase_data.h"
@@ -145,6 +146,41 @@ TEST(CrossSectionCurveChart, OneCurvePerStepWithItsColourAndCaption) {
       EXPECT_EQ(std::isnan(got[k].FCoordinates[ZAxis]), std::isnan(want[k].FCoordinates[ZAxis]));
     }
   }
+}
+
+// The rows of the table: one per position over all steps, sorted by
+// distance and numbered from 0.
+TEST(CrossSectionCurveChart, TableRowsJoinTheStepsByPosition) {
+  TCrossSectionCurveSegmentGroup first({1, 0, 0, 0});
+  // Two segments meeting at y = -1: the joint is listed once, with the
+  // later segment's value.
+  first.Segments.push_back({CsSample(0, 0, 0, 0, 1), CsSample(0, -1, 1, 0, 2)});
+  first.Segments.push_back({CsSample(0, -1, 1, 0, 20), CsSample(0, -2, 2, 0, 3)});
+  TCrossSectionCurveSegmentGroup second({1, 0, 0, 0});
+  // The same positions a step later, and one the first step lacks.
+  second.Segments.push_back({CsSample(0, -2, 2, 0, 30), CsSample(0, -0.5, 0.5, 0, 15), CsSample(0, 0, 0, 0, 10)});
+  const std::vector<TCrossSectionCurvesTableRowData> rows =
+      CreateCrossSectionCurvesRows({TCrossSectionCurveGroups{first}, TCrossSectionCurveGroups{second}});
+  ASSERT_EQ(rows.size(), 4U);
+  const struct { double Distance, First, Second; } want[] = {{0, 1, 10}, {0.5, NAN, 15}, {1, 20, NAN}, {2, 3, 30}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].Id, static_cast<int>(i));
+    EXPECT_EQ(rows[i].Point.Distance, want[i].Distance);
+    ASSERT_EQ(rows[i].Values.size(), 2U);
+    for (int s = 0; s < 2; ++s) {
+      const double expected = s == 0 ? want[i].First : want[i].Second;
+      if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(rows[i].Values[s]));
+      else
+        EXPECT_EQ(rows[i].Values[s], expected);
+    }
+  }
+  // Positions equal within 1e-10 are one row.
+  TCrossSectionCurveSegmentGroup close({1, 0, 0, 0});
+  close.Segments.push_back({CsSample(0, -1, 1, 0, 5), CsSample(0, -1 + 4e-11, 1, 0, 6)});
+  EXPECT_EQ(CreateCrossSectionCurvesRows({TCrossSectionCurveGroups{close}}).size(), 1U);
+  EXPECT_TRUE(CreateCrossSectionCurvesRows({}).empty());
 }
 
 }  // namespace

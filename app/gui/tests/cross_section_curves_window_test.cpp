@@ -5,8 +5,8 @@
 // every step chosen ("Individual steps"): a chart of one curve per step
 // opens, the curve of the project's own step is what the section shows,
 // the first step (no load yet) is flat, the settlement grows with the
-// load, and the project and the section stay at their step. Cancelling
-// the step choice makes no chart.
+// load, its table lists every sample position with a column per step, and the project and the section stay at their
+// step. Cancelling the step choice makes no chart.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -33,10 +34,10 @@
 #include "app/output_project_manager.h"
 #include "app/start_handler.h"
 #include "curves/charts/graph.h"
+#include "curves/crosssection/cs_curves_table.h"
 #include "curves/gui/chart_view.h"
 #include "curves/gui/cs_curves_frame.h"
 #include "curves/gui/curve_options_dialog.h"
-#include "curves/gui/curve_table_windows.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "files/project/project_dir.h"
 #include "files/tests/test_support.h"
@@ -45,6 +46,7 @@
 #include "model/definitions/data_model_texts.h"
 #include "results/crosssections/mesh_cross_section.h"
 #include "runtime/user_registry.h"
+#include "tables/gui/model_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_cross_section.h"
 #include "visualization/visualization_data_cross_section.h"
@@ -203,18 +205,45 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   }
   EXPECT_LT(largest[0], 1e-12) << "no load yet";
   for (std::size_t s = 1; s < 5; ++s) EXPECT_GT(largest[s], largest[s - 1]) << "step " << s;
-  // The chart draws each curve's samples; its table lists them once.
+  // The chart draws each curve's samples; its table lists every sample
+  // position once, with a value column per step.
   EXPECT_GT(graph.Curve(4).ComputedCurveData.size(), 10U);
   chart->OnTableClick();
   QTest::qWait(300);
-  curves::gui::TFrmTable* table = curves::gui::TFrmChart::PointTable();
-  ASSERT_NE(table, nullptr);
-  EXPECT_TRUE(table->isVisible());
-  EXPECT_TRUE(table->Table().HasSpectrum()) << "read-only rows of the samples";
-  EXPECT_GT(table->Table().RowCount(), 10);
-  EXPECT_LT(table->Table().RowCount(),
-            static_cast<int>(graph.Curve(table->Tabs()->currentIndex()).ComputedCurveData.size()));
-  table->close();
+  const QList<tables::gui::TFrmModelTable*> tables = chart->findChildren<tables::gui::TFrmModelTable*>();
+  ASSERT_EQ(tables.size(), 1);
+  EXPECT_TRUE(tables[0]->isVisible());
+  tables::TTabelDataModel& table = tables[0]->Table();
+  ASSERT_EQ(table.NrTabels(), 1);
+  tables::TColumnList& columns = table.TableManager(0).ColumnList();
+  ASSERT_EQ(columns.Count(), 6 + 5);
+  EXPECT_EQ(columns.Items(0)->Header(), "Point");
+  EXPECT_EQ(columns.Items(1)->Header(), "Length");
+  EXPECT_EQ(columns.Items(10)->Header(), graph.Curve(4).CurveTitle);
+  std::set<std::tuple<long, long, long>> positions;
+  for (const auto& group : stored.CrossSectionGeometries[4])
+    for (const auto& segment : group.Segments)
+      for (const auto& sample : segment) positions.insert(CsKey(sample.Position));
+  EXPECT_EQ(table.SubTable(0).RowCount(), static_cast<int>(positions.size()));
+  double previous = -1;
+  for (int r = 0; r < table.SubTable(0).RowCount(); ++r) {
+    const auto* row = table.SubTable(0).Row<curves::TCrossSectionCurvesTableRowData>(r);
+    EXPECT_GE(row->Point.Distance, previous) << "rows by distance";
+    previous = row->Point.Distance;
+    ASSERT_EQ(row->Values.size(), 5U);
+    if (static_cast<int>(row->Values.size()) > stepBefore && stepBefore >= 0) {
+      const auto found = sectionValues.find(CsKey(row->Point.Position));
+      ASSERT_NE(found, sectionValues.end());
+      EXPECT_NEAR(row->Values[static_cast<std::size_t>(stepBefore)], found->second, 1e-12);
+    }
+  }
+  tables[0]->resize(1000, 500);
+  QTest::qWait(200);
+  tables[0]->grab().save(QString::fromStdString(
+      (fs::path(std::getenv("VRK_TEST_PICTURES") != nullptr ? std::getenv("VRK_TEST_PICTURES") : ::testing::TempDir()) /
+       (std::string("table_") + run.Picture))
+          .string()));
+  tables[0]->close();
 
   // Settings: the line variable of the horizontal axis. Cancel keeps the
   // distance; OK with "Y coordinate" draws the curves over y.
