@@ -56,7 +56,31 @@ bool TOutputPlotFactoryProject::IsStructuresViewData(const visualization::TVisua
 int TOutputPlotFactoryProject::AddCSStructureView(visualization::TVisualizationData& parent,
                                                   const views::TPlotCrossSectionPoints& points,
                                                   bool withParentIndices) {
-  return FViews != nullptr ? FViews->AddCSStructureView(parent, points, withParentIndices) : -1;
+  TProjectViews* views = ProjectViewsOf(FProject);
+  const auto* structures = dynamic_cast<const visualization::TVisualizationDataStructures*>(&parent);
+  if (views == nullptr || structures == nullptr)
+    return FViews != nullptr ? FViews->AddCSStructureView(parent, points, withParentIndices) : -1;
+  const auto point = [&points](std::size_t i) {
+    return i < points.Points.size() ? points.Points[i] : geometry::TVrkPointRec{};
+  };
+  results::TCrossSectionPoints definition;
+  switch (points.Kind) {
+    case views::TPlotCrossSectionKind::cskPlane3D:
+      definition = results::TCrossSectionPoints::CreateFreeCSPoints(point(0), point(1), point(2));
+      break;
+    case views::TPlotCrossSectionKind::cskLine3D:
+      definition = results::TCrossSectionPoints::Create3DLineCSPoints(point(0), point(1), points.Infinite);
+      break;
+    case views::TPlotCrossSectionKind::cskLine2D:
+      definition = results::TCrossSectionPoints::Create2DCSPoints(point(0), point(1), points.Infinite);
+      break;
+  }
+  // A script gets no message box: a section that cuts nothing answers no
+  // plot.
+  std::string error;
+  return views->AddCSStructureView(definition, &parent.DisplayManager(), &parent, structures->StructureTypes(),
+                                   withParentIndices ? &structures->StructureIndices() : nullptr, false, nullptr,
+                                   error);
 }
 
 int TOutputPlotFactoryProject::AddCrossSectionView(visualization::TVisualizationData& parent,

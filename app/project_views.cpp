@@ -223,6 +223,20 @@ int TProjectViews::AddCrossSectionView(const results::TCrossSectionPoints& point
       &error, parent);
 }
 
+int TProjectViews::AddCSStructureView(const results::TCrossSectionPoints& points,
+                                      const visualization::TDisplayManager* display,
+                                      const visualization::TVisualizationData* parent, model::TModelComponentSet types,
+                                      const std::vector<std::int32_t>* indices, bool showErrorMessage,
+                                      views::IMainWindowRedraw* redraw, std::string& error) {
+  ConnectCurvesManager();
+  return views::TViewFactory::AddCSStructureView(
+      *FViews, FVisualizationProject.get(), display, parent, types, indices, points, showErrorMessage, redraw,
+      [this](views::TMDIViewBase& view) {
+        if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
+      },
+      &error);
+}
+
 bool TProjectViews::AddForcesView(views::IMainWindowRedraw* redraw) {
   return views::TViewFactory::AddForcesView(*FViews, FVisualizationProject.get(), redraw,
                                             [this](views::TMDIViewBase& view) {

@@ -80,6 +80,17 @@ class TProjectViews : public IOutputViewList {
                           views::IMainWindowRedraw* redraw, std::string& error,
                           const visualization::TVisualizationData* parent = nullptr);
 
+  // Adds a view of the structures "indices" (global numbers; null: the
+  // selected ones) of the kinds "types" (empty: the selected kinds) along
+  // the section "points", with the display state "display" and, when
+  // given, the visibility states of "parent"; answers its cross-section
+  // number, or -1 with the reason in "error" (shown to the user too when
+  // "showErrorMessage").
+  int AddCSStructureView(const results::TCrossSectionPoints& points, const visualization::TDisplayManager* display,
+                         const visualization::TVisualizationData* parent, model::TModelComponentSet types,
+                         const std::vector<std::int32_t>* indices, bool showErrorMessage,
+                         views::IMainWindowRedraw* redraw, std::string& error);
+
   // Adds the view of "data" (a table, say) that the view factory makes;
   // false when it makes none.
   bool AddView(std::unique_ptr<visualization::TVisualizationDataBase> data);

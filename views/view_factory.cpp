@@ -1,6 +1,7 @@
 #include "views/view_factory.h"
 
 #include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_forces.h"
 
 #include <stdexcept>
@@ -184,6 +185,55 @@ int TViewFactory::AddCrossSectionView(TOutputViewList& list, visualization::IMod
     if (visualization == nullptr || !visualization->HasCorrectData()) {
       list.FreeCrossectionNumber(number);
       const std::string message = runtime::TranslateUiText("Cross section does not intersect any soil elements.");
+      if (error != nullptr) *error = message;
+      if (showErrorMessage) runtime::ShowErrorMessage(message, runtime::TranslateUiText("Note"));
+      return -1;
+    }
+    const TViewCreatorEntry* entry = FindViewCreator(*data);
+    if (entry == nullptr || !entry->Creator) {
+      list.FreeCrossectionNumber(number);
+      return -1;
+    }
+    view = entry->Creator(std::move(data), project, number);
+  } catch (...) {
+    list.FreeCrossectionNumber(number);
+    throw;
+  }
+  if (view == nullptr) {
+    list.FreeCrossectionNumber(number);
+    return -1;
+  }
+  if (beforeAdd) beforeAdd(*view);
+  if (!list.AddView(std::move(view))) {
+    list.FreeCrossectionNumber(number);
+    return -1;
+  }
+  list.CrossSectionObserver().NotifyObservers();
+  return number;
+}
+
+int TViewFactory::AddCSStructureView(TOutputViewList& list, visualization::IStructureViewProject* project,
+                                     const visualization::TDisplayManager* displayManager,
+                                     const visualization::TVisualizationData* parentVisibility,
+                                     model::TModelComponentSet structureTypes,
+                                     const std::vector<std::int32_t>* structureIndices,
+                                     const results::TCrossSectionPoints& points, bool showErrorMessage,
+                                     IMainWindowRedraw* redraw, const std::function<void(TMDIViewBase&)>& beforeAdd,
+                                     std::string* error) {
+  if (project == nullptr) return -1;
+  const int number = list.ReserveCrossSectionNumber();
+  if (number < 0) return -1;
+  std::unique_ptr<TMDIViewBase> view;
+  try {
+    TMainWindowRedrawLock lock(redraw);
+    auto data = std::make_unique<visualization::TVisualizationDataCSStructures>(
+        *project, displayManager, structureTypes, structureIndices, number, points);
+    if (parentVisibility != nullptr) data->TakeVisibilityStatesOf(*parentVisibility);
+    data->Initialize();
+    const visualization::TVisualizationBase* visualization = data->Visualization();
+    if (visualization == nullptr || !visualization->HasCorrectData()) {
+      list.FreeCrossectionNumber(number);
+      const std::string message = runtime::TranslateUiText("Cross section does not intersect any structures");
       if (error != nullptr) *error = message;
       if (showErrorMessage) runtime::ShowErrorMessage(message, runtime::TranslateUiText("Note"));
       return -1;

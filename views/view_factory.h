@@ -165,6 +165,27 @@ class TViewFactory {
                                  IMainWindowRedraw* redraw, const std::function<void(TMDIViewBase&)>& beforeAdd = {},
                                  std::string* error = nullptr,
                                  const visualization::TVisualizationData* parentVisibility = nullptr);
+  // Opens a view of the structures "structureIndices" (global numbers;
+  // null: the project's selection) of the kinds "structureTypes" (empty:
+  // the kinds selected in the project) where the section "points" cuts
+  // them. The section gets the list's next free cross-section number; the
+  // view takes over the display state of "displayManager" and the
+  // visibility states of "parentVisibility" when given. Answers the
+  // number, or -1 when no view was added: for a null project, when all
+  // numbers are in use (silently), when no form is registered, and when
+  // the section cuts none of the shown structures, which frees the number
+  // again and, when "showErrorMessage", tells the user "Cross section does
+  // not intersect any structures" ("error", when given, receives that
+  // text). Raises what the view data raises for a record of no kind (the
+  // number is freed).
+  static int AddCSStructureView(TOutputViewList& list, visualization::IStructureViewProject* project,
+                                const visualization::TDisplayManager* displayManager,
+                                const visualization::TVisualizationData* parentVisibility,
+                                model::TModelComponentSet structureTypes,
+                                const std::vector<std::int32_t>* structureIndices,
+                                const results::TCrossSectionPoints& points, bool showErrorMessage,
+                                IMainWindowRedraw* redraw, const std::function<void(TMDIViewBase&)>& beforeAdd = {},
+                                std::string* error = nullptr);
   // Initialises and draws the view once, then moves its camera to the
   // handed-over viewport or 3D camera; nothing without a camera.
   static void ApplyInitialCamera(visualization::TVisualizationData& data, const TInitialCamera* camera);

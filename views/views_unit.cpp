@@ -5,6 +5,7 @@
 #include "views/view_factory.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_forces.h"
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_data_model.h"
@@ -22,6 +23,7 @@ void InitialiseViews() {
   visualization::RegisterStructureViewKind();
   visualization::RegisterForcesViewKind();
   visualization::RegisterCrossSectionViewKind();
+  visualization::RegisterCSStructureViewKind();
   RegisterPlotCommands();
 }
 

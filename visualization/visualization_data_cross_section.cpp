@@ -17,8 +17,6 @@ namespace {
 
 using geometry::TVrkPointRec;
 
-constexpr int kSlotCrossSection = 89;
-
 IModelViewProject& CrossSectionViewProjectOf(IVisualizationProject* project) {
   auto* modelProject = dynamic_cast<IModelViewProject*>(project);
   if (modelProject == nullptr) throw std::invalid_argument("A cross-section view needs the project of a model view");
@@ -210,8 +208,10 @@ void TVisualizationDataCrossSection::SetHitPlane() {
 }
 
 void TVisualizationDataCrossSection::CrossSectionToPlotData(plot::TPlotData& plotData) const {
-  const results::TBaseCrossSection& s = *FCrossSectionData;
-  const plot::TColorValue color = Project().ColorManager().GetColor(kSlotCrossSection);
+  AddCrossSectionTrace(*FCrossSectionData, Project().ColorManager().GetColor(kSlotCrossSection), plotData);
+}
+
+void AddCrossSectionTrace(const results::TBaseCrossSection& s, plot::TColorValue color, plot::TPlotData& plotData) {
   const int number = s.CrossSectionNumber();
   switch (s.CrossSectionType()) {
     case model::cstHorizontal:

@@ -92,6 +92,16 @@ class TVisualizationDataCrossSection : public TVisualizationDataModel, public IC
   std::unique_ptr<results::TBaseCrossSection> FCrossSectionData;
 };
 
+// The colour slot of cross sections drawn in other views.
+inline constexpr int kSlotCrossSection = 89;
+
+// Adds the location of "section" to another view's plot in "color": a
+// plane section's polygon, a 2D line between its points, a 3D line longer
+// by 5 % of the mesh diagonal at each end; each dotted, with the section's
+// number.
+void AddCrossSectionTrace(const results::TBaseCrossSection& section, plot::TColorValue color,
+                          plot::TPlotData& plotData);
+
 // Registers TVisualizationDataCrossSection as view kind 30 with the
 // view-kind registry.
 void RegisterCrossSectionViewKind();

@@ -72,16 +72,29 @@ TVisualizationDataStructures::TVisualizationDataStructures(IStructureViewProject
                                                            const TDisplayManager* displayManager,
                                                            model::TModelComponentSet structureTypes,
                                                            const std::vector<std::int32_t>* structureIndices)
+    : TVisualizationDataStructures(project, displayManager, structureTypes, structureIndices,
+                                   [&project, displayManager](model::TModelComponentSet types) {
+                                     auto display = std::make_unique<TDisplayManagerStructures>(
+                                         displayManager, project.DisplayProjectData(), project.ReportCatalogue(),
+                                         types);
+                                     display->ContourTypePresent = [&project](model::TContourType contourType) {
+                                       return project.IsContourTypePresent(contourType);
+                                     };
+                                     display->SetPlotTypes();
+                                     return display;
+                                   }) {
+  CreateVisualization();
+}
+
+TVisualizationDataStructures::TVisualizationDataStructures(IStructureViewProject& project,
+                                                           const TDisplayManager* displayManager,
+                                                           model::TModelComponentSet structureTypes,
+                                                           const std::vector<std::int32_t>* structureIndices,
+                                                           const TStructuresDisplayFactory& createDisplayManager)
     : TVisualizationData(project, displayManager, nullptr,
-                         [&project, displayManager, structureTypes] {
-                           auto display = std::make_unique<TDisplayManagerStructures>(
-                               displayManager, project.DisplayProjectData(), project.ReportCatalogue(),
-                               ResolveStructureTypes(project, structureTypes));
-                           display->ContourTypePresent = [&project](model::TContourType contourType) {
-                             return project.IsContourTypePresent(contourType);
-                           };
-                           display->SetPlotTypes();
-                           return std::unique_ptr<TDisplayManager>(std::move(display));
+                         [&project, structureTypes, &createDisplayManager] {
+                           return std::unique_ptr<TDisplayManager>(
+                               createDisplayManager(ResolveStructureTypes(project, structureTypes)));
                          }),
       FStructureProject(&project),
       FStructureTypes(ResolveStructureTypes(project, structureTypes)) {
@@ -89,7 +102,6 @@ TVisualizationDataStructures::TVisualizationDataStructures(IStructureViewProject
     FStructureIndices = *structureIndices;
   else
     FillStructureIndicesFromSelection();
-  CreateVisualization();
 }
 
 TVisualizationDataStructures::TVisualizationDataStructures(IVisualizationProject* project)

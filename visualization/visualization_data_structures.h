@@ -160,6 +160,17 @@ class TVisualizationDataStructures : public TVisualizationData {
   void SetFilterTarget(IStructureFilterTarget* target) { FFilterTarget = target; }
 
  protected:
+  // Makes the display state of a kind of structure view from the view's
+  // resolved component kinds.
+  using TStructuresDisplayFactory =
+      std::function<std::unique_ptr<TDisplayManagerStructures>(model::TModelComponentSet structureTypes)>;
+  // For kinds with a display state and builder of their own: the subclass
+  // makes its builder (CreateVisualization) once it is complete.
+  TVisualizationDataStructures(IStructureViewProject& project, const TDisplayManager* displayManager,
+                               model::TModelComponentSet structureTypes,
+                               const std::vector<std::int32_t>* structureIndices,
+                               const TStructuresDisplayFactory& createDisplayManager);
+
   void CreateVisualization() override;
   std::unique_ptr<TVisualizationData> CreateCopy() const override;
   void DoInitialize() override { UpdateStructureElements(); }

@@ -700,6 +700,13 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     // A double click on a structure (or the rectangle's "View") opens the
     // table of selected anchors, else a structures view of the selection.
     plotForm->OnSelection = [this, &owner, plotForm] {
+      // In a plane section, selected plates, interfaces or geogrids open
+      // their view along the section.
+      if (auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(plotForm);
+          section != nullptr && section->OnCrossSectionStructures && section->OffersCrossSectionStructures()) {
+        section->OnCrossSectionStructures();
+        return;
+      }
       if (!gui::OpenSelectionTable(*plotForm, owner)) owner.AddStructuresView(this);
     };
     // Another report shown: its plot types on tool bar 3.

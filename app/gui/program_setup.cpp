@@ -16,6 +16,7 @@
 #include "runtime/colour.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/gui/frm_visualization_cs_structures.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "views/gui/plot_pictures.h"
@@ -46,6 +47,8 @@ void InstallViewServices() {
   views::gui::RegisterForcesViewForm();
   views::gui::RegisterCrossSectionViewForm();
   views::gui::RegisterModelViewForm();
+  // Cross-section structure views are structure views too.
+  views::gui::RegisterCSStructuresViewForm();
   views::gui::RegisterStructuresViewForm();
   InstallViewDialogPlacement();
   views::gui::RegisterPlotPictures();

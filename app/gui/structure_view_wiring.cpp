@@ -18,6 +18,7 @@
 #include "model/structures/structure.h"
 #include "reports/report_information.h"
 #include "results/datamodel/data_model.h"
+#include "views/gui/frm_visualization_cs_structures.h"
 #include "visualization/selection_manager.h"
 
 namespace vrk::app::gui {
@@ -101,6 +102,9 @@ void AttachStructureViewHooks(views::gui::TFrmVisualizationStructures& form, TPr
     reports::TMenuVisibiltyData situation = ProjectMenuVisibilityData(project);
     situation.StructureTypeSet = model::ComponentsToStructureTypes(project.GetIs3D(), formPointer->StructureTypes());
     situation.SoilModelTypes = {model::smNone};
+    // Along a section: the entries the section's kind offers.
+    if (const auto* section = dynamic_cast<const views::gui::TFormVisualizationCSStructures*>(formPointer))
+      situation.CSType = section->CSStructureData().CrossSectionType();
     return situation;
   };
   form.AdjustMenuToCurrentView();

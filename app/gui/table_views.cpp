@@ -19,11 +19,13 @@
 #include "tables/results/result_table_kinds.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/gui/frm_visualization_cs_structures.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "visualization/selection_manager.h"
 #include "visualization/visualization_data.h"
 #include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_model.h"
 #include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_model_2d.h"
@@ -138,15 +140,38 @@ void AttachStructureViewTables(views::gui::TFrmVisualizationStructures& form, TP
   auto* tables = new tables::gui::TProjectTables(&form, owner.TableProject());
   tables->setObjectName("StructureViewTables");
   tables->IsStructureSelected = SelectionOf(owner);
-  tables->FillStructureMenus(menu);
+  // Along a section: without input nodes and rigid bodies.
+  if (dynamic_cast<views::gui::TFormVisualizationCSStructures*>(&form) != nullptr)
+    tables->FillCSStructureMenus(menu);
+  else
+    tables->FillStructureMenus(menu);
   tables->Update();
   menu->menuAction()->setVisible(!menu->actions().isEmpty());
   QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
   if (!tables::gui::CanAddTableViews()) return;
+  tables::ITableProject& project = owner.TableProject();
+  if (auto* section = dynamic_cast<views::gui::TFormVisualizationCSStructures*>(&form)) {
+    // Along a section: the values of the shown structures at the cut
+    // points, for the report shown or a table report of the menus.
+    const auto open = [section, &project](const reports::TReportInformation& report) {
+      const visualization::TVisualizationDataCSStructures& data = section->CSStructureData();
+      tables::gui::AddCSStructureTableView(project, report, section->StructureTypes(), data.StructureIndices(),
+                                           data.CrossSectionData().CrossSectionNumber(),
+                                           data.CrossSectionData().GetCSPoints());
+    };
+    form.OnTableClick = [section, open] {
+      if (const reports::TReportInformation* report = section->StructureData().DisplayManager().DisplayType())
+        open(*report);
+    };
+    form.OnTableReport = [open](const reports::TReportInformation& report) {
+      if (report.OutputType() == reports::otTable) open(report);
+    };
+    form.AdjustMenuToCurrentView();
+    return;
+  }
   // "Table": the structure table of the report shown, for the shown
   // structures, smoothed and across discontinuities as the view is.
   views::gui::TFrmVisualizationStructures* shown = &form;
-  tables::ITableProject& project = owner.TableProject();
   form.OnTableClick = [shown, &project] {
     const visualization::TVisualizationDataStructures& data = shown->StructureData();
     const visualization::TDisplayManager& display = data.DisplayManager();
@@ -212,6 +237,20 @@ void AttachCrossSectionViewHooks(views::gui::TFrmVisualizationCrossSection& form
           data->CrossSectionData().CrossSectionNumber(), data->CrossSectionData().GetCSPoints());
     };
   }
+  // "Cross section structures": the selected structures where the section
+  // cuts them, in the section's display state and visibility.
+  TProjectViews* views = &owner;
+  form.OnCrossSectionStructures = [shown, views] {
+    visualization::TVisualizationDataCrossSection* data = shown->CrossSectionData();
+    const visualization::TSelectionManager* selection = views->SelectionManager();
+    if (data == nullptr || selection == nullptr) return;
+    model::TModelComponentSet kinds;
+    for (const model::TElemSideKind kind : selection->GetSelectedElementTypes())
+      if (static_cast<int>(kind) < model::kModelComponentTypeCount) kinds.Include(kind);
+    std::string error;
+    views->AddCSStructureView(data->CrossSectionData().GetCSPoints(), &data->DisplayManager(), data, kinds, nullptr,
+                              true, nullptr, error);
+  };
   form.AdjustMenuToCurrentView();
 }
 

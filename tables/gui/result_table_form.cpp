@@ -21,6 +21,7 @@
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/task_controller.h"
+#include "tables/results/cs_structure_tables.h"
 #include "tables/results/soil_tables.h"
 #include "tables/table_project.h"
 #include "tables/table_texts.h"
@@ -575,7 +576,21 @@ void TFrmTableStructures::AdjustFormMenus() {
 // ---- view factory ----
 
 void RegisterResultTableForms() {
-  // Structure tables first: a more special kind of table data decides.
+  // The more special kinds of table data first: the first that matches
+  // decides. A table of structures along a section has neither smoothing
+  // (its cut is made from the smoothed node values) nor disabled
+  // structures to show.
+  views::TViewFactory::RegisterViewCreator<TTableDataCSStructures>(
+      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
+         int) -> std::unique_ptr<views::TMDIViewBase> {
+        std::unique_ptr<TTableDataBase> table(static_cast<TTableDataBase*>(data.release()));
+        auto form = std::make_unique<TFrmResultTable>(std::move(table), project);
+        form->setObjectName("FrmTableCSStructures");
+        if (QAction* smoothing = form->MenuItem("mnuUseResultSmoothing")) smoothing->setVisible(false);
+        if (QAction* separator = form->MenuItem("mnuSmoothingSep")) separator->setVisible(false);
+        if (!form->InitializeTable()) return nullptr;
+        return form;
+      });
   views::TViewFactory::RegisterViewCreator<TTableDataStructures>(
       [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
          int) -> std::unique_ptr<views::TMDIViewBase> {

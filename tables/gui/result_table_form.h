@@ -152,8 +152,8 @@ class TFrmTableStructures : public TFrmResultTable {
   QAction* mnuDisabledStructures = nullptr;
 };
 
-// Registers the result table views with the view factory (soil element and
-// structure tables).
+// Registers the result table views with the view factory (soil element,
+// structure, cross-section and cross-section structure tables).
 void RegisterResultTableForms();
 
 }  // namespace vrk::tables::gui

@@ -1,6 +1,7 @@
 #include "tables/gui/result_table_views.h"
 
 #include "tables/results/cross_section_tables.h"
+#include "tables/results/cs_structure_tables.h"
 #include "tables/results/soil_tables.h"
 
 namespace vrk::tables::gui {
@@ -38,6 +39,15 @@ bool AddCrossSectionTableView(ITableProject& project, const reports::TReportInfo
   if (!Opener()) return false;
   return Opener()(project, std::make_unique<TTableDataCrossSection>(project, &report, crossSectionNumber,
                                                                     stateParameterIndex, points));
+}
+
+bool AddCSStructureTableView(ITableProject& project, const reports::TReportInformation& report,
+                             model::TModelComponentSet structureTypes,
+                             const std::vector<std::int32_t>& structureIndices, int crossSectionNumber,
+                             const results::TCrossSectionPoints& points) {
+  if (!Opener()) return false;
+  return Opener()(project, std::make_unique<TTableDataCSStructures>(project, &report, structureTypes, structureIndices,
+                                                                    crossSectionNumber, points));
 }
 
 }  // namespace vrk::tables::gui

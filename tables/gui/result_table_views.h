@@ -48,4 +48,13 @@ bool AddCrossSectionTableView(ITableProject& project, const reports::TReportInfo
                               std::int32_t stateParameterIndex, int crossSectionNumber,
                               const results::TCrossSectionPoints& points);
 
+// The table of the structures "structureIndices" (global numbers) of the
+// components where the section "crossSectionNumber" defined by "points"
+// cuts them, for "report" (a plot report is kept; see
+// cs_structure_tables.h).
+bool AddCSStructureTableView(ITableProject& project, const reports::TReportInformation& report,
+                             model::TModelComponentSet structureTypes,
+                             const std::vector<std::int32_t>& structureIndices, int crossSectionNumber,
+                             const results::TCrossSectionPoints& points);
+
 }  // namespace vrk::tables::gui

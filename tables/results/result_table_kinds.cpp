@@ -2,6 +2,7 @@
 
 #include "runtime/errors.h"
 #include "tables/results/cross_section_tables.h"
+#include "tables/results/cs_structure_tables.h"
 #include "tables/results/soil_tables.h"
 #include "tables/results/structure_tables.h"
 #include "visualization/visualization_data_manager.h"
@@ -45,6 +46,11 @@ void RegisterResultTableKinds() {
       kCrossSectionTableKind, typeid(TTableDataCrossSection),
       [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
         return std::make_unique<TTableDataCrossSection>(RequireTableProject(project));
+      });
+  TVisualizationDataManager::Register(
+      kCSStructureTableKind, typeid(TTableDataCSStructures),
+      [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
+        return std::make_unique<TTableDataCSStructures>(RequireTableProject(project));
       });
 }
 

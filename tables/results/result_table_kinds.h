@@ -1,6 +1,7 @@
 #pragma once
 // The stored-view kinds of the result tables: 11 (soil element tables), 12
-// (structure tables) and 31 (cross-section tables). A stored table is read into an empty table data
+// (structure tables), 31 (cross-section tables) and 33 (tables of
+// structures along a cross section). A stored table is read into an empty table data
 // of the project that the view list belongs to; the tables reach that
 // project through the resolver the program sets at start-up (the tables
 // library cannot see the program's project manager).
@@ -18,6 +19,7 @@ class ITableProject;
 inline constexpr int kModelTableKind = 11;
 inline constexpr int kStructureTableKind = 12;
 inline constexpr int kCrossSectionTableKind = 31;
+inline constexpr int kCSStructureTableKind = 33;
 
 using TTableProjectResolver = std::function<ITableProject*(visualization::IVisualizationProject*)>;
 
@@ -27,7 +29,7 @@ void SetTableProjectResolver(TTableProjectResolver resolver);
 // project the resolver does not know.
 ITableProject* TableProjectOf(visualization::IVisualizationProject* project);
 
-// Registers kinds 11, 12 and 31 with the visualization-data registry. Reading
+// Registers kinds 11, 12, 31 and 33 with the visualization-data registry. Reading
 // a stored table of a project without tables raises (the stored view is
 // then dropped).
 void RegisterResultTableKinds();

@@ -197,10 +197,13 @@ class TTableDataStructures : public TTableDataBase {
   void LoadFromXML(const pugi::xml_node& root) override;
   std::unique_ptr<visualization::TVisualizationDataBase> Clone() const override;
 
+ protected:
+  // The captions of the components, joined by ", ".
+  std::string StructureKinds() const;
+
  private:
   void UpdateElementType();
   void RebuildStructureList();
-  std::string StructureKinds() const;
 
   bool FShowDisabledStructures = false;
   bool FIgnoreDiscontinuities = false;

@@ -10,6 +10,7 @@
 #include "views/output_view_list.h"
 #include "views/plot_result_type.h"
 #include "views/view_factory.h"
+#include "visualization/selection_manager.h"
 #include "visualization/visualization_data_cross_section.h"
 
 namespace vrk::views::gui {
@@ -43,8 +44,29 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(
   connectItem("mnuCSCurve", [this] {
     if (OnCrossSectionCurves) OnCrossSectionCurves();
   });
+  // The pop-up's road to the structures the section cuts.
+  FCrossSectionStructuresItem =
+      PopupMenu()->addAction(QString::fromStdString(runtime::TranslateUiText("Cross section structures")));
+  FCrossSectionStructuresItem->setObjectName("mnuPopupCrosssectionStructures");
+  FCrossSectionStructuresItem->setVisible(false);
+  connect(FCrossSectionStructuresItem, &QAction::triggered, this, [this] {
+    if (OnCrossSectionStructures && OffersCrossSectionStructures()) OnCrossSectionStructures();
+  });
   UpdateChecks();
   AdjustMenuToCurrentView();
+}
+
+bool TFrmVisualizationCrossSection::OffersCrossSectionStructures() const {
+  const visualization::TVisualizationDataCrossSection* data = CrossSectionData();
+  if (data == nullptr) return false;
+  const model::TCrossSectionType type = data->CrossSectionType();
+  if (type != model::cstHorizontal && type != model::cstVertical && type != model::cstFree) return false;
+  const visualization::TSelectionManager* selection =
+      ProjectManager() != nullptr ? ProjectManager()->SelectionManager() : nullptr;
+  if (selection == nullptr || selection->GetElementCount() == 0) return false;
+  for (const model::TElemSideKind kind : selection->GetSelectedElementTypes())
+    if (kind == model::esPlate || kind == model::esInterface || kind == model::esGeoGrid) return true;
+  return false;
 }
 
 visualization::TVisualizationDataCrossSection* TFrmVisualizationCrossSection::CrossSectionData() const {
@@ -320,6 +342,9 @@ void TFrmVisualizationCrossSection::OnPopupMenuPopup(const QPoint& clientPoint) 
       action->setVisible(false);
       action->setEnabled(false);
     }
+  const bool offered = OnCrossSectionStructures && OffersCrossSectionStructures();
+  FCrossSectionStructuresItem->setVisible(offered);
+  FCrossSectionStructuresItem->setEnabled(offered);
 }
 
 void RegisterCrossSectionViewForm() {

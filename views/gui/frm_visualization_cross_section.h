@@ -73,8 +73,16 @@ class TFrmVisualizationCrossSection : public TFrmVisualizationModel {
   void FormActivate() override;
   void FormDeactivate() override;
   // The model view's pop-up without the curve entries (a section's points
-  // are not curve points).
+  // are not curve points); "Cross section structures" while it is offered.
   void OnPopupMenuPopup(const QPoint& clientPoint) override;
+  // Opens a view of the selected structures along this section (set by the
+  // program; "Cross section structures" is offered only while it is set).
+  std::function<void()> OnCrossSectionStructures;
+  // Whether the section offers the structures view of the selection: a
+  // horizontal, vertical or free section with plates, interfaces or
+  // geogrids selected.
+  bool OffersCrossSectionStructures() const;
+  QAction* CrossSectionStructuresItem() const { return FCrossSectionStructuresItem; }
 
  protected:
   bool FormKeyDown(int key, plot::TShiftState shift) override;
@@ -90,6 +98,7 @@ class TFrmVisualizationCrossSection : public TFrmVisualizationModel {
   void UpdateChecks();
 
   QPointer<TCrossectionManipulationForm> FCrossectionManipulationForm;
+  QAction* FCrossSectionStructuresItem = nullptr;
   QPointer<TFrmCrossSectionDefinition> FDefinitionForm;
   bool FRestoreOptions = false;
 };

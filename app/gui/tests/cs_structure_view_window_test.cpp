@@ -1,0 +1,432 @@
+// Structures along a cross section tried as a new user would, in the main
+// window under a private X server. No sample or fixture holds a 3D project
+// with plates, so the test gives the copy of samples/footing3d a wall of
+// two plates in the plane y = 5 (on the soil's own nodes, x 3..7, z -3..0)
+// once it is opened. A horizontal section at z = -1.3 with "Show structure
+// on cross section" draws the wall's cut; the structure-selection mode's
+// double click on the cut (and the pop-up's "Cross section structures" for
+// a selection) opens the view of the wall along the section: a plot with
+// the wall's cut, title and legend; Ctrl+Plus moves the section 1 % of the
+// mesh diagonal, Ctrl+Shift+Minus 0.1 % back, Plus alone passes on, and a
+// move above the wall is taken back; "Cross section height" shows the
+// height read-only and "Cross section points" is not offered; "Table" (the
+// Tools menu's and the main window's button) opens the wall's values
+// along the section.
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
+#include "app/gui/manipulator_panel.h"
+#include "app/gui/plot_type_tool_bar.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/main_window_commands.h"
+#include "app/output_project_manager.h"
+#include "app/project_views.h"
+#include "app/start_handler.h"
+#include "commands/gui/command_editors.h"
+#include "commands/gui/run_commands_form.h"
+#include "files/project/project_dir.h"
+#include "files/tests/test_support.h"
+#include "materials/client/material_client.h"
+#include "materials/client/output_material_client.h"
+#include "materials/soil/soil_material.h"
+#include "model/definitions/data_model_texts.h"
+#include "model/elem_side.h"
+#include "model/structures/structure_surfaces.h"
+#include "plot/gui/opengl_window_output.h"
+#include "plot/plot_rec_symbols.h"
+#include "reports/report_information.h"
+#include "reports/report_manager.h"
+#include "results/crosssections/mesh_cross_section.h"
+#include "results/datamodel/data_model.h"
+#include "runtime/user_registry.h"
+#include "tables/gui/result_table_form.h"
+#include "tables/results/cs_structure_tables.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization_cross_section.h"
+#include "views/gui/frm_visualization_cs_structures.h"
+#include "views/gui/frm_visualization_structures.h"
+#include "views/observable_plot.h"
+#include "visualization/selection_manager.h"
+#include "visualization/visualization_data_cs_structures.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WallPictureFile(const std::string& name) {
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
+}
+
+std::size_t WallColourCount(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
+}
+
+QAction* WallMenuEntry(TQovOutMainForm& window, const char* menu, const char* name) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
+      for (QAction* entry : top->menu()->actions())
+        if (entry->objectName() == name) return entry;
+  return nullptr;
+}
+
+// The soil node of footing3d at (x, y, z) (on its half-step grid).
+model::TNode* GridNode(results::TDataModel& data, double x, double y, double z) {
+  const int i = static_cast<int>(std::lround(x)), j = static_cast<int>(std::lround(y)),
+            k = static_cast<int>(std::lround((z + 5) * 2));
+  model::TNode* node = data.Nodes().GetNodeByID(1 + i + 11 * (j + 11 * k));
+  EXPECT_NE(node, nullptr);
+  if (node != nullptr) {
+    EXPECT_LT(geometry::TVrkPointRec::Distance(node->Coord(), {x, y, z}), 1e-9);
+  }
+  return node;
+}
+
+// A wall of two six-node plates in y = 5 from x = 3 to 7 and z = -3 to 0.
+void AddWall(results::TDataModel& data) {
+  const geometry::TVrkPointRec triangles[2][3] = {{{3, 5, -3}, {7, 5, -3}, {7, 5, 0}},
+                                                  {{3, 5, -3}, {7, 5, 0}, {3, 5, 0}}};
+  for (int t = 0; t < 2; ++t) {
+    auto plate = std::make_unique<model::TStructurePlate>(t + 1);
+    for (int c = 0; c < 3; ++c) {
+      const geometry::TVrkPointRec p = triangles[t][c], q = triangles[t][(c + 1) % 3];
+      plate->SetNode(2 * c, GridNode(data, p.X, p.Y, p.Z));
+      const geometry::TVrkPointRec m = 0.5 * (p + q);
+      plate->SetNode(2 * c + 1, GridNode(data, m.X, m.Y, m.Z));
+    }
+    model::TStructureCoordSystem& axes = plate->LocalCoords();
+    axes.Location = triangles[t][0];
+    axes.Axis1 = {1, 0, 0};
+    axes.Axis2 = {0, 0, 1};
+    axes.Axis3 = {0, -1, 0};
+    plate->SetGlobalID(data.StructureList().Count());
+    data.StructureList().Add(std::move(plate));
+  }
+}
+
+views::gui::TFormVisualizationCSStructures* WallView(TQovOutMainForm& window) {
+  return dynamic_cast<views::gui::TFormVisualizationCSStructures*>(window.MdiArea()->currentSubWindow());
+}
+
+TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
+  files::testing::TTempFolder project;
+  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples" / "footing3d", project.Path(), fs::copy_options::recursive);
+  files::testing::TTempFolder settings, cache;
+  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  model::InitializeDataModelTexts();
+  gui_testing::PrepareTestProgram(files::pt3D);
+  materials::RegisterSoilMaterialClass();
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = (project.Path() / "footing3d.v3d").string();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  QTest::qWait(800);
+  auto* modelView = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
+  ASSERT_NE(modelView, nullptr);
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  AddWall(opened->Data());
+
+  // A horizontal section through the wall, its cut shown.
+  ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstHorizontal -1.3\""), "");
+  QTest::qWait(1000);
+  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(section, nullptr);
+  QAction* showCut = WallMenuEntry(*window, "Geometry", "mnuShowStructureonCrossSection");
+  ASSERT_NE(showCut, nullptr);
+  showCut->trigger();
+  QTest::qWait(600);
+  window->grab().save(QString::fromStdString(WallPictureFile("wall_horizontal_section.png").string()));
+  // Nothing selected: the pop-up does not offer the structures.
+  auto* canvas = section->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  section->OnPopupMenuPopup(canvas->rect().center());
+  ASSERT_NE(section->CrossSectionStructuresItem(), nullptr);
+  EXPECT_FALSE(section->CrossSectionStructuresItem()->isVisible());
+
+  // The structure-selection mode and a double click on the cut.
+  gui::TManipulatorPanel& panel = *window->ManipulatorPanel();
+  QToolButton* selectStructures = nullptr;
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount && selectStructures == nullptr; ++i)
+    if (panel.Button(i)->isVisible() && panel.Button(i)->toolTip().startsWith("Select structures"))
+      selectStructures = panel.Button(i);
+  views::gui::TFormVisualizationCSStructures* wall = nullptr;
+  if (selectStructures != nullptr && section->Plot().Renderer() != nullptr) {
+    QTest::mouseClick(selectStructures, Qt::LeftButton);
+    for (double x = 5; x < 6.5 && wall == nullptr; x += 0.25) {
+      int cx = 0, cy = 0;
+      section->Plot().Renderer()->WorldToClient({x, 5, -1.3}, cx, cy);
+      QTest::mouseDClick(&section->Plot(), Qt::LeftButton, {}, {cx, cy});
+      QTest::qWait(300);
+      wall = WallView(*window);
+    }
+  }
+  ASSERT_NE(wall, nullptr) << "a double click on the cut in the structure-selection mode";
+  EXPECT_EQ(wall->CrossSectionNumber(), 1) << "the section's own letter B";
+
+  // The pop-up's entry opens the selected wall along the section too.
+  window->MdiArea()->setActiveSubWindow(section);
+  QTest::qWait(300);
+  TProjectViews* views = ProjectViewsOf(*opened);
+  ASSERT_NE(views, nullptr);
+  model::TStructure* plate = opened->Data().StructureList().Items(0);
+  views->SelectOnly(std::span<model::TStructure* const>(&plate, 1));
+  section->OnPopupMenuPopup(canvas->rect().center());
+  ASSERT_TRUE(section->CrossSectionStructuresItem()->isVisible());
+  ASSERT_TRUE(section->CrossSectionStructuresItem()->isEnabled());
+  section->CrossSectionStructuresItem()->trigger();
+  QTest::qWait(1000);
+  views::gui::TFormVisualizationCSStructures* popupWall = WallView(*window);
+  ASSERT_NE(popupWall, nullptr);
+  EXPECT_NE(popupWall, wall);
+  EXPECT_EQ(popupWall->CrossSectionNumber(), 2);
+  EXPECT_EQ(popupWall->CSStructureData().StructureIndices(), (std::vector<std::int32_t>{0}));
+  // The model view draws where both sections lie.
+  window->MdiArea()->setActiveSubWindow(modelView);
+  QTest::qWait(800);
+  auto* modelData = dynamic_cast<visualization::TVisualizationData*>(modelView->VisualizationData());
+  ASSERT_NE(modelData, nullptr);
+  int traces = 0;
+  for (const auto& rec : modelData->PlotData().GetPlotElementList(plot::layerCrossSection))
+    if (dynamic_cast<const plot::TPlotRecCrossSec*>(rec.get()) != nullptr) ++traces;
+  EXPECT_EQ(traces, 3) << "the section and the two views of the wall along it";
+  window->CloseView(popupWall);
+  QTest::qWait(300);
+  window->MdiArea()->setActiveSubWindow(wall);
+  QTest::qWait(300);
+  ASSERT_NE(wall, nullptr);
+  visualization::TVisualizationDataCSStructures& data = wall->CSStructureData();
+  EXPECT_EQ(data.CrossSectionType(), model::cstHorizontal);
+  EXPECT_NEAR(data.CrossSectionData().HeightValue(), -1.3, 1e-12);
+  EXPECT_NE(wall->windowTitle().toStdString().find("Cross section structures B-B*"), std::string::npos)
+      << wall->windowTitle().toStdString();
+  EXPECT_TRUE(data.StructureTypes().Contains(model::esPlate));
+  ASSERT_NE(data.CSVisualization(), nullptr);
+  EXPECT_TRUE(data.CSVisualization()->HasCorrectData());
+  EXPECT_FALSE(data.DetermineTitleText()[0].empty());
+  EXPECT_TRUE(wall->LegendPanel()->isVisible());
+  QTest::qWait(800);
+  auto* wallCanvas = wall->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(wallCanvas, nullptr);
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  window->grab().save(QString::fromStdString(WallPictureFile("wall_along_section.png").string()));
+  const QImage plot = shot.copy(QRect(wallCanvas->mapTo(window.get(), QPoint(0, 0)), wallCanvas->size()));
+  EXPECT_GT(WallColourCount(plot), 2u) << "the plot is not blank";
+
+  // The section's items: the height, not the points.
+  QAction* height = WallMenuEntry(*window, "Geometry", "mnuCrossSectionHeight");
+  ASSERT_NE(height, nullptr);
+  EXPECT_TRUE(height->isVisible() && height->isEnabled());
+  const QAction* points = WallMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
+  EXPECT_TRUE(points == nullptr || !points->isVisible());
+  height->trigger();
+  auto* heightForm = dynamic_cast<views::gui::TFrmCrossSectionHeight*>(wall->DefinitionForm());
+  ASSERT_NE(heightForm, nullptr);
+  EXPECT_NEAR(heightForm->Height(), -1.3, 1e-9);
+  EXPECT_FALSE(heightForm->OkButton()->isVisible());
+  heightForm->close();
+  EXPECT_NE(WallMenuEntry(*window, "View", "mnuMoveCrossSectionUp"), nullptr);
+  // The project's tables of a view along a section.
+  bool general = false;
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "Project")
+      for (QAction* entry : top->menu()->actions()) general = general || entry->text() == "General information";
+  EXPECT_TRUE(general);
+
+  // The result menus offer what horizontal sections show.
+  int offered = 0;
+  std::function<void(const reports::TVrkMenuItem&)> walk = [&](const reports::TVrkMenuItem& item) {
+    for (int i = 0; i < item.Count(); ++i) {
+      const reports::TVrkMenuItem& child = *item.Items(i);
+      if (!child.Visible()) continue;
+      if (const auto* entry = dynamic_cast<const reports::TReportMenuItem*>(&child);
+          entry != nullptr && entry->ReportInformation() != nullptr && child.Count() == 0) {
+        ++offered;
+        EXPECT_TRUE(entry->ReportInformation()->CrossSectionModeSet().Contains(model::cstHorizontal)) << child.Name();
+      }
+      walk(child);
+    }
+  };
+  walk(wall->MainMenu());
+  EXPECT_GT(offered, 0);
+
+  // "Tools" > "Table": the wall's cut points along the section, for the
+  // report the view shows; the main window's "Table" button opens it too.
+  QAction* tableEntry = WallMenuEntry(*window, "Tools", "mnuTable");
+  ASSERT_NE(tableEntry, nullptr);
+  EXPECT_TRUE(tableEntry->isVisible() && tableEntry->isEnabled());
+  const int viewsBefore = views->Views().Count();
+  tableEntry->trigger();
+  QTest::qWait(800);
+  ASSERT_EQ(views->Views().Count(), viewsBefore + 1);
+  auto* cutTable = dynamic_cast<tables::gui::TFrmResultTable*>(views->Views().Views(views->Views().Count() - 1));
+  ASSERT_NE(cutTable, nullptr) << "a Table of results";
+  auto* cutData = dynamic_cast<tables::TTableDataCSStructures*>(&cutTable->TableData());
+  ASSERT_NE(cutData, nullptr) << "a table of structures along a section";
+  EXPECT_EQ(cutData->CrossSectionPoints(), data.CrossSectionData().GetCSPoints());
+  EXPECT_EQ(cutData->StructureIndices(), data.StructureIndices());
+  ASSERT_NE(data.DisplayManager().DisplayType(), nullptr);
+  EXPECT_EQ(cutData->TableType().ID(), data.DisplayManager().DisplayType()->ID()) << "the view's report, kept";
+  ASSERT_NE(cutTable->TableManager(), nullptr);
+  EXPECT_GT(cutTable->TableManager()->GetRowCount(), 0);
+  EXPECT_EQ(cutTable->TableManager()->ColumnList().Items(0)->Header(), "Structural element");
+  const QAction* smoothing = cutTable->MenuItem("mnuUseResultSmoothing");
+  EXPECT_TRUE(smoothing == nullptr || !smoothing->isVisible()) << "nothing to smooth along the cut";
+  QTest::qWait(300);
+  window->grab().save(QString::fromStdString(WallPictureFile("wall_section_table.png").string()));
+  window->CloseView(cutTable);
+  QTest::qWait(300);
+  window->MdiArea()->setActiveSubWindow(wall);
+  QTest::qWait(300);
+  ASSERT_TRUE(window->Menus().btnTable->isEnabled());
+  window->Menus().btnTable->trigger();
+  QTest::qWait(800);
+  ASSERT_EQ(views->Views().Count(), viewsBefore + 1);
+  auto* buttonTable = dynamic_cast<tables::gui::TFrmResultTable*>(views->Views().Views(views->Views().Count() - 1));
+  ASSERT_NE(buttonTable, nullptr);
+  EXPECT_NE(dynamic_cast<tables::TTableDataCSStructures*>(&buttonTable->TableData()), nullptr);
+  window->CloseView(buttonTable);
+  QTest::qWait(300);
+  window->MdiArea()->setActiveSubWindow(wall);
+  QTest::qWait(300);
+
+  // The keys move the section; a move above the wall is taken back.
+  const double diagonal = data.CrossSectionData().DataModel().MeshDiag();
+  wall->Plot().setFocus();
+  QTest::keyClick(&wall->Plot(), Qt::Key_Plus, Qt::ControlModifier);
+  QTest::qWait(300);
+  EXPECT_NEAR(data.CrossSectionData().HeightValue(), -1.3 + 0.01 * diagonal, 1e-9);
+  QTest::keyClick(&wall->Plot(), Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::qWait(300);
+  EXPECT_NEAR(data.CrossSectionData().HeightValue(), -1.3 + 0.009 * diagonal, 1e-9);
+  QTest::keyClick(&wall->Plot(), Qt::Key_Plus);
+  QTest::qWait(200);
+  EXPECT_NEAR(data.CrossSectionData().HeightValue(), -1.3 + 0.009 * diagonal, 1e-9);
+  for (int i = 0; i < 12; ++i) QTest::keyClick(&wall->Plot(), Qt::Key_Plus, Qt::ControlModifier);
+  QTest::qWait(300);
+  EXPECT_LE(data.CrossSectionData().HeightValue(), 1e-9) << "never above the wall's top at z = 0";
+  EXPECT_GT(data.CrossSectionData().HeightValue(), -0.01 * diagonal - 1e-9);
+  EXPECT_TRUE(data.CSVisualization()->HasCorrectData());
+  window->grab().save(QString::fromStdString(WallPictureFile("wall_section_moved.png").string()));
+
+  // The distribution of the displacements along the cut, from the plot
+  // type's button.
+  gui::TPlotTypeToolBar& plotTypes = *window->PlotTypeToolBar();
+  ASSERT_TRUE(plotTypes.ButtonShown(plot::ptDistribution));
+  QTest::mouseClick(plotTypes.Button(plot::ptDistribution), Qt::LeftButton);
+  QTest::qWait(800);
+  EXPECT_EQ(data.DisplayManager().PlotType(), plot::ptDistribution);
+  ASSERT_NE(data.CSVisualization()->DistributionTris(), nullptr);
+  EXPECT_GT(data.CSVisualization()->DistributionTris()->Count(), 0);
+  window->grab().save(QString::fromStdString(WallPictureFile("wall_distribution.png").string()));
+
+  // The plot factory's plane section of a structures view of the wall,
+  // typed into "Run commands...", opens the wall along that plane.
+  model::TStructure* first = opened->Data().StructureList().Items(0);
+  model::TStructure* second = opened->Data().StructureList().Items(1);
+  model::TStructure* both[] = {first, second};
+  ProjectViewsOf(*opened)->SelectOnly(both);
+  ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  QTest::qWait(800);
+  auto* structures = dynamic_cast<views::gui::TFrmVisualizationStructures*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(structures, nullptr);
+  std::string plotName;
+  const objectmodel::TVrkObservableObjectList* plots = opened->PlotsList();
+  ASSERT_NE(plots, nullptr);
+  for (int i = 0; i < plots->Count(); ++i) {
+    const auto* plot = static_cast<const views::TObservablePlot*>(plots->GetItem(i));
+    if (plot->ViewData() == structures->VisualizationData()) plotName = plot->GetName();
+  }
+  ASSERT_FALSE(plotName.empty());
+  QAction* runCommands = nullptr;
+  for (QAction* menu : window->menuBar()->actions())
+    if (menu->text().remove('&') == "Expert" && menu->isVisible() && menu->menu() != nullptr)
+      for (QAction* entry : menu->menu()->actions())
+        if (entry->text() == "Run commands...") runCommands = entry;
+  ASSERT_NE(runCommands, nullptr);
+  runCommands->trigger();
+  commands::gui::TfrmRunCommands* commandsForm = window->RunCommandsForm();
+  ASSERT_NE(commandsForm, nullptr);
+  auto* editor = dynamic_cast<commands::gui::TScintillaCommandEditor*>(commandsForm->Editor());
+  ASSERT_NE(editor, nullptr);
+  const auto wallsOpen = [&window] {
+    return window->MdiArea()->findChildren<views::gui::TFormVisualizationCSStructures*>().size();
+  };
+  const auto wallsBefore = wallsOpen();
+  editor->Edit()->selectAll();
+  QTest::keyClick(editor->Edit(), Qt::Key_Delete);
+  QTest::keyClicks(editor->Edit(), QString::fromStdString("createplanecrosssectionplot PlotFactory_1 " + plotName +
+                                                          " (0, 0, -2) (10, 0, -2) (0, 10, -2)"));
+  QTest::mouseClick(commandsForm->RunButton(), Qt::LeftButton);
+  QTest::qWait(1200);
+  EXPECT_EQ(commandsForm->Feedback()->text().toStdString(), "OK");
+  ASSERT_EQ(wallsOpen(), wallsBefore + 1);
+  commandsForm->close();
+  views::gui::TFormVisualizationCSStructures* planeWall = nullptr;
+  for (auto* open : window->MdiArea()->findChildren<views::gui::TFormVisualizationCSStructures*>())
+    if (open != wall) planeWall = open;
+  ASSERT_NE(planeWall, nullptr);
+  window->MdiArea()->setActiveSubWindow(planeWall);
+  QTest::qWait(500);
+  EXPECT_EQ(WallView(*window), planeWall);
+  EXPECT_EQ(planeWall->CSStructureData().CrossSectionData().GetCSPoints().ToString(), "cstFree 0 0 -2 10 0 -2 0 10 -2");
+  EXPECT_TRUE(planeWall->CSStructureData().CSVisualization()->HasCorrectData());
+  // A free plane offers its points, not a height, even where it lies
+  // horizontal.
+  QAction* planePoints = WallMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
+  ASSERT_NE(planePoints, nullptr);
+  EXPECT_TRUE(planePoints->isVisible());
+  planePoints->trigger();
+  auto* three = dynamic_cast<views::gui::TFrmCrossSectionThreePoints*>(planeWall->DefinitionForm());
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->Point(2).Y, 10);
+  three->close();
+  window->grab().save(QString::fromStdString(WallPictureFile("wall_along_free_plane.png").string()));
+
+  window.reset();
+  ::unsetenv("XDG_CACHE_HOME");
+  materials::FreeMaterialClient();
+}
+
+TEST(CSStructureViewWindow, AWallAlongAHorizontalSectionAsANewUser) {
+  test_support::RunInPrivateXServer("CSStructureViewWindow.DISABLED_AWallAlongAHorizontalSectionInChild",
+                                    "1280x1024x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
