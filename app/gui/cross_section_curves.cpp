@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "curves/charts/graph.h"
 #include "curves/crosssection/cs_curves_chart.h"
 #include "curves/curves_errors.h"
+#include "curves/gui/chart_view.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "model/phases/phase_data.h"
 #include "reports/report_information.h"
@@ -22,6 +25,7 @@
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/output_view_list.h"
 #include "visualization/visualization_data_cross_section.h"
 
 namespace vrk::app::gui {
@@ -64,6 +68,60 @@ class TCsCurvesStepGuard {
   int FPhase;
 };
 
+// What a chart of cross-section curves needs to take other steps: the
+// section's factory, the quantity, and the steps it shows with the choice
+// they came from.
+struct TCsCurvesSource {
+  curves::TCrossSectionCurveDataFactory Factory;
+  model::TContourType ContourType = model::ctUndefined;
+  std::vector<std::int32_t> Steps;
+  curves::TStepSelectionProperties Properties;
+};
+
+// The names and groups of "steps": a step "source" shows already keeps its
+// group from "shown" (one per shown step), the others are computed. False
+// after telling the user why they could not be.
+bool ComputeCsCurves(TOutputProjectManager& project, TCsCurvesSource& source, const model::TStepList& steps,
+                     const curves::TCrossSectionCurveStepGroups& shown, std::vector<std::string>& names,
+                     curves::TCrossSectionCurveStepGroups& groups) {
+  const model::TPhaseDataList* phases = project.PhaseList();
+  if (phases == nullptr) return false;
+  std::vector<std::int32_t> wanted;
+  std::vector<std::int32_t> missing;
+  for (const model::TStep& step : steps) {
+    wanted.push_back(step.Step());
+    names.push_back(CsCurveStepName(*phases, step, source.Properties.PhaseSelectionStyle));
+    const auto kept = std::find(source.Steps.begin(), source.Steps.end(), step.Step());
+    if (kept == source.Steps.end() || static_cast<std::size_t>(kept - source.Steps.begin()) >= shown.size())
+      missing.push_back(step.Step());
+  }
+  curves::TCrossSectionCurveStepGroups computed;
+  if (!missing.empty()) {
+    try {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      TCsCurvesStepGuard guard(project);
+      computed = source.Factory(missing, source.ContourType);
+      curves::OrderCrossSectionCurveSegments(computed);
+      QApplication::restoreOverrideCursor();
+    } catch (const std::exception& error) {
+      QApplication::restoreOverrideCursor();
+      runtime::ShowErrorMessage(error.what(), CsCurvesText("Cross section curves"));
+      return false;
+    }
+  }
+  for (const std::int32_t step : wanted) {
+    const auto isNew = std::find(missing.begin(), missing.end(), step);
+    if (isNew != missing.end()) {
+      groups.push_back(computed.at(static_cast<std::size_t>(isNew - missing.begin())));
+    } else {
+      const auto kept = std::find(source.Steps.begin(), source.Steps.end(), step);
+      groups.push_back(shown.at(static_cast<std::size_t>(kept - source.Steps.begin())));
+    }
+  }
+  source.Steps = std::move(wanted);
+  return true;
+}
+
 void MakeCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner) {
   visualization::TVisualizationDataCrossSection* data = form.CrossSectionData();
   TOutputProjectManager& project = owner.VisualizationProject().Project();
@@ -71,8 +129,7 @@ void MakeCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TPr
   if (data == nullptr || manager == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
   const model::TContourType contourType = data->DisplayManager().DisplayType()->GetMainContourType();
   if (contourType == model::ctUndefined || contourType == model::ctNone) return;
-  const model::TPhaseDataList* phases = project.PhaseList();
-  if (phases == nullptr) return;
+  if (project.PhaseList() == nullptr) return;
   const curves::gui::TStepSelectionResult chosen =
       curves::gui::SelectStepsForCurves(owner.CurvesProject().StepSelectionSource(), std::nullopt, &form);
   if (chosen.Steps.empty()) return;
@@ -93,24 +150,13 @@ void MakeCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TPr
         const model::TContourType types[] = {quantity};
         shown->PrepareResultData(types);
       });
-  std::vector<std::int32_t> steps;
+  auto source = std::make_shared<TCsCurvesSource>();
+  source->Factory = factory;
+  source->ContourType = contourType;
+  source->Properties = chosen.Properties;
   std::vector<std::string> names;
-  for (const model::TStep& step : chosen.Steps) {
-    steps.push_back(step.Step());
-    names.push_back(CsCurveStepName(*phases, step, chosen.Properties.PhaseSelectionStyle));
-  }
   curves::TCrossSectionCurveStepGroups groups;
-  try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    TCsCurvesStepGuard guard(project);
-    groups = factory(steps, contourType);
-    curves::OrderCrossSectionCurveSegments(groups);
-    QApplication::restoreOverrideCursor();
-  } catch (const std::exception& error) {
-    QApplication::restoreOverrideCursor();
-    runtime::ShowErrorMessage(error.what(), CsCurvesText("Cross section curves"));
-    return;
-  }
+  if (!ComputeCsCurves(project, *source, chosen.Steps, {}, names, groups)) return;
   curves::TGraph& graph = manager->GraphList().AddNewGraph();
   graph.SettingsStrings.ChartTitle =
       CsCurvesText("Cross section") + " " + section.IDText() + "-" + section.IDText() + "*";
@@ -118,6 +164,30 @@ void MakeCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TPr
   graph.SetChanged(true);
   if (manager->OnShowChart) manager->OnShowChart(graph);
   if (owner.OnChartsChanged) owner.OnChartsChanged();
+  // "Select steps" while the chart's view is open: the steps kept keep
+  // their curves, only new ones are computed.
+  std::vector<views::TMDIViewBase*> open;
+  for (int i = 0; i < owner.Views().Count(); ++i) open.push_back(owner.Views().Views(i));
+  curves::gui::TFrmChart* view = curves::gui::FindChartView(open, graph);
+  if (view == nullptr) return;
+  TProjectViews* views = &owner;
+  curves::TGraph* shownGraph = &graph;
+  view->SetSelectSteps([views, view, shownGraph, source] {
+    TOutputProjectManager& project = views->VisualizationProject().Project();
+    const curves::gui::TStepSelectionResult again =
+        curves::gui::SelectStepsForCurves(views->CurvesProject().StepSelectionSource(), source->Properties, view);
+    if (again.Steps.empty()) return;
+    curves::TCsCurveGraphState* state = shownGraph->CsCurveGraphState();
+    if (state == nullptr) return;
+    source->Properties = again.Properties;
+    std::vector<std::string> stepNames;
+    curves::TCrossSectionCurveStepGroups stepGroups;
+    if (!ComputeCsCurves(project, *source, again.Steps, state->CrossSectionCurvesData().CrossSectionGeometries,
+                         stepNames, stepGroups))
+      return;
+    curves::CreateCrossSectionCurves(*shownGraph, std::move(stepNames), std::move(stepGroups), source->ContourType);
+    shownGraph->SetChanged(true);
+  });
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // quantity evaluated along it; the project then goes back to its step. The
 // curves (one per step, named after its phase, or after the phase name and
 // the step with "Individual steps") make a new chart of the project's
-// charts, which opens in a chart view.
+// charts, which opens in a chart view. While that view is open, "Select
+// steps" of its pop-up takes another choice: the steps kept keep their
+// curves, only new ones are computed.
 
 namespace vrk::views::gui {
 class TFrmVisualizationCrossSection;

@@ -152,6 +152,8 @@ void TFrmChart::CreateMenus() {
   mnuPopupCopy = AddItem(FPopupMenu, "mnuPopupCopy", "&Copy");
   mnuPopupCopy->setStatusTip(ChartViewText("Copy the chart to the clipboard"));
   FPopupMenu->addSeparator()->setObjectName("mnuSeparator9");
+  mnuPopupSelectSteps = AddItem(FPopupMenu, "actSelectSteps", "Select steps");
+  mnuPopupSelectSteps->setVisible(false);
   auto* addCurve = FPopupMenu->addMenu(ChartViewText("Add curve"));
   addCurve->menuAction()->setObjectName("mnuPopupAddCurve");
   mnuPopupChartAddFromCurrentProject =
@@ -210,6 +212,14 @@ void TFrmChart::CreateMenus() {
   connect(mnuExportmenu, &QAction::triggered, this, [this] {
     if (FExportMenu) FExportMenu();
   });
+  connect(mnuPopupSelectSteps, &QAction::triggered, this, [this] {
+    if (FSelectSteps) FSelectSteps();
+  });
+}
+
+void TFrmChart::SetSelectSteps(std::function<void()> selectSteps) {
+  FSelectSteps = std::move(selectSteps);
+  mnuPopupSelectSteps->setVisible(static_cast<bool>(FSelectSteps) && Graph().GraphType() == gtCrossSectionCurves);
 }
 
 void TFrmChart::SetExportMenu(std::function<void()> exportMenu) {

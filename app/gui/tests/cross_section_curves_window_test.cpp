@@ -64,20 +64,20 @@ QAction* CsCurvesMenuEntry(TQovOutMainForm& window, const char* menu, const char
   return nullptr;
 }
 
-// Answers the step dialog once it is up: every step, one by one, or
-// cancelled.
-void AnswerStepDialog(bool choose) {
-  QTimer::singleShot(200, [choose] {
+// Answers the step dialog once it is up: every step, one by one (style 1)
+// or the last of each phase (style 0), or cancelled.
+void AnswerStepDialog(bool choose, int style = 1) {
+  QTimer::singleShot(200, [choose, style] {
     auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
     if (dialog == nullptr) {
-      AnswerStepDialog(choose);
+      AnswerStepDialog(choose, style);
       return;
     }
     if (!choose) {
       dialog->reject();
       return;
     }
-    dialog->StyleBox()->setCurrentIndex(1);
+    dialog->StyleBox()->setCurrentIndex(style);
     dialog->Frame()->SelectAll();
     dialog->accept();
   });
@@ -274,6 +274,26 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   const curves::TCrossSectionCurvePoint& sample = stored.CrossSectionGeometries[4].at(0).Segments.at(0).at(0);
   EXPECT_EQ(first.FCoordinates[curves::XAxis], sample.Position.Y);
   EXPECT_EQ(first.FCoordinates[curves::YAxis], sample.Value);
+
+  // "Select steps" of the pop-up: the last step of each phase (0, 2, 4);
+  // the curves of steps kept keep their samples.
+  QAction* selectSteps = chart->MenuItem("actSelectSteps");
+  ASSERT_NE(selectSteps, nullptr);
+  ASSERT_TRUE(selectSteps->isVisible());
+  const curves::TCrossSectionCurveGroups lastBefore = stored.CrossSectionGeometries[4];
+  AnswerStepDialog(true, 0);
+  selectSteps->trigger();
+  QTest::qWait(600);
+  const curves::TCrossSectionCurvesData& again = graph.CsCurveGraphState()->CrossSectionCurvesData();
+  ASSERT_EQ(graph.NrCurves(), 3);
+  ASSERT_EQ(again.CrossSectionGeometries.size(), 3U);
+  EXPECT_EQ(again.StepNames[2], graph.Curve(2).CurveTitle);
+  ASSERT_EQ(again.CrossSectionGeometries[2].size(), lastBefore.size());
+  ASSERT_EQ(again.CrossSectionGeometries[2][0].Segments.size(), lastBefore[0].Segments.size());
+  for (std::size_t k = 0; k < lastBefore[0].Segments.size(); ++k)
+    for (std::size_t p = 0; p < lastBefore[0].Segments[k].size(); ++p)
+      EXPECT_EQ(again.CrossSectionGeometries[2][0].Segments[k][p].Value, lastBefore[0].Segments[k][p].Value);
+  EXPECT_EQ(opened->GetStep(), stepBefore);
 
   // The section is drawn at its step still.
   window->MdiArea()->setActiveSubWindow(section);
