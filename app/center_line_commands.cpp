@@ -1,5 +1,6 @@
 #include "app/center_line_commands.h"
 
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "materials/base/material.h"
 #include "model/entities/json_entities.h"
 #include "model/stages/calculation_stage.h"
+#include "objectmodel/interpreter_virtual.h"
+#include "objectmodel/tagged_value.h"
 #include "results/centerlines/center_line_detection.h"
 #include "results/centerlines/center_line_helper.h"
 #include "results/crosssections/mesh_cross_section.h"
@@ -275,6 +278,74 @@ void GenerateCenterLines(TCommandContext& context, const objectmodel::TVrkObject
 }
 
 }  // namespace
+
+std::vector<std::string> DetectCenterLines(TOutputProjectManager& project, objectmodel::TVrkObject& plot,
+                                           const TCenterLineDetectRequest& request,
+                                           objectmodel::TVrkInterpreter_Virtual& interpreter) {
+  using objectmodel::ObjectVarRec;
+  std::vector<std::string> ran;
+  const auto run = [&](const std::string& text) {
+    ran.push_back(text);
+    return interpreter.Interpret(text);
+  };
+  TCenterLinesManager* manager = project.CenterLines();
+  if (manager == nullptr) throw commands::ECommandsError("The project keeps no center lines");
+  std::vector<objectmodel::TVarRec> arguments;
+  for (objectmodel::TVrkObject* material : request.Materials) arguments.push_back(ObjectVarRec(material));
+  for (objectmodel::TVrkObject* cluster : request.Clusters) arguments.push_back(ObjectVarRec(cluster));
+  if (!run(interpreter.MakeCommandText("centerlineconfig", arguments))) return ran;
+  results::TCenterLineCriteriaObjects& collection = manager->CriteriaObjects();
+  if (collection.Count() == 0) return ran;
+  results::TCenterLineCriteriaObject* last = collection.Item(collection.Count() - 1);
+  if (project.Data().Is3D()) {
+    const char* names[] = {"xmin_symmetry", "xmax_symmetry", "ymin_symmetry", "ymax_symmetry"};
+    for (int i = 0; i < 4; ++i)
+      run(interpreter.MakeCommandText("set",
+                                      {ObjectVarRec(last->GetIntrinsicPropertyByName(names[i])),
+                                       objectmodel::BooleanVarRec(request.Symmetry[static_cast<std::size_t>(i)])}));
+  }
+  if (!run(interpreter.MakeCommandText("add", {ObjectVarRec(&plot), ObjectVarRec(last)}))) return ran;
+  if (project.Phases().empty() || !request.MakeGenerateCommand) return ran;
+  model::TCalculationStage* phase = model::CallGetCurrentStage(project.Phases().front());
+  results::TCenterLineCriteriaObject* criteria = collection.GetCriteriaObjectByPlotID(plot.UniqueID());
+  if (phase == nullptr || criteria == nullptr) return ran;
+  results::TObservableCenterLines& lines = manager->CenterLines();
+  const int before = lines.Count();
+  run(request.MakeGenerateCommand(interpreter, *phase, plot, *criteria));
+  for (int i = before; i < lines.Count(); ++i)
+    run(interpreter.MakeCommandText("add", {ObjectVarRec(&plot), ObjectVarRec(lines.CenterLine(i))}));
+  return ran;
+}
+
+std::vector<std::string> CreateCenterLinesFromPoints(TOutputProjectManager& project, objectmodel::TVrkObject& plot,
+                                                     const geometry::TVrkPointRecList& points) {
+  std::vector<std::string> ran;
+  TCenterLinesManager* manager = project.CenterLines();
+  if (manager == nullptr) throw commands::ECommandsError("The project keeps no center lines");
+  commands::TVrkInterpreter& interpreter = project.Interpreter();
+  const auto make = [&](const results::TPointList& run) {
+    objectmodel::TVrkOwned<results::TCenterLine> line = results::TCenterLineHelper::PointsToCenterLine(
+        run, manager->CenterLines().GetObjectManager(), results::TCenterLineType::cltManual, false, 0.0);
+    if (!line || line->Count() < 2) return;
+    const std::string text =
+        interpreter.MakeCommandText("add", {objectmodel::ObjectVarRec(&plot), objectmodel::ObjectVarRec(line.get())});
+    ran.push_back(text);
+    if (!interpreter.Interpret(text)) throw commands::ECommandsError(interpreter.LastExtraInfo());
+    // The list holds the line now.
+    if (manager->CenterLines().IndexOf(line.get()) >= 0) line.release();
+  };
+  results::TPointList run;
+  for (const geometry::TVrkPointRec& point : points) {
+    if (std::isnan(point.X * point.X + point.Y * point.Y + point.Z * point.Z)) {
+      make(run);
+      run.clear();
+    } else {
+      run.push_back(point);
+    }
+  }
+  make(run);
+  return ran;
+}
 
 void RegisterCenterLineCommands() {
   const objectmodel::TClassDescriptor& plot = views::TObservablePlot::StaticClass();

@@ -34,9 +34,63 @@
 // Failures raise commands::ECommandsError with a text naming what is
 // wrong; nothing changes then.
 
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+
+namespace vrk::objectmodel {
+class TVrkObject;
+class TVrkInterpreter_Virtual;
+}  // namespace vrk::objectmodel
+
 namespace vrk::app {
+
+class TOutputProjectManager;
 
 void RegisterCenterLineCommands();
 void UnregisterCenterLineCommands();
+
+// The points the manual centre-line tool hands over, made into centre lines
+// of the view whose plot is "plot": each run of points between NaN points
+// (a point with a NaN coordinate) with at least two points becomes a
+// manual centre line of the project, added with the command "add" (the
+// plot, the line; its text made by the interpreter's MakeCommandText) run
+// by the project's interpreter. Answers the texts run, in order. A command
+// that fails frees its line and raises commands::ECommandsError with the
+// interpreter's message; the lines added before it stay.
+// What the centre-line wizard hands the automatic tool when it is
+// accepted: the materials and soil-cluster proxies of the criteria, in
+// order, the symmetry flags (x min, x max, y min, y max; sent in 3D
+// only), and its strategy's generation command of the phase, the plot and
+// the plot's criteria object.
+struct TCenterLineDetectRequest {
+  std::vector<objectmodel::TVrkObject*> Materials;
+  std::vector<objectmodel::TVrkObject*> Clusters;
+  std::array<bool, 4> Symmetry{};
+  std::function<std::string(objectmodel::TVrkInterpreter_Virtual& interpreter, objectmodel::TVrkObject& phase,
+                            objectmodel::TVrkObject& plot, objectmodel::TVrkObject& criteria)>
+      MakeGenerateCommand;
+};
+
+// The automatic tool's detection: "centerlineconfig" of the request's
+// materials and clusters; when it ran, in a 3D project the four "set"
+// commands of the new criteria object's symmetry flags, then "add" of the
+// plot and that criteria object; when that ran, the strategy's
+// generation command for the current stage of the project's first phase
+// and the plot's criteria object, then "add" of the plot and each centre
+// line the generation added. Every text is made by the interpreter's
+// MakeCommandText and run by "interpreter" (the project's, or one that
+// stands in for it); a failing "centerlineconfig" or "add" of the criteria
+// stops the rest, other failures are the interpreter's to report. Answers
+// the texts run, in order.
+std::vector<std::string> DetectCenterLines(TOutputProjectManager& project, objectmodel::TVrkObject& plot,
+                                           const TCenterLineDetectRequest& request,
+                                           objectmodel::TVrkInterpreter_Virtual& interpreter);
+
+std::vector<std::string> CreateCenterLinesFromPoints(TOutputProjectManager& project, objectmodel::TVrkObject& plot,
+                                                     const geometry::TVrkPointRecList& points);
 
 }  // namespace vrk::app

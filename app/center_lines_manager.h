@@ -110,6 +110,7 @@ class TViewStructuralForcesCenterLines final : public visualization::IViewCenter
   runtime::TMulticastEvent<visualization::TViewCenterLineAdded>& OnCenterLineAdded() override { return FOnAdded; }
   void SaveToXML(pugi::xml_node root) const override { FList->SaveToXML(root); }
   void LoadFromXML(const pugi::xml_node& root) override;
+  results::TStructuralForcesCenterLinesList* StructuralForcesList() override { return FList.get(); }
 
  private:
   void LineAdded(results::TStructuralForcesCenterLine* line);

@@ -244,6 +244,14 @@ bool TProjectViews::AddForcesView(views::IMainWindowRedraw* redraw) {
                                             });
 }
 
+bool TProjectViews::AddSoilStructureForcesView(const visualization::TVisualizationData& parent,
+                                               views::IMainWindowRedraw* redraw) {
+  return views::TViewFactory::AddSoilStructureForcesView(*FViews, FVisualizationProject.get(), parent, redraw,
+                                                         [this](views::TMDIViewBase& view) {
+                                                           if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
+                                                         });
+}
+
 TProjectViews& AttachProjectViews(TOutputProjectManager& project) {
   auto views = std::make_unique<TProjectViews>(project);
   TProjectViews& result = *views;

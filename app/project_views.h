@@ -71,6 +71,10 @@ class TProjectViews : public IOutputViewList {
   // Adds a forces view of the project (the free-body force diagram of its
   // visible soil); false when no view form is registered for forces views.
   bool AddForcesView(views::IMainWindowRedraw* redraw);
+  // Adds the structural-forces view fitting "parent" (a view of the
+  // project; views::TViewFactory::AddSoilStructureForcesView); false when
+  // none fits.
+  bool AddSoilStructureForcesView(const visualization::TVisualizationData& parent, views::IMainWindowRedraw* redraw);
 
   // Adds a cross-section view of "points" with the display state "display"
   // and, when given, the visibility states of "parent"; answers its

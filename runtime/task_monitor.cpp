@@ -1,6 +1,7 @@
 #include "runtime/task_monitor.h"
 
 #include <algorithm>
+#include <new>
 
 namespace vrk::runtime {
 
@@ -48,7 +49,13 @@ bool TVrkRunningTasksProgressMonitor::HasRunningTasks() const {
 
 void TVrkRunningTasksProgressMonitor::AddTask(TVrkTask* task) {
   std::lock_guard<TCriticalSection> lock(FCriticalSection);
-  auto info = std::make_unique<TVrkTaskInfo>();  // value-initialised: all zero bytes
+  std::unique_ptr<TVrkTaskInfo> info;
+  if (!FSpareTaskInfos.empty()) {
+    info = std::move(FSpareTaskInfos.back());
+    FSpareTaskInfos.pop_back();
+  } else {
+    info = std::make_unique<TVrkTaskInfo>();  // value-initialised: all zero bytes
+  }
   info->AssignFrom(task->TaskInfo());
   FCachedTaskInfos.reserve(FCachedTaskInfos.size() + 1);
   FRunningTasksList.push_back(task);
@@ -60,6 +67,14 @@ void TVrkRunningTasksProgressMonitor::RemoveTask(const TVrkTask* task) {
   const int index = IndexOf(task);
   if (index < 0) return;
   FRunningTasksList.erase(FRunningTasksList.begin() + index);
+  constexpr std::size_t kMaxSpareTaskInfos = 256;
+  if (FSpareTaskInfos.size() < kMaxSpareTaskInfos) {
+    try {
+      FSpareTaskInfos.push_back(std::move(FCachedTaskInfos[static_cast<std::size_t>(index)]));
+    } catch (const std::bad_alloc&) {
+      // Not kept: the entry is freed with its slot below.
+    }
+  }
   FCachedTaskInfos.erase(FCachedTaskInfos.begin() + index);
   Remove(FTasksWaitingToPauseList, task);
   Remove(FTasksWaitingToResumeList, task);

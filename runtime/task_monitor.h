@@ -73,6 +73,11 @@ class TVrkRunningTasksProgressMonitor {
   // Each entry on the heap: an info is 8 KB, and entries come and go in the
   // middle of the list as tasks end.
   std::vector<std::unique_ptr<TVrkTaskInfo>> FCachedTaskInfos;
+  // The entries of tasks that left, kept for the next ones: a parallel loop
+  // registers a task per processor at every call, and making and zeroing
+  // 8 KB per task was a good part of the loop's fixed cost. An entry keeps
+  // the zero units past its texts, as every info does.
+  std::vector<std::unique_ptr<TVrkTaskInfo>> FSpareTaskInfos;
   std::vector<TVrkTask*> FRunningTasksList;
   std::vector<TVrkTask*> FTasksWaitingToPauseList;
   std::vector<TVrkTask*> FTasksWaitingToResumeList;

@@ -1,6 +1,6 @@
 #include "runtime/threaded_loop.h"
 
-#include <cstdio>
+#include <charconv>
 #include <memory>
 #include <string>
 
@@ -50,9 +50,15 @@ TVrkTaskArray TVrkTaskController::MakeThreadedLoopTasks(std::string_view name, T
   try {
     int start = 0;
     for (int k = 0; k < taskCount; ++k) {
-      char suffix[48];
-      std::snprintf(suffix, sizeof suffix, " (%d/%d)", k + 1, taskCount);
-      const std::string taskName = std::string(name) + suffix;
+      // "<name> (k/count)", without a formatted print per task.
+      char suffix[32] = " (";
+      char* end = std::to_chars(suffix + 2, suffix + sizeof suffix, k + 1).ptr;
+      *end++ = '/';
+      end = std::to_chars(end, suffix + sizeof suffix - 1, taskCount).ptr;
+      *end++ = ')';
+      std::string taskName;
+      taskName.reserve(name.size() + static_cast<std::size_t>(end - suffix));
+      taskName.append(name).append(suffix, end);
       int first, increment, last;
       if (interleaveItems) {
         first = k;

@@ -1,5 +1,7 @@
 #include "views/model_view_menus.h"
 
+#include <string>
+
 #include "model/definitions/data_model_texts.h"
 #include "model/structures/structure.h"
 #include "runtime/format.h"
@@ -50,10 +52,12 @@ void HideAll(TMenuState& menus, std::initializer_list<const char*> names) {
 }
 
 void AdjustToCurrentView(TMenuState& menus) {
-  HideAll(menus, {"mnuMainForces", "mnuMainInterfaceStresses", "mnuStructureAxes", "mnuDisplayElementContours",
-                  "mnuCSCurve", "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
-                  "mnuShowStructureonCrossSection", "mnuForces", "mnuCrosssectionStructures", "sepCrossSection",
-                  "mnuShowEquivalentForces", "mnuMoveCrossSectionUp", "mnuMoveCrossSectionDown", "mnuCSOptions"});
+  HideAll(menus,
+          {"mnuMainForces", "mnuMainInterfaceStresses", "mnuStructureAxes", "mnuDisplayElementContours", "mnuCSCurve",
+           "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures", "mnuShowStructureonCrossSection",
+           "mnuForces", "mnuCrosssectionStructures", "sepCrossSection", "mnuShowEquivalentForces",
+           "mnuMoveCrossSectionUp", "mnuMoveCrossSectionDown", "mnuCSOptions", "mnuSoilStructureForcesOptions"});
+  for (int i = 1; i <= kStructuralForceMenuItems; ++i) menus.Hide("mnuStructuralForce" + std::to_string(i));
 }
 
 void AdjustToCallType(TMenuState& menus, const TModelMenuContext& c) {

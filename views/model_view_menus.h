@@ -55,6 +55,11 @@ struct TModelMenuContext {
   bool CanDisplayScanline = false;
 };
 
+// The Forces menu's entries of force components ("mnuStructuralForce1" to
+// "mnuStructuralForce8"), which the structural-forces views caption and
+// show; other views hide them.
+inline constexpr int kStructuralForceMenuItems = 8;
+
 // {CalculationResults, PreviewIntermediateResults}.
 bool IsResultsCallType(model::TCallType callType);
 // {WaterPreview, Preview, CalculationResults, PreviewIntermediateResults}.

@@ -3,8 +3,10 @@
 #include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_forces.h"
+#include "visualization/visualization_data_structural_forces.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
@@ -81,6 +83,9 @@ std::unique_ptr<TMDIViewBase> TViewFactory::CreateView(std::unique_ptr<visualiza
 bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw) {
   const visualization::TVisualizationDataBase* stored = storedView.VisualizationDataBase();
   if (stored == nullptr) return false;
+  // A structural-forces view is not reopened: its centre lines were those
+  // of the project's lists when it was stored.
+  if (dynamic_cast<const visualization::TVisualizationDataStructuralForces*>(stored) != nullptr) return false;
   TMainWindowRedrawLock lock(redraw);
   const TViewCreatorEntry* entry = FindViewCreator(*stored);
   if (entry == nullptr || !entry->Creator) return false;
@@ -157,6 +162,32 @@ bool TViewFactory::AddForcesView(TOutputViewList& list, visualization::IModelVie
   {
     TMainWindowRedrawLock lock(redraw);
     auto data = std::make_unique<visualization::TVisualizationDataForces>(*project);
+    const TViewCreatorEntry* entry = FindViewCreator(*data);
+    if (entry == nullptr || !entry->Creator) return false;
+    view = entry->Creator(std::move(data), project, -1);
+  }
+  if (view == nullptr) return false;
+  if (beforeAdd) beforeAdd(*view);
+  return list.AddView(std::move(view));
+}
+
+bool TViewFactory::OffersSoilStructureForcesView(const visualization::TVisualizationData& parent) {
+  return typeid(parent) == typeid(visualization::TVisualizationDataModel);
+}
+
+bool TViewFactory::AddSoilStructureForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
+                                              const visualization::TVisualizationData& parent,
+                                              IMainWindowRedraw* redraw,
+                                              const std::function<void(TMDIViewBase&)>& beforeAdd) {
+  if (project == nullptr || !OffersSoilStructureForcesView(parent)) return false;
+  std::unique_ptr<TMDIViewBase> view;
+  {
+    TMainWindowRedrawLock lock(redraw);
+    std::unique_ptr<visualization::TVisualizationDataStructuralForces> data;
+    if (parent.GetIs3D())
+      data = std::make_unique<visualization::TVisualizationDataStructuralForces3D>(*project);
+    else
+      data = std::make_unique<visualization::TVisualizationDataStructuralForces2D>(*project);
     const TViewCreatorEntry* entry = FindViewCreator(*data);
     if (entry == nullptr || !entry->Creator) return false;
     view = entry->Creator(std::move(data), project, -1);

@@ -117,7 +117,7 @@ class TViewFactory {
 
   // Opens a clone of the stored view's view data as a new view of "list".
   // False, and the clone is freed, when the stored view has no view data,
-  // its kind opens no view, or all cross-section numbers are in use; a
+  // its kind opens no view (nor does a structural-forces view), or all cross-section numbers are in use; a
   // refused cross-section view releases its number again. A cross-section
   // view of a stored view receives a fresh number; the list's cross-section
   // observer is told when one was added.
@@ -147,6 +147,18 @@ class TViewFactory {
   // when no form is registered for forces views.
   static bool AddForcesView(TOutputViewList& list, visualization::IModelViewProject* project, IMainWindowRedraw* redraw,
                             const std::function<void(TMDIViewBase&)>& beforeAdd = {});
+  // Opens a structural-forces view of "project" fitting its parent view:
+  // from a model view (not a forces, cross-section or structural-forces
+  // view) of a 3D project the view of volume piles (view kind 45), of a 2D
+  // project that of volume plates (kind 43); either starts without centre
+  // lines. "beforeAdd" sees the new view before it joins the list. False,
+  // and nothing made, for a null project, for any other parent and when
+  // no form is registered for the view.
+  static bool AddSoilStructureForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
+                                         const visualization::TVisualizationData& parent, IMainWindowRedraw* redraw,
+                                         const std::function<void(TMDIViewBase&)>& beforeAdd = {});
+  // Whether AddSoilStructureForcesView opens a view for this parent.
+  static bool OffersSoilStructureForcesView(const visualization::TVisualizationData& parent);
   // Opens a cross-section view of "points" in "project": the section gets
   // the list's next free cross-section number and takes over the display
   // state of "displayManager" and the visibility states of

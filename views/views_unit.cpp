@@ -9,6 +9,7 @@
 #include "visualization/visualization_data_forces.h"
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_data_model.h"
+#include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_unit.h"
 
@@ -23,6 +24,7 @@ void InitialiseViews() {
   visualization::RegisterStructureViewKind();
   visualization::RegisterForcesViewKind();
   visualization::RegisterCrossSectionViewKind();
+  visualization::RegisterStructuralForcesViewKinds();
   visualization::RegisterCSStructureViewKind();
   RegisterPlotCommands();
 }

@@ -13,6 +13,10 @@
 #include "runtime/method.h"
 #include "runtime/multicast_event.h"
 
+namespace vrk::results {
+class TStructuralForcesCenterLinesList;
+}
+
 namespace vrk::visualization {
 
 // One structural-force centre line (opaque to the view data).
@@ -32,6 +36,9 @@ class IViewCenterLines {
   virtual void SaveToXML(pugi::xml_node root) const = 0;
   // Reads the first "CenterLines" below "root"; none: nothing changes.
   virtual void LoadFromXML(const pugi::xml_node& root) = 0;
+  // The list the structural-forces views draw; null where the view keeps
+  // no centre lines.
+  virtual results::TStructuralForcesCenterLinesList* StructuralForcesList() { return nullptr; }
 };
 
 class TNoViewCenterLines final : public IViewCenterLines {

@@ -299,13 +299,14 @@ class TQovOutMainForm : public QMainWindow,
   void ShowMaterialInformation(TOutputProjectManager& project, QWidget* owner) override;
   void ShowCalculationInformation(TOutputProjectManager& project, QWidget* owner) override;
 
-  // IPlotFactoryViews: the views of scripted plots. Structure and forces
-  // views cannot be made through scripted plots yet: those requests add no
-  // view.
+  // IPlotFactoryViews: the views of scripted plots. Structure views cannot
+  // be made through scripted plots yet: those requests add no view.
   void SelectOnly(std::span<model::TStructure* const> structures) override;
   bool SelectionHasElementTypes() const override { return false; }
   bool AddStructuresView() override { return false; }
-  bool AddSoilStructureForcesView(visualization::TVisualizationData&) override { return false; }
+  // The structural-forces view fitting the parent view (3D model views
+  // only so far).
+  bool AddSoilStructureForcesView(visualization::TVisualizationData& parent) override;
   bool IsStructuresViewData(const visualization::TVisualizationData&) const override { return false; }
   int AddCSStructureView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&, bool) override {
     return -1;

@@ -361,6 +361,17 @@ int TQovOutMainForm::AddCrossSectionView(visualization::TVisualizationData& pare
   return -1;
 }
 
+bool TQovOutMainForm::AddSoilStructureForcesView(visualization::TVisualizationData& parent) {
+  for (TOutputProjectManager* project : Projects()) {
+    TProjectViews* projectViews = ProjectViewsOf(*project);
+    if (projectViews == nullptr) continue;
+    views::TOutputViewList& list = projectViews->Views();
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Views(i)->VisualizationData() == &parent) return projectViews->AddSoilStructureForcesView(parent, this);
+  }
+  return false;
+}
+
 views::TMDIViewBase* TQovOutMainForm::FindOpenView(const visualization::TVisualizationDataBase* data) const {
   if (data == nullptr) return nullptr;
   for (TOutputProjectManager* project : const_cast<TQovOutMainForm*>(this)->Projects()) {

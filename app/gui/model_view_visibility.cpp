@@ -12,6 +12,7 @@
 #include "model/mesh/shape_data.h"
 #include "model/structures/structure.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/gui/frm_visualization_structural_forces.h"
 #include "views/model_view_menus.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/partial_geometry_mode.h"
@@ -130,7 +131,8 @@ void AttachModelViewKeys(views::gui::TFrmVisualizationModel& form, TProjectViews
   QPointer<views::gui::TFrmVisualizationModel> guarded(&form);
   TProjectViews* views = &owner;
   form.ForcesViewVisible = views::IsResultsCallType(owner.VisualizationProject().Project().GetCallType()) &&
-                           dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr;
+                           dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr &&
+                           dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(&form) == nullptr;
   // The forces key first; every other key goes to the handler set before.
   std::function<void(views::TModelViewKeyAction)> previous = form.OnKeyAction;
   form.OnKeyAction = [guarded, views, previous](views::TModelViewKeyAction action) {

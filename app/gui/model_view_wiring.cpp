@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QObject>
+#include <QPointer>
 #include <QToolTip>
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "app/center_line_commands.h"
+#include "app/center_lines_manager.h"
 #include "app/gui/develop_menu_wiring.h"
 #include "app/gui/model_view_visibility.h"
 #include "app/gui/view_animation.h"
@@ -21,16 +24,24 @@
 #include "model/mesh/shape_data.h"
 #include "reports/report_information.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/hidden_toggle_query.h"
 #include "runtime/logging.h"
+#include "runtime/message_box.h"
+#include "runtime/translation.h"
 #include "tables/gui/model_view_filters.h"
 #include "tables/gui/tree_data_form.h"
 #include "tables/info/distance_measurements.h"
+#include "views/gui/frm_cross_section_point.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/hint_box_target.h"
 #include "views/gui/select_structure_form.h"
 #include "views/mousemodes/distance_mode.h"
 #include "views/mousemodes/interactive_modes.h"
+#include "views/view_factory.h"
 #include "visualization/deformation_helper.h"
+#include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_structural_forces.h"
 
 namespace vrk::app::gui {
 
@@ -313,6 +324,57 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
   if (views::IsResultsCallType(project.GetCallType()) &&
       dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr)
     form.OnCreateAnimation = [&project, formPointer] { CreateViewAnimation(*formPointer, project); };
+
+  // ---- "Structural forces in volume piles": views of results where the
+  // view factory offers one (after the key, as a new view takes the
+  // focus) ----
+  if (views::IsResultsCallType(project.GetCallType()))
+    if (auto* parent = dynamic_cast<visualization::TVisualizationData*>(form.VisualizationData());
+        parent != nullptr && views::TViewFactory::OffersSoilStructureForcesView(*parent)) {
+      QPointer<views::gui::TFrmVisualizationModel> guarded(&form);
+      TProjectViews* views = &owner;
+      form.OnSoilStructureForcesClick = [guarded, views] {
+        if (!guarded) return;
+        QMetaObject::invokeMethod(
+            guarded.data(),
+            [guarded, views] {
+              if (!guarded) return;
+              if (auto* data = dynamic_cast<visualization::TVisualizationData*>(guarded->VisualizationData()))
+                views->AddSoilStructureForcesView(*data, nullptr);
+            },
+            Qt::QueuedConnection);
+      };
+    }
+
+  // ---- the manual centre-line tool of volume plates: each run of its
+  // points is added to the view's plot by "add" ----
+  if (auto* plates = dynamic_cast<views::gui::TFrmVisualizationSoilStructureForces*>(&form)) {
+    // The radii tool: bands of manual lines only (of every line under the
+    // hidden toggle SHOW_ALL_RADII_DEBUGGING, read once), the length unit
+    // in its dialog.
+    static const bool showAllRadii = runtime::IsHiddenToggleOn("SHOW_ALL_RADII_DEBUGGING");
+    plates->LengthUnit = project.Data().GenInfo().UnitTypeToString(model::utDistance);
+    if (auto* data = plates->StructuralForcesData())
+      if (auto* builder = dynamic_cast<visualization::TVisualizationSoilStructureForces*>(data->Visualization()))
+        builder->RadiiFilter = [&project](const results::TStructuralForcesCenterLine& line) {
+          TCenterLinesManager* manager = project.CenterLines();
+          return showAllRadii || manager == nullptr || !manager->IsAutomaticCenterLine(line);
+        };
+    // "From tunnel designer": the project's tunnel definitions.
+    if (views::gui::TFrmCrossSectionPoint* points = plates->PointDialog())
+      points->TunnelDefinitionsFile = [&project] { return project.ProjectDir().OTNL(); };
+    QPointer<views::gui::TFrmVisualizationSoilStructureForces> guarded(plates);
+    plates->OnCenterLinePoints = [&project, guarded](const geometry::TVrkPointRecList& points) {
+      if (!guarded) return;
+      views::TObservablePlot* plot = project.GetPlotFromVisualizationData(guarded->VisualizationData());
+      if (plot == nullptr) return;
+      try {
+        CreateCenterLinesFromPoints(project, *plot, points);
+      } catch (const std::exception& error) {
+        runtime::ShowErrorMessage(error.what(), runtime::TranslateUiText("Manual center line"));
+      }
+    };
+  }
 
   // ---- the developer menu (shown in a beta build) ----
   AttachDevelopMenu(form, owner.VisualizationProject());

@@ -18,6 +18,7 @@
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_cs_structures.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "views/gui/plot_pictures.h"
 
@@ -42,10 +43,11 @@ void InstallViewServices() {
   SetProjectViewFactory(&viewFactory);
   if (installed) return;
   installed = true;
-  // Forces and cross-section views are model views too: their forms are
-  // found first.
+  // Forces, cross-section and structural-forces views are model views
+  // too: their forms are found first.
   views::gui::RegisterForcesViewForm();
   views::gui::RegisterCrossSectionViewForm();
+  views::gui::RegisterStructuralForcesViewForms();
   views::gui::RegisterModelViewForm();
   // Cross-section structure views are structure views too.
   views::gui::RegisterCSStructuresViewForm();

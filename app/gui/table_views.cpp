@@ -21,6 +21,7 @@
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_cs_structures.h"
 #include "views/gui/frm_visualization_forces.h"
+#include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "visualization/selection_manager.h"
 #include "visualization/visualization_data.h"
@@ -97,8 +98,12 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
     projectMenu->setVisible(!menu->actions().isEmpty());
     QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
   }
-  // A forces view's table is its forces table.
-  if (!tables::gui::CanAddTableViews() || dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) != nullptr) return;
+  // A forces view's table is its forces table. The views of structural
+  // forces along centre lines offer no table until their own tables (of
+  // the lines' cut points) exist: the soil table would not be theirs.
+  if (!tables::gui::CanAddTableViews() || dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) != nullptr ||
+      dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(&form) != nullptr)
+    return;
   views::gui::TFrmVisualizationModel* shown = &form;
   form.OnTableClick = [shown, &project] {
     auto* data = dynamic_cast<visualization::TVisualizationDataModel*>(shown->VisualizationData());

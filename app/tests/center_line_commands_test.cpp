@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/center_line_commands.h"
 #include "app/center_lines_manager.h"
 #include "app/project_entity_states.h"
 #include "app/project_views.h"
@@ -133,6 +134,30 @@ class TWindowlessModelView : public views::TMDIViewBase {
   void UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) override {}
 };
 
+// Records the texts it is given; runs them with the project's interpreter
+// unless their command is refused here (then answers false).
+class TRecordingInterpreter final : public objectmodel::TVrkInterpreter_Virtual {
+ public:
+  explicit TRecordingInterpreter(commands::TVrkInterpreter& real) : FReal(real) {}
+  std::string MakeCommandText(const std::string& commandName,
+                              const std::vector<objectmodel::TVarRec>& parameters) const override {
+    return FReal.MakeCommandText(commandName, parameters);
+  }
+  bool PredictExecuteMaySucceed(const std::string& commandText) override {
+    return FReal.PredictExecuteMaySucceed(commandText);
+  }
+  bool Interpret(const std::string& commandText) override {
+    Texts.push_back(commandText);
+    if (!Refused.empty() && commandText.rfind(Refused + " ", 0) == 0) return false;
+    return FReal.Interpret(commandText);
+  }
+  std::vector<std::string> Texts;
+  std::string Refused;
+
+ private:
+  commands::TVrkInterpreter& FReal;
+};
+
 class CenterLineCommandsTest : public ::testing::Test {
  protected:
   CenterLineCommandsTest() {
@@ -192,38 +217,25 @@ class CenterLineCommandsTest : public ::testing::Test {
     return dynamic_cast<TViewStructuralForcesCenterLines&>(View->CenterLines()).List();
   }
   // What the automatic centre-line tool does when its wizard is accepted
-  // with these materials, clusters and symmetry flags: it makes each
-  // command text from the objects as it does, and stops where it stops.
-  // Answers the texts it ran.
+  // with these materials, clusters and symmetry flags (DetectCenterLines,
+  // its generation command that of the wizard's plain strategy), through
+  // the recording interpreter. Answers the texts it ran.
   std::vector<std::string> Detect(const std::vector<objectmodel::TVrkObject*>& materials,
-                                  const std::vector<objectmodel::TVrkObject*>& clusters, const bool (&flags)[4]) {
-    commands::TVrkInterpreter& interpreter = Interpreter();
-    std::vector<std::string> ran;
-    const auto run = [&](const std::string& text) {
-      ran.push_back(text);
-      return interpreter.Interpret(text);
+                                  const std::vector<objectmodel::TVrkObject*>& clusters, const bool (&flags)[4],
+                                  const std::string& refused = {}) {
+    TCenterLineDetectRequest request;
+    request.Materials = materials;
+    request.Clusters = clusters;
+    for (int i = 0; i < 4; ++i) request.Symmetry[static_cast<std::size_t>(i)] = flags[i];
+    request.MakeGenerateCommand = [](objectmodel::TVrkInterpreter_Virtual& interpreter, objectmodel::TVrkObject& phase,
+                                     objectmodel::TVrkObject&, objectmodel::TVrkObject& criteria) {
+      return interpreter.MakeCommandText("generate",
+                                         {objectmodel::ObjectVarRec(&phase), objectmodel::ObjectVarRec(&criteria)});
     };
-    using objectmodel::ObjectVarRec;
-    std::vector<objectmodel::TVarRec> arguments;
-    for (objectmodel::TVrkObject* material : materials) arguments.push_back(ObjectVarRec(material));
-    for (objectmodel::TVrkObject* cluster : clusters) arguments.push_back(ObjectVarRec(cluster));
-    if (!run(interpreter.MakeCommandText("centerlineconfig", arguments))) return ran;
-    results::TCenterLineCriteriaObjects& collection = Manager->CriteriaObjects();
-    results::TCenterLineCriteriaObject* last = collection.Item(collection.Count() - 1);
-    if (Project->Data().Is3D()) {
-      const char* names[] = {"xmin_symmetry", "xmax_symmetry", "ymin_symmetry", "ymax_symmetry"};
-      for (int i = 0; i < 4; ++i)
-        run(interpreter.MakeCommandText("set", last->GetIntrinsicPropertyByName(names[i]),
-                                        {objectmodel::BooleanVarRec(flags[i])}));
-    }
-    if (!run(interpreter.MakeCommandText("add", {ObjectVarRec(Plot), ObjectVarRec(last)}))) return ran;
-    // The current stage of the project's first phase.
-    model::TCalculationStage* phase = model::CallGetCurrentStage(Project->Phases().front());
-    const int before = Manager->CenterLines().Count();
-    run(interpreter.MakeCommandText(
-        "generate", {ObjectVarRec(phase), ObjectVarRec(collection.GetCriteriaObjectByPlotID(Plot->UniqueID()))}));
-    for (int i = before; i < Manager->CenterLines().Count(); ++i)
-      run(interpreter.MakeCommandText("add", {ObjectVarRec(Plot), ObjectVarRec(Manager->CenterLines().CenterLine(i))}));
+    Recorder = std::make_unique<TRecordingInterpreter>(Interpreter());
+    Recorder->Refused = refused;
+    const std::vector<std::string> ran = DetectCenterLines(*Project, *Plot, request, *Recorder);
+    EXPECT_EQ(ran, Recorder->Texts);
     return ran;
   }
   objectmodel::TVrkObject* Named(const char* name) const {
@@ -235,6 +247,7 @@ class CenterLineCommandsTest : public ::testing::Test {
 
   std::unique_ptr<TFootingCopy> Copy;
   std::unique_ptr<TOutputProjectManager> Project;
+  std::unique_ptr<TRecordingInterpreter> Recorder;
   visualization::TVisualizationDataModel* View = nullptr;
   views::TObservablePlot* Plot = nullptr;
   TCenterLinesManager* Manager = nullptr;
@@ -409,6 +422,30 @@ TEST_F(CenterLineCommandsTest, AFailingStepStopsTheRest) {
     EXPECT_EQ(ViewLines().Count(), 0);
   }
   EXPECT_EQ(library.Calls, 1);
+}
+
+TEST_F(CenterLineCommandsTest, ARefusedCommandOfTheToolStopsWhatDependsOnIt) {
+  Open(true);
+  TStandInDetection library;
+  library.Lines = {{{5, 5, -0.5}, {5, 5, -1.5}}};
+  const bool flags[4] = {false, true, false, true};
+  // "centerlineconfig" refused: nothing else is sent.
+  EXPECT_EQ(Detect({Named("Sand")}, {Named("SandLayer")}, flags, "centerlineconfig"),
+            std::vector<std::string>{"centerlineconfig Sand SandLayer"});
+  EXPECT_EQ(Manager->CriteriaObjects().Count(), 0);
+  EXPECT_EQ(Project->SuccessfulCommands().Count(), 0);
+  // "add" of the criteria refused: the criteria object and its flags are
+  // made, no detection runs.
+  const std::vector<std::string> ran = Detect({Named("Sand")}, {Named("SandLayer")}, flags, "add");
+  const std::string criteria = "CenterLineCriteriaObject_1";
+  EXPECT_EQ(ran, (std::vector<std::string>{
+                     "centerlineconfig Sand SandLayer", "set " + criteria + ".xmin_symmetry False",
+                     "set " + criteria + ".xmax_symmetry True", "set " + criteria + ".ymin_symmetry False",
+                     "set " + criteria + ".ymax_symmetry True", "add " + Plot->Name() + " " + criteria}));
+  ASSERT_EQ(Manager->CriteriaObjects().Count(), 1);
+  EXPECT_TRUE(Manager->CriteriaObjects().Item(0)->XMaxSymmetry());
+  EXPECT_EQ(library.Calls, 0);
+  EXPECT_EQ(Manager->CenterLines().Count(), 0);
 }
 
 TEST_F(CenterLineCommandsTest, AnotherPhaseIsDetectedInItsOwnStage) {

@@ -1,7 +1,9 @@
 #include "model/phases/gen_info.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 #include "model/definitions/enumeration_from_property.h"
@@ -117,13 +119,38 @@ constexpr std::pair<TUnitType, TUnit> kFixedUnits[] = {
 
 }  // namespace
 
+namespace {
+
+// The quantity of every unit type, read off the tables above once: the
+// first entry of a type counts, a dimension entry before a fixed one, and a
+// type in neither has no unit.
+struct TUnitChoice {
+  bool ByDimension = false;
+  TDimensionUnits Units{utUndefined, un::unDummy, un::unDummy, un::unDummy};
+};
+
+constexpr std::array<TUnitChoice, 256> MakeUnitChoices() {
+  std::array<TUnitChoice, 256> choices{};
+  for (std::size_t i = std::size(kFixedUnits); i-- > 0;) {
+    const auto& [type, quantity] = kFixedUnits[i];
+    choices[type] = {false, {type, quantity, quantity, quantity}};
+  }
+  for (std::size_t i = std::size(kDimensionUnits); i-- > 0;)
+    choices[kDimensionUnits[i].Type] = {true, kDimensionUnits[i]};
+  return choices;
+}
+
+constexpr std::array<TUnitChoice, 256> kUnitChoices = MakeUnitChoices();
+
+}  // namespace
+
 TUnitPrototype& TGenInfo::UnitOfType(const TUnitConverter& converter, TUnitType unitType) const {
-  for (const TDimensionUnits& entry : kDimensionUnits)
-    if (entry.Type == unitType)
-      return converter.UnitPrototype(Is3D ? entry.In3D : Axisymmetric() ? entry.Axisymmetric : entry.Plane);
-  for (const auto& [type, quantity] : kFixedUnits)
-    if (type == unitType) return converter.UnitPrototype(quantity);
-  return converter.UnitPrototype(un::unDummy);
+  // Asked for every value a query converts: a look-up, not a search.
+  const TUnitChoice& choice = kUnitChoices[unitType];
+  if (!choice.ByDimension) return converter.UnitPrototype(choice.Units.In3D);
+  return converter.UnitPrototype(Is3D             ? choice.Units.In3D
+                                 : Axisymmetric() ? choice.Units.Axisymmetric
+                                                  : choice.Units.Plane);
 }
 
 std::string TGenInfo::UnitTypeToString(TUnitType unitType) const {

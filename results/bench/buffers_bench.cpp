@@ -5,10 +5,9 @@
 // extrapolation and smoothing of every buffer on all tasks; then numpy does
 // the same work on the same data (the program's closed form of the
 // principal stresses, vectorised; einsum with the tetrahedron's
-// extrapolation matrix, bincount), timing only its computation, and the
-// results are compared. Prints the times, their ratio, the load average and
-// the bytes held by the buffers and the smoothing information against the
-// raw data filled in.
+// extrapolation matrix, bincount), timing only its computation as the
+// best of as many runs as the C++ side, and the results are compared. Prints the times, their ratio, the load average
+// and the bytes held by the buffers and the smoothing information against the raw data filled in.
 //
 // Environment: BUFFERS_BENCH_CUBES (cubes per side, default 35: 35 x 35 x 34
 // cubes of six tetrahedra), BUFFERS_BENCH_REPEAT (default 5),
@@ -214,7 +213,7 @@ void BM_BufferStep(benchmark::State& state) {
     for (const model::TSoilElem* e : mesh.Elements) input.push_back(e->MaterialID());
     for (int r = 0; r < 10; ++r)
       for (int k = 0; k < 4; ++k) input.push_back(matrix[r][k]);
-    const auto numpyResult = bench::RunNumpyBenchScript(kNumpyScript, input, std::max(1, repeat / 2));
+    const auto numpyResult = bench::RunNumpyBenchScript(kNumpyScript, input, repeat);
     if (!numpyResult) {
       state.SkipWithError("numpy run failed");
     } else {
@@ -222,8 +221,8 @@ void BM_BufferStep(benchmark::State& state) {
       const double numpySeconds = numpy[0];
       // numpy's ufuncs, einsum and bincount run on one thread; the C++
       // side on the tasks printed above.
-      std::printf("numpy (1 thread) best of %d: %.3f s; C++ on %d tasks; numpy / C++ = %.1f\n", std::max(1, repeat / 2),
-                  numpySeconds, runtime::LogicalProcessorCount(), numpySeconds / best);
+      std::printf("numpy (1 thread) best of %d: %.3f s; C++ on %d tasks; numpy / C++ = %.1f\n", repeat, numpySeconds,
+                  runtime::LogicalProcessorCount(), numpySeconds / best);
       // Agreement: eigenvalues within 1e-12 |S| where the gaps are wide, and
       // the smoothed values of Sxx and the last pore pressure at every node.
       const double* eig = &numpy[1];

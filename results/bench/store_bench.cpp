@@ -7,10 +7,10 @@
 // information, stresses, the six pore-pressure buffers); the filling in
 // between is not timed. numpy then does the same work on the same data
 // (einsum for the interpolation and extrapolation, the program's closed form
-// of the principal stresses vectorised, bincount),
-// timing only its computation, and the results are compared. Prints both
-// ratios: numpy time over C++ time, and the bytes the store holds over the
-// raw data filled in.
+// of the principal stresses vectorised, bincount), timing only its
+// computation as the best of as many runs as the C++ side, and the results
+// are compared. Prints both ratios: numpy time over C++ time, and the bytes
+// the store holds over the raw data filled in.
 //
 // Environment: STORE_BENCH_CUBES (cubes per side, default 35),
 // STORE_BENCH_REPEAT (default 5).
@@ -224,7 +224,7 @@ void BM_StoreStep(benchmark::State& state) {
     for (int k = 0; k < 4; ++k)
       for (int n = 0; n < 10; ++n)
         input.push_back(shapes.GetStressPointShapeFunction(k + 1)[static_cast<std::size_t>(n)]);
-    const auto numpyResult = bench::RunNumpyBenchScript(kStoreNumpyScript, input, std::max(1, repeat / 2));
+    const auto numpyResult = bench::RunNumpyBenchScript(kStoreNumpyScript, input, repeat);
     if (!numpyResult) {
       state.SkipWithError("numpy run failed");
     } else {
@@ -232,8 +232,8 @@ void BM_StoreStep(benchmark::State& state) {
       const double numpySeconds = numpy[0];
       // numpy's ufuncs, einsum and bincount run on one thread; the C++
       // side on the tasks printed above.
-      std::printf("numpy (1 thread) best of %d: %.3f s; C++ on %d tasks; numpy / C++ = %.2f\n", std::max(1, repeat / 2),
-                  numpySeconds, runtime::LogicalProcessorCount(), numpySeconds / best);
+      std::printf("numpy (1 thread) best of %d: %.3f s; C++ on %d tasks; numpy / C++ = %.2f\n", repeat, numpySeconds,
+                  runtime::LogicalProcessorCount(), numpySeconds / best);
       const double* uSP = &numpy[1];
       const double* eig = uSP + 3ULL * nrStressPoints;
       const std::size_t keys = static_cast<std::size_t>(nrNodes + 1) * 2;

@@ -1,5 +1,16 @@
 #pragma once
-// The share of the buffers' parallel loops.
+// The share of the buffers' parallel loops, and the allocator of the arrays
+// they fill.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "runtime/claimed_block_loop.h"
+#include "runtime/processor_info.h"
 
 namespace vrk::results::buffer_detail {
 
@@ -9,5 +20,44 @@ inline int& MinItemsPerTask() {
   static int value = 1024;
   return value;
 }
+
+// Runs body(first, last) over the items [0, count) in ranges that the tasks
+// claim one at a time, about eight per task and none smaller than
+// MinItemsPerTask (one range, on the calling thread, when that covers
+// them all). On a shared machine a task that waits for its core then takes
+// fewer ranges instead of holding up the loop with a fixed share. The body
+// must write only what belongs to its range.
+template <class F>
+void ForClaimedRanges(std::string_view name, int count, const F& body) {
+  if (count <= 0) return;
+  const std::int64_t tasks = std::max(1, runtime::LogicalProcessorCount());
+  const std::int64_t size = std::max<std::int64_t>({1, MinItemsPerTask(), count / (8 * tasks)});
+  const auto blocks = static_cast<int>((count + size - 1) / size);
+  runtime::ExecuteClaimedBlocks(name, blocks, [&](int block) {
+    const std::int64_t first = block * size;
+    body(static_cast<int>(first), static_cast<int>(std::min<std::int64_t>(count, first + size) - 1));
+  });
+}
+
+// An allocator whose vectors leave plain values (doubles, stress records)
+// unset when they grow: for arrays that a parallel pass writes entry by
+// entry right after, so that no thread first zeroes them all alone.
+template <class T>
+struct TUnsetValueAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUnsetValueAllocator<U>;
+  };
+  TUnsetValueAllocator() = default;
+  template <class U>
+  TUnsetValueAllocator(const TUnsetValueAllocator<U>&) noexcept {}
+  template <class U, class... A>
+  void construct(U* p, A&&... args) {
+    if constexpr (sizeof...(A) == 0 && std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>)
+      static_cast<void>(p);
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
 
 }  // namespace vrk::results::buffer_detail

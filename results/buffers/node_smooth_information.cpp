@@ -1,7 +1,10 @@
 #include "results/buffers/node_smooth_information.h"
 
 #include <algorithm>
+#include <atomic>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
@@ -46,12 +49,19 @@ double At(const std::vector<double>& array, int index) {
 struct TSmoothElementTable {
   int NodesPerElement = 0;
   int StressPointsPerElement = 0;
-  std::vector<std::int32_t> NodeIDs;         // -1 for no node
-  std::vector<std::int32_t> StressPointIDs;  // -1 for none
-  std::vector<std::int32_t> Material;
-  std::vector<double> Det;
-  std::vector<std::uint8_t> TakesPart;
-  std::vector<std::uint8_t> Dry;
+  // Every entry written by the fill on all cores (no serial zeroing first).
+  template <class T>
+  using TArray = std::vector<T, buffer_detail::TUnsetValueAllocator<T>>;
+  TArray<std::int32_t> NodeIDs;         // -1 for no node
+  TArray<std::int32_t> StressPointIDs;  // -1 for none
+  TArray<std::int32_t> Material;
+  TArray<double> Det;
+  TArray<std::uint8_t> TakesPart;
+  TArray<std::uint8_t> Dry;
+  // Made by Build: the element nodes (as the gather's items) of the elements
+  // that take part, by node ID and in element order.
+  std::vector<std::int32_t> NodeOffsets;
+  TArray<std::uint32_t> NodeItems;
 
   int Count() const { return static_cast<int>(Det.size()); }
   const std::int32_t* Nodes(int pos) const { return &NodeIDs[static_cast<std::size_t>(pos) * NodesPerElement]; }
@@ -61,45 +71,73 @@ namespace {
 
 using TFlatElements = TSmoothElementTable;
 
-TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints) {
+// The width of the node rows is that of the first element; the fill finds
+// a wider element on the way (meshes mix element types only rarely), and
+// then the table is made again at the widest width. A serial visit of every
+// element object first, only to find that width, cost as much as the fill.
+TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStressPoints, std::size_t width,
+                        int stressPointsPerElement, std::size_t& widest) {
   TFlatElements flat;
   const int count = soilElemList.Count();
-  std::size_t widest = 0;
-  for (const model::TSoilElem* element : soilElemList)
-    if (element != nullptr) {
-      widest = std::max(widest, element->Nodes().size());
-      if (flat.StressPointsPerElement == 0) flat.StressPointsPerElement = element->NrStressPoints();
-    }
-  flat.NodesPerElement = static_cast<int>(widest);
-  if (!withStressPoints) flat.StressPointsPerElement = 0;
-  flat.NodeIDs.assign(static_cast<std::size_t>(count) * widest, -1);
-  flat.StressPointIDs.assign(static_cast<std::size_t>(count) * flat.StressPointsPerElement, -1);
-  flat.Material.assign(static_cast<std::size_t>(count), 0);
-  flat.Det.assign(static_cast<std::size_t>(count), 0.0);
-  flat.TakesPart.assign(static_cast<std::size_t>(count), 0);
-  flat.Dry.assign(static_cast<std::size_t>(count), 0);
+  flat.NodesPerElement = static_cast<int>(width);
+  flat.StressPointsPerElement = withStressPoints ? stressPointsPerElement : 0;
+  flat.NodeIDs.resize(static_cast<std::size_t>(count) * width);
+  flat.StressPointIDs.resize(static_cast<std::size_t>(count) * flat.StressPointsPerElement);
+  flat.Material.resize(static_cast<std::size_t>(count));
+  flat.Det.resize(static_cast<std::size_t>(count));
+  flat.TakesPart.resize(static_cast<std::size_t>(count));
+  flat.Dry.resize(static_cast<std::size_t>(count));
+  std::atomic<std::size_t> wider{width};
   auto range = [&](int first, int last) {
+    std::size_t rangeWidest = width;
+    const int perElement = flat.StressPointsPerElement;
     for (int pos = first; pos <= last; ++pos) {
       const model::TSoilElem* element = soilElemList.Items(pos);
-      if (element == nullptr) continue;
       const std::size_t p = static_cast<std::size_t>(pos);
+      std::fill_n(flat.NodeIDs.begin() + static_cast<std::ptrdiff_t>(p * width), width, -1);
+      std::fill_n(flat.StressPointIDs.begin() + static_cast<std::ptrdiff_t>(p * perElement), perElement, -1);
+      if (element == nullptr) {
+        flat.Material[p] = 0;
+        flat.Det[p] = 0.0;
+        flat.TakesPart[p] = 0;
+        flat.Dry[p] = 0;
+        continue;
+      }
       flat.Material[p] = element->MaterialID();
       flat.Det[p] = element->Det();
       flat.TakesPart[p] = TakesPart(*element) ? 1 : 0;
       flat.Dry[p] = element->Cluster() != nullptr && element->Cluster()->IsDry() ? 1 : 0;
       const auto& nodes = element->Nodes();
-      for (std::size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i] != nullptr) flat.NodeIDs[p * widest + i] = nodes[i]->ID();
-      const int perElement = flat.StressPointsPerElement;
+      rangeWidest = std::max(rangeWidest, nodes.size());
+      for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
+        if (nodes[i] != nullptr) flat.NodeIDs[p * width + i] = nodes[i]->ID();
       for (int k = 0; k < perElement && k < element->NrStressPoints(); ++k) {
         const model::TStressPoint* sp = element->GetStressPoint(k);
         if (sp != nullptr) flat.StressPointIDs[p * perElement + k] = sp->ID();
       }
     }
+    std::size_t seen = wider.load(std::memory_order_relaxed);
+    while (rangeWidest > seen && !wider.compare_exchange_weak(seen, rangeWidest, std::memory_order_relaxed)) {
+    }
   };
-  if (count > 0)
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-        "Smoothing information", runtime::TSimpleLoopProcReference(range), count, buffer_detail::MinItemsPerTask());
+  buffer_detail::ForClaimedRanges("Smoothing information", count, range);
+  widest = wider.load();
+  return flat;
+}
+
+TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints) {
+  // The stress points per element are those of the first element.
+  std::size_t width = 0;
+  int stressPointsPerElement = 0;
+  for (const model::TSoilElem* element : soilElemList)
+    if (element != nullptr) {
+      width = element->Nodes().size();
+      stressPointsPerElement = element->NrStressPoints();
+      break;
+    }
+  std::size_t widest = 0;
+  TFlatElements flat = FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, widest);
+  if (widest > width) flat = FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, widest);
   return flat;
 }
 
@@ -108,6 +146,50 @@ void ForEachNodeID(const TFlatElements& flat, int pos, F&& f) {
   const std::int32_t* ids = flat.Nodes(pos);
   for (int i = 0; i < flat.NodesPerElement; ++i)
     if (ids[i] >= 0) f(ids[i]);
+}
+
+// The element nodes of each key in [0, keys), as position << kLocalBits |
+// local node, in the order of one pass over the elements and their nodes:
+// keyOf(pos, i) answers the key of node i of the element at "pos", or -1
+// to leave it out; key k gets items[offsets[k] .. offsets[k + 1] - 1].
+// Counted and placed on all cores; each key's entries are then sorted, an
+// entry's value being its rank in that pass.
+template <class F, class TItems>
+void BucketElementNodes(int count, int width, int keys, const F& keyOf, std::vector<std::int32_t>& offsetList,
+                        TItems& itemList) {
+  offsetList.assign(static_cast<std::size_t>(keys) + 1, 0);
+  std::int32_t* offsets = offsetList.data();
+  buffer_detail::ForClaimedRanges("Smoothing buckets", count, [&](int first, int last) {
+    for (int pos = first; pos <= last; ++pos)
+      for (int i = 0; i < width; ++i) {
+        const std::int32_t key = keyOf(pos, i);
+        if (key >= 0) std::atomic_ref<std::int32_t>(offsets[key + 1]).fetch_add(1, std::memory_order_relaxed);
+      }
+  });
+  for (int k = 0; k < keys; ++k) offsets[k + 1] += offsets[k];
+  itemList.resize(static_cast<std::size_t>(offsets[keys]));
+  std::vector<std::int32_t> cursor(offsetList.begin(), offsetList.end() - 1);
+  std::uint32_t* items = itemList.data();
+  buffer_detail::ForClaimedRanges("Smoothing buckets", count, [&](int first, int last) {
+    for (int pos = first; pos <= last; ++pos)
+      for (int i = 0; i < width; ++i) {
+        const std::int32_t key = keyOf(pos, i);
+        if (key < 0) continue;
+        const std::int32_t at = std::atomic_ref<std::int32_t>(cursor[static_cast<std::size_t>(key)])
+                                    .fetch_add(1, std::memory_order_relaxed);
+        items[at] = static_cast<std::uint32_t>(pos) << TSmoothGather::kLocalBits | static_cast<std::uint32_t>(i);
+      }
+  });
+  buffer_detail::ForClaimedRanges("Smoothing buckets", keys, [&](int first, int last) {
+    for (int k = first; k <= last; ++k) std::sort(items + offsets[k], items + offsets[k + 1]);
+  });
+}
+
+// The items of key k of BucketElementNodes.
+template <class TItems>
+std::span<const std::uint32_t> BucketOf(const std::vector<std::int32_t>& offsets, const TItems& items,
+                                        std::size_t key) {
+  return {items.data() + offsets[key], items.data() + offsets[key + 1]};
 }
 
 }  // namespace
@@ -134,26 +216,46 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   auto table = std::make_unique<TFlatElements>(Flatten(soilElemList, true));
   const TFlatElements& flat = *table;
   const int count = flat.Count();
+  if (count >= (1 << (31 - TSmoothGather::kLocalBits))) throw runtime::EMathError("too many elements to smooth");
+  if (flat.NodesPerElement > (1 << TSmoothGather::kLocalBits))
+    throw runtime::EIndexOutOfBounds("elements of more than 16 nodes");
+
+  // The nodes of the elements that take part, each with its elements in
+  // list order: the passes below run node by node on all cores and add in
+  // the order of one pass over the elements.
+  const int width = flat.NodesPerElement;
+  BucketElementNodes(
+      count, width, static_cast<int>(linkCount),
+      [&](int pos, int i) -> std::int32_t {
+        if (!flat.TakesPart[pos]) return -1;
+        const std::int32_t n = flat.Nodes(pos)[i];
+        if (n < 0) return -1;
+        checkNode(n);
+        return n;
+      },
+      table->NodeOffsets, table->NodeItems);
+  auto byNode = [&flat](int n) { return BucketOf(flat.NodeOffsets, flat.NodeItems, static_cast<std::size_t>(n)); };
+  constexpr std::uint32_t kPosShift = TSmoothGather::kLocalBits;
 
   // One-material pass.
   std::vector<std::int32_t> material(linkCount, 0);
   std::vector<double> sum(linkCount, 0.0);
-  for (int pos = 0; pos < count; ++pos) {
-    if (!flat.TakesPart[pos]) continue;
-    const std::int32_t materialID = flat.Material[pos];
-    const double det = flat.Det[pos];
-    ForEachNodeID(flat, pos, [&](std::int32_t n) {
-      checkNode(n);
-      if (material[n] == 0) {
-        material[n] = materialID;
-        sum[n] = det < kSmallDet ? 0.0 : 1.0 / det;
-      } else if (material[n] != materialID) {
-        material[n] = -1;
-      } else if (det > kSmallDet) {
-        sum[n] += 1.0 / det;
+  buffer_detail::ForClaimedRanges("Smoothing information", static_cast<int>(linkCount), [&](int first, int last) {
+    for (int n = first; n <= last; ++n)
+      for (const std::uint32_t item : byNode(n)) {
+        const std::size_t pos = item >> kPosShift;
+        const std::int32_t materialID = flat.Material[pos];
+        const double det = flat.Det[pos];
+        if (material[n] == 0) {
+          material[n] = materialID;
+          sum[n] = det < kSmallDet ? 0.0 : 1.0 / det;
+        } else if (material[n] != materialID) {
+          material[n] = -1;
+        } else if (det > kSmallDet) {
+          sum[n] += 1.0 / det;
+        }
       }
-    });
-  }
+  });
   FNodeLinks.assign(linkCount, 0);
   FOneMaterialWeights.assign(static_cast<std::size_t>(nodeCount), 0.0);
   std::int32_t k = 0;
@@ -179,17 +281,20 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
       throw runtime::EMathError("node smoothing: " + std::to_string(marked) + " nodes x " +
                                 std::to_string(nrMaterials) + " materials overflow");
     std::vector<double> w(static_cast<std::size_t>(tableSize), 0.0);
-    for (int pos = 0; pos < count; ++pos) {
-      if (!flat.TakesPart[pos] || !(flat.Det[pos] > kSmallDet)) continue;
-      const std::int32_t materialID = flat.Material[pos];
-      const double weight = 1.0 / flat.Det[pos];
-      ForEachNodeID(flat, pos, [&](std::int32_t n) {
-        const std::int32_t link = FNodeLinks[n];
-        if (link == kIgnoreLink || !HasBit31(link)) return;
-        if (materialID < 1 || materialID > nrMaterials) RaiseRange("material ID", materialID);
-        w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials + (materialID - 1)] += weight;
-      });
-    }
+    buffer_detail::ForClaimedRanges("Smoothing information", static_cast<int>(linkCount), [&](int first, int last) {
+      for (int n = first; n <= last; ++n) {
+        const std::int32_t link = FNodeLinks[static_cast<std::size_t>(n)];
+        if (link == kIgnoreLink || !HasBit31(link)) continue;
+        double* row = &w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials];
+        for (const std::uint32_t item : byNode(n)) {
+          const std::size_t pos = item >> kPosShift;
+          if (!(flat.Det[pos] > kSmallDet)) continue;
+          const std::int32_t materialID = flat.Material[pos];
+          if (materialID < 1 || materialID > nrMaterials) RaiseRange("material ID", materialID);
+          row[materialID - 1] += 1.0 / flat.Det[pos];
+        }
+      }
+    });
     FMultiMaterialWeights.assign(static_cast<std::size_t>(tableSize), 0.0);
     FMultiMaterialMaterial.assign(static_cast<std::size_t>(tableSize), 0);
     FMultiMaterialBlockStart.assign(static_cast<std::size_t>(marked) + 1, 0);
@@ -332,11 +437,51 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   const int width = flat.NodesPerElement;
   gather->Elements.assign(soilElemList.begin(), soilElemList.end());
   gather->InvDet.assign(static_cast<std::size_t>(count), 0.0);
-  gather->Offsets.assign(static_cast<std::size_t>(nrTargets) + 1, 0);
   gather->StressPointsPerElement = flat.StressPointsPerElement;
-  gather->StressPointIDs = flat.StressPointIDs;
+  gather->StressPointIDs.assign(flat.StressPointIDs.begin(), flat.StressPointIDs.end());
+  if (!flat.NodeOffsets.empty() && flat.NodeOffsets.size() == FNodeLinks.size() + 1) {
+    // The table of Build: each node's entries in element order, node by
+    // node on all cores (an entry belongs to one node).
+    buffer_detail::ForClaimedRanges("Smoothing information", count, [&](int first, int last) {
+      for (int pos = first; pos <= last; ++pos)
+        if (flat.TakesPart[pos] && flat.Det[pos] > kSmallDet && !(water && flat.Dry[pos]))
+          gather->InvDet[static_cast<std::size_t>(pos)] = 1.0 / flat.Det[pos];
+    });
+    const int links = static_cast<int>(FNodeLinks.size());
+    auto forEachEntry = [&](int n, auto&& take) {
+      for (const std::uint32_t item : BucketOf(flat.NodeOffsets, flat.NodeItems, static_cast<std::size_t>(n))) {
+        const std::size_t pos = item >> TSmoothGather::kLocalBits;
+        if (gather->InvDet[pos] == 0.0) continue;
+        TNodeSmoothType type;
+        int index;
+        Classify(n, flat.Material[pos], type, index);
+        if (type == nstOneMaterial)
+          take(index, item);
+        else if (type == nstMultiMaterial)
+          take(nrOne + index, item);
+      }
+    };
+    std::vector<std::int32_t>& offsets = gather->Offsets;
+    offsets.assign(static_cast<std::size_t>(nrTargets) + 1, 0);
+    buffer_detail::ForClaimedRanges("Smoothing information", links, [&](int first, int last) {
+      for (int n = first; n <= last; ++n)
+        forEachEntry(n, [&](int t, std::uint32_t) { ++offsets[static_cast<std::size_t>(t) + 1]; });
+    });
+    for (int t = 0; t < nrTargets; ++t) offsets[t + 1] += offsets[t];
+    gather->Items.resize(static_cast<std::size_t>(offsets[static_cast<std::size_t>(nrTargets)]));
+    std::vector<std::int32_t> cursor(offsets.begin(), offsets.end() - 1);
+    buffer_detail::ForClaimedRanges("Smoothing information", links, [&](int first, int last) {
+      for (int n = first; n <= last; ++n)
+        forEachEntry(n, [&](int t, std::uint32_t item) {
+          gather->Items[static_cast<std::size_t>(cursor[static_cast<std::size_t>(t)]++)] = item;
+        });
+    });
+    FGathers[slot] = std::move(gather);
+    FGatherLists[slot] = &soilElemList;
+    return *FGathers[slot];
+  }
   // The entry of every element node, or -1, starting from its node ID.
-  std::vector<std::int32_t> targets = flat.NodeIDs;
+  std::vector<std::int32_t> targets(flat.NodeIDs.begin(), flat.NodeIDs.end());
   auto classify = [&](int first, int last) {
     for (int pos = first; pos <= last; ++pos) {
       std::int32_t* row = &targets[static_cast<std::size_t>(pos) * width];
@@ -354,21 +499,10 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
       }
     }
   };
-  if (count > 0)
-    runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-        "Smoothing information", runtime::TSimpleLoopProcReference(classify), count, buffer_detail::MinItemsPerTask());
-  for (const std::int32_t t : targets)
-    if (t >= 0) ++gather->Offsets[static_cast<std::size_t>(t) + 1];
-  for (int t = 0; t < nrTargets; ++t) gather->Offsets[t + 1] += gather->Offsets[t];
-  gather->Items.resize(static_cast<std::size_t>(gather->Offsets[static_cast<std::size_t>(nrTargets)]));
-  std::vector<std::int32_t> cursor(gather->Offsets.begin(), gather->Offsets.end() - 1);
-  for (int pos = 0; pos < count; ++pos)
-    for (int i = 0; i < width; ++i) {
-      const std::int32_t t = targets[static_cast<std::size_t>(pos) * width + i];
-      if (t >= 0)
-        gather->Items[static_cast<std::size_t>(cursor[static_cast<std::size_t>(t)]++)] =
-            static_cast<std::uint32_t>(pos) << TSmoothGather::kLocalBits | static_cast<std::uint32_t>(i);
-    }
+  buffer_detail::ForClaimedRanges("Smoothing information", count, classify);
+  BucketElementNodes(
+      count, width, nrTargets, [&](int pos, int i) { return targets[static_cast<std::size_t>(pos) * width + i]; },
+      gather->Offsets, gather->Items);
   FGathers[slot] = std::move(gather);
   FGatherLists[slot] = &soilElemList;
   return *FGathers[slot];

@@ -12,6 +12,8 @@
 //
 // Built once per loaded step, read afterwards without a lock by the buffers
 // (any thread) as long as nobody runs Build or Clear at the same time.
+// Build and the gathers run node by node on all cores, in the order and
+// with the bits of one pass over the elements.
 
 #include <cstdint>
 #include <memory>
@@ -81,7 +83,9 @@ class TNodeSmoothInformation {
   // Classifies every node and sums the weights; nothing when already built.
   // Raises runtime::EIndexOutOfBounds for a node ID outside 1 .. node count
   // or a material ID outside 1 .. nrMaterials at a multi-material node, and
-  // runtime::EMathError when a count overflows 32 bits. A plate or geogrid
+  // runtime::EMathError when a count overflows 32 bits (or there are 2^27
+  // elements or more; elements of more than 16 nodes raise
+  // runtime::EIndexOutOfBounds). A plate or geogrid
   // that is enabled, has no linked interface and has active soil of one
   // material on both sides makes its nodes nstElement.
   void Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,

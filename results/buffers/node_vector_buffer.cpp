@@ -45,8 +45,7 @@ void ForUnfilteredElements(const model::TSoilElemList& soilElems, const char* na
       perElement(pos, *element, shapeFunctions);
     }
   };
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(name, runtime::TSimpleLoopProcReference(range),
-                                                             soilElems.Count(), buffer_detail::MinItemsPerTask());
+  buffer_detail::ForClaimedRanges(name, soilElems.Count(), range);
 }
 
 }  // namespace

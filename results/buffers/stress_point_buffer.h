@@ -42,6 +42,7 @@
 #include "model/mesh/shape_functions.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
+#include "results/buffers/buffer_tasks.h"
 #include "results/buffers/node_smooth_information.h"
 #include "results/tensors/strain_rec.h"
 #include "results/tensors/stress_rec.h"
@@ -213,7 +214,8 @@ class TStressPointBuffer {
       throw runtime::EIndexOutOfBounds("stress point ID " + std::to_string(stressPointID) + " out of range");
     return static_cast<std::size_t>(stressPointID);
   }
-  static const V& At(const std::vector<V>& array, int index) {
+  template <class A>
+  static const V& At(const std::vector<V, A>& array, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= array.size())
       throw runtime::EIndexOutOfBounds("smoothed index " + std::to_string(index) + " out of range");
     return array[static_cast<std::size_t>(index)];
@@ -262,17 +264,26 @@ class TStressPointBuffer {
     if (!FExtrapolated[static_cast<std::size_t>(g)] || local >= model::kExtrapolationRows) return TValue::Zero();
     return Extrapolate(soilElem, local);
   }
+  // Per global element ID (entries 0 .. Count): 1 for the elements the
+  // options extrapolate; empty for an empty list.
+  static std::vector<std::uint8_t> ExtrapolatedElements(const model::TSoilElemList& soilElemList,
+                                                        const TSmoothOptions& options);
+  // The accumulation of SmoothNodeData over a prepared gather.
+  static void SmoothFused(std::span<TStressPointBuffer* const> buffers, const TNodeSmoothInformation& info,
+                          const TSmoothGather& gather, const TSmoothOptions& options);
+  // Takes the element type of the first element, the flags of
+  // ExtrapolatedElements and sizes the smoothed arrays.
   void PrepareSmoothing(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
-                        const TSmoothOptions& options);
-  // Takes the element type of the first element and sizes the flags.
-  void PrepareElementNodes(const model::TSoilElemList& soilElemList);
+                        const std::vector<std::uint8_t>& extrapolated);
 
   std::vector<V> FStressPointBuffer;
   // Element-node values given by a loader (entry G * N + i); empty when they
   // come from the stress points.
   std::vector<V> FElementNodeData;
-  std::vector<V> FSmoothOneMaterialValues;
-  std::vector<V> FSmoothMultiMaterialValues;
+  // Written entry by entry by SmoothNodeData (every entry, or none when it
+  // fails, which empties them).
+  std::vector<V, buffer_detail::TUnsetValueAllocator<V>> FSmoothOneMaterialValues;
+  std::vector<V, buffer_detail::TUnsetValueAllocator<V>> FSmoothMultiMaterialValues;
   // Per global element ID: 1 when the last smoothing extrapolated it.
   std::vector<std::uint8_t> FExtrapolated;
   model::TExtrapolationMatrix FMatrix{};

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/mesh/cluster.h"
@@ -25,34 +29,47 @@ inline bool TakesPart(const model::TSoilElem& element, bool water) {
 }  // namespace buffer_detail
 
 template <class V>
-void TStressPointBuffer<V>::PrepareElementNodes(const model::TSoilElemList& soilElemList) {
-  if (soilElemList.Count() == 0) {
-    FExtrapolated = decltype(FExtrapolated)();
-    FNodesPerElement = 0;
-    return;
-  }
-  const model::TSoilElem* first = soilElemList.Items(0);
-  if (first == nullptr) throw runtime::EIndexOutOfBounds("the element list starts with an empty position");
-  FNodesPerElement = static_cast<int>(first->Nodes().size());
-  FExtrapolated.assign(CheckedCount(soilElemList.Count(), 1, 1), 0);
+std::vector<std::uint8_t> TStressPointBuffer<V>::ExtrapolatedElements(const model::TSoilElemList& soilElemList,
+                                                                      const TSmoothOptions& options) {
+  using namespace buffer_detail;
+  if (soilElemList.Count() == 0) return {};
+  if (soilElemList.Items(0) == nullptr)
+    throw runtime::EIndexOutOfBounds("the element list starts with an empty position");
+  std::vector<std::uint8_t> flags(CheckedCount(soilElemList.Count(), 1, 1), 0);
+  // Element by element on all cores: the flags of a large mesh take a
+  // visit of every element object, far from each other in memory.
+  auto mark = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      const model::TSoilElem* element = soilElemList.Items(i);
+      if (element == nullptr) continue;
+      const bool extrapolate =
+          options.ExtrapolateUnfiltered ? !element->IsFiltered() : TakesPart(*element, options.Water);
+      if (!extrapolate) continue;
+      const std::int32_t g = element->GlobalID().AsOneBasedIndex();
+      if (g < 0 || static_cast<std::size_t>(g) >= flags.size())
+        throw runtime::EIndexOutOfBounds("element " + std::to_string(g) + " out of range");
+      // Relaxed: two entries of one element would only write the same 1.
+      std::atomic_ref<std::uint8_t>(flags[static_cast<std::size_t>(g)]).store(1, std::memory_order_relaxed);
+    }
+  };
+  ForClaimedRanges("Smoothing flags", soilElemList.Count(), mark);
+  return flags;
 }
 
 template <class V>
 void TStressPointBuffer<V>::PrepareSmoothing(const TNodeSmoothInformation& info,
-                                             const model::TSoilElemList& soilElemList, const TSmoothOptions& options) {
-  using namespace buffer_detail;
+                                             const model::TSoilElemList& soilElemList,
+                                             const std::vector<std::uint8_t>& extrapolated) {
   FNodeSmoothInformation = &info;
-  PrepareElementNodes(soilElemList);
+  FNodesPerElement = soilElemList.Count() > 0 ? static_cast<int>(soilElemList.Items(0)->Nodes().size()) : 0;
+  FExtrapolated = extrapolated;
   if (FElementNodeData.empty() && soilElemList.Count() > 0)
     FMatrix = model::CreateExtrapolationMatrix(soilElemList.Items(0)->SoilElemType());
-  for (const model::TSoilElem* element : soilElemList) {
-    if (element == nullptr) continue;
-    const bool extrapolate =
-        options.ExtrapolateUnfiltered ? !element->IsFiltered() : TakesPart(*element, options.Water);
-    if (extrapolate) FExtrapolated[static_cast<std::size_t>(ElementKey(*element))] = 1;
-  }
-  FSmoothOneMaterialValues.assign(static_cast<std::size_t>(info.GetOneMaterialSize()), TValue::Zero());
-  FSmoothMultiMaterialValues.assign(static_cast<std::size_t>(info.GetMultiMaterialSize()), TValue::Zero());
+  // Unset until the smoothing writes every entry.
+  FSmoothOneMaterialValues.clear();
+  FSmoothOneMaterialValues.resize(static_cast<std::size_t>(info.GetOneMaterialSize()));
+  FSmoothMultiMaterialValues.clear();
+  FSmoothMultiMaterialValues.resize(static_cast<std::size_t>(info.GetMultiMaterialSize()));
   FAvailable = true;
 }
 
@@ -68,17 +85,48 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
                                            const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
                                            const TSmoothOptions& options) {
   using namespace buffer_detail;
-  for (TStressPointBuffer* buffer : buffers) buffer->PrepareSmoothing(info, soilElemList, options);
+  // The buffers smoothed together share the element list and the options,
+  // and so which elements they extrapolate.
+  if (buffers.empty()) return;
+  const std::vector<std::uint8_t> extrapolated = ExtrapolatedElements(soilElemList, options);
+  try {
+    for (TStressPointBuffer* buffer : buffers) buffer->PrepareSmoothing(info, soilElemList, extrapolated);
+    SmoothFused(buffers, info, info.GetSmoothGather(soilElemList, options.Water), options);
+  } catch (...) {
+    // Entries not written would be unset: a failed smoothing keeps none.
+    for (TStressPointBuffer* buffer : buffers) {
+      buffer->FSmoothOneMaterialValues = decltype(buffer->FSmoothOneMaterialValues)();
+      buffer->FSmoothMultiMaterialValues = decltype(buffer->FSmoothMultiMaterialValues)();
+    }
+    throw;
+  }
+}
+
+template <class V>
+void TStressPointBuffer<V>::SmoothFused(std::span<TStressPointBuffer* const> buffers,
+                                        const TNodeSmoothInformation& info, const TSmoothGather& gather,
+                                        const TSmoothOptions& options) {
+  using namespace buffer_detail;
   const int nrOne = info.GetOneMaterialSize();
   const int nrTargets = nrOne + info.GetMultiMaterialSize();
-  const TSmoothGather& gather = info.GetSmoothGather(soilElemList, options.Water);
   constexpr int kLocalBits = TSmoothGather::kLocalBits;
   constexpr std::size_t kFused = 8;
   const std::size_t perElement = static_cast<std::size_t>(gather.StressPointsPerElement);
-
   for (std::size_t from = 0; from < buffers.size(); from += kFused) {
     const std::size_t nrFused = std::min(kFused, buffers.size() - from);
     TStressPointBuffer* const* fused = &buffers[from];
+    // Buffers that all extrapolate from stress-point arrays of one size with
+    // one matrix share each item's coefficients and checked positions: the
+    // lead buffer's ExtrapolateFrom, found once per item rather than once
+    // per buffer, with the same sums in the same order.
+    bool shared = true;
+    for (std::size_t b = 0; b < nrFused; ++b)
+      shared = shared && fused[b]->FElementNodeData.empty() &&
+               fused[b]->FStressPointBuffer.size() == fused[0]->FStressPointBuffer.size() &&
+               fused[b]->FMatrix == fused[0]->FMatrix;
+    std::array<const V*, kFused> values{};
+    for (std::size_t b = 0; b < nrFused; ++b) values[b] = fused[b]->FStressPointBuffer.data();
+    const int nrStressPoints = std::min(static_cast<int>(perElement), model::kMaxStressPoints);
     auto smoothRange = [&](int first, int last) {
       std::array<V, kFused> sums;
       for (int t = first; t <= last; ++t) {
@@ -89,6 +137,26 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
           const int local = static_cast<int>(item & ((1u << kLocalBits) - 1));
           const std::int32_t* ids = &gather.StressPointIDs[pos * perElement];
           const double invDet = gather.InvDet[pos];
+          if (shared) {
+            const auto& row = fused[0]->FMatrix[static_cast<std::size_t>(local)];
+            std::array<double, model::kMaxStressPoints> coefficients;
+            std::array<std::size_t, model::kMaxStressPoints> at;
+            int used = 0;
+            for (int k = 0; k < nrStressPoints; ++k) {
+              const double c = row[static_cast<std::size_t>(k)];
+              if (std::fabs(c) < 1e-10) continue;
+              coefficients[static_cast<std::size_t>(used)] = c;
+              at[static_cast<std::size_t>(used++)] = fused[0]->SPIndex(ids[k]);
+            }
+            for (std::size_t b = 0; b < nrFused; ++b) {
+              V value = TValue::Zero();
+              for (int u = 0; u < used; ++u)
+                TValue::AddScaled(value, coefficients[static_cast<std::size_t>(u)],
+                                  values[b][at[static_cast<std::size_t>(u)]]);
+              TValue::AddScaled(sums[b], invDet, value);
+            }
+            continue;
+          }
           for (std::size_t b = 0; b < nrFused; ++b) {
             const TStressPointBuffer& buffer = *fused[b];
             const V value = buffer.FElementNodeData.empty()
@@ -120,9 +188,7 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
         }
       }
     };
-    if (nrTargets > 0)
-      runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-          "Smoothing", runtime::TSimpleLoopProcReference(smoothRange), nrTargets, MinItemsPerTask());
+    ForClaimedRanges("Smoothing", nrTargets, smoothRange);
   }
 }
 

@@ -1,8 +1,13 @@
 #include "results/providers/derived_water_providers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "model/definitions/contour_type_tables.h"
 #include "model/structures/structure_loads.h"
@@ -19,19 +24,30 @@ namespace {
 // the family's magnitude.
 enum TComponent { cpX, cpY, cpZ, cpMagnitude, cpNone };
 
-struct TComponentFamilies {
-  std::initializer_list<int> X, Y, Z, Magnitude;
+// Asked for every value a query reads: the lists become a table of every
+// quantity's component (a quantity in several lists counts as the first's).
+class TComponentFamilies {
+ public:
+  TComponentFamilies(std::initializer_list<int> x, std::initializer_list<int> y, std::initializer_list<int> z,
+                     std::initializer_list<int> magnitude) {
+    FComponents.fill(cpNone);
+    const std::pair<TComponent, std::initializer_list<int>> lists[] = {
+        {cpMagnitude, magnitude}, {cpZ, z}, {cpY, y}, {cpX, x}};
+    for (const auto& [component, list] : lists)
+      for (const int t : list) {
+        if (t < 0 || static_cast<std::size_t>(t) >= kContourTypeCount)
+          throw std::logic_error("component family: quantity " + std::to_string(t) + " out of range");
+        FComponents[static_cast<std::size_t>(t)] = component;
+      }
+  }
   TComponent Of(TContourType contourType) const {
     const int t = contourType;
-    const auto in = [t](std::initializer_list<int> list) {
-      return std::find(list.begin(), list.end(), t) != list.end();
-    };
-    if (in(X)) return cpX;
-    if (in(Y)) return cpY;
-    if (in(Z)) return cpZ;
-    if (in(Magnitude)) return cpMagnitude;
-    return cpNone;
+    return t >= 0 && static_cast<std::size_t>(t) < kContourTypeCount ? FComponents[static_cast<std::size_t>(t)]
+                                                                     : cpNone;
   }
+
+ private:
+  std::array<TComponent, kContourTypeCount> FComponents;
 };
 
 const TComponentFamilies kDisplacements{{4, 8, 14, 16, 20, 248, 433},

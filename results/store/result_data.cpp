@@ -314,12 +314,17 @@ void TResultData::ExtrapolateData(TResultGroupSet resultGroups, const TNodeList&
     if (resultGroups.Contains(group)) SPValueBuffer(group).SmoothNodeData(info, soilElementList);
   if (resultGroups.Contains(rgStateParameters)) FStateParamData->SmoothNodeData(info, soilElementList);
   if (resultGroups.Contains(rgHeatFlow)) FHeatFlowVectorData->SmoothNodeData(info, soilElementList);
-  if (resultGroups.Contains(rgExcessPorePressure)) {
-    TBufNodeSPValueData* const buffers[] = {FPExcessData.get(), FPExcessPhaseMin.get(), FPExcessPhaseMax.get(),
-                                            FPExcessTotalMin.get(), FPExcessTotalMax.get()};
-    TBufNodeSPValueData::SmoothNodeData(buffers, info, soilElementList);
-  }
-  if (resultGroups.Contains(rgSteadyPorePressure)) FPSteadyWithSuctionData->SmoothNodeData(info, soilElementList);
+  // The pore pressures of the step in one pass (their bits are those of
+  // smoothing them one by one).
+  TBufNodeSPValueData* porePressures[6] = {};
+  std::size_t nrPorePressures = 0;
+  if (resultGroups.Contains(rgExcessPorePressure))
+    for (TBufNodeSPValueData* buffer : {FPExcessData.get(), FPExcessPhaseMin.get(), FPExcessPhaseMax.get(),
+                                        FPExcessTotalMin.get(), FPExcessTotalMax.get()})
+      porePressures[nrPorePressures++] = buffer;
+  if (resultGroups.Contains(rgSteadyPorePressure)) porePressures[nrPorePressures++] = FPSteadyWithSuctionData.get();
+  if (nrPorePressures > 0)
+    TBufNodeSPValueData::SmoothNodeData(std::span(porePressures, nrPorePressures), info, soilElementList);
   const std::pair<TResultGroup, TBufSPVectorData*> water[] = {{rgGroundwaterFlow, FFlowVectorData.get()},
                                                               {rgHydraulicGradient, FHydraulicGradientData.get()},
                                                               {rgFlowEPP, FFlowEPPVectorData.get()},

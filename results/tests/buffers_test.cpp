@@ -223,6 +223,15 @@ TEST(StressPointBufferTest, WeightedMeanAndSmallValues) {
   EXPECT_THROW(scalar.SetValue(7, 1), runtime::EIndexOutOfBounds);
   scalar.Clear();
   EXPECT_TRUE(std::isnan(scalar.NodeValue(shared, second, true)));
+
+  // Filled for fewer stress points than the mesh has: the smoothing fails
+  // and keeps no smoothed value, where a query would have read entries it
+  // never wrote.
+  TBufSPValueData tooFew;
+  tooFew.PrepareStressPointFilling(4);
+  for (int id = 1; id <= 4; ++id) tooFew.SetValue(id, 1);
+  EXPECT_THROW(tooFew.SmoothNodeData(info, mesh.Elements), runtime::EIndexOutOfBounds);
+  EXPECT_THROW(tooFew.NodeValue(shared, first, true), runtime::EIndexOutOfBounds);
 }
 
 TEST(StressPointBufferTest, NodeValuesOnlyAreInterpolatedToStressPoints) {
@@ -547,10 +556,30 @@ TEST(BufferTasksTest, SeveralBuffersInOnePassGiveTheBitsOfOneByOne) {
   }
   std::vector<TBufNodeSPValueData*> pointers{&together[0], &together[1], &together[2]};
   TBufNodeSPValueData::SmoothNodeData(pointers, info, mesh.Elements);
+  // Both against the average summed here in element order from the
+  // element-node values that a query extrapolates element by element: the
+  // sum of 1/det times the value over the node's elements of the same
+  // material, times 1 over the sum of 1/det.
+  auto byHand = [&](const TBufNodeSPValueData& buffer, const model::TNode& n, const model::TSoilElem& e) {
+    double sum = 0, weight = 0;
+    for (const model::TSoilElem* other : mesh.Elements) {
+      if (other->MaterialID() != e.MaterialID()) continue;
+      for (const model::TNode* node : other->Nodes())
+        if (node->ID() == n.ID()) {
+          TBufferValue<double>::AddScaled(sum, 1.0 / other->Det(), buffer.NodeValue(n.ID(), *other, false));
+          weight += 1.0 / other->Det();
+        }
+    }
+    TBufferValue<double>::Scale(sum, 1.0 / weight);
+    TBufferValue<double>::ZeroSmall(sum);
+    return sum;
+  };
   ForEachElementNode(mesh, [&](const model::TSoilElem& e, const model::TNode& n) {
     for (int b = 0; b < 3; ++b) {
       const double x = together[b].NodeValue(n.ID(), e, true), y = alone[b].NodeValue(n.ID(), e, true);
       EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0);
+      const double z = byHand(together[b], n, e);
+      EXPECT_EQ(std::memcmp(&x, &z, sizeof x), 0) << x << " " << z << " at node " << n.ID();
     }
   });
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "model/mesh/node.h"
+#include "results/buffers/buffer_tasks.h"
 #include "results/buffers/extreme_buffer.h"
 #include "results/buffers/node_smooth_information.h"
 #include "results/buffers/smoothing_strategy.h"
@@ -212,6 +215,79 @@ TEST(NodeSmoothInformationTest, WaterWeightsLeaveOutDryClusters) {
   const std::int32_t shared = strip.NodeAt({1.0, 0.75, 0});
   EXPECT_DOUBLE_EQ(buffer.NodeValue(shared, strip.Element(1), true), 4.0);
   EXPECT_DOUBLE_EQ(buffer.NodeValue(shared, strip.Element(2), true), 4.0);
+}
+
+// The weights and the gathers are made node by node on all cores; their
+// bits and orders are those of one pass over the elements, summed here.
+TEST(NodeSmoothInformationTest, WeightsAndGathersFollowTheElementOrder) {
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(5, 4, 3, 0.5);
+  // Every seventh element dry: the water weights and the water gather
+  // leave them out.
+  for (int pos = 0; pos < mesh.Elements.Count(); pos += 7) {
+    model::TSoilElem& element = *mesh.Elements.Items(pos);
+    element.SetCluster(mesh.Cluster(element.MaterialID(), true));
+  }
+  const int saved = buffer_detail::MinItemsPerTask();
+  buffer_detail::MinItemsPerTask() = 1;
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2);
+  const TSmoothGather& dryToo = info.GetSmoothGather(mesh.Elements, false);
+  const TSmoothGather& wetOnly = info.GetSmoothGather(mesh.Elements, true);
+  buffer_detail::MinItemsPerTask() = saved;
+  ASSERT_GT(info.GetMultiMaterialSize(), 0);
+
+  const int nrOne = info.GetOneMaterialSize();
+  const int nrTargets = nrOne + info.GetMultiMaterialSize();
+  std::vector<double> weights(static_cast<std::size_t>(nrTargets), 0.0);
+  std::vector<std::vector<std::uint32_t>> items[2];
+  for (auto& lists : items) lists.resize(static_cast<std::size_t>(nrTargets));
+  for (int pos = 0; pos < mesh.Elements.Count(); ++pos) {
+    const model::TSoilElem& element = *mesh.Elements.Items(pos);
+    const double weight = 1 / element.Det();
+    const bool dry = element.Cluster()->IsDry();
+    for (std::size_t i = 0; i < element.Nodes().size(); ++i) {
+      TNodeSmoothType type;
+      int index;
+      Lookup(info, element.Nodes()[i]->ID(), element, type, index);
+      ASSERT_TRUE(type == nstOneMaterial || type == nstMultiMaterial);
+      const auto t = static_cast<std::size_t>(type == nstOneMaterial ? index : nrOne + index);
+      weights[t] += weight;
+      const auto item = static_cast<std::uint32_t>(pos) << TSmoothGather::kLocalBits | static_cast<std::uint32_t>(i);
+      items[0][t].push_back(item);
+      if (!dry) items[1][t].push_back(item);
+    }
+  }
+  // The water weights are the full ones less the dry elements' in element
+  // order.
+  std::vector<double> lessDry = weights;
+  for (int pos = 0; pos < mesh.Elements.Count(); ++pos) {
+    const model::TSoilElem& element = *mesh.Elements.Items(pos);
+    if (!element.Cluster()->IsDry()) continue;
+    for (const model::TNode* node : element.Nodes()) {
+      TNodeSmoothType type;
+      int index;
+      Lookup(info, node->ID(), element, type, index);
+      lessDry[static_cast<std::size_t>(type == nstOneMaterial ? index : nrOne + index)] -= 1 / element.Det();
+    }
+  }
+  auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (int t = 0; t < nrTargets; ++t) {
+    const bool one = t < nrOne;
+    const int index = one ? t : t - nrOne;
+    EXPECT_TRUE(sameBits(one ? info.GetOneMaterialWeight(index) : info.GetMultiMaterialWeight(index),
+                         weights[static_cast<std::size_t>(t)]))
+        << "entry " << t;
+    EXPECT_TRUE(sameBits(one ? info.GetWaterOneMaterialWeight(index) : info.GetWaterMultiMaterialWeight(index),
+                         lessDry[static_cast<std::size_t>(t)]))
+        << "entry " << t;
+    for (int w = 0; w < 2; ++w) {
+      const TSmoothGather& gather = w == 0 ? dryToo : wetOnly;
+      const std::vector<std::uint32_t> listed(gather.Items.begin() + gather.Offsets[static_cast<std::size_t>(t)],
+                                              gather.Items.begin() + gather.Offsets[static_cast<std::size_t>(t) + 1]);
+      EXPECT_EQ(listed, items[w][static_cast<std::size_t>(t)]) << "entry " << t << (w == 1 ? " (water)" : "");
+    }
+  }
 }
 
 // ---- smoothing strategies ----

@@ -9,7 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -77,13 +81,40 @@ void BM_ThreadedLoop(benchmark::State& state) {
 BENCHMARK(BM_ThreadedLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The fixed cost of one loop call: making, running and freeing one task per
-// processor for a handful of items.
+// processor for a handful of items. Its reference, in the same run: plain
+// threads started and joined for the same items (the median of 25 calls).
+// Counters: loop_us and plain_us (per call), plain_over_loop (above 1:
+// the loop costs less), tasks, and the machine's load average.
 void BM_ThreadedLoopOverhead(benchmark::State& state) {
   std::vector<double> out(kFewItems);
+  std::vector<double> items(kFewItems, 0.0);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     vrk::runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
         [&](int first, int last) { Work(out, first, last); }, kFewItems);
   }
+  const double loopSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+  // The loop's output is real: every item was written.
+  for (int i = 0; i < kFewItems; ++i)
+    if (out[static_cast<std::size_t>(i)] != std::sqrt(static_cast<double>(i)) * 0.5 + 1.0) {
+      state.SkipWithError("the loop left items unwritten");
+      return;
+    }
+  std::vector<double> plain;
+  for (int k = 0; k < 25; ++k) {
+    const auto from = std::chrono::steady_clock::now();
+    PlainThreads(items, kFewItems);
+    plain.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
+  }
+  std::nth_element(plain.begin(), plain.begin() + 12, plain.end());
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  state.counters["loop_us"] = loopSeconds * 1e6;
+  state.counters["plain_us"] = plain[12] * 1e6;
+  state.counters["plain_over_loop"] = plain[12] / loopSeconds;
+  state.counters["tasks"] = vrk::runtime::LogicalProcessorCount();
+  state.counters["load_1min"] = load[0];
 }
 BENCHMARK(BM_ThreadedLoopOverhead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -224,6 +224,34 @@ TEST(TaskMonitorTest, RequestsFollowTheCachedState) {
   }
 }
 
+// The monitor keeps the entries of tasks that left for the next ones: an
+// entry taken again shows only the new task's texts and state, as a fresh
+// one would, whatever longer texts it held before.
+TEST(TaskMonitor, AReusedEntryShowsOnlyTheNewTasksInfo) {
+  TVrkRunningTasksProgressMonitor monitor;
+  FunctionTask former(std::string(300, 'x'), nullptr);
+  monitor.AddTask(&former);
+  TVrkTaskInfo info = former.TaskInfo();
+  info.SetCurrentActivity(std::string(500, 'y'));
+  info.State = tsPaused;
+  info.HasProgress = true;
+  info.MaxProgress = 7;
+  TTaskState wanted;
+  monitor.HandleTaskProgress(info, wanted);
+  monitor.RemoveTask(&former);
+
+  FunctionTask next("short", nullptr);
+  monitor.AddTask(&next);
+  TTaskInfoList states;
+  monitor.GetTaskStates(states);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0].GetName(), "short");
+  EXPECT_EQ(states[0].GetCurrentActivity(), "");
+  EXPECT_TRUE(states[0].SameAs(next.TaskInfo())) << states[0].AsText();
+  monitor.RemoveTask(&next);
+  EXPECT_FALSE(monitor.HasRunningTasks());
+}
+
 // Records the states the waited tasks report, for a thread that waits for a
 // state without polling.
 class StateRecorder {

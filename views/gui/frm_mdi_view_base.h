@@ -48,13 +48,17 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
     bool Visible = false;
     bool Enabled = false;
   };
-  // The base offers "Table" while OnTableClick is set.
+  // The base offers "Table" while OnTableClick is set and "Structural
+  // forces in volume plates/piles" while OnSoilStructureForcesClick is.
   virtual TMainViewButtonState MainViewButtonState(TMainViewButton button) const {
     if (button == TMainViewButton::mvbTable) return {static_cast<bool>(OnTableClick), static_cast<bool>(OnTableClick)};
+    if (button == TMainViewButton::mvbSoilStructureForces)
+      return {static_cast<bool>(OnSoilStructureForcesClick), static_cast<bool>(OnSoilStructureForcesClick)};
     return {};
   }
   virtual void MainViewButtonClicked(TMainViewButton button) {
     if (button == TMainViewButton::mvbTable && OnTableClick) OnTableClick();
+    if (button == TMainViewButton::mvbSoilStructureForces && OnSoilStructureForcesClick) OnSoilStructureForcesClick();
   }
   // Raised when the states of the view's main-window buttons may have
   // changed; the main window installs it and reads them again.
@@ -66,6 +70,9 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
   // Opens the view's table (the main window's "Table" button, the view's
   // own table entries); unset while the view has no table to show.
   std::function<void()> OnTableClick;
+  // Opens the structural-forces view of this view (the main window's
+  // "Structural forces in volume plates/piles"); unset where none fits.
+  std::function<void()> OnSoilStructureForcesClick;
 
   // Sets the window title from the project name and the description.
   void DetermineCaption(const std::string& projectName, bool readThroughInHouseResults);

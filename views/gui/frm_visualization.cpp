@@ -565,6 +565,9 @@ std::uint16_t VirtualKey(int key) {
     case Qt::Key_Down: return plot::kVkDown;
     case Qt::Key_Plus: return plot::kVkAdd;
     case Qt::Key_Minus: return plot::kVkSubtract;
+    // The modes take Enter as the key code 13 (it finishes a drawn line).
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
     default: return static_cast<std::uint16_t>(key & 0xFFFF);
   }
 }
@@ -672,14 +675,27 @@ void TFrmVisualizationModel::CreateMenus() {
   const TMenuSpec deformations{
       "mnuDeformations", "&Deformations", {{"mnuDisplayElementDeformationContours", "Element deformation contours"}}};
   const TMenuSpec stresses{"mnuMainStresses", "&Stresses", {}};
-  const TMenuSpec forces{"mnuMainForces", "F&orces", {{"mnuCrosssectionStructures", "Cross section structures"}}};
+  // The force components of structural-forces views: their forms caption
+  // and show as many as they offer.
+  const TMenuSpec forces{"mnuMainForces",
+                         "F&orces",
+                         {{"mnuCrosssectionStructures", "Cross section structures"},
+                          {"mnuStructuralForce1", "N"},
+                          {"mnuStructuralForce2", "Q"},
+                          {"mnuStructuralForce3", "M"},
+                          {"mnuStructuralForce4", "Q"},
+                          {"mnuStructuralForce5", "M"},
+                          {"mnuStructuralForce6", "M"},
+                          {"mnuStructuralForce7", "M"},
+                          {"mnuStructuralForce8", "M"}}};
   const TMenuSpec interfaceStresses{"mnuMainInterfaceStresses", "Interface &stresses", {}};
   const TMenuSpec tools{"mnuMainTools",
                         "&Tools",
                         {{"mnuTable", "&Table"},
                          {"mnuCurvesManager", "&Curves manager..."},
                          {"sepAnimation", nullptr},
-                         {"mnuCreateAnimation", "Create animation..."}}};
+                         {"mnuCreateAnimation", "Create animation..."},
+                         {"mnuSoilStructureForcesOptions", "Structural forces in volumes options..."}}};
   const auto add = [this](const TMenuSpec& spec) {
     reports::TVrkMenuItem& menu = AddFormMenu(spec.Name, spec.Caption);
     for (const TMenuItemSpec& item : spec.Items)

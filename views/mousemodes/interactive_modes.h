@@ -163,11 +163,4 @@ class TManipulatorAutomaticCenterLine : public plot::TManipulatorUserIO {
   std::string GetHintDescription() const override { return {}; }
 };
 
-class TManipulatorEditRadii : public plot::TManipulatorUserIO {
- public:
-  using plot::TManipulatorUserIO::TManipulatorUserIO;
-  int GetImageIndex() const override { return 26; }
-  std::string GetHintDescription() const override { return {}; }
-};
-
 }  // namespace vrk::views

@@ -5,6 +5,7 @@
 #include "views/mousemodes/camera_modes.h"
 #include "views/mousemodes/center_line_mode.h"
 #include "views/mousemodes/distance_mode.h"
+#include "views/mousemodes/edit_radii_mode.h"
 #include "views/mousemodes/hint_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/partial_geometry_mode.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "views/mousemodes/camera_modes.h"
+#include "views/mousemodes/edit_radii_mode.h"
 #include "views/mousemodes/hint_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/view_modes.h"
@@ -249,6 +250,16 @@ TEST(ViewModes, MiddleDragInTheZoomWindowDoesNothing) {
   EXPECT_TRUE(view.Data.GetPlotElementList(plot::layerInteraction).empty());
   EXPECT_DOUBLE_EQ(view.Camera()->ZoomInfo().Factor(), factor);
   EXPECT_EQ(finished, 0);
+}
+
+TEST(ViewModes, TheRadiiToolsThirds) {
+  // Start radius before a third of the segment, end radius after two
+  // thirds, both in between and at exactly one and two thirds.
+  const struct {
+    double T;
+    int Index;
+  } cases[] = {{0, 0}, {0.3, 0}, {1.0 / 3, 2}, {0.5, 2}, {2.0 / 3, 2}, {0.7, 1}, {1, 1}, {-0.2, 0}, {1.4, 1}};
+  for (const auto& c : cases) EXPECT_EQ(RadiusIndexAt(c.T), c.Index) << c.T;
 }
 
 }  // namespace

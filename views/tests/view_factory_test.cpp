@@ -10,6 +10,7 @@
 
 #include "views/tests/logged_view.h"
 #include "visualization/tests/model_view_fake_project.h"
+#include "visualization/visualization_data_structural_forces.h"
 
 namespace vrk::views {
 namespace {
@@ -276,6 +277,63 @@ TEST_F(AddModelView, NoViewWithoutAFormForModelViews) {
   TViewFactory::ClearViewCreators();
   EXPECT_FALSE(Add(TCallType::CalculationResults, true, false));
   EXPECT_EQ(FList.Count(), 0);
+}
+
+// A results project whose views start with the display state of results.
+class TResultsViewProject : public visualization::viewdata_test::TModelViewFakeProject {
+ public:
+  using TModelViewFakeProject::TModelViewFakeProject;
+  visualization::TDisplayManProjectData DisplayProjectData() const override {
+    visualization::TDisplayManProjectData data;
+    data.CallType = TCallType::CalculationResults;
+    data.ProjectType = Is3D() ? model::pt3DKindA : model::ptUndefined;
+    return data;
+  }
+};
+
+TEST(AddSoilStructureForcesView, TheViewFitsItsParent) {
+  TResultsViewProject project(true);
+  std::vector<std::string> kinds;
+  std::vector<std::string> log;
+  TOutputViewList list(&project);
+  TViewFactory::ClearViewCreators();
+  TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForces3D>(
+      [&](std::unique_ptr<TVisualizationDataBase>, visualization::IVisualizationProject*, int) {
+        kinds.push_back("piles");
+        return std::make_unique<TLoggedView>("piles", TLoggedView::kModel, log);
+      });
+  TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForces2D>(
+      [&](std::unique_ptr<TVisualizationDataBase>, visualization::IVisualizationProject*, int) {
+        kinds.push_back("plates");
+        return std::make_unique<TLoggedView>("plates", TLoggedView::kModel, log);
+      });
+  project.Base.Call = TCallType::CalculationResults;
+  for (const bool is3D : {true, false}) {
+    project.Base.ThreeD = is3D;
+    visualization::TVisualizationDataModel parent(project, nullptr, nullptr);
+    EXPECT_TRUE(TViewFactory::OffersSoilStructureForcesView(parent));
+    TRecordingRedraw redraw;
+    ASSERT_TRUE(TViewFactory::AddSoilStructureForcesView(list, &project, parent, &redraw));
+    EXPECT_EQ(redraw.Calls, (std::vector<std::string>{"lock", "unlock"}));
+    EXPECT_FALSE(TViewFactory::AddSoilStructureForcesView(list, nullptr, parent, nullptr));
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"piles", "plates"}));
+  // A structural-forces view is no parent of another, and is not reopened
+  // from a stored view.
+  project.Base.ThreeD = true;
+  visualization::TVisualizationDataStructuralForces3D piles(project);
+  EXPECT_FALSE(TViewFactory::OffersSoilStructureForcesView(piles));
+  EXPECT_FALSE(TViewFactory::AddSoilStructureForcesView(list, &project, piles, nullptr));
+  TStoredView stored;
+  stored.SetVisualizationDataBase(piles.Clone());
+  EXPECT_FALSE(TViewFactory::AddFromStoredView(list, stored, nullptr));
+  EXPECT_EQ(kinds.size(), 2u);
+  EXPECT_EQ(list.Count(), 2);
+  // Without a form: nothing.
+  TViewFactory::ClearViewCreators();
+  visualization::TVisualizationDataModel parent(project, nullptr, nullptr);
+  EXPECT_FALSE(TViewFactory::AddSoilStructureForcesView(list, &project, parent, nullptr));
+  list.CloseAllViews();
 }
 
 }  // namespace

@@ -1,34 +1,63 @@
-// One full BuildPlotData of a 20-interval shading of a cube of about
-// 100,000 10-node tetrahedra with a quadratic node field (the exposed faces
-// and their contour bands), timed against VTK's surface filter plus banded
-// contour filter on the same mesh, values and levels (python3-vtk9, run in
-// the same process run). Counters: vtk_s (VTK's best time) and
-// vtk_ratio (VTK's time over ours; above 1 means faster than VTK).
-// VRK_BENCH_CUBE sets the cubes per edge (26: 105,456 tetrahedra).
+// BM_Shading3D: a 20-interval shading of |u| on a generated calculated 3D
+// project (bench/generate_3d_project.py), built on the path a model view
+// takes: the project opened by its loaders into the data model and its
+// result store (steps 3 and 4 of phase 2 in turn, the total displacements
+// loaded as the view asks for them), the step's results and range queries
+// answered by TModel3DResults, the display manager's legend found over
+// them, and the 3D soil model's BuildPlotData (exposed faces and their
+// contour bands). Timed against VTK's surface filter plus banded contour
+// filter on the same mesh, the same node values (read back from the data
+// model) and the legend's levels (python3-vtk9, run in the same process
+// run; VTK's filters run on one thread, ours on the tasks printed). Two
+// figures: first_s, the first build after a step change (values read for
+// the range, exposed sides searched), and ours_s, a rebuild of the same
+// step; vtk_ratio_first and vtk_ratio compare each with VTK's best time.
+// Checked after timing: the band triangles of both cover the box's surface
+// (400 m2), and VTK's input values span the range the display manager
+// found. VRK_BENCH_BOXES sets the boxes per edge of the project (default
+// 24: 24 x 24 x 30 boxes, 103,680 tetrahedra).
 //
-// The results answer the legend range through range queries over values
-// read once per quantity and kept until the step changes, as a loaded
-// project's step does, and answer a mesh version as the project's data
-// model counts them. Two figures: first_s, the first build of a step (the
-// values are read for the range and the exposed sides searched), and
-// ours_s, a rebuild of the same step (values and mesh table kept);
-// vtk_ratio_first and vtk_ratio compare each with VTK.
+// BM_Pieces3D times parts of a build on a unit cube of tetrahedra with an
+// analytic node field and range queries over kept values.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
+#include "files/project/project_dir.h"
+#include "files/project/project_loader.h"
+#include "materials/base/material.h"
+#include "materials/base/material_list.h"
+#include "materials/client/output_material_client.h"
+#include "materials/soil/soil_material.h"
 #include "model/definitions/contour_type_classes.h"
+#include "model/definitions/data_model_texts.h"
+#include "model/mesh/material_services.h"
+#include "model/phases/phase_data.h"
+#include "objectmodel/object_manager.h"
 #include "results/bench/bench_environment.h"
 #include "results/bench/numpy_bench_runner.h"
+#include "results/datamodel/data_model.h"
+#include "results/loaders/data_loader.h"
 #include "runtime/claimed_block_loop.h"
+#include "runtime/processor_info.h"
+#include "visualization/model_3d_data_results.h"
 #include "visualization/tests/model_3d_fixture.h"
 
 namespace vrk::visualization::model3d_test {
@@ -216,7 +245,9 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
 };
 
 // Reads: node count, element count, coordinates, 10 node indices per
-// element, node values; writes its best time of "repeats" runs.
+// element, node values, the level count and the levels; writes its best
+// time of "repeats" runs, then (untimed) the band cells, their area and
+// the range of the values it was given.
 const char* kVtkScript = R"PY(
 import sys, time
 import numpy as np
@@ -228,6 +259,7 @@ nn, ne = int(data[0]), int(data[1])
 xyz = data[2:2 + 3 * nn].reshape(nn, 3)
 conn = data[2 + 3 * nn:2 + 3 * nn + 10 * ne].astype(np.int64).reshape(ne, 10)
 vals = data[2 + 3 * nn + 10 * ne:2 + 4 * nn + 10 * ne]
+levels = data[3 + 4 * nn + 10 * ne:]
 pts = vtk.vtkPoints(); pts.SetData(numpy_to_vtk(xyz, deep=True))
 cells = np.hstack([np.full((ne, 1), 10, dtype=np.int64), conn]).ravel()
 ca = vtk.vtkCellArray(); ca.SetCells(ne, numpy_to_vtkIdTypeArray(cells, deep=True))
@@ -239,60 +271,398 @@ for r in range(repeats):
     t0 = time.perf_counter()
     surf = vtk.vtkDataSetSurfaceFilter(); surf.SetInputData(grid); surf.SetNonlinearSubdivisionLevel(1)
     band = vtk.vtkBandedPolyDataContourFilter(); band.SetInputConnection(surf.GetOutputPort())
-    for k in range(21): band.SetValue(k, 2.0 * k / 20)
+    for k, level in enumerate(levels): band.SetValue(k, level)
     band.Update()
     best = min(best, time.perf_counter() - t0)
-np.array([best, band.GetOutput().GetNumberOfCells()], dtype=np.float64).tofile(sys.argv[2])
+tri = vtk.vtkTriangleFilter(); tri.SetInputConnection(band.GetOutputPort())
+mass = vtk.vtkMassProperties(); mass.SetInputConnection(tri.GetOutputPort()); mass.Update()
+np.array([best, band.GetOutput().GetNumberOfCells(), mass.GetSurfaceArea(), vals.min(), vals.max()],
+         dtype=np.float64).tofile(sys.argv[2])
 )PY";
 
-std::optional<double> VtkSeconds(TModel3DScene& scene) {
-  const model::TNodeList& nodes = scene.Project.Model3D.NodeList;
-  std::vector<double> input{static_cast<double>(nodes.Count()), static_cast<double>(scene.Mesh.Owned.size())};
+struct TVtkRun {
+  double Seconds = 0;
+  double Cells = 0;
+  double Area = 0;
+  double MinValue = 0;
+  double MaxValue = 0;
+};
+
+// The soil materials of the project's list by number, as the project's
+// material layer hands them to the clusters.
+class TBenchClusterMaterials final : public model::IClusterMaterials, public results::IStateParameterMaterials {
+ public:
+  explicit TBenchClusterMaterials(const materials::TVrkMaterialList& list) : FList(list) {}
+  model::TVrkMaterial* GetSoilMaterialByNumber(std::int32_t number) const override {
+    return number < 1 || number > FList.Count() ? nullptr : FList.GetMaterial(number - 1);
+  }
+  std::int32_t GetColor(const model::TVrkMaterial&) const override { return 0; }
+  std::shared_ptr<const model::TMaterialProperties> ReadSettings(const model::TVrkMaterial*) const override {
+    return nullptr;
+  }
+  int SoilMaterialCount() const override { return FList.Count(); }
+  std::string MaterialName(const model::TVrkMaterial& material) const override { return material.GetName(); }
+  std::string GetUserDefinedModelKey(const model::TVrkMaterial&) const override { return {}; }
+  std::string GetUserDefinedModelName(const model::TVrkMaterial&) const override { return {}; }
+  int GetUserDefinedStateVariableCount(const model::TVrkMaterial&) const override { return 0; }
+  void GetUserDefinedStateVariableNameAndUnit(const model::TVrkMaterial&, int, std::string&,
+                                              std::string&) const override {}
+  model::TUnitType GetUnitTypeFromString(const std::string&) const override { return model::TUnitType{}; }
+
+ private:
+  const materials::TVrkMaterialList& FList;
+};
+
+// A project of nx x ny x nz boxes written by bench/generate_3d_project.py
+// into a folder of the run (removed with the object), opened as the
+// program opens one: the project loader's phases, the data model and the
+// call type's data loader.
+class TGeneratedProject {
+ public:
+  // Empty Problem() when the project was written.
+  TGeneratedProject(int nx, int ny, int nz)
+      : FFolder(std::filesystem::temp_directory_path() / ("vrk_shading_bench_" + std::to_string(::getpid()))) {
+    model::InitializeDataModelTexts();
+    materials::RegisterSoilMaterialClass();
+    std::filesystem::remove_all(FFolder);
+    std::filesystem::create_directories(FFolder / "temp");
+    const std::string command = std::string("/usr/bin/python3 ") + VRK_SOURCE_DIR + "/bench/generate_3d_project.py " +
+                                (FFolder / "project").string() + " " + std::to_string(nx) + " " + std::to_string(ny) +
+                                " " + std::to_string(nz) + " > " + (FFolder / "counts.json").string();
+    if (std::system(command.c_str()) != 0) {
+      FProblem = "the project generator failed";
+    }
+  }
+
+  // Reads the project file and its phases and makes the data model, as the
+  // program opens a project before it loads a step; false with Problem()
+  // set when that fails.
+  bool Open() {
+    if (!FProblem.empty()) return false;
+    Dir = std::make_unique<files::TProjectDir>((FFolder / "project" / "generated3d.v3d").string(),
+                                               (FFolder / "temp").string(), files::omNormal);
+    auto projectLoader = files::TProjectLoaderDispencer::GetProjectLoader(*Dir);
+    if (!projectLoader || !projectLoader->Load()) {
+      FProblem = "the project file was not read";
+      return false;
+    }
+    projectLoader->LoadPhases(Phases);
+    Model = std::make_unique<results::TDataModel>(&Phases, nullptr);
+    Model->SetIs3D(true);
+    Model->SetCallType(model::TCallType::CalculationResults);
+    Model->SetMaterials(&ClusterMaterials, &ClusterMaterials);
+    return true;
+  }
+  ~TGeneratedProject() {
+    Loader.reset();
+    Model.reset();
+    materials::FreeMaterialClient();
+    std::error_code ignored;
+    std::filesystem::remove_all(FFolder, ignored);
+  }
+  TGeneratedProject(const TGeneratedProject&) = delete;
+  TGeneratedProject& operator=(const TGeneratedProject&) = delete;
+
+  const std::string& Problem() const { return FProblem; }
+
+  // Opens "step" of "phase" (the first call) or changes to it (later
+  // calls) as the program does, then loads the groups of "quantities" as a
+  // view showing them asks for them; false with Problem() set when the
+  // loader refuses.
+  bool LoadStep(int step, int phase, std::initializer_list<model::TContourType> quantities) {
+    bool loaded = false;
+    if (!Loader) {
+      Loader = results::TDataLoader::GetDataLoader(*Model, *Dir);
+      Loader->SetMaterialList(MaterialList.get());
+      loaded = Loader->Load(step, phase);
+    } else {
+      Model->SetPhase(phase);
+      loaded = Loader->Reload(step, phase);
+    }
+    if (!loaded) {
+      FProblem = "step " + std::to_string(step) + ": " + Loader->LoadProblems();
+      return false;
+    }
+    return LoadGroups(quantities);
+  }
+
+  // Loads the groups of "quantities" not loaded yet, as a view does when it
+  // is asked to show them.
+  bool LoadGroups(std::initializer_list<model::TContourType> quantities) {
+    const results::TResultGroupSet needed = results::CreateContourList(std::vector(quantities));
+    Model->SetLoadedResultGroups(needed);
+    if (!Loader->LoadResultGroups(needed)) {
+      FProblem = "step " + std::to_string(Model->Step()) + " groups: " + Loader->LoadProblems();
+      return false;
+    }
+    return true;
+  }
+
+  // The project's data folder.
+  std::filesystem::path Data() const { return FFolder / "project" / "generated3d.v3ddat"; }
+
+  model::TPhaseDataList Phases;
+  objectmodel::TUniqueIDRegister Register;
+  objectmodel::TVrkObjectManager Manager{&Register};
+  objectmodel::TVrkOwned<materials::TVrkMaterialList> MaterialList{
+      objectmodel::VrkNew<materials::TVrkMaterialList>(&Manager, true)};
+  TBenchClusterMaterials ClusterMaterials{*MaterialList};
+  std::unique_ptr<files::TProjectDir> Dir;
+  std::unique_ptr<results::TDataModel> Model;
+  std::unique_ptr<results::TDataLoader> Loader;
+
+ private:
+  std::filesystem::path FFolder;
+  std::string FProblem;
+};
+
+std::optional<TVtkRun> RunVtk(results::TDataModel& model, IModel3DResults& results, const plot::TLegendData& legend) {
+  const model::TNodeList& nodes = model.Nodes();
+  const model::TSoilElemList& elements = model.SoilElementList();
+  std::vector<double> input{static_cast<double>(nodes.Count()), static_cast<double>(elements.Count())};
   for (const model::TNode& node : nodes) input.insert(input.end(), {node.Coord().X, node.Coord().Y, node.Coord().Z});
-  for (const auto& elem : scene.Mesh.Owned)
+  for (const model::TSoilElem* elem : elements)
     for (const model::TNode* node : elem->Nodes()) input.push_back(node->ID() - 1);
-  for (const model::TNode& node : nodes) input.push_back(QuadraticField(node.Coord()));
+  for (const model::TNode& node : nodes) input.push_back(results.GetNodeContourTypeData(model::ctUtot, node));
+  input.push_back(legend.NumberIntervals() + 1);
+  for (int k = 0; k <= legend.NumberIntervals(); ++k)
+    input.push_back(legend.MinValue() + (legend.MaxValue() - legend.MinValue()) * k / legend.NumberIntervals());
   const auto result = results::bench::RunNumpyBenchScript(kVtkScript, input, 5);
-  if (!result) return std::nullopt;
-  return (*result)[0];
+  if (!result || result->size() != 5) return std::nullopt;
+  const std::vector<double>& r = *result;
+  return TVtkRun{r[0], r[1], r[2], r[3], r[4]};
+}
+
+double BandArea(const plot::TPlotRecTris& tris) {
+  double area = 0;
+  for (const auto& triangle : Triangles(tris)) area += TriangleArea(triangle);
+  return area;
 }
 
 void BM_Shading3D(benchmark::State& state) {
-  const int n = results::EnvInt("VRK_BENCH_CUBE", 26);
-  TModel3DScene scene(n, 1, model::ctUtot);
-  scene.Results.Field = QuadraticField;
-  scene.SetLegend(0, 2, kIntervals);
-  scene.Display.SetPlotType(plot::ptShadings);
-  TBenchRangeLibrary library(scene);
-  scene.Results.Library = &library;
+  runtime::MeasureProcessorCounts();
+  const int boxes = results::EnvInt("VRK_BENCH_BOXES", 24);
+  const int layers = boxes + boxes / 4;
+  TGeneratedProject project(boxes, boxes, layers);
+  if (!project.Open() || !project.LoadStep(3, 2, {model::ctUtot})) {
+    state.SkipWithError(("generated project: " + project.Problem()).c_str());
+    return;
+  }
+  // Node i of the model must be node i + 1 of the mesh file for VTK's
+  // point ids.
+  const model::TNodeList& nodes = project.Model->Nodes();
+  for (int i = 0; i < nodes.Count(); ++i)
+    if (nodes[i].ID() != i + 1) {
+      state.SkipWithError("the model's nodes are not numbered in order");
+      return;
+    }
+
+  // The view: display manager, report and builder as a model view wires
+  // them, over the loaded project's results.
+  TModel3DScene scene(1, 1, model::ctUtot);
+  scene.Project.Model3D.SetBounds({0, 0, -5}, {10, 10, 0});
+  TModel3DResults results(*project.Model);
+  scene.Builder = std::make_unique<TVisualizationModel3D>(scene.Display, scene.Project, &scene.Visibility, results);
+  scene.Builder->SetPlotWorld(&scene.Camera);
+  scene.Display.LegendData().SetNumberIntervals(kIntervals);
+
   auto timedBuild = [&scene] {
     const auto start = std::chrono::steady_clock::now();
     scene.Build(plot::ptShadings);
     benchmark::DoNotOptimize(scene.Builder->ContourShadingPlotRecTris()->Count());
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  double bestFirst = 1e9;
-  double best = 1e9;
+  double bestFirst = 1e9, best = 1e9, bestStep = 1e9;
+  int step = 3;
   for (auto _ : state) {
-    // A new step: the model reads the step again and so counts a new mesh
-    // version, and the values for the range are read again. The rebuild
-    // of the same step answers from the kept values and mesh table.
-    ++scene.Results.Version;
-    library.Forget();
+    // A step change (not part of the build's time): the loader reads the
+    // other step of phase 2 and its displacements, the model counts a new
+    // mesh version, and the range queries read their values again.
+    step = step == 3 ? 4 : 3;
+    const auto start = std::chrono::steady_clock::now();
+    if (!project.LoadStep(step, 2, {model::ctUtot})) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    bestStep = std::min(bestStep, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     bestFirst = std::min(bestFirst, timedBuild());
     best = std::min(best, timedBuild());
   }
-  state.counters["tetrahedra"] = static_cast<double>(scene.Mesh.Owned.size());
-  state.counters["band_triangles"] = scene.Builder->ContourShadingPlotRecTris()->Count();
+
+  // The output is real: the bands of the last build cover the box's
+  // surface, and so do VTK's, over the same values.
+  const plot::TPlotRecTris* bands = scene.Builder->ContourShadingPlotRecTris();
+  const double ourArea = bands != nullptr ? BandArea(*bands) : 0;
+  const plot::TLegendData& legend = scene.Display.LegendData();
+  const auto vtkRun = RunVtk(*project.Model, results, legend);
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  std::printf(
+      "generated project: %d tetrahedra, %d nodes; step %d; legend %.6g .. %.6g in %d intervals; %d tasks; "
+      "load average %.2f %.2f %.2f\n",
+      project.Model->SoilElementList().Count(), nodes.Count(), step, legend.MinValue(), legend.MaxValue(),
+      legend.NumberIntervals(), runtime::LogicalProcessorCount(), load[0], load[1], load[2]);
+  if (std::fabs(ourArea - 400) > 1e-3) {
+    state.SkipWithError(("the bands cover " + std::to_string(ourArea) + " m2 of the 400 m2 surface").c_str());
+    return;
+  }
+  if (!vtkRun) {
+    state.SkipWithError("the VTK run failed");
+    return;
+  }
+  std::printf("ours: first build %.4f s, rebuild %.4f s (step change %.4f s), %d band triangles\n", bestFirst, best,
+              bestStep, bands->Count());
+  std::printf("VTK (1 thread): %.4f s, %.0f band cells covering %.4f m2; values %.6g .. %.6g\n", vtkRun->Seconds,
+              vtkRun->Cells, vtkRun->Area, vtkRun->MinValue, vtkRun->MaxValue);
+  std::printf("ratio VTK / ours: first build %.2f, rebuild %.2f\n", vtkRun->Seconds / bestFirst,
+              vtkRun->Seconds / best);
+  if (std::fabs(vtkRun->Area - 400) > 1e-3 || vtkRun->Cells <= 0) {
+    state.SkipWithError("VTK's bands do not cover the surface");
+    return;
+  }
+  if (vtkRun->MinValue != scene.Display.MinDisplayedValue() || vtkRun->MaxValue != scene.Display.MaxDisplayedValue()) {
+    state.SkipWithError("VTK's values do not span the legend's range");
+    return;
+  }
+  state.counters["tetrahedra"] = project.Model->SoilElementList().Count();
+  state.counters["band_triangles"] = bands->Count();
+  state.counters["tasks"] = runtime::LogicalProcessorCount();
   state.counters["first_s"] = bestFirst;
   state.counters["ours_s"] = best;
-  if (const auto vtkSeconds = VtkSeconds(scene)) {
-    state.counters["vtk_s"] = *vtkSeconds;
-    state.counters["vtk_ratio_first"] = *vtkSeconds / bestFirst;
-    state.counters["vtk_ratio"] = *vtkSeconds / best;
-  }
+  state.counters["step_s"] = bestStep;
+  state.counters["vtk_s"] = vtkRun->Seconds;
+  state.counters["vtk_ratio_first"] = vtkRun->Seconds / bestFirst;
+  state.counters["vtk_ratio"] = vtkRun->Seconds / best;
 }
 BENCHMARK(BM_Shading3D)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// BM_Scale3D/N: a generated project of N x N x (N + N / 4) boxes (41: 514,386
+// tetrahedra; 51: 983,178) with every block of the reference project, on
+// the program's path as BM_Shading3D takes it: opening (project file,
+// phases, mesh and step 3 of phase 2 with the total displacements), the
+// first |u| shading, the vertical effective stress shading (its group
+// loaded as the view asks for it), and a step change to step 4 with both
+// quantities and the stress shading built again. The reference for the
+// step change is reading the step's file from disk into memory, in the
+// same run. Prints the counts, the bytes of the files, each time, and the
+// process's peak resident memory (the generator runs in its own process
+// before). Each size is best run alone (--benchmark_filter=BM_Scale3D/41),
+// so that the peak belongs to it. A "frame" here is the view's plot data,
+// not its pixels.
+double Seconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+std::uintmax_t FolderBytes(const std::filesystem::path& folder, std::uintmax_t& largest) {
+  std::uintmax_t total = 0;
+  largest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) {
+      total += entry.file_size();
+      largest = std::max(largest, entry.file_size());
+    }
+  return total;
+}
+
+// Reads the file into memory; its time in seconds, or a negative value when
+// it cannot be read.
+double ReadSeconds(const std::filesystem::path& file) {
+  const auto start = std::chrono::steady_clock::now();
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes(std::filesystem::file_size(file));
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return -1;
+  benchmark::DoNotOptimize(bytes.data());
+  return Seconds(start);
+}
+
+void BM_Scale3D(benchmark::State& state) {
+  runtime::MeasureProcessorCounts();
+  const int boxes = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    TGeneratedProject project(boxes, boxes, boxes + boxes / 4);
+    if (!project.Problem().empty()) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    std::uintmax_t largest = 0;
+    const std::uintmax_t bytes = FolderBytes(project.Data(), largest);
+    auto start = std::chrono::steady_clock::now();
+    if (!project.Open() || !project.LoadStep(3, 2, {model::ctUtot})) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    const double openSeconds = Seconds(start);
+
+    TModel3DScene scene(1, 1, model::ctUtot);
+    scene.Project.Model3D.SetBounds({0, 0, -5}, {10, 10, 0});
+    TModel3DResults results(*project.Model);
+    scene.Builder = std::make_unique<TVisualizationModel3D>(scene.Display, scene.Project, &scene.Visibility, results);
+    scene.Builder->SetPlotWorld(&scene.Camera);
+    auto show = [&scene](model::TContourType quantity) {
+      scene.Report.SetScalarContour(0, quantity);
+      scene.Display.SetDisplayType(nullptr);
+      scene.Display.SetDisplayType(&scene.Report);
+      scene.Build(plot::ptShadings);
+      const plot::TPlotRecTris* bands = scene.Builder->ContourShadingPlotRecTris();
+      return bands != nullptr ? BandArea(*bands) : 0.0;
+    };
+    start = std::chrono::steady_clock::now();
+    const double displacementArea = show(model::ctUtot);
+    const double firstFrameSeconds = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (!project.LoadGroups({model::ctUtot, model::ctSigzzE})) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    const double stressArea = show(model::ctSigzzE);
+    const double stressFrameSeconds = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (!project.LoadStep(4, 2, {model::ctUtot, model::ctSigzzE})) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    const double stepArea = show(model::ctSigzzE);
+    const double stepSeconds = Seconds(start);
+    const double readSeconds = ReadSeconds(project.Data() / "data.004");
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    const int elements = project.Model->SoilElementList().Count();
+    const double legendLow = scene.Display.MinDisplayedValue(), legendHigh = scene.Display.MaxDisplayedValue();
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf(
+        "scale: %d tetrahedra, %d nodes, %d stress points; files %.1f MB (largest %.1f MB); %d tasks; load "
+        "average %.2f %.2f %.2f\n",
+        elements, project.Model->Nodes().Count(), 4 * elements, static_cast<double>(bytes) / 1e6,
+        static_cast<double>(largest) / 1e6, runtime::LogicalProcessorCount(), load[0], load[1], load[2]);
+    std::printf(
+        "  open %.3f s, first |u| frame %.3f s, stress frame %.3f s, step change %.3f s (reading the step "
+        "file %.3f s, ratio %.2f); peak memory %.0f MB (%.2f GB per million elements)\n",
+        openSeconds, firstFrameSeconds, stressFrameSeconds, stepSeconds, readSeconds, stepSeconds / readSeconds,
+        peakBytes / 1e6, peakBytes / 1e9 / (elements / 1e6));
+    // The frames are real: their bands cover the box's surface, and the
+    // stress shading spans a range.
+    for (const double area : {displacementArea, stressArea, stepArea})
+      if (std::fabs(area - 400) > 1e-3) {
+        state.SkipWithError(("a frame's bands cover " + std::to_string(area) + " m2 of 400").c_str());
+        return;
+      }
+    if (!(legendLow < legendHigh)) {
+      state.SkipWithError("the stress shading has no range");
+      return;
+    }
+    state.counters["tetrahedra"] = elements;
+    state.counters["open_s"] = openSeconds;
+    state.counters["first_frame_s"] = firstFrameSeconds;
+    state.counters["stress_frame_s"] = stressFrameSeconds;
+    state.counters["step_change_s"] = stepSeconds;
+    state.counters["read_step_file_s"] = readSeconds;
+    state.counters["peak_MB"] = peakBytes / 1e6;
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+  }
+}
+BENCHMARK(BM_Scale3D)->Arg(24)->Arg(41)->Arg(51)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vrk::visualization::model3d_test

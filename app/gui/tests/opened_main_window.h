@@ -21,6 +21,7 @@
 #include "materials/client/output_material_client.h"
 #include "plot/gui/opengl_window_output.h"
 #include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "visualization/visualization_data.h"
 
@@ -47,7 +48,10 @@ class TOpenedMainWindow {
     Window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   }
-  ~TOpenedMainWindow() { Window.reset(); }
+  ~TOpenedMainWindow() {
+    test_support::NoteChildTeardown();
+    Window.reset();
+  }
 
   // Opens a project file through the open roads' status check; no events
   // are processed after the opening.

@@ -1,0 +1,244 @@
+// A structural-forces view of volume piles tried as a new user would, in
+// the main window under a private X server: samples/footing3d opened at
+// its initial phase (geostatic, smoothing off), the tool button
+// "Structural forces in volume piles" of the model view opens the view,
+// "add" of a manual centre line through (5.3, 4.6) from z = -0.3 to -4.7
+// draws its normal-force diagram, with the forces of the closed form:
+// N = 100 m2 (sigma'zz + p), sigma'zz = -17 d above the water table at
+// d = 2 and -(34 + 9 (d - 2)) below it, p = -10 (d - 2), and a legend of
+// that range. The Forces menu offers N, Q13, Q23, M2 and M3; M2 shows
+// -0.3 N (the arm of the pile's axis from the centre of the model).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/center_lines_manager.h"
+#include "app/gui/main_window.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/output_project_manager.h"
+#include "app/start_handler.h"
+#include "files/project/project_dir.h"
+#include "files/tests/test_support.h"
+#include "materials/client/material_client.h"
+#include "materials/client/output_material_client.h"
+#include "materials/soil/soil_material.h"
+#include "model/definitions/data_model_texts.h"
+#include "plot/gui/opengl_window_output.h"
+#include "results/centerlines/center_line_helper.h"
+#include "runtime/user_registry.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization_structural_forces.h"
+#include "views/observable_plot.h"
+#include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_item_1d_entity.h"
+#include "visualization/visualization_structural_forces.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path PilesPictureFile(const std::string& name) {
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
+}
+
+std::size_t PilesColourCount(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
+}
+
+// Total vertical stress plus water at depth d.
+double PileVertical(double d) { return d <= 2 ? -17 * d : -(34 + 9 * (d - 2)) - 10 * (d - 2); }
+
+// The entry of the shown menu of this caption with this object name.
+QAction* PilesMenuEntry(TQovOutMainForm& window, const char* name, const QString& menu) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
+      for (QAction* entry : top->menu()->actions())
+        if (entry->objectName() == name) return entry;
+  return nullptr;
+}
+
+// Every value 0 of the primary cuts against the closed form times
+// "factor"; answers how many were checked.
+int CheckPileValues(results::TStructuralForcesCenterLine& line, double factor) {
+  int checked = 0;
+  for (const auto& segment : line.Segments())
+    for (const auto& polygon : segment->GetCrossSection().CrossSectionSoilElemList().Items())
+      for (const results::TCrossSectionSoilElemPoint& point : polygon->Points()) {
+        EXPECT_NEAR(point.GetValue(0), factor * 100 * PileVertical(-point.Coord().Z), 1e-8 * 7200)
+            << "at z = " << point.Coord().Z;
+        ++checked;
+      }
+  return checked;
+}
+
+void CheckPilesViewAsANewUser() {
+  files::testing::TTempFolder project;
+  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples/footing3d", project.Path(), fs::copy_options::recursive);
+  files::testing::TTempFolder settings, cache;
+  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  model::InitializeDataModelTexts();
+  gui_testing::PrepareTestProgram(files::pt3D);
+  materials::RegisterSoilMaterialClass();
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  // The initial phase: step 0.
+  std::string path = (project.Path() / "footing3d.v3d").string() + "|0";
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_EQ(step, 0);
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  QTest::qWait(800);
+  auto* model = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
+  ASSERT_NE(model, nullptr);
+
+  // The tool button of the model view.
+  auto* button = window->findChild<QAction*>("btnSoilStructureForces");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible());
+  ASSERT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->text(), "Structural forces in volume piles");
+  button->trigger();
+  QTest::qWait(1200);
+  auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
+  // No table yet: neither the main window's button nor the view's entry.
+  ASSERT_NE(window->findChild<QAction*>("btnTable"), nullptr);
+  EXPECT_FALSE(window->findChild<QAction*>("btnTable")->isVisible());
+  EXPECT_FALSE(form->MenuItem("mnuTable")->isVisible());
+  visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
+  ASSERT_NE(data, nullptr);
+  auto* builder = dynamic_cast<visualization::TVisualizationStructuralForces*>(data->Visualization());
+  ASSERT_NE(builder, nullptr);
+  EXPECT_EQ(data->GetCenterLines().Count(), 0);
+  EXPECT_TRUE(builder->CenterLineItems().empty());
+  // The view offers no button of its own kind again.
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_EQ(data->GetStructureKindText(), "Structural forces in volume piles");
+
+  // A manual centre line of the project, added to the view's plot by the
+  // command a script writes.
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  TCenterLinesManager* manager = opened->CenterLines();
+  ASSERT_NE(manager, nullptr);
+  objectmodel::TVrkOwned<results::TCenterLine> made = results::TCenterLineHelper::PointsToCenterLine(
+      {{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}}, manager->CenterLines().GetObjectManager(),
+      results::TCenterLineType::cltManual, true, 0);
+  results::TCenterLine* pile = made.release();
+  manager->CenterLines().Add(pile);
+  views::TObservablePlot* plot = opened->GetPlotFromVisualizationData(data);
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(opened->Interpreter().Interpret("add " + plot->Name() + " " + pile->Name()))
+      << opened->Interpreter().LastExtraInfo();
+  QTest::qWait(1200);
+  ASSERT_EQ(data->GetCenterLines().Count(), 1);
+  results::TStructuralForcesCenterLine& line = *data->GetCenterLines().Item(0);
+  ASSERT_EQ(builder->CenterLineItems().size(), 2u);
+  EXPECT_TRUE(line.IsCalculated());
+  EXPECT_GT(CheckPileValues(line, 1), 4);
+  // The legend: the forces at the ends of the line.
+  const visualization::TDisplayManager& display = data->DisplayManager();
+  EXPECT_NEAR(display.MinDisplayedValue(), 100 * PileVertical(4.7), 1e-6 * 8530);
+  EXPECT_NEAR(display.MaxDisplayedValue(), 100 * PileVertical(0.3), 1e-6 * 8530);
+  EXPECT_TRUE(form->LegendPanel()->isVisible());
+  EXPECT_EQ(display.GetScaleGroup(), model::sgStructuralForcesNormalForce);
+  const visualization::TTitleTextArray title = data->DetermineTitleText();
+  EXPECT_NE(title[0].find(" N"), std::string::npos) << title[0];
+  EXPECT_NE(title[1], "XXX") << "no plastic-point rows";
+  // The diagram: every tip is a cut point plus the scaled force along the
+  // segment's drawing normal.
+  auto* diagram = dynamic_cast<visualization::TVisualizationItemCenterLineForces*>(builder->CenterLineItems()[0]);
+  ASSERT_NE(diagram, nullptr);
+  ASSERT_NE(diagram->Tris(), nullptr);
+  EXPECT_GT(diagram->Tris()->Count(), 2);
+  EXPECT_GT(diagram->LinePieces()->Count(), 4);
+  results::TStructuralForcesSegment& segment = *line.Segments()[0];
+  const geometry::TVrkPointRec normal = segment.GetVisualizationNormal(model::ctLinearStructureN);
+  const geometry::TVrkPointRec start = segment.SegmentStartPoint();
+  const geometry::TVrkPointRec tip = start + display.ScaleVector(100 * PileVertical(-start.Z) * normal);
+  bool found = false;
+  for (int t = 0; t < diagram->Tris()->Count(); ++t)
+    for (int v = 0; v < 3; ++v) {
+      const int base = 9 * t + 3 * v;
+      found = found || (std::fabs(diagram->Tris()->GetVectorValueAt(base) - tip.X) < 1e-5 &&
+                        std::fabs(diagram->Tris()->GetVectorValueAt(base + 1) - tip.Y) < 1e-5 &&
+                        std::fabs(diagram->Tris()->GetVectorValueAt(base + 2) - tip.Z) < 1e-5);
+    }
+  EXPECT_TRUE(found) << "the tip at the top: " << tip.AsString();
+  EXPECT_LT(tip.X, start.X) << "N < 0 is drawn against the normal";
+
+  auto* canvas = form->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  window->grab().save(QString::fromStdString(PilesPictureFile("footing3d_structural_forces.png").string()));
+  const QImage plotShot = shot.copy(QRect(canvas->mapTo(window.get(), QPoint(0, 0)), canvas->size()));
+  EXPECT_GT(PilesColourCount(plotShot), 4u);
+
+  // The Forces menu: the five components, M2 shows the moments.
+  QAction* forcesMenu = nullptr;
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "Forces") forcesMenu = top;
+  ASSERT_NE(forcesMenu, nullptr);
+  int offered = 0;
+  for (QAction* entry : forcesMenu->menu()->actions())
+    if (entry->isVisible() && !entry->isSeparator()) ++offered;
+  EXPECT_EQ(offered, 5);
+  QAction* m2 = PilesMenuEntry(*window, "mnuStructuralForce4", "Forces");
+  ASSERT_NE(m2, nullptr);
+  EXPECT_EQ(m2, form->ForceMenuItem(model::ctLinearStructureM2));
+  EXPECT_TRUE(m2->text().endsWith("M\u2082")) << m2->text().toStdString();
+  m2->trigger();
+  QTest::qWait(800);
+  EXPECT_EQ(data->GetContourType(), model::ctLinearStructureM2);
+  EXPECT_EQ(display.GetScaleGroup(), model::sgStructuralForcesBendingMoment);
+  EXPECT_GT(CheckPileValues(line, -0.3), 4);
+  EXPECT_NEAR(display.MinDisplayedValue(), -0.3 * 100 * PileVertical(0.3), 1e-6 * 8530);
+  EXPECT_NEAR(display.MaxDisplayedValue(), -0.3 * 100 * PileVertical(4.7), 1e-6 * 8530);
+  ASSERT_EQ(builder->CenterLineItems().size(), 2u);
+
+  // Hidden, the line's items go; "Lines" > "Clear all" empties the view.
+  pile->SetIsVisible(false);
+  EXPECT_TRUE(builder->CenterLineItems().empty());
+  pile->SetIsVisible(true);
+  EXPECT_EQ(builder->CenterLineItems().size(), 2u);
+  form->ClearAllCenterLines();
+  EXPECT_EQ(data->GetCenterLines().Count(), 0);
+  EXPECT_TRUE(builder->CenterLineItems().empty());
+  window.reset();
+  ::unsetenv("XDG_CACHE_HOME");
+  materials::FreeMaterialClient();
+}
+
+TEST(StructuralForcesViewWindow, DISABLED_PilesAsANewUserInChild) { CheckPilesViewAsANewUser(); }
+
+TEST(StructuralForcesViewWindow, PilesAsANewUser) {
+  test_support::RunInPrivateXServer("StructuralForcesViewWindow.DISABLED_PilesAsANewUserInChild", "1280x1024x24");
+}
+
+}  // namespace
+}  // namespace vrk::app

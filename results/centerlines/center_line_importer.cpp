@@ -1,0 +1,160 @@
+#include "results/centerlines/center_line_importer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <optional>
+#include <sstream>
+
+namespace vrk::results {
+
+namespace {
+
+using nlohmann::json;
+
+// The JSON kinds as the error texts number them.
+int TunnelJsonKindNumber(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null: return 0;
+    case json::value_t::boolean: return 1;
+    case json::value_t::number_float: return 2;
+    // Whole numbers are 4 whatever their sign (3 stands for fixed-point
+    // numbers, which JSON text does not make).
+    case json::value_t::number_unsigned:
+    case json::value_t::number_integer: return 4;
+    case json::value_t::object: return 5;
+    case json::value_t::array: return 6;
+    case json::value_t::string: return 7;
+    default: return 8;
+  }
+}
+
+std::optional<double> TunnelNumber(const json& item, const char* name) {
+  const auto found = item.find(name);
+  if (found == item.end() || !found->is_number()) return std::nullopt;
+  return found->get<double>();
+}
+
+std::optional<geometry::TVrkPointRec> TunnelPoint(const json& pair) {
+  if (!pair.is_array() || pair.size() < 2 || !pair[0].is_number() || !pair[1].is_number()) return std::nullopt;
+  return geometry::TVrkPointRec{pair[0].get<double>(), pair[1].get<double>(), 0};
+}
+
+class TTunnelReader {
+ public:
+  TTunnelReader(geometry::TVrkPointRecList& points, std::vector<std::string>& errors)
+      : FPoints(points), FErrors(errors) {}
+
+  void Walk(const json& value) {
+    if (value.is_object()) {
+      Item(value);
+    } else if (value.is_array()) {
+      for (const json& element : value) Walk(element);
+    } else {
+      FErrors.push_back("Unsupported container-type: " + std::to_string(TunnelJsonKindNumber(value)) + ". Skipping.");
+    }
+  }
+
+ private:
+  void Item(const json& item) {
+    ++FItemNumber;
+    std::string type;
+    if (const auto found = item.find("type"); found != item.end() && found->is_string())
+      type = found->get<std::string>();
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (type == "polyline")
+      Polyline(item);
+    else if (type == "arc")
+      Arc(item);
+    else
+      FErrors.push_back("Unsupported object-type: " + type + ". Skipping.");
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    FPoints.push_back({kNaN, kNaN, kNaN});
+  }
+
+  void Fault(const std::string& what) { FErrors.push_back("Item " + std::to_string(FItemNumber) + ": " + what); }
+
+  void Polyline(const json& item) {
+    const auto found = item.find("points");
+    if (found == item.end() || !found->is_array()) return Fault("polyline without an array \"points\".");
+    geometry::TVrkPointRecList read;
+    for (std::size_t i = 0; i < found->size(); ++i) {
+      const std::optional<geometry::TVrkPointRec> point = TunnelPoint((*found)[i]);
+      if (!point) return Fault("point " + std::to_string(i + 1) + " of the polyline is no pair of numbers [x, y].");
+      read.push_back(*point);
+    }
+    FPoints.insert(FPoints.end(), read.begin(), read.end());
+  }
+
+  void Arc(const json& item) {
+    const auto origin = item.find("origin");
+    const std::optional<geometry::TVrkPointRec> centre =
+        origin != item.end() ? TunnelPoint(*origin) : std::optional<geometry::TVrkPointRec>{};
+    if (!centre) return Fault("arc without \"origin\" [x, y].");
+    double values[4] = {};
+    const char* names[4] = {"radius0", "radius1", "startangle", "stopangle"};
+    for (int i = 0; i < 4; ++i) {
+      const std::optional<double> value = TunnelNumber(item, names[i]);
+      if (!value) return Fault(std::string("arc without a number \"") + names[i] + "\".");
+      values[i] = *value;
+    }
+    const auto segments = item.find("segments");
+    if (segments == item.end() || !segments->is_number_integer() || segments->get<long long>() < 1 ||
+        segments->get<long long>() > TCenterlineImporter::kMaxArcSegments)
+      return Fault("arc's \"segments\" must be a whole number from 1 to " +
+                   std::to_string(TCenterlineImporter::kMaxArcSegments) + ".");
+    const int n = segments->get<int>();
+    constexpr double kDegree = std::numbers::pi / 180;
+    const double a0 = values[2] * kDegree;
+    double a1 = values[3] * kDegree;
+    if (!(a0 < a1 - 1e-12)) a1 += 2 * std::numbers::pi;
+    for (int i = 0; i <= n; ++i) {
+      const double t = static_cast<double>(i) / n;
+      const double angle = (1 - t) * a0 + t * a1;
+      FPoints.push_back({centre->X + values[0] * std::cos(angle), centre->Y + values[1] * std::sin(angle), 0});
+    }
+  }
+
+  geometry::TVrkPointRecList& FPoints;
+  std::vector<std::string>& FErrors;
+  int FItemNumber = 0;
+};
+
+}  // namespace
+
+void TCenterlineImporter::AddError(const std::string& text) { FErrorMessage += "\n" + text; }
+
+bool TCenterlineImporter::Import(const std::string& fileName) {
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) {
+    FPoints.clear();
+    FErrorMessage.clear();
+    AddError("Unable to read " + fileName + ".");
+    return false;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return ImportText(text.str());
+}
+
+bool TCenterlineImporter::ImportText(const std::string& text) {
+  FPoints.clear();
+  FErrorMessage.clear();
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::exception&) {
+    AddError("Unable to parse centerline-file.");
+    return false;
+  }
+  std::vector<std::string> errors;
+  TTunnelReader(FPoints, errors).Walk(root);
+  for (const std::string& error : errors) AddError(error);
+  return FErrorMessage.empty();
+}
+
+}  // namespace vrk::results

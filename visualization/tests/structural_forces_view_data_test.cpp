@@ -1,0 +1,100 @@
+// The view data of structural-forces views over the view-data fake project:
+// the force component in the view node ("ForceType" below
+// "DisplayManager", read by Python's xml.etree; a node without it gives
+// 200), the copy of a view with its component, and the texts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "cmake/test_support/numpy_check.h"
+#include "cmake/test_support/requirements.h"
+#include "model/definitions/data_model_texts.h"
+#include "visualization/tests/model_view_fake_project.h"
+#include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_structural_forces.h"
+
+namespace vrk::visualization {
+namespace {
+
+// A results project: the display managers start with its call type.
+class TForceTypeViewProject : public viewdata_test::TModelViewFakeProject {
+ public:
+  using TModelViewFakeProject::TModelViewFakeProject;
+  TDisplayManProjectData DisplayProjectData() const override {
+    TDisplayManProjectData data;
+    data.CallType = model::TCallType::CalculationResults;
+    data.ProjectType = Is3D() ? model::pt3DKindA : model::ptUndefined;
+    return data;
+  }
+};
+
+TEST(StructuralForcesViewData, ForceTypeInTheViewNode) {
+  TForceTypeViewProject project(true);
+  project.Base.Call = model::TCallType::CalculationResults;
+  TVisualizationDataStructuralForces3D view(project);
+  EXPECT_EQ(view.GetContourType(), model::ctLinearStructureN);
+  EXPECT_NE(dynamic_cast<TVisualizationStructuralForces*>(view.Visualization()), nullptr);
+  view.SetContourType(model::ctLinearStructureM3);
+  EXPECT_EQ(view.DisplayManager().GetScaleGroup(), model::sgStructuralForcesBendingMoment);
+  pugi::xml_document doc;
+  view.SaveToXML(doc.append_child("View"));
+  const std::string path = ::testing::TempDir() + "structural_forces_view_" + std::to_string(::getpid()) + ".xml";
+  const std::string without = path + ".without.xml";
+  ASSERT_TRUE(doc.save_file(path.c_str()));
+  const auto parsed = test_support::RunNumpy(
+      "import xml.etree.ElementTree as ET\n"
+      "tree = ET.parse('" +
+      path +
+      "')\n"
+      "d = tree.getroot().find('DisplayManager')\n"
+      "print(int(d.findtext('ForceType')), len(d.findall('ForceType')))\n"
+      "d.remove(d.find('ForceType'))\n"
+      "tree.write('" +
+      without + "')\n");
+  std::remove(path.c_str());
+  if (VRK_AVAILABLE(parsed.has_value(), "python3 with numpy")) {
+    EXPECT_EQ(*parsed, (std::vector<double>{108, 1}));
+    // Read back without the element: ctNone.
+    pugi::xml_document other;
+    ASSERT_TRUE(other.load_file(without.c_str()));
+    TVisualizationDataStructuralForces3D read(project);
+    read.LoadFromXML(other.child("View"));
+    EXPECT_EQ(read.GetContourType(), model::ctNone);
+  }
+  std::remove(without.c_str());
+  // With it: the component comes back.
+  TVisualizationDataStructuralForces3D read(project);
+  read.LoadFromXML(doc.child("View"));
+  EXPECT_EQ(read.GetContourType(), model::ctLinearStructureM3);
+  // A copy shows the same component.
+  const std::unique_ptr<TVisualizationDataBase> copy = view.Clone();
+  auto* forces = dynamic_cast<TVisualizationDataStructuralForces3D*>(copy.get());
+  ASSERT_NE(forces, nullptr);
+  EXPECT_EQ(forces->GetContourType(), model::ctLinearStructureM3);
+  EXPECT_EQ(view.GetStructureKindText(), "Structural forces in volume piles");
+  EXPECT_EQ(view.GetDescription().rfind("Calculation results, Structural forces in volume piles, ", 0), 0u)
+      << view.GetDescription();
+}
+
+TEST(StructuralForcesViewData, PlatesOfA2DProject) {
+  model::InitializeDataModelTexts();
+  TForceTypeViewProject project(false);
+  project.Base.Call = model::TCallType::CalculationResults;
+  TVisualizationDataStructuralForces2D view(project);
+  EXPECT_EQ(view.GetContourType(), model::ct2DM);
+  EXPECT_NE(dynamic_cast<TVisualizationSoilStructureForces*>(view.Visualization()), nullptr);
+  EXPECT_EQ(view.DisplayManager().GetScaleGroup(), model::sgStructuralForcesBendingMoment);
+  view.SetContourType(model::ct2DQ);
+  EXPECT_EQ(view.DisplayManager().GetScaleGroup(), model::sgStructuralForcesShearForce);
+  EXPECT_EQ(view.GetStructureKindText(), "Structural forces in volume plates");
+  // The catalogue has no image report of Q: the connectivity plot's
+  // description names it.
+  EXPECT_EQ(view.GetContourTitle(), "Connectivity plot Q");
+}
+
+}  // namespace
+}  // namespace vrk::visualization
