@@ -5,6 +5,7 @@
 // views. One per project, owned by the project's views (TProjectViews),
 // which outlive every chart view of the project. Main thread only.
 
+#include <functional>
 #include <string>
 
 #include "curves/charts/curves_project.h"
@@ -38,6 +39,12 @@ class TOutputCurvesProject final : public curves::ICurvesProject {
   std::string LengthUnit() const override;
   bool AddView(std::unique_ptr<visualization::TVisualizationDataBase> data) override;
   void ChartsChanged() override;
+  bool CanChooseOtherProject() const override { return static_cast<bool>(ChooseProjectFile); }
+  std::string ChooseOtherProjectFile() override { return ChooseProjectFile ? ChooseProjectFile() : std::string(); }
+
+  // The program's choice of another project file (empty: cancelled); unset
+  // while the program offers none.
+  std::function<std::string()> ChooseProjectFile;
 
  private:
   TOutputProjectManager& FProject;

@@ -1,5 +1,7 @@
 #include "app/output_project_manager.h"
 
+#include "curves/curves_errors.h"
+
 #include "app/center_lines_manager.h"
 #include "app/project_entity_states.h"
 #include "app/project_views.h"
@@ -482,6 +484,54 @@ void TOutputProjectManager::InitializeCurvePoints() {
   FCurvesManager->PreCalc().OnChanged = [this](model::TNodeStressPointList&) { SyncCurvePointObjects(); };
   // The project's stored charts; their output curve points join the list.
   FCurvesManager->PrepareGraphs();
+  // Curves from another project: it is opened without a window for its
+  // curve data (its last step, as calculation results), the way this one
+  // was read.
+  const std::string userName = SavedByUserName();
+  const TDataLoaderFactory loaders = FDataLoaderFactory;
+  const visualization::TResultTypeProbeModelFactory probes = FResultTypeProbeModels;
+  FCurvesManager->ExternalProjectOpener = [userName, loaders, probes](
+                                              const std::string& file,
+                                              bool includeOutput) -> std::unique_ptr<curves::IExternalCurveProject> {
+    return OpenExternalCurveProject(userName, file, includeOutput, loaders, probes);
+  };
+}
+
+namespace {
+
+// Another project opened for its curves.
+class TExternalOutputProject final : public curves::IExternalCurveProject {
+ public:
+  explicit TExternalOutputProject(std::unique_ptr<TOutputProjectManager> project) : FProject(std::move(project)) {}
+  curves::TCurveDataContainer* CurveDataContainer() override {
+    curves::TCurvesManager* manager = FProject->CurvesManager();
+    return manager != nullptr ? manager->CurveDataContainerLoader(curves::cdlmCurrent, "") : nullptr;
+  }
+  const curves::TCurvePoints* CurvePoints() override { return FProject->CurvePointObjects(); }
+
+ private:
+  std::unique_ptr<TOutputProjectManager> FProject;
+};
+
+}  // namespace
+
+std::unique_ptr<curves::IExternalCurveProject> OpenExternalCurveProject(
+    const std::string& userName, const std::string& projectFile, bool includeOutputPoints,
+    const TDataLoaderFactory& loaders, const visualization::TResultTypeProbeModelFactory& probes) {
+  // The project file and its last step, as a path handed to the program.
+  std::string file = projectFile;
+  int step = -1;
+  int callType = static_cast<int>(model::TCallType::CurveResults);
+  if (!files::TProjectDir::CanGetProjectFile(file, step, callType))
+    throw curves::ECurvesError("No project file was found for \"" + projectFile + "\"");
+  auto project = std::make_unique<TOutputProjectManager>(
+      nullptr, userName, file, static_cast<model::TCallType>(callType), smAutomation, nsmNone);
+  project->SetIncludeOutputCurvePoints(includeOutputPoints);
+  if (loaders) project->SetDataLoaderFactory(loaders);
+  if (probes) project->SetResultTypeProbeModelFactory(probes);
+  if (!project->InitializeProject(step))
+    throw curves::ECurvesError("The project \"" + projectFile + "\" could not be loaded");
+  return std::make_unique<TExternalOutputProject>(std::move(project));
 }
 
 void TOutputProjectManager::SyncCurvePointObjects() {

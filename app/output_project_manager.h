@@ -77,6 +77,15 @@ class TProjectHelper : public objectmodel::TVrkObject {
   TProjectManager* FProject;
 };
 
+class TOutputProjectManager;
+
+// Opens another project for its curves (no window; its last step as
+// calculation results) with the same loaders; raises ECurvesError when it
+// cannot be loaded.
+std::unique_ptr<curves::IExternalCurveProject> OpenExternalCurveProject(
+    const std::string& userName, const std::string& projectFile, bool includeOutputPoints,
+    const TDataLoaderFactory& loaders, const visualization::TResultTypeProbeModelFactory& probes);
+
 class TOutputProjectManager : public TProjectManager {
  public:
   TOutputProjectManager(void* owner, std::string userName, const std::string& projectFileName,

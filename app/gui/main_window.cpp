@@ -26,9 +26,11 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "app/beta_build.h"
 #include "app/call_type_for_status.h"
 #include "app/file_requester.h"
 #include "app/gui/call_type_dialog.h"
+#include "app/gui/cross_section_curves.h"
 #include "app/gui/disclaimer.h"
 #include "app/gui/drag_drop_files_handler.h"
 #include "app/gui/graphics_report_collector.h"
@@ -325,7 +327,10 @@ void TQovOutMainForm::ConnectMenus() {
                                                       {menus.btnTable, TButton::mvbTable},
                                                       {menus.btnSoilStructureForces, TButton::mvbSoilStructureForces},
                                                       {menus.btnCSCurves, TButton::mvbCrossSectionCurves},
-                                                      {menus.btnSaveChart, TButton::mvbSaveChart}};
+                                                      {menus.btnSaveChart, TButton::mvbSaveChart},
+                                                      {menus.btnChartSettings, TButton::mvbChartSettings},
+                                                      {menus.tbExtremeValuesTable, TButton::mvbExtremeValues},
+                                                      {menus.tbAriasDuration, TButton::mvbAriasDuration}};
   for (const auto& [action, button] : viewButtons)
     connect(action, &QAction::triggered, this, [this, button] {
       if (auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow()))
@@ -674,6 +679,12 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
+    // "&Curves manager...": the project's charts, when it keeps any.
+    if (auto* anyModelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
+      TOutputProjectManager* project = &owner.VisualizationProject().Project();
+      if (project->CurvesManager() != nullptr)
+        anyModelForm->OnCurvesManager = [this, project] { ShowCurvesManager(project); };
+    }
     // A structure view is a model view form with hooks of its own.
     if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
       gui::AttachStructureViewHooks(*structuresForm, owner);
@@ -681,8 +692,10 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
-      if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm))
+      if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm)) {
         gui::AttachCrossSectionViewHooks(*sectionForm, owner);
+        gui::AttachCrossSectionCurves(*sectionForm, owner);
+      }
     }
     // A double click on a structure (or the rectangle's "View") opens the
     // table of selected anchors, else a structures view of the selection.
@@ -706,6 +719,16 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (form == FMdiArea->currentSubWindow()) UpdateViewButtons();
   };
   if (!owner.OnClosing) {
+    // Curves from another project: a project file of the same product.
+    TOutputProjectManager* project = &owner.VisualizationProject().Project();
+    owner.CurvesProject().ChooseProjectFile = [this, project] {
+      const QString extension = QString::fromStdString(project->ProjectFileExtension());
+      const QString folder =
+          QString::fromStdString(std::filesystem::path(project->CompleteProjectFileName()).parent_path().string());
+      return QFileDialog::getOpenFileName(this, QString::fromStdString(Tr("Open project")), folder,
+                                          QString::fromStdString(Tr("Projects")) + " (*" + extension + ")")
+          .toStdString();
+    };
     // The curves manager window follows the project's charts and lets go
     // of the project when its views go.
     TProjectViews* views = &owner;
@@ -727,6 +750,7 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
       if (views->OnChartsChanged) views->OnChartsChanged();
       return saved;
     };
+    if (IsBetaBuild()) chart->SetExportMenu([this, chart] { ExportViewMenu(*chart); });
   }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
   FMdiArea->addSubWindow(form);
@@ -744,6 +768,7 @@ curves::gui::TChartMainForm* TQovOutMainForm::ShowCurvesManager(TOutputProjectMa
   if (views == nullptr) return nullptr;
   if (FCurvesManagerWindow == nullptr) FCurvesManagerWindow = new curves::gui::TChartMainForm(this);
   FCurvesManagerWindow->UpdateProject(&views->CurvesProject());
+  UpdateCurvePointSearch();
   FCurvesManagerWindow->show();
   FCurvesManagerWindow->raise();
   return FCurvesManagerWindow;

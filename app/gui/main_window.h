@@ -162,6 +162,8 @@ class TQovOutMainForm : public QMainWindow,
   // made at the first call and shown; null without a project.
   curves::gui::TChartMainForm* ShowCurvesManager(TOutputProjectManager* project = nullptr);
   curves::gui::TChartMainForm* CurvesManagerWindow() const { return FCurvesManagerWindow; }
+  // The curves manager window's point search follows the active view.
+  void UpdateCurvePointSearch();
   runtime::gui::TdmUnitsSelector* UnitsSelector() const { return FUnitsSelector; }
   // The active child window when it is a plot view; null otherwise.
   views::gui::TFrmVisualization* ActivePlotForm() const;
@@ -340,6 +342,9 @@ class TQovOutMainForm : public QMainWindow,
   void CreateViewButtons();
   // The active model view's menus join the main menu before "&View".
   void MergeChildMenus(views::gui::TFrmMDIViewBase* view);
+  // A developer aid: the main window's own menus with the view's menus in
+  // front of the Window menu, as text on the clipboard.
+  void ExportViewMenu(const views::gui::TFrmMDIViewBase& view);
   // The child windows listed at the end of the "&Window" menu.
   void UpdateWindowList();
   // "Tile horizontally" (Qt::Horizontal): the child windows one above the

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -26,7 +27,9 @@
 #include "runtime/gui/units_selector.h"
 #include "tables/gui/project_tables.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_forces.h"
 #include "views/gui/materials/material_sets_forms.h"
+#include "views/model_view_menus.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
 
@@ -81,6 +84,7 @@ void TQovOutMainForm::OnActiveFormChanged() {
     if (FCurvesManagerWindow != nullptr && project != nullptr)
       if (TProjectViews* views = ProjectViewsOf(*project)) FCurvesManagerWindow->UpdateProject(&views->CurvesProject());
   }
+  UpdateCurvePointSearch();
   FMenus->UpdateActiveChildButtons(ActiveChildInfo());
   for (TOutputProjectManager* opened : Projects()) {
     if (TProjectViews* projectViews = ProjectViewsOf(*opened)) {
@@ -94,6 +98,18 @@ void TQovOutMainForm::OnActiveFormChanged() {
   OnUpdatePlotTypeComboBox();
   FStepsToolBar->Box().Refill();
   if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
+}
+
+void TQovOutMainForm::UpdateCurvePointSearch() {
+  // The model views of results search their project's model for points.
+  if (FCurvesManagerWindow == nullptr) return;
+  auto* view = dynamic_cast<views::gui::TFrmVisualizationModel*>(FMdiArea->currentSubWindow());
+  TOutputProjectManager* project = GetActiveProject();
+  TProjectViews* views = project != nullptr ? ProjectViewsOf(*project) : nullptr;
+  const bool searches = view != nullptr && views != nullptr && views::IsResultsCallType(project->GetCallType()) &&
+                        dynamic_cast<views::gui::TFrmVisualizationForces*>(view) == nullptr;
+  FCurvesManagerWindow->SetCurvePointSearchFunc(searches ? curves::gui::ModelCurvePointSearch(views->CurvesProject())
+                                                         : curves::gui::TCurvePointSearchFunc());
 }
 
 void TQovOutMainForm::OnUpdatePlotTypeComboBox() {
@@ -125,6 +141,20 @@ void TQovOutMainForm::MergeChildMenus(views::gui::TFrmMDIViewBase* view) {
   }
 }
 
+void TQovOutMainForm::ExportViewMenu(const views::gui::TFrmMDIViewBase& view) {
+  // The active view's menus are merged into the menu bar: they are listed
+  // once, as the view's.
+  const QList<QMenu*> viewMenus = view.ChildMenus();
+  QMenuBar mainMenu;
+  QMenuBar viewMenu;
+  for (QAction* action : menuBar()->actions())
+    if (std::none_of(viewMenus.begin(), viewMenus.end(),
+                     [action](QMenu* menu) { return menu->menuAction() == action; }))
+      mainMenu.addAction(action);
+  for (QMenu* menu : viewMenus) viewMenu.addAction(menu->menuAction());
+  views::gui::TFrmMDIViewBase::ExportMenu(mainMenu, viewMenu, FMenus->WindowMenu->title().remove(QLatin1Char('&')));
+}
+
 void TQovOutMainForm::UpdateViewButtons() {
   using TButton = views::gui::TFrmMDIViewBase::TMainViewButton;
   auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
@@ -134,7 +164,10 @@ void TQovOutMainForm::UpdateViewButtons() {
                                                   {FMenus->btnTable, TButton::mvbTable},
                                                   {FMenus->btnSoilStructureForces, TButton::mvbSoilStructureForces},
                                                   {FMenus->btnCSCurves, TButton::mvbCrossSectionCurves},
-                                                  {FMenus->btnSaveChart, TButton::mvbSaveChart}};
+                                                  {FMenus->btnSaveChart, TButton::mvbSaveChart},
+                                                  {FMenus->btnChartSettings, TButton::mvbChartSettings},
+                                                  {FMenus->tbExtremeValuesTable, TButton::mvbExtremeValues},
+                                                  {FMenus->tbAriasDuration, TButton::mvbAriasDuration}};
   for (const auto& [action, button] : buttons) {
     const views::gui::TFrmMDIViewBase::TMainViewButtonState state =
         view != nullptr ? view->MainViewButtonState(button) : views::gui::TFrmMDIViewBase::TMainViewButtonState{};

@@ -54,7 +54,13 @@ std::string CurveHintText(TGraph& graph, int curveIndex, int pointIndex, double 
                                    ? graph.GetAxesDescription(YAxis)
                                    : reports::ReplaceRichTextMarkup(curve.GetAxesDescription(YAxis), 0);
   std::string text;
-  if (computed) {
+  if (graph.GraphType() == gtCrossSectionCurves) {
+    // The chart's labels name the axes; a "|" would end the hint's line.
+    text = runtime::FormatDot("Series: %s\r%s = %s\r%s = %s",
+                              {curve.CurveTitle, reports::ReplaceRichTextMarkup(graph.SettingsStrings.XLabel, 0),
+                               number(x), reports::ReplaceRichTextMarkup(graph.SettingsStrings.YLabel, 0), number(y)});
+    std::replace(text.begin(), text.end(), '|', 'l');
+  } else if (computed) {
     text = runtime::FormatDot("Series: %s\r%s = %s\r%s = %s",
                               {curve.CurveTitle, xCaption, number(x), yCaption, number(y)});
   } else {
@@ -91,6 +97,7 @@ bool HasSpectrumRows(const TGraph& graph, const TCurve& curve, bool withArias) {
     case gtDRF:
     case gtAmplification: return true;
     case gtArias: return withArias;
+    case gtCrossSectionCurves: return true;
     default: return false;
   }
 }
@@ -104,6 +111,8 @@ bool EnsureComputedCurveData(TGraph& graph, TCurve& curve) {
     case gtDRF: return !curve.ComputedCurveData.empty() || curve.FillDRFData(graph.PSAEndTime);
     case gtAmplification: return !curve.ComputedCurveData.empty() || curve.FillAmplificationData(specType);
     case gtArias: return !curve.ComputedCurveData.empty() || curve.FillAriasIntensityData(false, ChartGravity(graph));
+    // Made with the chart from its stored cut.
+    case gtCrossSectionCurves: return !curve.ComputedCurveData.empty();
     default: return false;
   }
 }
@@ -174,12 +183,20 @@ void TCurveTable::Fill(TGraph& graph, TCurve& curve, bool withArias) {
   CreateColumns();
   tables::TColumnList& columns = FManager->ColumnList();
   if (FHasSpectrum) {
+    // A cross-section curve lists its samples once: not the breaks, nor
+    // the repeated ends of a segment.
+    const bool crossSection = graph.GraphType() == gtCrossSectionCurves;
     if (EnsureComputedCurveData(graph, curve))
       for (std::size_t i = 0; i < curve.ComputedCurveData.size(); ++i) {
+        const TPointRec& point = curve.ComputedCurveData[i];
+        if (crossSection && (std::isnan(point.FCoordinates[ZAxis]) ||
+                             (!FRows.empty() && FRows.back()->FXValue == point.FCoordinates[XAxis] &&
+                              FRows.back()->FYValue == point.FCoordinates[YAxis])))
+          continue;
         auto row = std::make_unique<TTableData>();
-        row->FIndex = row->FStep = row->FPhaseNo = static_cast<std::int32_t>(i);
-        row->FXValue = curve.ComputedCurveData[i].FCoordinates[XAxis];
-        row->FYValue = curve.ComputedCurveData[i].FCoordinates[YAxis];
+        row->FIndex = row->FStep = row->FPhaseNo = static_cast<std::int32_t>(crossSection ? FRows.size() : i);
+        row->FXValue = point.FCoordinates[XAxis];
+        row->FYValue = point.FCoordinates[YAxis];
         row->FVisible = true;
         FRows.push_back(std::move(row));
       }

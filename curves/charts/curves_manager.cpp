@@ -171,4 +171,10 @@ TCurveDataContainer* TCurvesManager::GetExternalCurveDataContainer(const std::st
   }
 }
 
+const TCurvePoints* TCurvesManager::ExternalCurvePointsFor(const TCurveDataContainer& container) const {
+  for (const auto& [key, project] : FExternalProjects)
+    if (project && project->CurveDataContainer() == &container) return project->CurvePoints();
+  return nullptr;
+}
+
 }  // namespace vrk::curves

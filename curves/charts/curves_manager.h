@@ -27,12 +27,16 @@
 
 namespace vrk::curves {
 
+class TCurvePoints;
+
 // What an opened other project lends the manager: its curve data.
 class IExternalCurveProject {
  public:
   virtual ~IExternalCurveProject() = default;
   // Null when the project has no phases.
   virtual TCurveDataContainer* CurveDataContainer() = 0;
+  // The named curve points of the project; null when it names none.
+  virtual const TCurvePoints* CurvePoints() { return nullptr; }
 };
 // Opens another project for its curves; raises on failure.
 using TExternalCurveProjectOpener =
@@ -98,6 +102,9 @@ class TCurvesManager {
   // "Unable to load project "%s".") when it cannot be opened.
   TCurveDataContainer* GetExternalCurveDataContainer(const std::string& projectFileName, bool includeOutputPoints);
   int ExternalProjectCount() const { return static_cast<int>(FExternalProjects.size()); }
+  // The named curve points of the other project whose container this is;
+  // null for the project's own container or an unknown one.
+  const TCurvePoints* ExternalCurvePointsFor(const TCurveDataContainer& container) const;
 
   // Installed by the window layer.
   std::function<void(TGraph&)> OnShowChart;

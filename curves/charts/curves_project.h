@@ -68,6 +68,10 @@ class ICurvesProject {
   // Opens a view of "data" in the project's view list (the view factory's
   // view of that kind); false when none was made.
   virtual bool AddView(std::unique_ptr<visualization::TVisualizationDataBase> data) = 0;
+  // The project file of another project the user chooses for its curves;
+  // empty when the choice is cancelled. Offered while CanChooseOtherProject.
+  virtual bool CanChooseOtherProject() const { return false; }
+  virtual std::string ChooseOtherProjectFile() { return {}; }
   // The charts of the project changed: the curves window follows.
   virtual void ChartsChanged() = 0;
 };

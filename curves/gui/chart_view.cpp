@@ -6,16 +6,28 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
+#include <algorithm>
 
+#include "curves/crosssection/cs_curves_chart.h"
+#include "curves/crosssection/cs_curves_table.h"
 #include "curves/curves_errors.h"
+#include "curves/gui/arias_duration_dialog.h"
+#include "curves/gui/curve_generation_wizard.h"
+#include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/curve_table_windows.h"
+#include "curves/gui/phase_dialogs.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
+#include "tables/gui/model_table_form.h"
+#include "tables/table_project.h"
 #include "views/view_factory.h"
 
 namespace vrk::curves::gui {
@@ -23,6 +35,12 @@ namespace vrk::curves::gui {
 namespace {
 
 QString ChartViewText(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+
+// The table of points, one for the program.
+QPointer<TFrmTable>& PointTableWindow() {
+  static QPointer<TFrmTable> window;
+  return window;
+}
 
 // The clipboard holds a curve: two lines or more, the first with two
 // tab-separated fields.
@@ -54,6 +72,19 @@ TFrmChart::TFrmChart(std::unique_ptr<TVisualizationDataCurves> data, visualizati
   FGraph = &graph;
   graph.OnChanged = [this](TGraph&) { UpdateGraph(); };
   graph.OnCreateMetaFile = [this](TGraph&) { return PreviewPicture(); };
+  // A click on a curve's legend entry opens the settings on its tab.
+  chart.OnCustomClickLegend = [this](int legendIndex) {
+    Graph().SettingsFlags.ActiveCurve = legendIndex + 1;
+    ShowSettings(true);
+  };
+  FFrmExtremeTable = new TFrmExtremeValueTable(this);
+  FFrmExtremeTable->hide();
+  FFrmAriasDuration = new TFrmAriasDurationDialog(this);
+  FFrmAriasDuration->hide();
+  // Another window of the multi-document area becomes the active one.
+  connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+    if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive)) FormDeactivate();
+  });
   CreateMenus();
   mnuLegend->setChecked(chart.ShowLegend());
   mnuPopupLegend->setChecked(chart.ShowLegend());
@@ -69,6 +100,9 @@ TFrmChart::~TFrmChart() {
   // first) in the chart list.
   FGraph->OnChanged = nullptr;
   FGraph->OnCreateMetaFile = nullptr;
+  if (TFrmTable* table = PointTableWindow()) table->ReleaseGraph(*FGraph);
+  FFrmExtremeTable->ReleaseGraph(*FGraph);
+  FFrmAriasDuration->ReleaseGraph(*FGraph);
 }
 
 TVisualizationDataCurves& TFrmChart::ChartData() const {
@@ -86,6 +120,8 @@ void TFrmChart::CreateMenus() {
   edit->setObjectName("mnuEditMain");
   mnuCopy = AddItem(edit, "mnuCopy", "&Copy...");
   edit->addSeparator()->setObjectName("N1");
+  mnuAddCurve = AddItem(edit, "mnuAddCurve", "Add curve from current project");
+  AddCurvefromAnotherProject1 = AddItem(edit, "AddCurvefromAnotherProject1", "Add curve from another project...");
   mnuAddCurvefromClipboard = AddItem(edit, "mnuAddCurvefromClipboard", "Add curve from clipboard");
   connect(edit, &QMenu::aboutToShow, this, &TFrmChart::UpdateClipboardItems);
 
@@ -93,26 +129,55 @@ void TFrmChart::CreateMenus() {
   view->setObjectName("mnuViewMain");
   mnuResetView = AddItem(view, "mnuResetView", "&Reset view");
   view->addSeparator()->setObjectName("mnuSeparator2");
+  mnuDynamicResults = AddItem(view, "mnuDynamicResults", "Dynamic results");
+  sepDynamics = view->addSeparator();
+  sepDynamics->setObjectName("sepDynamics");
+  mnuTable = AddItem(view, "mnuTable", "&Table");
   mnuLegend = AddItem(view, "mnuLegend", "&Legend");
   mnuLegendinChart = AddItem(view, "mnuLegendinChart", "Legend in chart");
   mnuValueindication = AddItem(view, "mnuValueindication", "&Value indication");
-  FMenus = {edit, view};
+  auto* format = new QMenu(ChartViewText("For&mat"), this);
+  format->setObjectName("mnuFormat");
+  mnuCurveSettings = AddItem(format, "mnuCurveSettings", "&Settings...");
+  auto* develop = new QMenu(ChartViewText("Develop"), this);
+  develop->setObjectName("mnuDevelop");
+  develop->menuAction()->setObjectName("mnuDevelop");
+  develop->menuAction()->setVisible(false);
+  mnuExportmenu = AddItem(develop, "mnuExportmenu", "Export menu");
+  mnuExportmenu->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+  FMenus = {edit, view, format, develop};
 
   FPopupMenu = new QMenu(this);
   FPopupMenu->setObjectName("PopupMenuChart");
   mnuPopupCopy = AddItem(FPopupMenu, "mnuPopupCopy", "&Copy");
   mnuPopupCopy->setStatusTip(ChartViewText("Copy the chart to the clipboard"));
   FPopupMenu->addSeparator()->setObjectName("mnuSeparator9");
+  mnuPopupSelectSteps = AddItem(FPopupMenu, "actSelectSteps", "Select steps");
+  mnuPopupSelectSteps->setVisible(false);
   auto* addCurve = FPopupMenu->addMenu(ChartViewText("Add curve"));
   addCurve->menuAction()->setObjectName("mnuPopupAddCurve");
+  mnuPopupChartAddFromCurrentProject =
+      AddItem(addCurve, "mnuPopupChartAddFromCurrentProject", "From current project...");
+  mnuPopupChartAddFromCurrentProject->setStatusTip(ChartViewText("Adds a curve from the current project"));
+  mnuPopupChartAddFromAnotherProject =
+      AddItem(addCurve, "mnuPopupChartAddFromAnotherProject", "From another project (pre-calc)...");
+  mnuPopupChartAddFromAnotherProjectAll =
+      AddItem(addCurve, "mnuPopupChartAddFromAnotherProjectAll", "From another project (all)...");
+  for (QAction* other : {mnuPopupChartAddFromAnotherProject, mnuPopupChartAddFromAnotherProjectAll})
+    other->setStatusTip(ChartViewText("Adds a curve from another project"));
   mnuPopupFromClipboard = AddItem(addCurve, "mnuPopupFromClipboard", "From clipboard");
   auto* popupView = FPopupMenu->addMenu(ChartViewText("&View"));
   popupView->menuAction()->setObjectName("mnuPopupView");
   mnuPopupResetView = AddItem(popupView, "mnuPopupResetView", "&Reset view");
   mnuPopupResetView->setStatusTip(ChartViewText("Resets the zoom factor to 1:1"));
+  mnuPopupTable = AddItem(popupView, "mnuPopupTable", "&Table");
+  mnuPopupTable->setStatusTip(ChartViewText("Show the point coordinate table"));
   mnuPopupLegend = AddItem(popupView, "mnuPopupLegend", "&Legend");
   mnuPopupLegendinChart = AddItem(popupView, "mnuPopupLegendinChart", "Legend in chart");
   ppmValueIndication = AddItem(popupView, "ppmValueIndication", "&Value indication");
+  FPopupMenu->addSeparator()->setObjectName("N2");
+  mnuPopupFormatCurve = AddItem(FPopupMenu, "mnuPopupFormatCurve", "Settings...");
+  mnuPopupFormatCurve->setStatusTip(ChartViewText("Change settings for a current curve"));
 
   for (QAction* check :
        {mnuLegend, mnuLegendinChart, mnuValueindication, mnuPopupLegend, mnuPopupLegendinChart, ppmValueIndication})
@@ -120,8 +185,22 @@ void TFrmChart::CreateMenus() {
   connect(mnuCopy, &QAction::triggered, this, &TFrmChart::CopyChart);
   connect(mnuPopupCopy, &QAction::triggered, this, &TFrmChart::CopyChart);
   connect(mnuAddCurvefromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
+  connect(mnuAddCurve, &QAction::triggered, this, &TFrmChart::AddCurveFromCurrentProject);
+  connect(mnuPopupChartAddFromCurrentProject, &QAction::triggered, this, &TFrmChart::AddCurveFromCurrentProject);
+  connect(AddCurvefromAnotherProject1, &QAction::triggered, this, [this] { AddCurveFromAnotherProject(false); });
+  connect(mnuPopupChartAddFromAnotherProject, &QAction::triggered, this, [this] { AddCurveFromAnotherProject(false); });
+  connect(mnuPopupChartAddFromAnotherProjectAll, &QAction::triggered, this,
+          [this] { AddCurveFromAnotherProject(true); });
   connect(mnuPopupFromClipboard, &QAction::triggered, this, &TFrmChart::AddCurveFromClipboard);
   connect(mnuResetView, &QAction::triggered, this, &TFrmChart::OnResetViewClick);
+  connect(mnuTable, &QAction::triggered, this, &TFrmChart::OnTableClick);
+  connect(mnuDynamicResults, &QAction::triggered, this, [this] {
+    TfrmDynResults dialog(this, Graph());
+    dialog.exec();
+  });
+  connect(mnuPopupTable, &QAction::triggered, this, &TFrmChart::OnTableClick);
+  connect(mnuCurveSettings, &QAction::triggered, this, [this] { ShowSettings(false); });
+  connect(mnuPopupFormatCurve, &QAction::triggered, this, [this] { ShowSettings(false); });
   connect(mnuPopupResetView, &QAction::triggered, this, &TFrmChart::OnResetViewClick);
   // A checkable action has toggled its own mark when "triggered" arrives.
   connect(mnuLegend, &QAction::triggered, this, &TFrmChart::SetLegend);
@@ -130,6 +209,22 @@ void TFrmChart::CreateMenus() {
   connect(mnuPopupLegendinChart, &QAction::triggered, this, &TFrmChart::SetLegendInChart);
   connect(mnuValueindication, &QAction::triggered, this, &TFrmChart::SetValueIndication);
   connect(ppmValueIndication, &QAction::triggered, this, &TFrmChart::SetValueIndication);
+  connect(mnuExportmenu, &QAction::triggered, this, [this] {
+    if (FExportMenu) FExportMenu();
+  });
+  connect(mnuPopupSelectSteps, &QAction::triggered, this, [this] {
+    if (FSelectSteps) FSelectSteps();
+  });
+}
+
+void TFrmChart::SetSelectSteps(std::function<void()> selectSteps) {
+  FSelectSteps = std::move(selectSteps);
+  mnuPopupSelectSteps->setVisible(static_cast<bool>(FSelectSteps) && Graph().GraphType() == gtCrossSectionCurves);
+}
+
+void TFrmChart::SetExportMenu(std::function<void()> exportMenu) {
+  FExportMenu = std::move(exportMenu);
+  FMenus.back()->menuAction()->setVisible(static_cast<bool>(FExportMenu));
 }
 
 QAction* TFrmChart::MenuItem(const QString& name) const {
@@ -153,6 +248,16 @@ void TFrmChart::UpdateClipboardItems() {
 }
 
 void TFrmChart::UpdateMenusForGraphType() {
+  const bool fourier = Graph().GraphType() == gtFourierPower || Graph().GraphType() == gtFourierAmplitude;
+  mnuDynamicResults->setVisible(fourier);
+  sepDynamics->setVisible(fourier);
+  const bool fromProject = CanAddCurveFromProject();
+  mnuAddCurve->setVisible(fromProject);
+  mnuPopupChartAddFromCurrentProject->setVisible(fromProject);
+  const bool fromOther = fromProject && ChartData().Project().CanChooseOtherProject();
+  for (QAction* other :
+       {AddCurvefromAnotherProject1, mnuPopupChartAddFromAnotherProject, mnuPopupChartAddFromAnotherProjectAll})
+    other->setVisible(fromOther);
   switch (Graph().GraphType()) {
     case gtNormal:
     case gtFourierPower:
@@ -170,8 +275,111 @@ void TFrmChart::UpdateMenusForGraphType() {
 
 void TFrmChart::UpdateGraph() {
   UpdateMenusForGraphType();
+  // Cross-section curves are drawn from the chart's stored cut, over its
+  // line variable.
+  if (Graph().GraphType() == gtCrossSectionCurves && Graph().CsCurveGraphState() != nullptr)
+    RefreshCrossSectionCurves(Graph());
   ChartData().DrawChart();
   setWindowTitle(QString::fromStdString(GetDescription()));
+  RefreshToolWindows();
+  // The "Arias" button follows the graph type.
+  UpdateMainFormControls();
+}
+
+void TFrmChart::RefreshToolWindows() {
+  TFrmTable* table = PointTableWindow();
+  if (table != nullptr && table->isVisible() && table->Graph() == &Graph())
+    table->UpdateTable(Graph(), Graph().SettingsFlags.ActiveCurve);
+  if (FFrmExtremeTable->isVisible() && Graph().NrCurves() > 0)
+    FFrmExtremeTable->UpdateTable(&ChartData().Project(), Graph(),
+                                  std::clamp(Graph().SettingsFlags.ActiveCurve, 1, Graph().NrCurves()));
+  if (FFrmAriasDuration->isVisible()) {
+    if (Graph().GraphType() == gtArias)
+      FFrmAriasDuration->SetState(Graph());
+    else
+      FFrmAriasDuration->hide();
+  }
+}
+
+TFrmTable* TFrmChart::PointTable() { return PointTableWindow(); }
+
+void TFrmChart::OnTableClick() {
+  // Cross-section curves: the samples of all steps side by side, in a
+  // model table window of the view.
+  tables::ITableProject* tableProject = ChartData().Project().TableProject();
+  if (Graph().GraphType() == gtCrossSectionCurves && Graph().CsCurveGraphState() != nullptr &&
+      tableProject != nullptr && tableProject->DataModel() != nullptr) {
+    auto* form = new tables::gui::TFrmModelTable(
+        this, tables::TTabelDataModel::Make<TTableDataCSCurves>(*tableProject,
+                                                                Graph().CsCurveGraphState()->CrossSectionCurvesData()));
+    form->show();
+    form->raise();
+    return;
+  }
+  QPointer<TFrmTable>& table = PointTableWindow();
+  if (!table) table = new TFrmTable(this);
+  table->SetProjectManager(&ChartData().Project());
+  table->show();
+  table->raise();
+  table->UpdateTable(Graph(), Graph().SettingsFlags.ActiveCurve);
+}
+
+void TFrmChart::OnExtremeValuesTableClick() {
+  if (Graph().NrCurves() == 0) return;
+  FFrmExtremeTable->show();
+  FFrmExtremeTable->raise();
+  FFrmExtremeTable->UpdateTable(&ChartData().Project(), Graph(),
+                                std::clamp(Graph().SettingsFlags.ActiveCurve, 1, Graph().NrCurves()));
+}
+
+void TFrmChart::OnAriasDurationDialogClick() {
+  if (Graph().GraphType() != gtArias || Graph().NrCurves() == 0) return;
+  Graph().SettingsFlags.ActiveCurve = std::clamp(Graph().SettingsFlags.ActiveCurve, 1, Graph().NrCurves());
+  FFrmAriasDuration->show();
+  FFrmAriasDuration->raise();
+  FFrmAriasDuration->SetState(Graph());
+}
+
+void TFrmChart::ShowSettings(bool activeCurveTab) {
+  TfrmCurveOpt dialog(
+      this, Graph(),
+      [this](double& xMin, double& xMax, double& yMin, double& yMax) { GetScale(xMin, xMax, yMin, yMax); },
+      activeCurveTab ? fmFocusActiveCurveTab : fmFocusChartTab);
+  if (CanAddCurveFromProject()) {
+    dialog.OnAddFromCurrentProject = [this, &dialog] {
+      return curves::gui::AddCurveFromCurrentProject(&dialog, ChartData().Project(), Graph());
+    };
+    if (ChartData().Project().CanChooseOtherProject())
+      dialog.OnAddFromAnotherProject = [this, &dialog](bool all) {
+        return curves::gui::AddCurveFromAnotherProject(&dialog, ChartData().Project(), Graph(), all);
+      };
+    dialog.OnRegenerate = [this, &dialog](int curveNo) {
+      return RegenerateCurve(&dialog, ChartData().Project(), Graph(), curveNo);
+    };
+  }
+  dialog.FillTabs(Graph().SettingsFlags.ActiveCurve);
+  dialog.exec();
+  UpdateMenusForGraphType();
+  UpdateMainFormControls();
+}
+
+void TFrmChart::FormActivate() {
+  TFrmMDIViewBase::FormActivate();
+  RefreshToolWindows();
+  Chart().update();
+  UpdateMenusForGraphType();
+}
+
+void TFrmChart::FormDeactivate() {
+  TFrmMDIViewBase::FormDeactivate();
+  QWidget* active = QApplication::activeWindow();
+  TFrmTable* table = PointTableWindow();
+  const bool toolActive =
+      active != nullptr && (active == table || active == FFrmExtremeTable || active == FFrmAriasDuration);
+  if (toolActive) return;
+  if (table != nullptr && table->Graph() == &Graph()) table->hide();
+  FFrmExtremeTable->hide();
+  FFrmAriasDuration->hide();
 }
 
 void TFrmChart::SetLegend(bool checked) {
@@ -204,6 +412,27 @@ void TFrmChart::AddCurveFromClipboard() {
   Graph().AddCurveFromClipboard(text);
 }
 
+bool TFrmChart::CanAddCurveFromProject() const {
+  // The wizard has pages for normal curves, and in the dynamic project
+  // kinds for Fourier spectra and Arias intensities.
+  const TGraphType type = Graph().GraphType();
+  const bool dynamicKind = Graph().ProjectType() == model::pt2DKindB || Graph().ProjectType() == model::pt3DKindD;
+  const bool paged =
+      type == gtNormal || (dynamicKind && (type == gtFourierPower || type == gtFourierAmplitude || type == gtArias));
+  return paged && ChartData().Project().CurvesManager() != nullptr;
+}
+
+void TFrmChart::AddCurveFromCurrentProject() {
+  if (!CanAddCurveFromProject()) return;
+  // The chart's change notice draws the new curve.
+  curves::gui::AddCurveFromCurrentProject(this, ChartData().Project(), Graph());
+}
+
+void TFrmChart::AddCurveFromAnotherProject(bool all) {
+  if (!CanAddCurveFromProject()) return;
+  curves::gui::AddCurveFromAnotherProject(this, ChartData().Project(), Graph(), all);
+}
+
 void TFrmChart::OnResetViewClick() {
   Chart().UndoZoom();
   UpdateMainFormControls();
@@ -213,6 +442,13 @@ views::gui::TFrmMDIViewBase::TMainViewButtonState TFrmChart::MainViewButtonState
   switch (button) {
     case TMainViewButton::mvbSaveChart: return {true, true};
     case TMainViewButton::mvbResetView: return {true, Chart().Zoomed()};
+    case TMainViewButton::mvbTable:
+    case TMainViewButton::mvbChartSettings:
+    case TMainViewButton::mvbExtremeValues: return {true, true};
+    case TMainViewButton::mvbAriasDuration: {
+      const bool arias = Graph().GraphType() == gtArias;
+      return {arias, arias};
+    }
     default: return TFrmMDIViewBase::MainViewButtonState(button);
   }
 }
@@ -221,6 +457,10 @@ void TFrmChart::MainViewButtonClicked(TMainViewButton button) {
   switch (button) {
     case TMainViewButton::mvbSaveChart: SaveChart(); break;
     case TMainViewButton::mvbResetView: OnResetViewClick(); break;
+    case TMainViewButton::mvbTable: OnTableClick(); break;
+    case TMainViewButton::mvbChartSettings: ShowSettings(false); break;
+    case TMainViewButton::mvbExtremeValues: OnExtremeValuesTableClick(); break;
+    case TMainViewButton::mvbAriasDuration: OnAriasDurationDialogClick(); break;
     default: TFrmMDIViewBase::MainViewButtonClicked(button); break;
   }
 }
@@ -230,19 +470,30 @@ void TFrmChart::GetScale(double& xMin, double& xMax, double& yMin, double& yMax)
   Chart().AxisRange(TAxisSide::asLeft, yMin, yMax);
 }
 
-void TFrmChart::ChartDoubleClicked(QMouseEvent* event) {
-  // The point under the mouse makes its curve the active one; the windows
-  // that show the point (table of points, extreme values) open from here
-  // once the program has them.
-  const QPointF at = event->position();
+void TFrmChart::ChartDoubleClicked(QMouseEvent* event) { DoubleClickAt(event->position()); }
+
+void TFrmChart::DoubleClickAt(const QPointF& at) {
+  // The first extreme value mark under the mouse, else the first curve
+  // point, makes its curve the active one and shows its value in the
+  // matching table. The marks come first: they lie on curve points, which
+  // would otherwise always be hit before them.
   TVisualizationCurveChart& chart = Chart();
-  for (int i = 0; i < chart.SeriesCount(); ++i) {
-    const TChartSeries& series = chart.Series(i);
-    if (!series.ShowInLegend && !IsExtremeValueSeries(series)) continue;
-    if (chart.Clicked(series, at) < 0) continue;
-    Graph().SettingsFlags.ActiveCurve = series.Tag + 1;
-    return;
-  }
+  for (const bool extremes : {true, false})
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+      const TChartSeries& series = chart.Series(i);
+      if (extremes ? !IsExtremeValueSeries(series) : !series.ShowInLegend) continue;
+      const int point = chart.Clicked(series, at);
+      if (point < 0) continue;
+      Graph().SettingsFlags.ActiveCurve = series.Tag + 1;
+      if (extremes) {
+        OnExtremeValuesTableClick();
+        FFrmExtremeTable->GotoPoint(series.XValue(point), series.YValue(point));
+      } else {
+        OnTableClick();
+        PointTableWindow()->GotoPoint(series.Tag + 1, ChartData().GetIndexFromChart(series.Tag, point));
+      }
+      return;
+    }
 }
 
 std::string TFrmChart::GetDescription() const {

@@ -4,16 +4,29 @@
 // (TVisualizationDataCurves) owns the chart control and fills it; the view
 // puts the control into its window and offers the chart's commands.
 //
-// Menus ("&Edit", "&View"; the main window shows them while the view is
-// active) and a pop-up menu over the chart. Entries whose window or dialog
-// the program does not have yet are not made. The legend and value
-// indication entries come in pairs (main menu and pop-up menu) that always
-// show the same check mark, which the chart control follows.
+// Menus ("&Edit", "&View", "For&mat"; the main window shows them while the
+// view is active) and a pop-up menu over the chart. Entries whose window or
+// dialog the program does not have yet are not made; adding a curve from
+// the current or another project is offered for charts of normal curves. "Dynamic results" (the figures of the
+// frequency analysis) is shown for Fourier charts only. The legend and value indication entries come in pairs (main
+// menu and pop-up menu) that always show the same check mark, which the chart control follows.
 //
-// The view offers the main window's "Save chart" and "Reset view" buttons
-// (MainViewButtonState, MainViewButtonClicked); "Reset view" is enabled
-// while the chart is zoomed, and a zoom or its undoing asks the main
-// window to read the states again (OnMainViewButtonsChanged).
+// The view offers the main window's "Save chart", "Reset view", "Table",
+// "Settings", "Extreme values" and, for a chart of Arias intensities,
+// "Arias" buttons (MainViewButtonState, MainViewButtonClicked); "Reset
+// view" is enabled while the chart is zoomed, and a zoom or its undoing
+// asks the main window to read the states again (OnMainViewButtonsChanged).
+//
+// Tool windows: the table of points (one window for the program, made on
+// first use), the extreme values table and the Arias duration dialog (one
+// each per view, made hidden with it). "&Table" and a double click on a
+// curve point show the table of points; a double click on an extreme value
+// mark shows the extreme values table at that value. While shown they
+// follow the chart's changes and the view's activation; they hide when
+// another window is activated, unless one of them is.
+//
+// "Develop" ("Export menu", Ctrl+Alt+J) is a developer aid the program
+// offers in a beta build only (SetExportMenu); it stays hidden otherwise.
 //
 // The chart's OnChanged and OnCreateMetaFile events point at the view
 // while it lives. Main thread only.
@@ -30,6 +43,10 @@ class QAction;
 class QMenu;
 
 namespace vrk::curves::gui {
+
+class TFrmAriasDurationDialog;
+class TFrmExtremeValueTable;
+class TFrmTable;
 
 class TFrmChart : public views::gui::TFrmMDIViewBase {
   Q_OBJECT
@@ -65,7 +82,25 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   // The chart as a bitmap on the clipboard.
   void CopyChart();
   void AddCurveFromClipboard();
+  // "Add curve from current project": the curve generation wizard for a
+  // new curve; offered for charts of normal curves, and of Fourier spectra
+  // and Arias intensities in the dynamic project kinds, of a project with
+  // curves.
+  void AddCurveFromCurrentProject();
+  // "Add curve from another project": its points chosen before the
+  // calculation, or "all" of them; offered while the program lets the user
+  // choose another project.
+  void AddCurveFromAnotherProject(bool all);
+  bool CanAddCurveFromProject() const;
   void OnResetViewClick();
+  // The table of points for the chart and its active curve.
+  void OnTableClick();
+  void OnExtremeValuesTableClick();
+  // Only for a chart of Arias intensities.
+  void OnAriasDurationDialogClick();
+  // The modal "Settings" dialog; "activeCurveTab" selects the tab of the
+  // active curve instead of the chart tab.
+  void ShowSettings(bool activeCurveTab);
   // The current ranges of the bottom and of the left axis.
   void GetScale(double& xMin, double& xMax, double& yMin, double& yMax) const;
   // The chart's identifier; empty without a chart.
@@ -75,6 +110,13 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   // The chart list is to be written after "Save chart"; the view marks the
   // chart saved first. False with "error" when writing failed.
   std::function<bool(std::string& error)> OnSaveCharts;
+  // "Export menu" of the Develop menu runs "exportMenu" (the main window
+  // puts its menus with the view's on the clipboard); the Develop menu is
+  // shown exactly while one is set.
+  void SetExportMenu(std::function<void()> exportMenu);
+  // "Select steps" of the pop-up menu of a chart of cross-section curves
+  // made from a section in this run (the program sets it; hidden without).
+  void SetSelectSteps(std::function<void()> selectSteps);
 
   // ---- views::TMDIViewBase ----
   std::string GetDescription() const override;
@@ -88,6 +130,15 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   // ---- views::gui::TFrmMDIViewBase ----
   TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;
   void MainViewButtonClicked(TMainViewButton button) override;
+  void FormActivate() override;
+  void FormDeactivate() override;
+
+  // The tool windows; null before first use.
+  static TFrmTable* PointTable();
+  TFrmExtremeValueTable* ExtremeValueTable() const { return FFrmExtremeTable; }
+  TFrmAriasDurationDialog* AriasDurationDialog() const { return FFrmAriasDuration; }
+  // The double click at "at" (chart pixels): see the file comment.
+  void DoubleClickAt(const QPointF& at);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -100,6 +151,8 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   void SetLegendInChart(bool checked);
   void SetValueIndication(bool checked);
   void ChartDoubleClicked(QMouseEvent* event);
+  // The visible tool windows show the chart again.
+  void RefreshToolWindows();
   std::vector<std::uint8_t> PreviewPicture();
 
   TGraph* FGraph = nullptr;
@@ -107,6 +160,11 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   QMenu* FPopupMenu = nullptr;
   QAction* mnuCopy = nullptr;
   QAction* mnuAddCurvefromClipboard = nullptr;
+  QAction* mnuAddCurve = nullptr;
+  QAction* mnuPopupChartAddFromCurrentProject = nullptr;
+  QAction* AddCurvefromAnotherProject1 = nullptr;
+  QAction* mnuPopupChartAddFromAnotherProject = nullptr;
+  QAction* mnuPopupChartAddFromAnotherProjectAll = nullptr;
   QAction* mnuResetView = nullptr;
   QAction* mnuLegend = nullptr;
   QAction* mnuLegendinChart = nullptr;
@@ -117,6 +175,18 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   QAction* mnuPopupLegend = nullptr;
   QAction* mnuPopupLegendinChart = nullptr;
   QAction* ppmValueIndication = nullptr;
+  QAction* mnuTable = nullptr;
+  QAction* mnuDynamicResults = nullptr;
+  QAction* sepDynamics = nullptr;
+  QAction* mnuPopupTable = nullptr;
+  QAction* mnuCurveSettings = nullptr;
+  QAction* mnuPopupFormatCurve = nullptr;
+  QAction* mnuExportmenu = nullptr;
+  QAction* mnuPopupSelectSteps = nullptr;
+  std::function<void()> FSelectSteps;
+  std::function<void()> FExportMenu;
+  TFrmExtremeValueTable* FFrmExtremeTable = nullptr;
+  TFrmAriasDurationDialog* FFrmAriasDuration = nullptr;
 };
 
 // Lets the view factory make chart views of TVisualizationDataCurves.

@@ -32,7 +32,7 @@ std::string ChartDataText(const char* text) { return runtime::TranslateUiText(te
 // Lays out a chart that has no window on a hidden one while it renders.
 class TTemporaryParent {
  public:
-  explicit TTemporaryParent(TVisualizationCurveChart& chart) : FChart(chart) {
+  explicit TTemporaryParent(TVisualizationCurveChart& chart) : FChart(chart), FSize(chart.size()) {
     if (chart.parentWidget() != nullptr) return;
     FHost = std::make_unique<QWidget>();
     FHost->resize(800, 600);
@@ -40,13 +40,17 @@ class TTemporaryParent {
     chart.resize(800, 600);
   }
   ~TTemporaryParent() {
-    if (FHost) FChart.setParent(nullptr);
+    if (!FHost) return;
+    // The chart leaves as it came, size included.
+    FChart.setParent(nullptr);
+    FChart.resize(FSize);
   }
   TTemporaryParent(const TTemporaryParent&) = delete;
   TTemporaryParent& operator=(const TTemporaryParent&) = delete;
 
  private:
   TVisualizationCurveChart& FChart;
+  QSize FSize;
   std::unique_ptr<QWidget> FHost;
 };
 
@@ -177,6 +181,7 @@ void TVisualizationDataCurves::DrawCurve(int curveIndex) {
     return GetCurvePointMarkerStyle(s, *graph, index);
   };
   bool computed = false;
+  bool crossSection = false;
   const auto fillNormal = [&] {
     auto start = std::make_unique<TChartSeries>(TSeriesKind::skPoint);
     start->Title = "Start of phase";
@@ -240,7 +245,19 @@ void TVisualizationDataCurves::DrawCurve(int curveIndex) {
       if (!curve.FillAriasIntensityData(flags.IsAriasCurveInPercentage, ChartGravity(FGraph)))
         failed("Curve \"%s\" doesn't have enough\ndata points to draw Arias intensity graph.");
       break;
-    case gtCrossSectionCurves: break;
+    case gtCrossSectionCurves:
+      // Breaks (z NaN) end a line; points without a finite value are left
+      // out.
+      for (const TPointRec& point : curve.ComputedCurveData) {
+        const double x = point.FCoordinates[XAxis], y = point.FCoordinates[YAxis];
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        if (std::isnan(point.FCoordinates[ZAxis]))
+          series.AddNullXY(x, y);
+        else
+          series.AddXY(x, y);
+      }
+      crossSection = true;
+      break;
     default:
       chart.EnableRedraw();
       throw ECurvesError(
@@ -250,11 +267,12 @@ void TVisualizationDataCurves::DrawCurve(int curveIndex) {
     for (const TPointRec& point : curve.ComputedCurveData)
       series.AddXY(point.FCoordinates[XAxis], point.FCoordinates[YAxis]);
   chart.EnableRedraw();
-  chart.AddMarksTipTool(series, [this, curveIndex, computed](const TChartSeries& s, int index) -> std::string {
-    if (!FChart || !FChart->ShowValues()) return {};
-    return CurveHintText(FGraph, curveIndex, GetIndexFromChart(curveIndex, index), s.XValue(index), s.YValue(index),
-                         computed);
-  });
+  chart.AddMarksTipTool(
+      series, [this, curveIndex, computed, crossSection](const TChartSeries& s, int index) -> std::string {
+        if (!FChart || !FChart->ShowValues()) return {};
+        return CurveHintText(FGraph, curveIndex, crossSection ? index : GetIndexFromChart(curveIndex, index),
+                             s.XValue(index), s.YValue(index), computed || crossSection);
+      });
   AddExtremeValueMarks(FGraph.GraphType(), curve, curveIndex, chart);
 }
 

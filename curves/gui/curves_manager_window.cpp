@@ -6,8 +6,12 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
 #include <QTabWidget>
 #include <QTreeWidget>
+#include "curves/data/curve_data_container.h"
+#include "curves/gui/curve_generation_wizard.h"
+#include "curves/gui/curve_points_frame.h"
 
 #include "reports/rich_text_conversions.h"
 #include "runtime/gui/form_placement.h"
@@ -48,6 +52,8 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   FPreview->setAlignment(Qt::AlignCenter);
   FPreview->setMinimumSize(200, 200);
   FPreview->setStyleSheet("background: white");
+  btnNewChart = new QPushButton(ManagerText("&New"), tsCharts);
+  btnNewChart->setObjectName("btnNewChart");
   btnShowChart = new QPushButton(ManagerText("Show"), tsCharts);
   btnShowChart->setObjectName("btnShowChart");
   btnDeleteChart = new QPushButton(ManagerText("Delete"), tsCharts);
@@ -60,12 +66,22 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   lists->addWidget(FCurveList, 3);
   lists->addWidget(FPreview, 2);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* button : {btnShowChart, btnDeleteChart, btnCopyChart}) buttons->addWidget(button);
+  for (QPushButton* button : {btnNewChart, btnShowChart, btnDeleteChart, btnCopyChart}) buttons->addWidget(button);
   buttons->addStretch();
   buttons->addWidget(btnChartClose);
   auto* page = new QVBoxLayout(tsCharts);
   page->addLayout(lists);
   page->addLayout(buttons);
+  FFrameCurvePoints = new TFrameCurvePoints(FPages, project);
+  tsPoints = FFrameCurvePoints;
+  tsPoints->setObjectName("tsPoints");
+  FPages->addTab(tsPoints, ManagerText("Curve points"));
+  FrameCurveSelectPoints = new TFrameCurveSelectPoints(FPages, project);
+  FrameCurveSelectPoints->setObjectName("tsSelectPoints");
+  // The list follows the project's selection whenever it is looked at.
+  connect(FPages, &QTabWidget::currentChanged, this, [this] {
+    if (FPages->currentWidget() == tsPoints) FFrameCurvePoints->SelectionChanged();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FPages);
   resize(640, 400);
@@ -74,6 +90,7 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   connect(FCurveList, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (btnShowChart->isEnabled()) ShowChart();
   });
+  connect(btnNewChart, &QPushButton::clicked, this, &TChartMainForm::NewChart);
   connect(btnShowChart, &QPushButton::clicked, this, &TChartMainForm::ShowChart);
   connect(btnDeleteChart, &QPushButton::clicked, this, &TChartMainForm::DeleteChart);
   connect(btnCopyChart, &QPushButton::clicked, this, &TChartMainForm::CopyChart);
@@ -88,8 +105,14 @@ void TChartMainForm::UpdateProject(ICurvesProject* project) {
   FPreview->clear();
   FProject = project;
   const int index = FPages->indexOf(tsCharts);
-  if (OffersCharts(project) && index < 0) FPages->addTab(tsCharts, ManagerText("Charts"));
+  if (OffersCharts(project) && index < 0) FPages->insertTab(0, tsCharts, ManagerText("Charts"));
   if (!OffersCharts(project) && index >= 0) FPages->removeTab(index);
+  if (FFrameCurvePoints != nullptr) {
+    FFrameCurvePoints->UpdateProject(project);
+    FrameCurveSelectPoints->UpdateProject(project);
+    SetCurvePointSearchFunc(nullptr);
+    FPages->setCurrentWidget(OffersCharts(project) ? tsCharts : tsPoints);
+  }
   FillChartList();
   SelectFirst();
 }
@@ -136,6 +159,23 @@ void TChartMainForm::SelectionChanged() {
   for (QPushButton* button : {btnShowChart, btnDeleteChart, btnCopyChart}) button->setEnabled(true);
 }
 
+void TChartMainForm::NewChart() {
+  TCurvesManager* manager = Manager();
+  if (manager == nullptr) return;
+  hide();
+  // A new chart in a view of its own; a cancelled wizard takes both away.
+  TGraphList& charts = manager->GraphList();
+  TGraph& graph = charts.AddNewGraph();
+  manager->ShowChart(charts.Count() - 1);
+  TCurveDataContainer* container = manager->CurveDataContainerLoader(cdlmCurrent, "");
+  const bool made = container != nullptr && ShowCurveGeneration(parentWidget(), *container, graph, graph.NrCurves() + 1,
+                                                                FProject->CurvePointObjects());
+  if (!made) {
+    for (int i = charts.Count() - 1; i >= 0; --i)
+      if (&charts.GetGraph(i) == &graph) manager->DeleteChart(i);
+  }
+}
+
 void TChartMainForm::ShowChart() {
   if (TCurvesManager* manager = Manager(); manager != nullptr && FActiveGraph >= 0) manager->ShowChart(FActiveGraph);
 }
@@ -169,6 +209,19 @@ void TChartMainForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TChartMainForm::SetCurvePointSearchFunc(TCurvePointSearchFunc search) {
+  const bool offered = static_cast<bool>(search);
+  FrameCurveSelectPoints->SetCurvePointSearchFunc(std::move(search));
+  const int index = FPages->indexOf(FrameCurveSelectPoints);
+  if (offered && index < 0) FPages->addTab(FrameCurveSelectPoints, ManagerText("Select points"));
+  if (!offered && index >= 0) FPages->removeTab(index);
+}
+
+void TChartMainForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FFrameCurvePoints->SelectionChanged();
 }
 
 }  // namespace vrk::curves::gui

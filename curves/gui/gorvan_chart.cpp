@@ -1,5 +1,7 @@
 #include "curves/gui/gorvan_chart.h"
 
+#include <QCoreApplication>
+
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QGraphicsPathItem>
@@ -398,7 +400,7 @@ void TGorvanChart::Refresh() {
   qchart->addSeries(FAnchor);
   FAnchor->attachAxis(FQtBottom);
   FAnchor->attachAxis(FQtLeft);
-  for (QLegendMarker* marker : qchart->legend()->markers(FAnchor)) marker->setVisible(false);
+  for (QLegendMarker* marker : qchart->legend()->markers(FAnchor)) marker->setProperty("vrkShown", false);
   if (!FLegendTitle.empty()) {
     auto* title = new QLineSeries();
     title->setName("<b>" + MarkupToHtml(FLegendTitle) + "</b>");
@@ -412,6 +414,17 @@ void TGorvanChart::Refresh() {
   }
   for (const auto& series : FSeries)
     if (series->Active) AttachSeries(*series);
+  // Markers hidden before the legend has laid them out once leave every
+  // entry of the legend undrawn (Qt Charts 6.4): the legend lays them all
+  // out first, then the hidden ones go.
+  std::vector<std::pair<QLegendMarker*, bool>> markers;
+  for (QLegendMarker* marker : qchart->legend()->markers()) {
+    const QVariant shown = marker->property("vrkShown");
+    markers.emplace_back(marker, !shown.isValid() || shown.toBool());
+  }
+  if (qchart->layout() != nullptr) qchart->layout()->activate();
+  QCoreApplication::sendPostedEvents(qchart->legend(), QEvent::LayoutRequest);
+  for (const auto& [marker, visible] : markers) marker->setVisible(visible);
   if (qchart->layout() != nullptr) qchart->layout()->activate();
   ApplyRanges();
   if (qchart->layout() != nullptr) qchart->layout()->activate();
@@ -453,7 +466,7 @@ void TGorvanChart::AttachSeries(const TChartSeries& series) {
     qt->attachAxis(FQtBottom);
     qt->attachAxis(FQtLeft);
     for (QLegendMarker* marker : qchart->legend()->markers(qt)) {
-      marker->setVisible(legend);
+      marker->setProperty("vrkShown", legend);
       if (series.Kind() != TSeriesKind::skLine && series.Kind() != TSeriesKind::skPoint) {
         marker->setPen(QPen(series.Color, std::max(1, series.LinePen.width())));
         marker->setBrush(series.Color);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -221,6 +223,44 @@ TEST(CurvesDataMinerEmpty, NoSavedStepsMinesNothing) {
   miner.DiscoverAvailableResults(data, data.NodeStressPoints());
   EXPECT_TRUE(miner.VisitedSteps().empty());
   EXPECT_EQ(data.NumSteps(), 7);
+}
+
+// A first step that cannot be read ends the mining with an error naming
+// it; the private model goes with the run, so that the next mining in the
+// same program reads the project as if nothing had failed.
+TEST(CurvesDataMinerFailure, AnUnreadableFirstStepFailsAndTheNextMiningWorks) {
+  testing::TReferenceProjectCopy project("footing2d", "footing2d.v2dx");
+  const std::filesystem::path first = project.Data("data.000");
+  const std::filesystem::path kept = first.string() + ".kept";
+  std::filesystem::rename(first, kept);
+  {
+    std::ofstream garbage(first, std::ios::binary);
+    garbage << "not a step file";
+  }
+  results::TDataModel projectModel(nullptr, nullptr);
+  TMinedData data(*project.Dir, projectModel);
+  model::TNode node(project.Expected["nodes"]["surface_centre"]["id"].get<int>(), 0, 0, 0);
+  const model::TNodeStressPoint point{model::TPointVariant(&node)};
+  {
+    TCurvesDataMiner miner(*project.Dir);
+    ASSERT_FALSE(miner.StepList().empty());
+    try {
+      miner.GetSingleCurve(data, point, model::ctUy);
+      ADD_FAILURE() << "no error";
+    } catch (const ECurvesError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("Could not load the project for curves: ", 0), 0U) << error.what();
+    }
+  }
+  std::filesystem::remove(first);
+  std::filesystem::rename(kept, first);
+  TCurvesDataMiner miner(*project.Dir);
+  miner.GetSingleCurve(data, point, model::ctUy);
+  for (const auto& [step, values] : project.Expected["nodes"]["surface_centre"]["by_step"].items()) {
+    const double want = values["total"][1].get<double>();
+    EXPECT_NEAR(data.CurvesData().GetResultData(point, std::stoi(step), model::ctUy, 0), want,
+                1e-9 * std::max(1.0, std::fabs(want)))
+        << "step " << step;
+  }
 }
 
 // Counts its loads of the step data.

@@ -39,7 +39,10 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
     mvbTable,                // "Table"
     mvbSoilStructureForces,  // "Structural forces in volume plates/piles"
     mvbCrossSectionCurves,   // "Cross section curves"
-    mvbSaveChart             // "Save chart"
+    mvbSaveChart,            // "Save chart"
+    mvbChartSettings,        // "Settings" (of a chart)
+    mvbExtremeValues,        // "Extreme values"
+    mvbAriasDuration         // "Arias"
   };
   struct TMainViewButtonState {
     bool Visible = false;

@@ -692,6 +692,7 @@ void TFrmVisualizationModel::CreateMenus() {
   const TMenuSpec tools{"mnuMainTools",
                         "&Tools",
                         {{"mnuTable", "&Table"},
+                         {"mnuCurvesManager", "&Curves manager..."},
                          {"sepAnimation", nullptr},
                          {"mnuCreateAnimation", "Create animation..."},
                          {"mnuSoilStructureForcesOptions", "Structural forces in volumes options..."}}};
@@ -756,6 +757,9 @@ void TFrmVisualizationModel::CreateMenus() {
   });
   connect(MenuItem("mnuCreateAnimation"), &QAction::triggered, this, [this] {
     if (OnCreateAnimation) OnCreateAnimation();
+  });
+  connect(MenuItem("mnuCurvesManager"), &QAction::triggered, this, [this] {
+    if (OnCurvesManager) OnCurvesManager();
   });
   // "Table" opens the table the program gives the view (OnTableClick).
   connect(MenuItem("mnuTable"), &QAction::triggered, this,
@@ -832,6 +836,10 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
     (void)state["mnuCreateAnimation"];
     (void)state["sepAnimation"];
   }
+  if (!OnCurvesManager)
+    state.Hide("mnuCurvesManager");
+  else
+    (void)state["mnuCurvesManager"];
   if (!OnTableClick)
     state.Hide("mnuTable");
   else

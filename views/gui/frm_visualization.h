@@ -340,6 +340,9 @@ class TFrmVisualizationModel : public TFrmVisualization {
   // project's steps; the program sets it for views of calculation results.
   // The entry is offered only while it is set.
   std::function<void()> OnCreateAnimation;
+  // "&Curves manager..." (Tools menu): the program's curves manager window
+  // for the view's project; offered only while it is set.
+  std::function<void()> OnCurvesManager;
 
   // ---- menus ----
   // Shows, enables and captions the menu items for the view; enables or

@@ -41,6 +41,9 @@ TFrmVisualizationCrossSection::TFrmVisualizationCrossSection(
   connectItem("mnuCSOptions", [this] { ShowOptions(); });
   connectItem("mnuCrossSectionHeight", [this] { ShowDefinition(); });
   connectItem("mnuCrossSectionPoints", [this] { ShowDefinition(); });
+  connectItem("mnuCSCurve", [this] {
+    if (OnCrossSectionCurves) OnCrossSectionCurves();
+  });
   // The pop-up's road to the structures the section cuts.
   FCrossSectionStructuresItem =
       PopupMenu()->addAction(QString::fromStdString(runtime::TranslateUiText("Cross section structures")));
@@ -197,7 +200,6 @@ void TFrmVisualizationCrossSection::AdjustOwnMenus(TMenuState& state) {
   for (const char* name : {"mnuMainForces",
                            "mnuMainInterfaceStresses",
                            "mnuDeformations",
-                           "mnuCSCurve",
                            "mnuCrosssectionStructures",
                            "mnuForcesView",
                            "mnuForces",
@@ -224,6 +226,11 @@ void TFrmVisualizationCrossSection::AdjustOwnMenus(TMenuState& state) {
                            "mnuDisplayFixities"})
     state.Hide(name);
   state.Show("sepCrossSection");
+  // The curves along a line.
+  if (OnCrossSectionCurves && (type == model::cst2D || type == model::cst3DLine))
+    state.Show("mnuCSCurve");
+  else
+    state.Hide("mnuCSCurve");
   state.Show("mnuShowEquivalentForces");
   state["mnuShowEquivalentForces"].Enabled = data != nullptr && data->EquivalentForces().Present;
   state.Show("mnuMoveCrossSectionUp");

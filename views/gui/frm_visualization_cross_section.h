@@ -15,7 +15,10 @@
 // other. "Cross section height" (horizontal sections) and "Cross section
 // points" (the others) show the definition read-only. Plane sections offer
 // "Local axes" (flag 62, the section's axes at the middle of its plane) and
-// "&Element contours" (flag 61, the outlines of the cut polygons). Every
+// "&Element contours" (flag 61, the outlines of the cut polygons). Line
+// sections offer "Cross section curves" (the shown quantity along the
+// section, one curve per chosen step) while the program handles it
+// (OnCrossSectionCurves). Every
 // change of the section tells the project's views, whose model views
 // redraw its trace.
 
@@ -62,6 +65,9 @@ class TFrmVisualizationCrossSection : public TFrmVisualizationModel {
   void ShowOptions();
   // The length unit the definition forms show.
   std::string LengthUnit;
+  // "Cross section curves" of a line section; the entry is hidden without
+  // it.
+  std::function<void()> OnCrossSectionCurves;
   // The options dialog is hidden while another view is active and comes
   // back with this one.
   void FormActivate() override;

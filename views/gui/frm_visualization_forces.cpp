@@ -68,7 +68,7 @@ void TFrmVisualizationForces::AdjustOwnMenus(TMenuState& state) {
        {"mnuMainForces", "mnuMainInterfaceStresses", "mnuDeformations", "mnuMainStresses", "mnuStructureAxes",
         "mnuCSCurve", "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
         "mnuShowStructureonCrossSection", "mnuCreateChart", "mnuUseinCurves", "mnuCrosssectionStructures",
-        "mnuForcesView", "mnuCreateAnimation", "sepAnimation"})
+        "mnuForcesView", "mnuCreateAnimation", "sepAnimation", "mnuCurvesManager"})
     state.Hide(name);
   state.Show("mnuForces");
 }

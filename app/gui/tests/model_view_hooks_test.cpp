@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -27,7 +31,10 @@
 #include <string>
 #include <vector>
 
+#include "app/beta_build.h"
+#include "app/curves_project.h"
 #include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
 #include "app/gui/model_view_wiring.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
@@ -37,6 +44,10 @@
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/curve_generation_wizard.h"
+#include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/curve_points_frame.h"
+#include "curves/gui/curve_table_windows.h"
 #include "curves/gui/curves_manager_window.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
@@ -53,6 +64,7 @@
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/data_loader.h"
+#include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
@@ -436,6 +448,25 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   bool editMenu = false;
   for (QAction* entry : test.Window->menuBar()->actions()) editMenu = editMenu || entry->text() == "&Edit";
   EXPECT_TRUE(editMenu) << "the chart's menus join the main window's";
+  // Develop > "Export menu", a beta build's developer aid: the main
+  // window's menus with the chart's, once, in front of the Window menu.
+  QAction* exportMenu = chart->MenuItem("mnuExportmenu");
+  ASSERT_NE(exportMenu, nullptr);
+  EXPECT_EQ(chart->MenuItem("mnuDevelop")->isVisible(), IsBetaBuild());
+  if (IsBetaBuild()) {
+    QGuiApplication::clipboard()->clear();
+    exportMenu->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front().toStdString(), "+File");
+    EXPECT_EQ(lines.count("+Edit"), 1) << lines.join('|').toStdString();
+    EXPECT_EQ(lines.count("++Export menu"), 1);
+    const qsizetype window = lines.indexOf("+Window");
+    ASSERT_GE(window, 0);
+    EXPECT_LT(lines.indexOf("+Edit"), window);
+    EXPECT_LT(lines.indexOf("++Export menu"), window);
+    EXPECT_LT(lines.indexOf("++Settings..."), window) << "the chart's Format menu";
+  }
   // The active chart decides the view buttons: "Save chart" is offered,
   // "Reset view" follows the chart's zoom.
   QAction* save = test.Window->Menus().btnSaveChart;
@@ -478,9 +509,73 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   ASSERT_TRUE(written.load_file(chartFile.c_str()));
   EXPECT_EQ(written.child("GraphList").select_nodes("Graph").size(), 1u);
 
-  // The curves manager window lists the saved chart with its preview; a
-  // copy follows it, a deletion takes the copy away again, "Show" opens it.
-  curves::gui::TChartMainForm* window = test.Window->ShowCurvesManager(&project);
+  // The chart's buttons on the main window's tool bar: "Table", "Extreme
+  // values" and "Settings" act on the active chart; "Arias" is for charts
+  // of Arias intensities only.
+  gui::TMainWindowMenus& menus = test.Window->Menus();
+  EXPECT_FALSE(menus.tbAriasDuration->isVisible());
+  ASSERT_TRUE(menus.btnTable->isVisible());
+  ASSERT_TRUE(menus.btnTable->isEnabled());
+  menus.btnTable->trigger();
+  curves::gui::TFrmTable* points = curves::gui::TFrmChart::PointTable();
+  ASSERT_NE(points, nullptr);
+  EXPECT_TRUE(points->isVisible());
+  ASSERT_EQ(points->Table().RowCount(), 5) << "steps 0 to 4";
+  EXPECT_EQ(points->Table().Row(4).FYValue, curve.Points[4].FCoordinates[1]);
+  ASSERT_TRUE(menus.tbExtremeValuesTable->isVisible());
+  menus.tbExtremeValuesTable->trigger();
+  curves::gui::TFrmExtremeValueTable& extremes = *chart->ExtremeValueTable();
+  EXPECT_TRUE(extremes.isVisible());
+  EXPECT_GE(extremes.Table().RowCount(), 2) << "a minimum and a maximum at least";
+  if (drawn) {
+    const char* folder = std::getenv("VRK_TEST_PICTURES");
+    const std::string base = folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir();
+    QTest::qWait(200);
+    points->grab().save(QString::fromStdString(base + "chart_points_table.png"));
+    extremes.grab().save(QString::fromStdString(base + "chart_extreme_values.png"));
+    test.Window->grab().save(QString::fromStdString(base + "chart_main_window.png"));
+  }
+  ASSERT_TRUE(menus.btnChartSettings->isVisible());
+  ASSERT_TRUE(menus.btnChartSettings->isEnabled());
+  bool dialogShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+    dialogShown = dialog != nullptr;
+    if (dialog == nullptr) return;
+    dialog->edGraphTitle->setText("Settlement of the footing");
+    if (drawn) {
+      const char* folder = std::getenv("VRK_TEST_PICTURES");
+      const std::string base = folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir();
+      dialog->grab().save(QString::fromStdString(base + "chart_settings.png"));
+      dialog->CurveTab()->setCurrentIndex(1);
+      dialog->grab().save(QString::fromStdString(base + "chart_settings_curve.png"));
+      dialog->CurveTab()->setCurrentIndex(0);
+    }
+    QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+  });
+  menus.btnChartSettings->trigger();
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(graph.SettingsStrings.ChartTitle, "Settlement of the footing");
+  EXPECT_NE(chart->windowTitle().toStdString().find("Settlement of the footing"), std::string::npos);
+  save->trigger();
+  // Another view activated: the chart's tool windows go.
+  test.Window->findChild<QMdiArea*>()->setActiveSubWindow(test.Form);
+  QApplication::processEvents();
+  EXPECT_FALSE(points->isVisible());
+  EXPECT_FALSE(extremes.isVisible());
+  EXPECT_FALSE(menus.btnChartSettings->isVisible()) << "a model view has no chart settings";
+  EXPECT_FALSE(menus.tbExtremeValuesTable->isVisible());
+
+  // The curves manager window, from the model view's Tools menu, lists the
+  // saved chart with its preview; a copy follows it, a deletion takes the
+  // copy away again, "Show" opens it.
+  test.Form->AdjustMenuToCurrentView();
+  QAction* manager = test.Form->MenuItem("mnuCurvesManager");
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->isVisible());
+  EXPECT_EQ(manager->text().toStdString(), "&Curves manager...");
+  manager->trigger();
+  curves::gui::TChartMainForm* window = test.Window->CurvesManagerWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   QTreeWidget& charts = *window->CurveList();
@@ -499,6 +594,53 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   EXPECT_EQ(written.child("GraphList").select_nodes("Graph").size(), 1u) << "the list on disk follows";
   QTest::mouseClick(window->ShowButton(), Qt::LeftButton);
   EXPECT_EQ(list.Count(), 3) << "the chart opens in another view";
+
+  // "Curve points": the chart's point, renamed (a cancelled box keeps the
+  // name) and deleted from the project's selection.
+  window->Pages()->setCurrentWidget(window->CurvePointsFrame());
+  curves::gui::TFrameCurvePoints& points_ = *window->CurvePointsFrame();
+  QTreeWidget& chosen = *points_.Points();
+  ASSERT_EQ(chosen.topLevelItemCount(), 1);
+  EXPECT_EQ(chosen.topLevelItem(0)->text(3).toStdString(), "Post-calc");
+  EXPECT_EQ(chosen.headerItem()->columnCount(), 5) << "no Z column in 2D";
+  ASSERT_TRUE(points_.RenameButton()->isEnabled());
+  const std::string name = chosen.topLevelItem(0)->text(0).toStdString();
+  QTimer::singleShot(0, [] {
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  });
+  QTest::mouseClick(points_.RenameButton(), Qt::LeftButton);
+  EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), name) << "cancelled";
+  points_.RenameSelectedPoint("Footing centre");
+  EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), "Footing centre");
+  QTest::mouseClick(points_.DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(chosen.topLevelItemCount(), 0);
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{}) << "the point left the project's selection";
+  EXPECT_FALSE(points_.DeleteButton()->isEnabled());
+  EXPECT_FALSE(points_.RenameButton()->isEnabled());
+
+  // "Select points" (a model view is active): the node by its number and
+  // the nearest points to its position; ticking chooses the point.
+  curves::gui::TFrameCurveSelectPoints& search = *window->SelectPointsFrame();
+  EXPECT_LT(window->Pages()->indexOf(&search), 0) << "a chart view searches for no points";
+  test.Window->findChild<QMdiArea*>()->setActiveSubWindow(test.Form);
+  QApplication::processEvents();
+  ASSERT_GE(window->Pages()->indexOf(&search), 0) << "the model view searches its model";
+  EXPECT_FALSE(search.CoordinateZ()->isVisibleTo(&search)) << "no z in 2D";
+  search.SearchIdEdit()->setText(QString::number(id));
+  QTest::mouseClick(search.SearchIdButton(), Qt::LeftButton);
+  QTreeWidget& found = *search.Found();
+  ASSERT_GE(found.topLevelItemCount(), 1);
+  EXPECT_EQ(found.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(id));
+  EXPECT_EQ(found.topLevelItem(0)->checkState(0), Qt::Unchecked);
+  found.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{id});
+  found.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{});
+  search.SetSelectedPoint({double(expected["x"]), double(expected["y"]), 0});
+  QTest::mouseClick(search.SearchPointsButton(), Qt::LeftButton);
+  ASSERT_GE(found.topLevelItemCount(), 1);
+  EXPECT_LE(found.topLevelItemCount(), 50);
+  EXPECT_EQ(found.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(id)) << "the nearest first";
   window->close();
 }
 
@@ -529,6 +671,200 @@ TEST_F(ModelViewHooksTest, CreateChartOnAPointListedBeforeChartsThatPoint) {
   const nlohmann::json& total = first["by_step"]["4"]["total"];
   EXPECT_NEAR(curve.Points[4].FCoordinates[1], std::hypot(double(total[0]), double(total[1])), 1e-9)
       << "the picked node, not the one listed last";
+}
+
+// "Add curve from current project" of a chart: the curve generation wizard
+// offers the chart's point with the quantities of the first curve's data
+// groups (displacements over the step); u_x of the node becomes the second
+// curve with the reference project's values.
+TEST_F(ModelViewHooksTest, AddCurveFromCurrentProjectChartsAnotherQuantity) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  const nlohmann::json& expected = ExpectedNode("surface_centre");
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(expected["id"]);
+  Picks.Hits = {symbol.get()};
+  Form->OnPopupMenuPopup({150, 150});
+  Form->MenuItem("mnuCreateChart")->trigger();
+  views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(list.Count() - 1));
+  ASSERT_NE(chart, nullptr);
+  // "&Regenerate..." of the chart's only curve: redefining it offers every
+  // group, and "Project" on the y axis the project's quantities by group.
+  QStringList projectQuantities;
+  bool regenerated = false;
+  QTimer::singleShot(0, [&] {
+    auto* settings = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+    if (settings == nullptr) return;
+    settings->CurveTab()->setCurrentIndex(1);
+    if (!settings->btnRegenerate->isVisible()) {
+      settings->reject();
+      return;
+    }
+    QTimer::singleShot(0, [&] {
+      auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+      regenerated = wizard != nullptr;
+      if (wizard == nullptr) return;
+      curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+      page.YData()->setCurrentIndex(0);
+      for (int i = 0; i < page.YTree()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = page.YTree()->topLevelItem(i);
+        QString entry = item->text(0);
+        for (int c = 0; c < item->childCount(); ++c) entry += (c == 0 ? ": " : ", ") + item->child(c)->text(0);
+        projectQuantities << entry;
+      }
+      QTest::mouseClick(wizard->CancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(settings->btnRegenerate, Qt::LeftButton);
+    settings->reject();
+  });
+  chart->ShowSettings(false);
+  ASSERT_TRUE(regenerated) << "the Settings dialog regenerates a curve of the project";
+  // A group of one quantity is a top node, a group of several a heading.
+  EXPECT_EQ(projectQuantities.join(" | ").toStdString(),
+            "Step | Multiplier: \u03A3Mweight, \u03A3Marea, \u03A3Mstage, \u03A3Msf, CSP, Global error | "
+            "Force: F_X, F_Y, F_Z");
+  EXPECT_EQ(chart->Graph().NrCurves(), 1) << "the wizard was cancelled";
+
+  QAction* add = chart->MenuItem("mnuAddCurve");
+  ASSERT_NE(add, nullptr);
+  ASSERT_TRUE(add->isVisible());
+  EXPECT_TRUE(chart->MenuItem("mnuPopupChartAddFromCurrentProject")->isVisible());
+  bool shown = false;
+  QStringList xQuantities, yHeadings;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+    shown = wizard != nullptr;
+    if (wizard == nullptr) return;
+    curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+    EXPECT_EQ(page.XData()->currentIndex(), 0) << "x: the project's step, as in the chart's curve";
+    EXPECT_EQ(page.YData()->count(), 2) << "\"Project\" and the chart's point";
+    EXPECT_EQ(page.YData()->currentIndex(), 1);
+    for (int i = 0; i < page.XTree()->topLevelItemCount(); ++i) xQuantities << page.XTree()->topLevelItem(i)->text(0);
+    EXPECT_TRUE(wizard->OkButton()->isEnabled()) << "the chart's own curve again";
+    // A heading cannot be chosen; u_x of the node can.
+    QTreeWidgetItem* heading = nullptr;
+    QTreeWidgetItem* ux = nullptr;
+    for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it) {
+      if ((*it)->childCount() > 0) {
+        if (heading == nullptr) heading = *it;
+        yHeadings << (*it)->text(0);
+      }
+      const QVariantList values = (*it)->data(0, Qt::UserRole).toList();
+      if (values.size() == 3 && values[0].toInt() == model::ctUx) ux = *it;
+    }
+    ASSERT_NE(heading, nullptr);
+    page.YTree()->setCurrentItem(heading);
+    EXPECT_FALSE(wizard->OkButton()->isEnabled()) << "a heading";
+    ASSERT_NE(ux, nullptr) << "u_x among the displacements";
+    page.YTree()->setCurrentItem(ux);
+    EXPECT_TRUE(wizard->OkButton()->isEnabled());
+    QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+  });
+  add->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(xQuantities, QStringList{"Step"}) << "the step group of the first curve's x axis only";
+  EXPECT_FALSE(yHeadings.contains("Stresses")) << "no stresses beside displacements";
+  // "&New" of the curves manager window: a cancelled wizard leaves the
+  // charts and views as they were; OK keeps the new chart in a view.
+  curves::gui::TChartMainForm* window = Window->ShowCurvesManager(Project);
+  ASSERT_NE(window, nullptr);
+  curves::TGraphList& charts = Project->CurvesManager()->GraphList();
+  const int chartsBefore = charts.Count(), viewsBefore = list.Count();
+  for (const bool accept : {false, true}) {
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+      asked = wizard != nullptr;
+      if (wizard == nullptr) return;
+      QTest::mouseClick(accept ? wizard->OkButton() : wizard->CancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(window->NewButton(), Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    QApplication::processEvents();
+    EXPECT_EQ(charts.Count(), chartsBefore + (accept ? 1 : 0)) << accept;
+    EXPECT_EQ(list.Count(), viewsBefore + (accept ? 1 : 0)) << accept;
+  }
+  EXPECT_EQ(charts.GetGraph(charts.Count() - 1).NrCurves(), 1) << "the new chart's first curve";
+
+  curves::TGraph& graph = chart->Graph();
+  ASSERT_EQ(graph.NrCurves(), 2);
+  const curves::TCurve& curve = graph.Curve(1);
+  EXPECT_EQ(curve.PointY().FContourType, model::ctUx);
+  EXPECT_EQ(curve.DataOrigin, curves::cdoOutput);
+  ASSERT_EQ(curve.Points.size(), 5u);
+  for (const curves::TPointRec& point : curve.Points)
+    EXPECT_NEAR(point.FCoordinates[1], double(expected["by_step"][std::to_string(point.FStepNo)]["total"][0]), 1e-9)
+        << "step " << point.FStepNo;
+  EXPECT_TRUE(graph.Changed());
+}
+
+// "From another project (all)...": a project with a saved chart lends the
+// chart's point; u_y of that point becomes a curve from the other project.
+TEST_F(ModelViewHooksTest, AddCurveFromAnotherProjectTakesItsPoints) {
+  ASSERT_NE(Form, nullptr);
+  runtime::TMessageBoxRecorder Messages;
+  ScriptPicks();
+  const nlohmann::json& expected = ExpectedNode("surface_centre");
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(expected["id"]);
+  Picks.Hits = {symbol.get()};
+  Form->OnPopupMenuPopup({150, 150});
+  Form->MenuItem("mnuCreateChart")->trigger();
+  views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(list.Count() - 1));
+  ASSERT_NE(chart, nullptr);
+  // The project opened once more, as another project, finds the saved
+  // chart's point among its curve points.
+  chart->SaveChart();
+  const std::string otherFile = Footing.ProjectFile();
+  TOutputCurvesProject& curvesProject = ProjectViewsOf(*Project)->CurvesProject();
+  ASSERT_TRUE(curvesProject.CanChooseOtherProject()) << "the program offers the choice";
+  curvesProject.ChooseProjectFile = [otherFile] { return otherFile; };
+  chart->UpdateMenusForGraphType();
+  QAction* fromOther = chart->MenuItem("mnuPopupChartAddFromAnotherProjectAll");
+  ASSERT_NE(fromOther, nullptr);
+  ASSERT_TRUE(fromOther->isVisible());
+  EXPECT_TRUE(chart->MenuItem("AddCurvefromAnotherProject1")->isVisible());
+  bool shown = false;
+  // The other project loads first (its progress runs an event loop): the
+  // wizard is awaited.
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+    if (wizard == nullptr || shown) return;
+    shown = true;
+    poll.stop();
+    curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+    EXPECT_EQ(page.YData()->count(), 2) << "\"Project\" and the other project's point";
+    page.YData()->setCurrentIndex(1);
+    QTreeWidgetItem* uy = nullptr;
+    for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it) {
+      const QVariantList values = (*it)->data(0, Qt::UserRole).toList();
+      if (values.size() == 3 && values[0].toInt() == model::ctUy) uy = *it;
+    }
+    if (uy == nullptr) {
+      ADD_FAILURE() << "no u_y";
+      wizard->reject();
+      return;
+    }
+    page.YTree()->setCurrentItem(uy);
+    QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+  });
+  poll.start();
+  fromOther->trigger();
+  poll.stop();
+  for (const auto& entry : Messages.Entries()) ADD_FAILURE() << "message: " << entry.Text;
+  ASSERT_TRUE(shown);
+  curves::TGraph& graph = chart->Graph();
+  ASSERT_EQ(graph.NrCurves(), 2);
+  const curves::TCurve& curve = graph.Curve(1);
+  EXPECT_EQ(curve.DataOrigin, curves::cdoOtherOutput);
+  EXPECT_EQ(std::filesystem::weakly_canonical(curve.ProjectPath), std::filesystem::weakly_canonical(otherFile));
+  ASSERT_EQ(curve.Points.size(), 5u);
+  for (const curves::TPointRec& point : curve.Points)
+    EXPECT_NEAR(point.FCoordinates[1], double(expected["by_step"][std::to_string(point.FStepNo)]["total"][1]), 1e-9)
+        << "step " << point.FStepNo;
+  EXPECT_EQ(Project->CurvesManager()->ExternalProjectCount(), 1);
 }
 
 TEST_F(ModelViewHooksTest, DISABLED_CreateChartDrawnInChild) {

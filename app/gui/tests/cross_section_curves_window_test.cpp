@@ -1,0 +1,327 @@
+// "Cross section curves" tried as a user would, in the main window under a
+// private X server: samples/footing2d opened, a line section at x = 9.3
+// made by the scripts' command (and samples/footing3d with a vertical 3D
+// line), Geometry > "Cross section curves" with
+// every step chosen ("Individual steps"): a chart of one curve per step
+// opens, the curve of the project's own step is what the section shows,
+// the first step (no load yet) is flat, the settlement grows with the
+// load, its table lists every sample position with a column per step, and the project and the section stay at their
+// step. Cancelling the step choice makes no chart.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "app/gui/main_window.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/main_window_commands.h"
+#include "app/output_project_manager.h"
+#include "app/start_handler.h"
+#include "curves/charts/graph.h"
+#include "curves/crosssection/cs_curves_table.h"
+#include "curves/gui/chart_view.h"
+#include "curves/gui/cs_curves_frame.h"
+#include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/step_selection_dialog.h"
+#include "files/project/project_dir.h"
+#include "files/tests/test_support.h"
+#include "materials/client/output_material_client.h"
+#include "materials/soil/soil_material.h"
+#include "model/definitions/data_model_texts.h"
+#include "results/crosssections/mesh_cross_section.h"
+#include "runtime/user_registry.h"
+#include "tables/gui/model_table_form.h"
+#include "test_support/private_xserver.h"
+#include "views/gui/frm_visualization_cross_section.h"
+#include "visualization/visualization_data_cross_section.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+QAction* CsCurvesMenuEntry(TQovOutMainForm& window, const char* menu, const char* name) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
+      for (QAction* entry : top->menu()->actions())
+        if (entry->objectName() == name) return entry;
+  return nullptr;
+}
+
+// Answers the step dialog once it is up: every step, one by one (style 1)
+// or the last of each phase (style 0), or cancelled.
+void AnswerStepDialog(bool choose, int style = 1) {
+  QTimer::singleShot(200, [choose, style] {
+    auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      AnswerStepDialog(choose, style);
+      return;
+    }
+    if (!choose) {
+      dialog->reject();
+      return;
+    }
+    dialog->StyleBox()->setCurrentIndex(style);
+    dialog->Frame()->SelectAll();
+    dialog->accept();
+  });
+}
+
+// A sample's position rounded to a micrometre, the key of its value.
+std::tuple<long, long, long> CsKey(const geometry::TVrkPointRec& p) {
+  return {std::lround(p.X * 1e6), std::lround(p.Y * 1e6), std::lround(p.Z * 1e6)};
+}
+
+struct TCsCurvesRun {
+  const char* Sample;
+  const char* ProjectFile;
+  files::TProductType Type;
+  const char* Points;  // a vertical line at (X, Y) from the top down
+  double X, Y;
+  double Length;  // the model's depth along it
+  const char* Picture;
+};
+
+void CheckCrossSectionCurves(const TCsCurvesRun& run) {
+  files::testing::TTempFolder project;
+  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples" / run.Sample, project.Path(), fs::copy_options::recursive);
+  files::testing::TTempFolder settings, cache;
+  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  model::InitializeDataModelTexts();
+  gui_testing::PrepareTestProgram(run.Type);
+  materials::RegisterSoilMaterialClass();
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1200, 800);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = (project.Path() / run.ProjectFile).string();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  QTest::qWait(800);
+  ASSERT_EQ(HandleMainWindowCommand(*window, std::string("ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"") + run.Points + "\""),
+            "");
+  QTest::qWait(1200);
+  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(section, nullptr);
+  visualization::TVisualizationDataCrossSection* data = section->CrossSectionData();
+  ASSERT_NE(data, nullptr);
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  const int stepBefore = opened->GetStep();
+
+  QAction* entry = CsCurvesMenuEntry(*window, "Geometry", "mnuCSCurve");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+  const auto charts = [&window] { return window->MdiArea()->findChildren<curves::gui::TFrmChart*>().size(); };
+
+  // Cancelled: no chart.
+  AnswerStepDialog(false);
+  entry->trigger();
+  QTest::qWait(300);
+  EXPECT_EQ(charts(), 0);
+
+  AnswerStepDialog(true);
+  entry->trigger();
+  QTest::qWait(1200);
+  ASSERT_EQ(charts(), 1);
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(chart, nullptr);
+  curves::TGraph& graph = chart->Graph();
+  EXPECT_EQ(graph.GraphType(), curves::gtCrossSectionCurves);
+  ASSERT_EQ(graph.NrCurves(), 5) << "steps 0 to 4";
+  EXPECT_EQ(graph.Curve(4).CurveTitle.rfind(" S4"), graph.Curve(4).CurveTitle.size() - 3) << graph.Curve(4).CurveTitle;
+  EXPECT_EQ(graph.GetChartTitle(), "Cross section A-A*");
+  EXPECT_EQ(opened->GetStep(), stepBefore) << "the project is back at its step";
+  window->grab().save(QString::fromStdString(
+      (fs::path(std::getenv("VRK_TEST_PICTURES") != nullptr ? std::getenv("VRK_TEST_PICTURES") : ::testing::TempDir()) /
+       run.Picture)
+          .string()));
+
+  // The section's own values at the project's step (total displacement,
+  // the quantity it shows).
+  results::TBaseCrossSection& cut = data->CrossSectionData();
+  const std::vector<model::TContourType>& types = cut.EvaluatedResultTypes();
+  const auto shown = std::find(types.begin(), types.end(), model::ctUtot);
+  ASSERT_NE(shown, types.end());
+  const int valueIndex = static_cast<int>(shown - types.begin());
+  std::map<std::tuple<long, long, long>, double> sectionValues;
+  for (const auto& element : cut.CrossSectionSoilElemList())
+    for (const results::TCrossSectionSoilElemPoint& point : element->Points())
+      sectionValues[CsKey(point.Coord())] = point.GetValue(valueIndex);
+  ASSERT_FALSE(sectionValues.empty());
+  // The samples of each step's curve by position, from the chart's stored
+  // cut; the line variable runs from 0 down the section.
+  const curves::TCrossSectionCurvesData& stored = graph.CsCurveGraphState()->CrossSectionCurvesData();
+  ASSERT_EQ(stored.CrossSectionGeometries.size(), 5U);
+  std::vector<double> largest;
+  for (std::size_t s = 0; s < 5; ++s) {
+    double most = 0, shortest = 1e9, longest = -1e9;
+    int compared = 0;
+    for (const auto& group : stored.CrossSectionGeometries[s])
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment) {
+          most = std::max(most, std::fabs(sample.Value));
+          shortest = std::min(shortest, sample.Distance);
+          longest = std::max(longest, sample.Distance);
+          EXPECT_NEAR(sample.Position.X, run.X, 1e-9);
+          if (run.Type == files::pt3D) {
+            EXPECT_NEAR(sample.Position.Y, run.Y, 1e-9);
+          }
+          if (static_cast<int>(s) == stepBefore) {
+            const auto found = sectionValues.find(CsKey(sample.Position));
+            ASSERT_NE(found, sectionValues.end()) << sample.Position.Y;
+            EXPECT_NEAR(sample.Value, found->second, 1e-12) << "y = " << sample.Position.Y;
+            ++compared;
+          }
+        }
+    EXPECT_NEAR(shortest, 0, 1e-9) << "step " << s;
+    EXPECT_NEAR(longest, run.Length, 1e-6) << "step " << s << ": the section runs through the model's depth";
+    if (static_cast<int>(s) == stepBefore) {
+      EXPECT_GT(compared, 10);
+    }
+    largest.push_back(most);
+  }
+  EXPECT_LT(largest[0], 1e-12) << "no load yet";
+  for (std::size_t s = 1; s < 5; ++s) EXPECT_GT(largest[s], largest[s - 1]) << "step " << s;
+  // The chart draws each curve's samples; its table lists every sample
+  // position once, with a value column per step.
+  EXPECT_GT(graph.Curve(4).ComputedCurveData.size(), 10U);
+  chart->OnTableClick();
+  QTest::qWait(300);
+  const QList<tables::gui::TFrmModelTable*> tables = chart->findChildren<tables::gui::TFrmModelTable*>();
+  ASSERT_EQ(tables.size(), 1);
+  EXPECT_TRUE(tables[0]->isVisible());
+  tables::TTabelDataModel& table = tables[0]->Table();
+  ASSERT_EQ(table.NrTabels(), 1);
+  tables::TColumnList& columns = table.TableManager(0).ColumnList();
+  ASSERT_EQ(columns.Count(), 6 + 5);
+  EXPECT_EQ(columns.Items(0)->Header(), "Point");
+  EXPECT_EQ(columns.Items(1)->Header(), "Length");
+  EXPECT_EQ(columns.Items(10)->Header(), graph.Curve(4).CurveTitle);
+  std::set<std::tuple<long, long, long>> positions;
+  for (const auto& group : stored.CrossSectionGeometries[4])
+    for (const auto& segment : group.Segments)
+      for (const auto& sample : segment) positions.insert(CsKey(sample.Position));
+  EXPECT_EQ(table.SubTable(0).RowCount(), static_cast<int>(positions.size()));
+  double previous = -1;
+  for (int r = 0; r < table.SubTable(0).RowCount(); ++r) {
+    const auto* row = table.SubTable(0).Row<curves::TCrossSectionCurvesTableRowData>(r);
+    EXPECT_GE(row->Point.Distance, previous) << "rows by distance";
+    previous = row->Point.Distance;
+    ASSERT_EQ(row->Values.size(), 5U);
+    if (static_cast<int>(row->Values.size()) > stepBefore && stepBefore >= 0) {
+      const auto found = sectionValues.find(CsKey(row->Point.Position));
+      ASSERT_NE(found, sectionValues.end());
+      EXPECT_NEAR(row->Values[static_cast<std::size_t>(stepBefore)], found->second, 1e-12);
+    }
+  }
+  tables[0]->resize(1000, 500);
+  QTest::qWait(200);
+  tables[0]->grab().save(QString::fromStdString(
+      (fs::path(std::getenv("VRK_TEST_PICTURES") != nullptr ? std::getenv("VRK_TEST_PICTURES") : ::testing::TempDir()) /
+       (std::string("table_") + run.Picture))
+          .string()));
+  tables[0]->close();
+
+  // Settings: the line variable of the horizontal axis. Cancel keeps the
+  // distance; OK with "Y coordinate" draws the curves over y.
+  const auto settingsWith = [&chart](int lineVariable, bool ok) {
+    QTimer::singleShot(300, [lineVariable, ok] {
+      auto* dialog = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      auto* frame = dialog->findChild<curves::gui::TfrCrossSectionCurves*>("frCrossSectionCurves");
+      if (frame == nullptr) {
+        dialog->reject();
+        return;
+      }
+      EXPECT_FALSE(frame->SelectStepsButton()->isVisible()) << "no step choice here";
+      frame->LineVariableBox()->setCurrentIndex(lineVariable);
+      if (ok)
+        QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+      else
+        dialog->reject();
+    });
+    chart->ShowSettings(false);
+  };
+  settingsWith(curves::lvmY, false);
+  EXPECT_EQ(graph.CsCurveGraphState()->LineVariableMode(), curves::lvmLength);
+  settingsWith(curves::lvmY, true);
+  ASSERT_EQ(graph.CsCurveGraphState()->LineVariableMode(), curves::lvmY);
+  EXPECT_NE(graph.SettingsStrings.XLabel.find("Y coordinate"), std::string::npos) << graph.SettingsStrings.XLabel;
+  const curves::TPointRec& first = graph.Curve(4).ComputedCurveData.at(1);
+  const curves::TCrossSectionCurvePoint& sample = stored.CrossSectionGeometries[4].at(0).Segments.at(0).at(0);
+  EXPECT_EQ(first.FCoordinates[curves::XAxis], sample.Position.Y);
+  EXPECT_EQ(first.FCoordinates[curves::YAxis], sample.Value);
+
+  // "Select steps" of the pop-up: the last step of each phase (0, 2, 4);
+  // the curves of steps kept keep their samples.
+  QAction* selectSteps = chart->MenuItem("actSelectSteps");
+  ASSERT_NE(selectSteps, nullptr);
+  ASSERT_TRUE(selectSteps->isVisible());
+  const curves::TCrossSectionCurveGroups lastBefore = stored.CrossSectionGeometries[4];
+  AnswerStepDialog(true, 0);
+  selectSteps->trigger();
+  QTest::qWait(600);
+  const curves::TCrossSectionCurvesData& again = graph.CsCurveGraphState()->CrossSectionCurvesData();
+  ASSERT_EQ(graph.NrCurves(), 3);
+  ASSERT_EQ(again.CrossSectionGeometries.size(), 3U);
+  EXPECT_EQ(again.StepNames[2], graph.Curve(2).CurveTitle);
+  ASSERT_EQ(again.CrossSectionGeometries[2].size(), lastBefore.size());
+  ASSERT_EQ(again.CrossSectionGeometries[2][0].Segments.size(), lastBefore[0].Segments.size());
+  for (std::size_t k = 0; k < lastBefore[0].Segments.size(); ++k)
+    for (std::size_t p = 0; p < lastBefore[0].Segments[k].size(); ++p)
+      EXPECT_EQ(again.CrossSectionGeometries[2][0].Segments[k][p].Value, lastBefore[0].Segments[k][p].Value);
+  EXPECT_EQ(opened->GetStep(), stepBefore);
+
+  // The section is drawn at its step still.
+  window->MdiArea()->setActiveSubWindow(section);
+  QTest::qWait(600);
+  EXPECT_TRUE(data->Visualization()->HasCorrectData());
+  EXPECT_EQ(opened->GetStep(), stepBefore);
+  window.reset();
+  ::unsetenv("XDG_CACHE_HOME");
+  materials::FreeMaterialClient();
+}
+
+TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {
+  CheckCrossSectionCurves({"footing2d", "footing2d.v2dx", files::pt2DX, "cst2D 9.3 10 0 9.3 0 0", 9.3, 0, 10,
+                           "footing2d_cross_section_curves.png"});
+}
+
+TEST(CrossSectionCurvesWindow, DISABLED_Footing3DInChild) {
+  CheckCrossSectionCurves({"footing3d", "footing3d.v3d", files::pt3D, "cst3DLine 5 5 0 5 5 -5", 5, 5, 5,
+                           "footing3d_cross_section_curves.png"});
+}
+
+TEST(CrossSectionCurvesWindow, Footing3DAsAUser) {
+  test_support::RunInPrivateXServer("CrossSectionCurvesWindow.DISABLED_Footing3DInChild", "1280x1024x24");
+}
+
+TEST(CrossSectionCurvesWindow, Footing2DAsAUser) {
+  test_support::RunInPrivateXServer("CrossSectionCurvesWindow.DISABLED_Footing2DInChild", "1280x1024x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
