@@ -96,6 +96,9 @@ TFrmChart::TFrmChart(std::unique_ptr<TVisualizationDataCurves> data, visualizati
 }
 
 TFrmChart::~TFrmChart() {
+  // The window's state changes while the base classes close it must not
+  // reach this view any more.
+  disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
   // The chart outlives the view (and its data, which the view list frees
   // first) in the chart list.
   FGraph->OnChanged = nullptr;
