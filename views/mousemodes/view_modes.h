@@ -89,7 +89,9 @@ struct TViewModeHandlers {
   IRulerTarget* RulerTarget = nullptr;
 };
 
-// Appends the modes for "context" to "list" and activates member 0 (the
+// Appends the modes for "context" to "list" (leaving out the automatic
+// centre-line tool, and the centre-line import without its handler) and
+// activates member 0 (the
 // mode active before is deactivated, member 0 activated and the list's
 // handlers told, even when member 0 was active already).
 void BuildManipulatorList(TManipulatorList& list, plot::IManipulatorView* view, const TViewModeContext& context,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,33 @@ TEST(ViewModes, SetsByViewAndProject) {
   // The cross-section structures view always takes the 3D camera pair.
   TViewModeContext csStructures{TViewModeSet::vmsCrossSectionStructures, false, 5};
   EXPECT_EQ(ManipulatorKinds(csStructures)[1], K::mkRotate);
+}
+
+TEST(ViewModes, StructuralForcesViewsShowNoButtonThatDoesNothing) {
+  // The automatic centre-line tool (no wizard yet) never gets a button; the
+  // import button only with a view that imports.
+  TViewModeContext forces3D{TViewModeSet::vmsStructuralForces, true, 5};
+  forces3D.StructuralForces3D = true;
+  const auto imageIndices = [&](const TViewModeHandlers& handlers) {
+    test_views::TFakeView view(true);
+    TManipulatorList list;
+    BuildManipulatorList(list, &view, forces3D, handlers);
+    std::vector<int> images;
+    bool automatic = false;
+    for (int i = 0; i < list.Count(); ++i) {
+      images.push_back(list.GetManipulator(i).ImageIndex());
+      automatic = automatic || dynamic_cast<TManipulatorAutomaticCenterLine*>(&list.GetManipulator(i)) != nullptr;
+    }
+    EXPECT_FALSE(automatic);
+    return images;
+  };
+  const std::vector<int> without = imageIndices({});
+  EXPECT_EQ(std::count(without.begin(), without.end(), 32), 0);
+  TViewModeHandlers importing;
+  importing.ImportCenterLines = [] {};
+  const std::vector<int> with = imageIndices(importing);
+  EXPECT_EQ(std::count(with.begin(), with.end(), 32), 1);
+  EXPECT_EQ(with.size(), without.size() + 1);
 }
 
 TEST(ViewModes, ZoomToolsHandTheViewBackToItsDefaultMode) {
