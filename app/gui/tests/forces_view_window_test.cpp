@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/gui/main_window.h"
+#include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/start_handler.h"
 #include "files/project/project_dir.h"
@@ -112,29 +113,9 @@ QImage ForcesPlotShot(QWidget& window, QWidget& canvas) {
 
 void CheckForcesViewAsANewUser() {
   // samples/footing2d, as a user would find it.
-  files::testing::TTempFolder project;
-  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples/footing2d", project.Path(), fs::copy_options::recursive);
-  files::testing::TTempFolder settings, cache;
-  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
-  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
-  model::InitializeDataModelTexts();
-  gui_testing::PrepareTestProgram(files::pt2DX);
-  materials::RegisterSoilMaterialClass();
-  materials::CreateOutputMaterialClient(true, false);
-  StartValues().CalledFromInput = true;
-  auto window = std::make_unique<TQovOutMainForm>();
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  // The initial phase: step 0.
-  std::string path = (project.Path() / "footing2d.v2dx").string() + "|0";
-  int step = -1;
-  int callType = 6;
-  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
-  ASSERT_EQ(step, 0);
-  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
-  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(800);
+  gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
+  ASSERT_TRUE(sample.OpenInitialPhase("footing2d.v2dx"));
+  TQovOutMainForm* window = sample.Window.get();
 
   // The model view's "Forces view", in its View menu.
   auto* model = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
@@ -299,9 +280,6 @@ void CheckForcesViewAsANewUser() {
   EXPECT_NEAR(secondData->ForceData().Weight(), 40 * 18, 1e-6) << "the block is hidden";
   window->grab().save(QString::fromStdString(ForcesPictureFile("footing2d_forces_rectangle.png").string()));
   EXPECT_GT(ForcesChangedShare(cut, ForcesPlotShot(*window, *secondCanvas)), 0.01);
-  window.reset();
-  ::unsetenv("XDG_CACHE_HOME");
-  materials::FreeMaterialClient();
 }
 
 TEST(ForcesViewWindow, DISABLED_AsANewUserInChild) { CheckForcesViewAsANewUser(); }

@@ -33,6 +33,7 @@
 
 #include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
+#include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/output_project_manager.h"
 #include "app/start_handler.h"
@@ -83,28 +84,9 @@ QAction* PlatesForcesMenu(TQovOutMainForm& window) {
 }
 
 void CheckPlatesViewAsANewUser() {
-  files::testing::TTempFolder project;
-  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples/footing2d", project.Path(), fs::copy_options::recursive);
-  files::testing::TTempFolder settings, cache;
-  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
-  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
-  model::InitializeDataModelTexts();
-  gui_testing::PrepareTestProgram(files::pt2DX);
-  materials::RegisterSoilMaterialClass();
-  materials::CreateOutputMaterialClient(true, false);
-  StartValues().CalledFromInput = true;
-  auto window = std::make_unique<TQovOutMainForm>();
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  std::string path = (project.Path() / "footing2d.v2dx").string() + "|0";
-  int step = -1;
-  int callType = 6;
-  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
-  ASSERT_EQ(step, 0);
-  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
-  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(800);
+  gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
+  ASSERT_TRUE(sample.OpenInitialPhase("footing2d.v2dx"));
+  TQovOutMainForm* window = sample.Window.get();
 
   auto* button = window->findChild<QAction*>("btnSoilStructureForces");
   ASSERT_NE(button, nullptr);
@@ -227,7 +209,7 @@ void CheckPlatesViewAsANewUser() {
   QTest::qWait(300);
   window->grab().save(QString::fromStdString(PlatesPictureFile("footing2d_structural_forces.png").string()));
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_GT(PlatesColourCount(shot.copy(QRect(canvas->mapTo(window.get(), QPoint(0, 0)), canvas->size()))), 8u);
+  EXPECT_GT(PlatesColourCount(shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()))), 8u);
 
   // Two runs at once: two more lines, two "add" commands, two items each.
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -482,9 +464,6 @@ void CheckPlatesViewAsANewUser() {
   form->ClearAllCenterLines();
   EXPECT_EQ(data->GetCenterLines().Count(), 0);
   EXPECT_EQ(builder->ItemsCount(), 0u);
-  window.reset();
-  ::unsetenv("XDG_CACHE_HOME");
-  materials::FreeMaterialClient();
 }
 
 TEST(SoilStructureForcesWindow, DISABLED_PlatesAsANewUserInChild) { CheckPlatesViewAsANewUser(); }

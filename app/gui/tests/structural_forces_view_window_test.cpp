@@ -26,6 +26,7 @@
 
 #include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
+#include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/output_project_manager.h"
 #include "app/start_handler.h"
@@ -89,29 +90,9 @@ int CheckPileValues(results::TStructuralForcesCenterLine& line, double factor) {
 }
 
 void CheckPilesViewAsANewUser() {
-  files::testing::TTempFolder project;
-  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples/footing3d", project.Path(), fs::copy_options::recursive);
-  files::testing::TTempFolder settings, cache;
-  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
-  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
-  model::InitializeDataModelTexts();
-  gui_testing::PrepareTestProgram(files::pt3D);
-  materials::RegisterSoilMaterialClass();
-  materials::CreateOutputMaterialClient(true, false);
-  StartValues().CalledFromInput = true;
-  auto window = std::make_unique<TQovOutMainForm>();
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  // The initial phase: step 0.
-  std::string path = (project.Path() / "footing3d.v3d").string() + "|0";
-  int step = -1;
-  int callType = 6;
-  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
-  ASSERT_EQ(step, 0);
-  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
-  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(800);
+  gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
+  ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
+  TQovOutMainForm* window = sample.Window.get();
   auto* model = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
   ASSERT_NE(model, nullptr);
 
@@ -196,7 +177,7 @@ void CheckPilesViewAsANewUser() {
   ASSERT_NE(canvas, nullptr);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   window->grab().save(QString::fromStdString(PilesPictureFile("footing3d_structural_forces.png").string()));
-  const QImage plotShot = shot.copy(QRect(canvas->mapTo(window.get(), QPoint(0, 0)), canvas->size()));
+  const QImage plotShot = shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()));
   EXPECT_GT(PilesColourCount(plotShot), 4u);
 
   // The Forces menu: the five components, M2 shows the moments.
@@ -229,9 +210,6 @@ void CheckPilesViewAsANewUser() {
   form->ClearAllCenterLines();
   EXPECT_EQ(data->GetCenterLines().Count(), 0);
   EXPECT_TRUE(builder->CenterLineItems().empty());
-  window.reset();
-  ::unsetenv("XDG_CACHE_HOME");
-  materials::FreeMaterialClient();
 }
 
 TEST(StructuralForcesViewWindow, DISABLED_PilesAsANewUserInChild) { CheckPilesViewAsANewUser(); }
