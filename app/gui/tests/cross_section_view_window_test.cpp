@@ -31,6 +31,7 @@
 #include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/start_handler.h"
 #include "commands/gui/command_editors.h"
@@ -59,18 +60,6 @@ namespace vrk::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path SectionPictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
-std::size_t SectionColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
 
 QAction* SectionMenuEntry(TQovOutMainForm& window, const char* menu, const char* name) {
   for (QAction* top : window.menuBar()->actions())
@@ -173,16 +162,17 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   auto* canvas = section->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  window->grab().save(QString::fromStdString(SectionPictureFile(run.Picture).string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile(run.Picture).string()));
   const QImage plot = shot.copy(QRect(canvas->mapTo(window.get(), QPoint(0, 0)), canvas->size()));
-  EXPECT_GT(SectionColourCount(plot), 8u) << "contour bands";
+  EXPECT_GT(gui_testing::DistinctColourCount(plot), 8u) << "contour bands";
   EXPECT_GT(data->DisplayManager().LegendData().NumberIntervals(), 1);
 
   // The model view draws the cut.
   window->MdiArea()->setActiveSubWindow(model);
   QTest::qWait(800);
   EXPECT_EQ(CutLinesIn(modelData->PlotData()), 1);
-  window->grab().save(QString::fromStdString(SectionPictureFile(std::string("model_") + run.Picture).string()));
+  window->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile(std::string("model_") + run.Picture).string()));
   window->MdiArea()->setActiveSubWindow(section);
   QTest::qWait(500);
 
@@ -213,7 +203,8 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   QAction* points = SectionMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
   ASSERT_NE(points, nullptr);
   EXPECT_TRUE(points->isVisible() && points->isEnabled());
-  window->grab().save(QString::fromStdString(SectionPictureFile(std::string("stresses_") + run.Picture).string()));
+  window->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile(std::string("stresses_") + run.Picture).string()));
   points->trigger();
   ASSERT_NE(section->DefinitionForm(), nullptr);
   EXPECT_FALSE(section->DefinitionForm()->OkButton()->isVisible());
@@ -255,7 +246,8 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   ASSERT_EQ(stepTables.size(), 1);
   EXPECT_TRUE(stepTables[0]->isVisible());
   EXPECT_TRUE(stepTables[0]->Table().HasData());
-  stepTables[0]->grab().save(QString::fromStdString(SectionPictureFile(std::string("tables_") + run.Picture).string()));
+  stepTables[0]->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile(std::string("tables_") + run.Picture).string()));
   stepTables[0]->close();
   QTest::qWait(100);
 
@@ -273,7 +265,8 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   QTest::keyClick(&section->Plot(), Qt::Key_Plus, Qt::ControlModifier);
   QTest::qWait(300);
   EXPECT_NEAR(std::fabs(data->CrossSectionData().Gamma() - gamma), 0.01 * diagonal, 1e-9);
-  window->grab().save(QString::fromStdString(SectionPictureFile(std::string("moved_") + run.Picture).string()));
+  window->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile(std::string("moved_") + run.Picture).string()));
   // Ctrl+Shift+Minus moves it back by 0.1 %; plus without Ctrl goes on to
   // the plot view and moves nothing.
   const double moved = data->CrossSectionData().Gamma();
@@ -331,7 +324,8 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     if (!flags.IsGeometryFlagSet(62)) axes->trigger();
     if (!flags.IsGeometryFlagSet(61)) outlines->trigger();
     QTest::qWait(500);
-    window->grab().save(QString::fromStdString(SectionPictureFile(std::string("axes_") + run.Picture).string()));
+    window->grab().save(
+        QString::fromStdString(gui_testing::TestPictureFile(std::string("axes_") + run.Picture).string()));
     // "CS options": the track bar at 50 puts the plane halfway between the
     // model's extreme offsets; "Infinte" switches the flag.
     QAction* options = SectionMenuEntry(*window, "View", "mnuCSOptions");
@@ -380,7 +374,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     QTest::qWait(800);
     auto* line = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
     ASSERT_NE(line, nullptr);
-    window->grab().save(QString::fromStdString(SectionPictureFile("footing3d_line_section.png").string()));
+    window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing3d_line_section.png").string()));
     EXPECT_TRUE(line->CrossSectionData()->Visualization()->HasCorrectData());
     const QAction* lineAxes = SectionMenuEntry(*window, "Geometry", "mnuStructureAxes");
     EXPECT_TRUE(lineAxes == nullptr || !lineAxes->isVisible()) << "a line section draws no local axes";
@@ -434,7 +428,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   EXPECT_NE(commandsForm->Feedback()->text().toStdString().find(run.GenerateAnswer), std::string::npos)
       << commandsForm->Feedback()->text().toStdString();
   commandsForm->grab().save(
-      QString::fromStdString(SectionPictureFile(std::string("generate_") + run.Picture).string()));
+      QString::fromStdString(gui_testing::TestPictureFile(std::string("generate_") + run.Picture).string()));
   ASSERT_NE(opened->CenterLines(), nullptr);
   EXPECT_EQ(opened->CenterLines()->CenterLines().Count(), run.Kind == model::cst2D ? 0 : 1);
   commandsForm->close();

@@ -40,6 +40,7 @@
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
@@ -75,18 +76,6 @@ namespace vrk::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path WallPictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
-std::size_t WallColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
 
 QAction* WallMenuEntry(TQovOutMainForm& window, const char* menu, const char* name) {
   for (QAction* top : window.menuBar()->actions())
@@ -171,7 +160,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   ASSERT_NE(showCut, nullptr);
   showCut->trigger();
   QTest::qWait(600);
-  window->grab().save(QString::fromStdString(WallPictureFile("wall_horizontal_section.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_horizontal_section.png").string()));
   // Nothing selected: the pop-up does not offer the structures.
   auto* canvas = section->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
@@ -244,9 +233,9 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   auto* wallCanvas = wall->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(wallCanvas, nullptr);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  window->grab().save(QString::fromStdString(WallPictureFile("wall_along_section.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_along_section.png").string()));
   const QImage plot = shot.copy(QRect(wallCanvas->mapTo(window.get(), QPoint(0, 0)), wallCanvas->size()));
-  EXPECT_GT(WallColourCount(plot), 2u) << "the plot is not blank";
+  EXPECT_GT(gui_testing::DistinctColourCount(plot), 2u) << "the plot is not blank";
 
   // The section's items: the height, not the points.
   QAction* height = WallMenuEntry(*window, "Geometry", "mnuCrossSectionHeight");
@@ -308,7 +297,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   const QAction* smoothing = cutTable->MenuItem("mnuUseResultSmoothing");
   EXPECT_TRUE(smoothing == nullptr || !smoothing->isVisible()) << "nothing to smooth along the cut";
   QTest::qWait(300);
-  window->grab().save(QString::fromStdString(WallPictureFile("wall_section_table.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_section_table.png").string()));
   window->CloseView(cutTable);
   QTest::qWait(300);
   window->MdiArea()->setActiveSubWindow(wall);
@@ -342,7 +331,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_LE(data.CrossSectionData().HeightValue(), 1e-9) << "never above the wall's top at z = 0";
   EXPECT_GT(data.CrossSectionData().HeightValue(), -0.01 * diagonal - 1e-9);
   EXPECT_TRUE(data.CSVisualization()->HasCorrectData());
-  window->grab().save(QString::fromStdString(WallPictureFile("wall_section_moved.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_section_moved.png").string()));
 
   // The distribution of the displacements along the cut, from the plot
   // type's button.
@@ -353,7 +342,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_EQ(data.DisplayManager().PlotType(), plot::ptDistribution);
   ASSERT_NE(data.CSVisualization()->DistributionTris(), nullptr);
   EXPECT_GT(data.CSVisualization()->DistributionTris()->Count(), 0);
-  window->grab().save(QString::fromStdString(WallPictureFile("wall_distribution.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_distribution.png").string()));
 
   // The plot factory's plane section of a structures view of the wall,
   // typed into "Run commands...", opens the wall along that plane.
@@ -416,7 +405,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   ASSERT_NE(three, nullptr);
   EXPECT_EQ(three->Point(2).Y, 10);
   three->close();
-  window->grab().save(QString::fromStdString(WallPictureFile("wall_along_free_plane.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_along_free_plane.png").string()));
 
   window.reset();
   ::unsetenv("XDG_CACHE_HOME");

@@ -30,6 +30,7 @@
 
 #include "app/beta_build.h"
 #include "app/gui/tests/opened_main_window.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "export/gui/develop_menus.h"
 #include "model/definitions/contour_type_tables.h"

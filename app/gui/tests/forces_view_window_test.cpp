@@ -27,6 +27,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/start_handler.h"
 #include "files/project/project_dir.h"
 #include "files/tests/test_support.h"
@@ -49,11 +50,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ForcesPictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
 // The share of pixels (every second one) that differ between two images
 // of one size.
 double ForcesChangedShare(const QImage& a, const QImage& b) {
@@ -65,13 +61,6 @@ double ForcesChangedShare(const QImage& a, const QImage& b) {
       if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) ++changed;
     }
   return all == 0 ? 0 : static_cast<double>(changed) / all;
-}
-
-std::size_t ForcesColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
 }
 
 // The entry of the menu bar's shown menu of this caption ("View" unless
@@ -181,7 +170,7 @@ void CheckForcesViewAsANewUser() {
   for (const visualization::TSFSide* side : data->ForceData().SideStructure().SideList())
     sideNodes += side->NodeCount();
   EXPECT_EQ(table->Table().SubTable(1).RowCount(), sideNodes);
-  table->grab().save(QString::fromStdString(ForcesPictureFile("footing2d_forces_table.png").string()));
+  table->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_forces_table.png").string()));
   // Asked again: the same window.
   tableEntry->trigger();
   EXPECT_EQ(forces->ForcesTable(), table);
@@ -194,8 +183,8 @@ void CheckForcesViewAsANewUser() {
   auto* canvas = forces->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
   const QImage first = ForcesPlotShot(*window, *canvas);
-  window->grab().save(QString::fromStdString(ForcesPictureFile("footing2d_forces_view.png").string()));
-  EXPECT_GT(ForcesColourCount(first), 8u);
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_forces_view.png").string()));
+  EXPECT_GT(gui_testing::DistinctColourCount(first), 8u);
 
   // The partial-geometry mode from its button on the main window's mode
   // panel, then a Shift-click on the sand (the top 2 m).
@@ -209,7 +198,8 @@ void CheckForcesViewAsANewUser() {
   QTest::qWait(800);
   EXPECT_NEAR(data->ForceData().Weight(), 20 * 8 * 18, 1e-6) << "the sand is hidden";
   const QImage second = ForcesPlotShot(*window, *canvas);
-  window->grab().save(QString::fromStdString(ForcesPictureFile("footing2d_forces_without_sand.png").string()));
+  window->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile("footing2d_forces_without_sand.png").string()));
   EXPECT_GT(ForcesChangedShare(first, second), 0.01);
   const visualization::TTitleTextArray afterSand = data->DetermineTitleText();
   EXPECT_NE(afterSand[1], before[1]) << "the weight, the largest force, changed";
@@ -278,7 +268,7 @@ void CheckForcesViewAsANewUser() {
   EXPECT_GT(ForcesChangedShare(whole, cut), 0.01);
   dragRectangle({7.8, 10.2, 0}, {12.2, 3.8, 0}, Qt::NoModifier);
   EXPECT_NEAR(secondData->ForceData().Weight(), 40 * 18, 1e-6) << "the block is hidden";
-  window->grab().save(QString::fromStdString(ForcesPictureFile("footing2d_forces_rectangle.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_forces_rectangle.png").string()));
   EXPECT_GT(ForcesChangedShare(cut, ForcesPlotShot(*window, *secondCanvas)), 0.01);
 }
 

@@ -19,6 +19,7 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -157,13 +158,6 @@ QImage PlotRegion(TQovOutMainForm& window, const QImage& image) {
   return image.copy(area);
 }
 
-std::size_t ColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
-
 fs::path MenuBarImageFile() { return fs::path(::testing::TempDir()) / "main_window_menu_bar.png"; }
 
 // Runs under the private X server (see the next test).
@@ -180,7 +174,7 @@ TEST_F(MainWindowTest, DISABLED_ShowsThePlotInChild) {
   first.save(QString::fromStdString((fs::path(::testing::TempDir()) / "main_window.png").string()));
   // The deformed mesh of step 4: drawn lines on the background, not an
   // empty or single-coloured area.
-  EXPECT_GT(ColourCount(plot), 3u);
+  EXPECT_GT(gui_testing::DistinctColourCount(plot), 3u);
   // The same step shown again gives the same picture.
   Window->update();
   QTest::qWait(300);
@@ -195,7 +189,7 @@ TEST_F(MainWindowTest, DISABLED_ShowsThePlotInChild) {
   QTest::qWait(500);
   const QImage previous = PlotRegion(*Window, Window->grab().toImage());
   EXPECT_EQ(previous.size(), plot.size());
-  EXPECT_GT(ColourCount(previous), 3u);
+  EXPECT_GT(gui_testing::DistinctColourCount(previous), 3u);
   // Phase 1 lacks the settlement trough of phase 2.
   EXPECT_FALSE(previous == plot);
   // The undeformed mesh (the connectivity plot without interfaces) differs
@@ -210,7 +204,7 @@ TEST_F(MainWindowTest, DISABLED_ShowsThePlotInChild) {
   views->Views().Views(0)->ReInitializeDisplay();
   QTest::qWait(500);
   const QImage undeformed = PlotRegion(*Window, Window->grab().toImage());
-  EXPECT_GT(ColourCount(undeformed), 3u);
+  EXPECT_GT(gui_testing::DistinctColourCount(undeformed), 3u);
   EXPECT_FALSE(undeformed == previous);
   EXPECT_FALSE(undeformed == plot);
   // The menu bar, to compare with the offscreen one.

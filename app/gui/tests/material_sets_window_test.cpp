@@ -28,6 +28,7 @@
 #include "app/gui/project_manager_dialog.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "files/project/project_dir.h"
@@ -49,13 +50,6 @@ namespace pages = views::gui::materials;
 fs::path MaterialSetsPicture(const std::string& name) {
   const char* folder = std::getenv("VRK_TEST_PICTURES");
   return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
-std::size_t MaterialSetsColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
 }
 
 void CheckMaterialInformation() {
@@ -125,7 +119,7 @@ void CheckMaterialInformation() {
   shot.save(QString::fromStdString(MaterialSetsPicture("material_information_footing2d.png").string()));
   QGuiApplication::primaryScreen()->grabWindow(0).save(
       QString::fromStdString(MaterialSetsPicture("material_information_screen.png").string()));
-  EXPECT_GT(MaterialSetsColourCount(shot), 8u) << "a drawn window";
+  EXPECT_GT(gui_testing::DistinctColourCount(shot), 8u) << "a drawn window";
   const QImage cells = tree.viewport()->grab().toImage();
   pages::TVrkTreeNode* header = tree.HiddenRoot().Children.front().get();
   const QRect headerCell = tree.CellRect(*header, 0);
@@ -212,7 +206,7 @@ void CheckModelViewMaterialInformation() {
   QTest::qWait(100);
   const QImage shot = sets->grab().toImage();
   shot.save(QString::fromStdString(MaterialSetsPicture("material_sets_all_load_cases.png").string()));
-  EXPECT_GT(MaterialSetsColourCount(shot), 8u);
+  EXPECT_GT(gui_testing::DistinctColourCount(shot), 8u);
   sets->close();
 
   QAction* current = MaterialSetsEntry(*project, "Material information (current load case)");
@@ -265,7 +259,7 @@ void WalkEveryMaterialPage(files::TProductType product, const std::string& folde
         if (tree.NodeToIntrinsicProperty(*node, 2) != nullptr) ++shownRows;
       EXPECT_GT(shownRows, 0) << group << " page " << view->PageCaption(p);
       QTest::qWait(20);
-      EXPECT_GT(MaterialSetsColourCount(tree.viewport()->grab().toImage()), 4u) << group << " page " << p;
+      EXPECT_GT(gui_testing::DistinctColourCount(tree.viewport()->grab().toImage()), 4u) << group << " page " << p;
     }
   }
   form->grab().save(QString::fromStdString(MaterialSetsPicture("material_sets_" + folder + ".png").string()));

@@ -17,6 +17,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -71,11 +72,6 @@ QRect MiddleOf(const QRect& area) {
 
 // Where a test may leave its pictures to be looked at (VRK_TEST_PICTURES),
 // else its own temporary folder.
-fs::path PictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
 // The steady pore pressures in the window's model view, as a script asks
 // the view for a quantity.
 void ShowSteadyPorePressures(TQovOutMainForm& window) {
@@ -115,7 +111,7 @@ void CheckFirstModelView(files::TProductType product, const std::string& folder,
   const QImage plot = shot.copy(QRect(canvas->mapTo(window.get(), QPoint(0, 0)), canvas->size()));
   ASSERT_GT(plot.width(), 200);
   ASSERT_GT(plot.height(), 200);
-  shot.save(QString::fromStdString(PictureFile(folder + "_window.png").string()));
+  shot.save(QString::fromStdString(gui_testing::TestPictureFile(folder + "_window.png").string()));
   EXPECT_GT(ColourCount(plot, plot.rect()), 8u);
   EXPECT_GT(DrawnShare(plot, MiddleOf(plot.rect())), 0.9);
 
@@ -133,7 +129,7 @@ void CheckFirstModelView(files::TProductType product, const std::string& folder,
   record.PrintTitle = true;
   record.PrintLegend = true;
   const QImage picture = visualization::gui::PlotToGraphic(*data, record, 900, 625);
-  picture.save(QString::fromStdString(PictureFile(folder + "_picture.png").string()));
+  picture.save(QString::fromStdString(gui_testing::TestPictureFile(folder + "_picture.png").string()));
   const double scale = record.FontScaling / visualization::gui::ScreenPixelsPerInch();
   const int legendWidth = static_cast<int>(visualization::kLegendBandWidth * scale);
   const QRect legend(picture.width() - legendWidth, 0, legendWidth, picture.height() / 2);
@@ -209,7 +205,7 @@ void CheckModelViewPanels() {
   ASSERT_TRUE(title->isVisible());
 
   QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  shot.save(QString::fromStdString(PictureFile("footing2d_panels.png").string()));
+  shot.save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_panels.png").string()));
   const QRect plotRect = RectIn(*canvas, *window);
   const QRect legendRect = RectIn(*legend, *window);
   const QRect titleRect = RectIn(*title, *window);
@@ -246,7 +242,7 @@ void CheckModelViewPanels() {
   QTest::qWait(500);
   EXPECT_FALSE(legend->isVisible());
   shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  shot.save(QString::fromStdString(PictureFile("footing2d_no_legend.png").string()));
+  shot.save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_no_legend.png").string()));
   const QRect widerPlot = RectIn(*canvas, *window);
   EXPECT_EQ(widerPlot.width(), plotRect.width() + legendRect.width());
   EXPECT_TRUE(title->isVisible());

@@ -15,6 +15,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "files/project/project_dir.h"
@@ -26,13 +27,6 @@
 #include "visualization/visualization_data.h"
 
 namespace vrk::app::gui_testing {
-
-// Where a test may leave its pictures to be looked at (VRK_TEST_PICTURES),
-// else its own temporary folder.
-inline std::filesystem::path TestPictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return std::filesystem::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
 
 class TOpenedMainWindow {
  public:

@@ -32,6 +32,7 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -56,8 +57,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using gui_testing::TOpenedMainWindow;
-
-fs::path MenuPictureFile(const std::string& name) { return gui_testing::TestPictureFile(name); }
 
 // The menus of the main menu bar in their order, and whether one of them
 // is the active view's own.
@@ -225,14 +224,15 @@ int WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry>
     previousUniform = uniform;
     if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore &&
         std::getenv("VRK_TEST_PICTURES") != nullptr) {
-      previous.save(
-          QString::fromStdString(MenuPictureFile(pictures + "before" + std::to_string(shown) + ".png").string()));
-      picture.save(
-          QString::fromStdString(MenuPictureFile(pictures + "fail" + std::to_string(shown) + ".png").string()));
+      previous.save(QString::fromStdString(
+          gui_testing::TestPictureFile(pictures + "before" + std::to_string(shown) + ".png").string()));
+      picture.save(QString::fromStdString(
+          gui_testing::TestPictureFile(pictures + "fail" + std::to_string(shown) + ".png").string()));
       std::fprintf(stderr, "entry %d: report %d %s\n", shown, report->ID(), entry.Path.c_str());
     }
     if (shown++ % 10 == 0)
-      picture.save(QString::fromStdString(MenuPictureFile(pictures + std::to_string(shown) + ".png").string()));
+      picture.save(
+          QString::fromStdString(gui_testing::TestPictureFile(pictures + std::to_string(shown) + ".png").string()));
     previous = picture;
   }
   return tables;
@@ -327,7 +327,7 @@ void CheckTwoProjectsShowTheirPlots() {
       ASSERT_NE(canvas, nullptr);
       const QImage shot = opened.Window->grab().toImage().convertToFormat(QImage::Format_RGB32);
       const QImage plot = shot.copy(QRect(canvas->mapTo(opened.Window.get(), QPoint(0, 0)), canvas->size()));
-      shot.save(QString::fromStdString(MenuPictureFile("two_projects.png").string()));
+      shot.save(QString::fromStdString(gui_testing::TestPictureFile("two_projects.png").string()));
       EXPECT_LT(BlackShare(plot), 0.2) << "the plot area is black";
       EXPECT_GT(Colours(plot), 4u);
     }

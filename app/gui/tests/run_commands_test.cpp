@@ -29,6 +29,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/tests/opened_project_support.h"
 #include "commands/gui/command_editors.h"
 #include "commands/gui/run_commands_form.h"
@@ -105,13 +106,6 @@ class RunCommandsTest : public ::testing::Test {
   opened_project_testing::TFootingCopy Footing;
   std::unique_ptr<TQovOutMainForm> Window;
 };
-
-std::size_t CommandPlotColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
 
 // The share of pixels that differ between two pictures of one size (1 when
 // the sizes differ).
@@ -230,7 +224,7 @@ TEST_F(RunCommandsTest, DISABLED_ANewUserRunsCommandsInChild) {
   const QImage after = PlotImage();
   const QImage windowAfter = Window->grab().toImage();
   windowAfter.save(QString::fromStdString(ShotFile("run_commands_after.png").string()));
-  EXPECT_GT(CommandPlotColourCount(after), 3u) << "the plot went blank";
+  EXPECT_GT(gui_testing::DistinctColourCount(after), 3u) << "the plot went blank";
   EXPECT_LT(LegendPixels(windowAfter), 1000) << "the legend is still drawn";
 
   // A misspelt property: its message shows, and nothing changes.

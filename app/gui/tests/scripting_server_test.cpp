@@ -26,6 +26,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "files/project/project_dir.h"
@@ -42,18 +43,6 @@ namespace {
 namespace scripting_server_testing {
 
 namespace fs = std::filesystem;
-
-fs::path PictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
-std::size_t ColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
 
 QAction* ExpertEntry(const TQovOutMainForm& window, const QString& caption) {
   for (QAction* menu : window.menuBar()->actions()) {
@@ -142,8 +131,8 @@ void CheckServerStartedFromTheExpertMenu() {
   EXPECT_TRUE(form->StopButton()->isEnabled());
   QTest::qWait(100);
   const QImage shot = form->grab().toImage();
-  shot.save(QString::fromStdString(PictureFile("configure_server.png").string()));
-  EXPECT_GT(ColourCount(shot), 4u) << "a drawn window";
+  shot.save(QString::fromStdString(gui_testing::TestPictureFile("configure_server.png").string()));
+  EXPECT_GT(gui_testing::DistinctColourCount(shot), 4u) << "a drawn window";
   // The program's caption is the main window's title (a maximised view
   // adds its own title behind it in the window's title bar).
   const QString caption = window->windowTitle();

@@ -35,6 +35,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "app/start_handler.h"
 #include "files/project/project_dir.h"
@@ -64,18 +65,6 @@ namespace vrk::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path PlatesPictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
-std::size_t PlatesColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
 
 QAction* PlatesForcesMenu(TQovOutMainForm& window) {
   for (QAction* top : window.menuBar()->actions())
@@ -207,9 +196,10 @@ void CheckPlatesViewAsANewUser() {
     }
   EXPECT_GT(tips, 4);
   QTest::qWait(300);
-  window->grab().save(QString::fromStdString(PlatesPictureFile("footing2d_structural_forces.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_structural_forces.png").string()));
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_GT(PlatesColourCount(shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()))), 8u);
+  EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()))),
+            8u);
 
   // Two runs at once: two more lines, two "add" commands, two items each.
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -304,7 +294,7 @@ void CheckPlatesViewAsANewUser() {
   EXPECT_NEAR(segment.GetRadius(0), r0 + 1, 2 * tolerance);
   EXPECT_NEAR(segment.GetRadius(1), r1 + 0.5, tolerance);
   QTest::qWait(300);
-  window->grab().save(QString::fromStdString(PlatesPictureFile("footing2d_radii.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_radii.png").string()));
   drag(4 + 0.7 * 12, clickedY - 1, clickedY - 1.5);
   EXPECT_NEAR(segment.GetRadius(1), r1 + 1, 2 * tolerance) << "below the line, away from it";
   drag(4 + 0.2 * 12, clickedY + 0.5, clickedY + 0.1);

@@ -28,6 +28,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "app/start_handler.h"
 #include "files/project/project_dir.h"
@@ -50,18 +51,6 @@ namespace vrk::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path PilesPictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
-std::size_t PilesColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
 
 // Total vertical stress plus water at depth d.
 double PileVertical(double d) { return d <= 2 ? -17 * d : -(34 + 9 * (d - 2)) - 10 * (d - 2); }
@@ -176,9 +165,9 @@ void CheckPilesViewAsANewUser() {
   auto* canvas = form->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  window->grab().save(QString::fromStdString(PilesPictureFile("footing3d_structural_forces.png").string()));
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing3d_structural_forces.png").string()));
   const QImage plotShot = shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()));
-  EXPECT_GT(PilesColourCount(plotShot), 4u);
+  EXPECT_GT(gui_testing::DistinctColourCount(plotShot), 4u);
 
   // The Forces menu: the five components, M2 shows the moments.
   QAction* forcesMenu = nullptr;

@@ -31,6 +31,7 @@
 #include "app/gui/project_manager_dialog.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/project_entity_states.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -55,19 +56,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
 // The number of colours in every second pixel of the image.
-std::size_t TableColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
-
 // Every text of the model's items, depth first.
 void CollectTexts(const QAbstractItemModel& model, const QModelIndex& parent, std::vector<std::string>& texts) {
   for (int r = 0; r < model.rowCount(parent); ++r)
@@ -134,8 +123,8 @@ void CheckProjectManagerInformation() {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
     QTest::qWait(100);
     const QImage shot = form->grab().toImage();
-    shot.save(QString::fromStdString(PictureFile(picture).string()));
-    EXPECT_GT(TableColourCount(shot), 4u) << picture << ": a drawn window";
+    shot.save(QString::fromStdString(gui_testing::TestPictureFile(picture).string()));
+    EXPECT_GT(gui_testing::DistinctColourCount(shot), 4u) << picture << ": a drawn window";
     return form;
   };
 
@@ -228,8 +217,8 @@ void CheckModelViewTables() {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(tree));
   QTest::qWait(100);
   QImage shot = tree->grab().toImage();
-  shot.save(QString::fromStdString(PictureFile("model_view_general_information.png").string()));
-  EXPECT_GT(TableColourCount(shot), 4u);
+  shot.save(QString::fromStdString(gui_testing::TestPictureFile("model_view_general_information.png").string()));
+  EXPECT_GT(gui_testing::DistinctColourCount(shot), 4u);
   std::vector<std::string> texts;
   CollectTexts(*tree->TreeMain->model(), {}, texts);
   EXPECT_TRUE(HasText(texts, "6-Noded"));
@@ -245,8 +234,8 @@ void CheckModelViewTables() {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(steps));
   QTest::qWait(100);
   shot = steps->grab().toImage();
-  shot.save(QString::fromStdString(PictureFile("model_view_steps_table.png").string()));
-  EXPECT_GT(TableColourCount(shot), 4u);
+  shot.save(QString::fromStdString(gui_testing::TestPictureFile("model_view_steps_table.png").string()));
+  EXPECT_GT(gui_testing::DistinctColourCount(shot), 4u);
   ASSERT_FALSE(steps->Grids().empty());
   EXPECT_EQ(steps->Grids().front()->TableManager()->GetRowCount(), 5);
   steps->close();
@@ -269,8 +258,8 @@ void CheckModelViewTables() {
   EXPECT_EQ(tableView->RowCountPanel()->text(), QString("%1 rows").arg(rows));
   ASSERT_GT(tableView->TableManager()->ColumnList().Count(), 1);
   shot = tableView->grab().toImage();
-  shot.save(QString::fromStdString(PictureFile("model_view_result_table.png").string()));
-  EXPECT_GT(TableColourCount(shot), 4u);
+  shot.save(QString::fromStdString(gui_testing::TestPictureFile("model_view_result_table.png").string()));
+  EXPECT_GT(gui_testing::DistinctColourCount(shot), 4u);
   // The header's texts are drawn: a result column shows its caption over
   // its unit (dark pixels above and below the middle of its header).
   {
@@ -316,7 +305,7 @@ void CheckModelViewTables() {
     QTimer::singleShot(300, [&offered] {
       auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (popup == nullptr) return;
-      popup->grab().save(QString::fromStdString(PictureFile("result_table_popup.png").string()));
+      popup->grab().save(QString::fromStdString(gui_testing::TestPictureFile("result_table_popup.png").string()));
       QAction* print = EntryOf(*popup, "Print...");
       offered = print != nullptr && print->isVisible() && print->isEnabled();
       popup->close();

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "app/tests/opened_project_support.h"
 #include "app/visualization_project.h"
@@ -37,13 +38,6 @@ const reports::TReportInformation* AnimationReport(int id) {
   const reports::TReportInformationList& list = reports::OutputReportInfoManager()->ReportInformationList();
   const int index = list.IndexOfID(id);
   return index >= 0 ? list.Items(index) : nullptr;
-}
-
-std::size_t FrameColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
 }
 
 double ScaleFactorOf(const visualization::TDisplayManager& display) {
@@ -116,7 +110,7 @@ TEST_F(ViewAnimationFrames, ThePreRunFindsTheRangeOfAllStepsAndEveryFrameKeepsIt
     frames.StepLoaded(step - 1);
     const QImage frame = frames.RenderFrame({}, 320, 240);
     ASSERT_EQ(frame.size(), QSize(320, 240));
-    EXPECT_GT(FrameColourCount(frame), 8u) << "step " << step << " drawn";
+    EXPECT_GT(gui_testing::DistinctColourCount(frame), 8u) << "step " << step << " drawn";
     const visualization::TDisplayManager& display = frames.Copy().DisplayManager();
     EXPECT_DOUBLE_EQ(display.LegendData().MinValue(), legendMin) << step;
     EXPECT_DOUBLE_EQ(display.LegendData().MaxValue(), legendMax) << step;

@@ -29,6 +29,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/start_handler.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "export/gui/animation_run.h"
@@ -51,18 +52,6 @@ namespace vrk::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path AnimationPictureFile(const std::string& name) {
-  const char* folder = std::getenv("VRK_TEST_PICTURES");
-  return fs::path(folder != nullptr ? folder : ::testing::TempDir()) / name;
-}
-
-std::size_t AnimationColourCount(const QImage& image) {
-  std::set<QRgb> colours;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
 
 std::optional<std::string> AnimationCommandOutput(const std::string& command) {
   FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
@@ -146,8 +135,8 @@ void CheckAnimationAsANewUser() {
     if (auto* dialog = dynamic_cast<exports::gui::TFrmAnimationSettings*>(modal); dialog != nullptr && !dialogSeen) {
       dialogSeen = true;
       const QImage shot = dialog->grab().toImage();
-      shot.save(QString::fromStdString(AnimationPictureFile("footing2d_animation_dialog.png").string()));
-      EXPECT_GT(AnimationColourCount(shot), 4u) << "a drawn dialog";
+      shot.save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_animation_dialog.png").string()));
+      EXPECT_GT(gui_testing::DistinctColourCount(shot), 4u) << "a drawn dialog";
       EXPECT_EQ(fs::path(dialog->edtFilename->text().toStdString()), project.Path() / "footing2d.avi")
           << "beside the project";
       EXPECT_EQ(TickThreeSteps(*dialog), 3);
@@ -188,7 +177,7 @@ void CheckAnimationAsANewUser() {
   for (int i = 1; i <= 3; ++i) {
     const QImage frame(QString::fromStdString((frames.Path() / ("frame" + std::to_string(i) + ".png")).string()));
     ASSERT_FALSE(frame.isNull()) << i;
-    EXPECT_GT(AnimationColourCount(frame), 8u) << "frame " << i << " is drawn";
+    EXPECT_GT(gui_testing::DistinctColourCount(frame), 8u) << "frame " << i << " is drawn";
     // The legend right of the plot: its coloured boxes, where a plot
     // without legend leaves the background.
     const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
@@ -205,7 +194,7 @@ void CheckAnimationAsANewUser() {
     titles.insert(
         QByteArray(reinterpret_cast<const char*>(rgb.constScanLine(top)), rgb.bytesPerLine() * (rgb.height() - top)));
     frame.save(QString::fromStdString(
-        AnimationPictureFile("footing2d_animation_frame" + std::to_string(i) + ".png").string()));
+        gui_testing::TestPictureFile("footing2d_animation_frame" + std::to_string(i) + ".png").string()));
     distinct.insert(QByteArray(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes()));
   }
   EXPECT_EQ(distinct.size(), 3u) << "the frames differ";

@@ -39,6 +39,7 @@
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_main_window.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/project_views.h"
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
