@@ -20,8 +20,9 @@ class TPhaseDataList;
 }  // namespace vrk::model
 
 namespace vrk::results {
+class IStructuralForcesProject;
 class TDataModel;
-}
+}  // namespace vrk::results
 
 namespace vrk::visualization {
 class IVisualizationProject;
@@ -44,6 +45,9 @@ class ITableProject {
   virtual const model::TPhaseDataList* PhaseList() const = 0;
   // The project as the result views see it; null in tests without views.
   virtual visualization::IVisualizationProject* VisualizationProject() = 0;
+  // What the centre lines of structural forces read of the project; null
+  // when it offers none (stored centre lines are then not read).
+  virtual results::IStructuralForcesProject* StructuralForcesProject() { return nullptr; }
 
   virtual bool Is3D() const = 0;
   virtual model::TCallType CallType() const = 0;

@@ -139,6 +139,11 @@ void TTableConstructorCrossSection::TakeCrossSection(std::unique_ptr<results::TB
   FCrossSectionSoilElemList = FCrossSection != nullptr ? &FCrossSection->CrossSectionSoilElemList() : nullptr;
 }
 
+void TTableConstructorCrossSection::SetCrossSectionSoilElemList(const results::TCrossSectionSoilElemList* list) {
+  FCrossSection.reset();
+  FCrossSectionSoilElemList = list;
+}
+
 void TTableConstructorCrossSection::SetCaption() { FTableManager->SetCaption(Tr("Cross section")); }
 
 TColumn* TTableConstructorCrossSection::AddPointColumn(TCrossSectionPointPropIndex kind, const std::string& header,

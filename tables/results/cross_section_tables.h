@@ -97,6 +97,9 @@ class TTableConstructorCrossSection : public TTableConstructorReport {
   // as the constructor (and so its rows) lives.
   void TakeCrossSection(std::unique_ptr<results::TBaseCrossSection> section);
   const results::TCrossSectionSoilElemList* CrossSectionSoilElemList() const { return FCrossSectionSoilElemList; }
+  // Rows over cut elements someone else keeps (they must outlive the
+  // constructor's rows); replaces a section taken before.
+  void SetCrossSectionSoilElemList(const results::TCrossSectionSoilElemList* list);
   void SetTableType(model::TContourType value) { FTableType = value; }
   // The second and third value's quantities; ctUndefined: none.
   void SetEnvelopeTypes(model::TContourType minType, model::TContourType maxType) {
@@ -111,10 +114,9 @@ class TTableConstructorCrossSection : public TTableConstructorReport {
   void CreateColumns() override;
   void FillRows() override;
   void AfterFill() override;
-
- private:
   TColumn* AddPointColumn(TCrossSectionPointPropIndex kind, const std::string& header, const std::string& unit);
 
+ private:
   model::TContourType FTableType = model::ctUndefined;
   model::TContourType FMinType = model::ctUndefined;
   model::TContourType FMaxType = model::ctUndefined;

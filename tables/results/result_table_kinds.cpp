@@ -4,6 +4,7 @@
 #include "tables/results/cross_section_tables.h"
 #include "tables/results/cs_structure_tables.h"
 #include "tables/results/soil_tables.h"
+#include "tables/results/structural_forces_tables.h"
 #include "tables/results/structure_tables.h"
 #include "visualization/visualization_data_manager.h"
 
@@ -51,6 +52,21 @@ void RegisterResultTableKinds() {
       kCSStructureTableKind, typeid(TTableDataCSStructures),
       [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
         return std::make_unique<TTableDataCSStructures>(RequireTableProject(project));
+      });
+  TVisualizationDataManager::Register(
+      kStructuralForces2DTableKind, typeid(TTableDataStructuralForces2D),
+      [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
+        return std::make_unique<TTableDataStructuralForces2D>(RequireTableProject(project));
+      });
+  TVisualizationDataManager::Register(
+      kStructuralForces3DTableKind, typeid(TTableDataStructuralForces3D),
+      [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
+        return std::make_unique<TTableDataStructuralForces3D>(RequireTableProject(project));
+      });
+  TVisualizationDataManager::Register(
+      kStructuralForces3DCrossSectionTableKind, typeid(TTableDataStructuralForces3DCrossSection),
+      [](visualization::IVisualizationProject* project) -> std::unique_ptr<visualization::TVisualizationDataBase> {
+        return std::make_unique<TTableDataStructuralForces3DCrossSection>(RequireTableProject(project));
       });
 }
 
