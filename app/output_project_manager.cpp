@@ -366,6 +366,8 @@ bool TOutputProjectManager::InitializeProject(int stepOrPhase) {
 
 results::IStructuralForcesProject& TOutputProjectManager::StructuralForces() { return *FStructuralForces; }
 
+results::IStructuralForcesProject* TOutputProjectManager::StructuralForcesIfAny() { return FStructuralForces.get(); }
+
 TCenterLinesManager* TOutputProjectManager::CenterLines() const {
   return dynamic_cast<TCenterLinesManager*>(FCenterLinesManager.get());
 }

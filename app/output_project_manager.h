@@ -163,6 +163,8 @@ class TOutputProjectManager : public TProjectManager {
   TCenterLinesManager* CenterLines() const;
   // The project as the segments of structural-forces centre lines see it.
   results::IStructuralForcesProject& StructuralForces();
+  // Null while no project is open.
+  results::IStructuralForcesProject* StructuralForcesIfAny();
   bool IncludeOutputCurvePoints() const { return FIncludeOutputCurvePoints; }
   void SetIncludeOutputCurvePoints(bool value) { FIncludeOutputCurvePoints = value; }
   // The top-level command-line objects in the order they were made.

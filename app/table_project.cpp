@@ -13,6 +13,10 @@ namespace vrk::app {
 
 results::TDataModel* TOutputTableProject::DataModel() { return FProject.DataModel(); }
 
+results::IStructuralForcesProject* TOutputTableProject::StructuralForcesProject() {
+  return FProject.StructuralForcesIfAny();
+}
+
 files::TPhaseResults* TOutputTableProject::PhaseResults() { return FProject.GetPhaseResults(); }
 
 model::TModel* TOutputTableProject::EntityModel() { return FVisualization.EntityModel(); }

@@ -26,6 +26,7 @@ class TOutputTableProject final : public tables::ITableProject {
   model::TModel* EntityModel() override;
   const model::TPhaseDataList* PhaseList() const override;
   visualization::IVisualizationProject* VisualizationProject() override;
+  results::IStructuralForcesProject* StructuralForcesProject() override;
   bool Is3D() const override;
   model::TCallType CallType() const override;
   model::TProjectType ProjectType() const override;

@@ -28,6 +28,7 @@
 #include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_model.h"
+#include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_model_2d.h"
 
@@ -98,12 +99,23 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
     projectMenu->setVisible(!menu->actions().isEmpty());
     QObject::connect(menu, &QMenu::aboutToShow, tables, &tables::gui::TProjectTables::Update);
   }
-  // A forces view's table is its forces table. The views of structural
-  // forces along centre lines offer no table until their own tables (of
-  // the lines' cut points) exist: the soil table would not be theirs.
-  if (!tables::gui::CanAddTableViews() || dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) != nullptr ||
-      dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(&form) != nullptr)
+  // A forces view's table is its forces table.
+  if (!tables::gui::CanAddTableViews() || dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) != nullptr) return;
+  // A view of structural forces along centre lines: the table of the
+  // forces at its lines' cut points (piles in 3D, plates in 2D), with its
+  // visibility state.
+  if (auto* forces = dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(&form)) {
+    form.OnTableClick = [forces, &project] {
+      visualization::TVisualizationDataStructuralForces* data = forces->StructuralForcesData();
+      if (data == nullptr) return;
+      tables::gui::AddStructuralForcesTableView(
+          project, dynamic_cast<views::gui::TFrmVisualizationStructuralForces3D*>(forces) != nullptr,
+          &data->VisibilityManager(), data->GetCenterLines());
+    };
+    if (QAction* table = form.MenuItem("mnuTable")) table->setEnabled(true);
+    form.AdjustMenuToCurrentView();
     return;
+  }
   views::gui::TFrmVisualizationModel* shown = &form;
   form.OnTableClick = [shown, &project] {
     auto* data = dynamic_cast<visualization::TVisualizationDataModel*>(shown->VisualizationData());

@@ -23,6 +23,7 @@
 #include "runtime/task_controller.h"
 #include "tables/results/cs_structure_tables.h"
 #include "tables/results/soil_tables.h"
+#include "tables/results/structural_forces_tables.h"
 #include "tables/table_project.h"
 #include "tables/table_texts.h"
 #include "views/output_view_list.h"
@@ -580,6 +581,21 @@ void RegisterResultTableForms() {
   // decides. A table of structures along a section has neither smoothing
   // (its cut is made from the smoothed node values) nor disabled
   // structures to show.
+  // A table of structural forces in volumes lists its own quantities along
+  // its own centre lines: no reports to choose, and no smoothing (the
+  // lines' segments keep the smoothing they were made with).
+  views::TViewFactory::RegisterViewCreator<TTableDataStructuralForces>(
+      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
+         int) -> std::unique_ptr<views::TMDIViewBase> {
+        std::unique_ptr<TTableDataBase> table(static_cast<TTableDataBase*>(data.release()));
+        auto form = std::make_unique<TFrmResultTable>(std::move(table), project);
+        form->setObjectName("FrmTableStructuralForces");
+        for (const char* name : {"mnuUseResultSmoothing", "mnuSmoothingSep", "mnuMainMesh", "mnuMainDeformations",
+                                 "mnuMainInterfaceStresses", "mnuMainForces", "mnuMainStresses"})
+          if (QAction* item = form->MenuItem(name)) item->setVisible(false);
+        if (!form->InitializeTable()) return nullptr;
+        return form;
+      });
   views::TViewFactory::RegisterViewCreator<TTableDataCSStructures>(
       [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
          int) -> std::unique_ptr<views::TMDIViewBase> {

@@ -3,6 +3,7 @@
 #include "tables/results/cross_section_tables.h"
 #include "tables/results/cs_structure_tables.h"
 #include "tables/results/soil_tables.h"
+#include "tables/results/structural_forces_tables.h"
 
 namespace vrk::tables::gui {
 
@@ -48,6 +49,13 @@ bool AddCSStructureTableView(ITableProject& project, const reports::TReportInfor
   if (!Opener()) return false;
   return Opener()(project, std::make_unique<TTableDataCSStructures>(project, &report, structureTypes, structureIndices,
                                                                     crossSectionNumber, points));
+}
+
+bool AddStructuralForcesTableView(ITableProject& project, bool is3D, const plot::TVisibilityManager* visibility,
+                                  const results::TStructuralForcesCenterLinesList& centerLines) {
+  if (!Opener()) return false;
+  if (is3D) return Opener()(project, std::make_unique<TTableDataStructuralForces3D>(project, visibility, &centerLines));
+  return Opener()(project, std::make_unique<TTableDataStructuralForces2D>(project, visibility, &centerLines));
 }
 
 }  // namespace vrk::tables::gui

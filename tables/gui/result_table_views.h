@@ -19,8 +19,16 @@ namespace vrk::model {
 class TSoilElem;
 }
 
+namespace vrk::plot {
+class TVisibilityManager;
+}
+
 namespace vrk::reports {
 class TReportInformation;
+}
+
+namespace vrk::results {
+class TStructuralForcesCenterLinesList;
 }
 
 namespace vrk::tables::gui {
@@ -56,5 +64,11 @@ bool AddCSStructureTableView(ITableProject& project, const reports::TReportInfor
                              model::TModelComponentSet structureTypes,
                              const std::vector<std::int32_t>& structureIndices, int crossSectionNumber,
                              const results::TCrossSectionPoints& points);
+
+// The table of structural forces in volumes along (copies of) the centre
+// lines with (a copy of) the visibility state: of the volume piles of a 3D
+// project, else of the volume plates of a 2D project.
+bool AddStructuralForcesTableView(ITableProject& project, bool is3D, const plot::TVisibilityManager* visibility,
+                                  const results::TStructuralForcesCenterLinesList& centerLines);
 
 }  // namespace vrk::tables::gui

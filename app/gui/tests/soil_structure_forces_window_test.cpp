@@ -43,11 +43,14 @@
 #include "materials/client/material_client.h"
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
+#include "model/definitions/contour_type_tables.h"
 #include "model/definitions/data_model_texts.h"
 #include "plot/gui/opengl_window_output.h"
 #include "results/centerlines/center_line_helper.h"
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
+#include "tables/engine/table_manager.h"
+#include "tables/gui/result_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/center_lines_model_explorer.h"
 #include "views/gui/frm_cross_section_point.h"
@@ -92,12 +95,13 @@ void CheckPlatesViewAsANewUser() {
   auto* builder = dynamic_cast<visualization::TVisualizationSoilStructureForces*>(data->Visualization());
   ASSERT_NE(builder, nullptr);
   EXPECT_EQ(data->GetContourType(), model::ct2DM);
-  // No table is offered yet (the soil table would not be the view's).
+  // The view offers its own table (of the forces along its centre lines).
   auto* table = window->findChild<QAction*>("btnTable");
   ASSERT_NE(table, nullptr);
-  EXPECT_FALSE(table->isVisible());
+  EXPECT_TRUE(table->isVisible());
+  EXPECT_TRUE(table->isEnabled());
   ASSERT_NE(form->MenuItem("mnuTable"), nullptr);
-  EXPECT_FALSE(form->MenuItem("mnuTable")->isVisible());
+  EXPECT_TRUE(form->MenuItem("mnuTable")->isVisible());
 
   // The Forces menu: N, Q and M; N is chosen.
   QAction* forces = PlatesForcesMenu(*window);
@@ -200,6 +204,30 @@ void CheckPlatesViewAsANewUser() {
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()))),
             8u);
+
+  // Table: the forces at the line's cut points, N the closed form above
+  // (the view shows N).
+  table->trigger();
+  QTest::qWait(600);
+  auto* forcesTable = window->MdiArea()->findChild<tables::gui::TFrmResultTable*>("FrmTableStructuralForces");
+  ASSERT_NE(forcesTable, nullptr);
+  ASSERT_NE(forcesTable->TableManager(), nullptr);
+  tables::TTableManager& rows = *forcesTable->TableManager();
+  ASSERT_GT(rows.GetRowCount(), 4);
+  ASSERT_EQ(rows.ColumnList().Count(), 9);
+  EXPECT_EQ(rows.ColumnList().Items(6)->Header(), model::ContourTypeCaptions()[model::ct2DNx]);
+  EXPECT_EQ(rows.ColumnList().Items(8)->Header(), model::ContourTypeCaptions()[model::ct2DM]);
+  for (int r = 0; r < rows.GetRowCount(); ++r) {
+    const int row = rows.GetMappedRowIndex(r);
+    EXPECT_NEAR(rows.ColumnList().Items(5)->GetAsDouble(row), clickedY, 1e-9);
+    EXPECT_NEAR(rows.ColumnList().Items(6)->GetAsDouble(row), normalForce, 1e-6 * 300) << "row " << r;
+  }
+  EXPECT_FALSE(forcesTable->MenuItem("mnuMainStresses")->isVisible()) << "no reports to choose";
+  window->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile("footing2d_structural_forces_table.png").string()));
+  window->MdiArea()->setActiveSubWindow(form);
+  QTest::qWait(200);
+  ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
 
   // Two runs at once: two more lines, two "add" commands, two items each.
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -36,10 +36,13 @@
 #include "materials/client/material_client.h"
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
+#include "model/definitions/contour_type_tables.h"
 #include "model/definitions/data_model_texts.h"
 #include "plot/gui/opengl_window_output.h"
 #include "results/centerlines/center_line_helper.h"
 #include "runtime/user_registry.h"
+#include "tables/engine/table_manager.h"
+#include "tables/gui/result_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/observable_plot.h"
@@ -97,9 +100,11 @@ void CheckPilesViewAsANewUser() {
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
   // No table yet: neither the main window's button nor the view's entry.
-  ASSERT_NE(window->findChild<QAction*>("btnTable"), nullptr);
-  EXPECT_FALSE(window->findChild<QAction*>("btnTable")->isVisible());
-  EXPECT_FALSE(form->MenuItem("mnuTable")->isVisible());
+  QAction* table = window->findChild<QAction*>("btnTable");
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->isVisible());
+  EXPECT_TRUE(table->isEnabled());
+  EXPECT_TRUE(form->MenuItem("mnuTable")->isVisible());
   visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
   ASSERT_NE(data, nullptr);
   auto* builder = dynamic_cast<visualization::TVisualizationStructuralForces*>(data->Visualization());
@@ -168,6 +173,27 @@ void CheckPilesViewAsANewUser() {
   window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing3d_structural_forces.png").string()));
   const QImage plotShot = shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()));
   EXPECT_GT(gui_testing::DistinctColourCount(plotShot), 4u);
+
+  // Table: the pile's forces at its cut points, N the closed form (and
+  // the other four columns of the piles).
+  table->trigger();
+  QTest::qWait(600);
+  auto* forcesTable = window->MdiArea()->findChild<tables::gui::TFrmResultTable*>("FrmTableStructuralForces");
+  ASSERT_NE(forcesTable, nullptr);
+  ASSERT_NE(forcesTable->TableManager(), nullptr);
+  tables::TTableManager& rows = *forcesTable->TableManager();
+  ASSERT_GT(rows.GetRowCount(), 4);
+  ASSERT_EQ(rows.ColumnList().Count(), 12);
+  EXPECT_EQ(rows.ColumnList().Items(7)->Header(), model::ContourTypeCaptions()[model::ctLinearStructureN]);
+  EXPECT_EQ(rows.ColumnList().Items(11)->Header(), model::ContourTypeCaptions()[model::ctLinearStructureM3]);
+  for (int r = 0; r < rows.GetRowCount(); ++r) {
+    const int row = rows.GetMappedRowIndex(r);
+    const double z = rows.ColumnList().Items(6)->GetAsDouble(row);
+    EXPECT_NEAR(rows.ColumnList().Items(7)->GetAsDouble(row), 100 * PileVertical(-z), 1e-8 * 7200) << "row " << r;
+  }
+  window->MdiArea()->setActiveSubWindow(form);
+  QTest::qWait(200);
+  ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
 
   // The Forces menu: the five components, M2 shows the moments.
   QAction* forcesMenu = nullptr;
