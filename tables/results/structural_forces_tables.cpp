@@ -117,6 +117,11 @@ const reports::TReportInformation* TTableDataStructuralForces::GetTableReport(
 }
 
 void TTableDataStructuralForces::CalcForceTypes() {
+  // The cut elements are collected anew at every fill: after a step change
+  // or a move of the lines the cuts can meet other elements, whose values
+  // would otherwise land in the rows of the elements cut before.
+  FPreviousCrossSectionSoilElems = std::move(FCrossSectionSoilElems);
+  FCrossSectionSoilElems.Clear();
   const int count = static_cast<int>(ForceTypes().size());
   for (int k = 0; k < count; ++k) CalcSingleForceType(k);
 }

@@ -94,6 +94,9 @@ class TTableDataStructuralForces : public TTableDataBase {
   std::unique_ptr<plot::TVisibilityManager> FVisibilityManager;
   std::unique_ptr<results::TStructuralForcesCenterLinesList> FCenterLines;
   results::TCrossSectionSoilElemList FCrossSectionSoilElems;
+  // The previous fill's elements: the table shown until a fill ends reads
+  // them.
+  results::TCrossSectionSoilElemList FPreviousCrossSectionSoilElems;
   bool FIs3DCrossSection;
 };
 

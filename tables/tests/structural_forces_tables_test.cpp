@@ -178,11 +178,27 @@ TEST_F(StructuralForcesTablesTest, PlateTableListsEverySegmentsOwnForces) {
   EXPECT_GT(onFirstLine, 12);
   EXPECT_LT(onFirstLine, manager.GetRowCount());
 
-  // A refill keeps the collected elements and the rows.
+  // A refill gives the same rows.
   const int collected = table.CrossSectionSoilElems().Count();
   table.Fill(manager, nullptr);
   EXPECT_EQ(table.CrossSectionSoilElems().Count(), collected);
   EXPECT_EQ(static_cast<std::size_t>(manager.GetRowCount()), expected.size());
+
+  // Without the first line the cuts meet other elements first: the rows
+  // are those of the remaining line, each with its own values.
+  table.CenterLines().Remove(table.CenterLines().Item(0));
+  ASSERT_EQ(table.CenterLines().Count(), 1);
+  table.Fill(manager, nullptr);
+  const std::vector<std::array<double, 5>> moved = SegmentRows(table.CenterLines());
+  ASSERT_FALSE(moved.empty());
+  ASSERT_LT(moved.size(), expected.size());
+  ASSERT_EQ(static_cast<std::size_t>(manager.GetRowCount()), moved.size());
+  for (int r = 0; r < manager.GetRowCount(); ++r) {
+    const auto& e = moved[static_cast<std::size_t>(r)];
+    EXPECT_DOUBLE_EQ(ForcesCellOf(manager, 4, r), e[0]) << r;
+    EXPECT_DOUBLE_EQ(ForcesCellOf(manager, 5, r), e[1]) << r;
+    for (int q = 0; q < 3; ++q) EXPECT_DOUBLE_EQ(ForcesCellOf(manager, 6 + q, r), e[2 + q]) << r << " quantity " << q;
+  }
 
   // Without centre lines: the columns and no rows.
   TTableDataStructuralForces2D empty(project);
