@@ -55,6 +55,21 @@ QTreeWidgetItem* FindQuantityItem(QTreeWidget* tree, const TQuantityNode* node) 
   return nullptr;
 }
 
+// The quantity of a chosen leaf of a quantity tree; none for a heading or
+// no item.
+model::TContourType QuantityOfItem(const QTreeWidgetItem* item) {
+  const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
+  return values.size() == 3 && item->childCount() == 0 ? static_cast<model::TContourType>(values[0].toInt())
+                                                       : model::ctNone;
+}
+
+// The curve redefined ("curveNo" from 1), or else the chart's last curve.
+const TCurve* RedefinedOrLastCurve(const TGraph& graph, int curveNo) {
+  if (curveNo >= 1 && curveNo <= graph.NrCurves()) return &graph.Curve(curveNo - 1);
+  if (graph.NrCurves() > 0) return &graph.Curve(graph.NrCurves() - 1);
+  return nullptr;
+}
+
 bool AxisymmetricOr3D(const TGraph& graph) {
   if (graph.Is3D()) return true;
   IGraphProject* project = graph.Project();
@@ -321,21 +336,14 @@ TCurveGenFrameDynamic::TCurveGenFrameDynamic(QWidget* owner, const TCurveDataCon
   });
   connect(VDContourTree, &QTreeWidget::currentItemChanged, this, [this] {
     if (FBuilding) return;
-    QTreeWidgetItem* item = VDContourTree->currentItem();
-    const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
-    FContourType = values.size() == 3 && item->childCount() == 0 ? static_cast<model::TContourType>(values[0].toInt())
-                                                                 : model::ctNone;
+    FContourType = QuantityOfItem(VDContourTree->currentItem());
     if (OnChange) OnChange(CanSave());
   });
 }
 
 void TCurveGenFrameDynamic::FillFrame() {
   // The curve redefined, or the chart's last curve.
-  const TCurve* model = nullptr;
-  if (FCurveNo >= 1 && FCurveNo <= FGraph.NrCurves())
-    model = &FGraph.Curve(FCurveNo - 1);
-  else if (FGraph.NrCurves() > 0)
-    model = &FGraph.Curve(FGraph.NrCurves() - 1);
+  const TCurve* model = RedefinedOrLastCurve(FGraph, FCurveNo);
   FPoint = TDynamicPoint();
   FContourType = FFourier ? model::ctNone : FKind == dkArias ? model::ctAx : model::ctAgx;
   if (model != nullptr) {
@@ -394,9 +402,7 @@ void TCurveGenFrameDynamic::BuildTree() {
   if (FFourier || item == nullptr) item = VDContourTree->topLevelItem(0);
   if (item != nullptr) VDContourTree->setCurrentItem(item);
   FBuilding = false;
-  const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
-  FContourType = values.size() == 3 && item->childCount() == 0 ? static_cast<model::TContourType>(values[0].toInt())
-                                                               : model::ctNone;
+  FContourType = QuantityOfItem(item);
   if (OnChange) OnChange(CanSave());
 }
 
@@ -475,20 +481,13 @@ TCurveGenFrameAmplification::TCurveGenFrameAmplification(QWidget* owner, const T
   });
   connect(VDContourTree, &QTreeWidget::currentItemChanged, this, [this] {
     if (FBuilding) return;
-    QTreeWidgetItem* item = VDContourTree->currentItem();
-    const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
-    FContourType = values.size() == 3 && item->childCount() == 0 ? static_cast<model::TContourType>(values[0].toInt())
-                                                                 : model::ctNone;
+    FContourType = QuantityOfItem(VDContourTree->currentItem());
     if (OnChange) OnChange(CanSave());
   });
 }
 
 void TCurveGenFrameAmplification::FillFrame() {
-  const TCurve* model = nullptr;
-  if (FCurveNo >= 1 && FCurveNo <= FGraph.NrCurves())
-    model = &FGraph.Curve(FCurveNo - 1);
-  else if (FGraph.NrCurves() > 0)
-    model = &FGraph.Curve(FGraph.NrCurves() - 1);
+  const TCurve* model = RedefinedOrLastCurve(FGraph, FCurveNo);
   FTop = FBottom = TDynamicPoint();
   FContourType = model::ctAx;
   if (model != nullptr) {
@@ -532,9 +531,7 @@ void TCurveGenFrameAmplification::BottomChanged() {
   if (item == nullptr) item = VDContourTree->topLevelItem(0);
   if (item != nullptr) VDContourTree->setCurrentItem(item);
   FBuilding = false;
-  const QVariantList values = item != nullptr ? item->data(0, kQuantityRole).toList() : QVariantList();
-  FContourType = values.size() == 3 && item->childCount() == 0 ? static_cast<model::TContourType>(values[0].toInt())
-                                                               : model::ctNone;
+  FContourType = QuantityOfItem(item);
   if (OnChange) OnChange(CanSave());
 }
 
