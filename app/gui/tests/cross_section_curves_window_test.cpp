@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "app/gui/main_window.h"
+#include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
@@ -99,27 +100,9 @@ struct TCsCurvesRun {
 };
 
 void CheckCrossSectionCurves(const TCsCurvesRun& run) {
-  files::testing::TTempFolder project;
-  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples" / run.Sample, project.Path(), fs::copy_options::recursive);
-  files::testing::TTempFolder settings, cache;
-  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
-  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
-  model::InitializeDataModelTexts();
-  gui_testing::PrepareTestProgram(run.Type);
-  materials::RegisterSoilMaterialClass();
-  materials::CreateOutputMaterialClient(true, false);
-  StartValues().CalledFromInput = true;
-  auto window = std::make_unique<TQovOutMainForm>();
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  std::string path = (project.Path() / run.ProjectFile).string();
-  int step = -1;
-  int callType = 6;
-  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
-  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
-  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(800);
+  gui_testing::TOpenedSampleWindow sampleWindow(run.Type, run.Sample);
+  ASSERT_TRUE(sampleWindow.Open(run.ProjectFile));
+  TQovOutMainForm* window = sampleWindow.Window.get();
   ASSERT_EQ(HandleMainWindowCommand(*window, std::string("ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"") + run.Points + "\""),
             "");
   QTest::qWait(1200);
@@ -300,9 +283,6 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   QTest::qWait(600);
   EXPECT_TRUE(data->Visualization()->HasCorrectData());
   EXPECT_EQ(opened->GetStep(), stepBefore);
-  window.reset();
-  ::unsetenv("XDG_CACHE_HOME");
-  materials::FreeMaterialClient();
 }
 
 TEST(CrossSectionCurvesWindow, DISABLED_Footing2DInChild) {

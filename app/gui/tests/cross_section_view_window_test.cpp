@@ -30,6 +30,7 @@
 
 #include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
+#include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
@@ -109,27 +110,9 @@ QAction* SectionExpertEntry(TQovOutMainForm& window, const QString& caption) {
 }
 
 void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
-  files::testing::TTempFolder project;
-  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples" / run.Sample, project.Path(), fs::copy_options::recursive);
-  files::testing::TTempFolder settings, cache;
-  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
-  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
-  model::InitializeDataModelTexts();
-  gui_testing::PrepareTestProgram(run.Type);
-  materials::RegisterSoilMaterialClass();
-  materials::CreateOutputMaterialClient(true, false);
-  StartValues().CalledFromInput = true;
-  auto window = std::make_unique<TQovOutMainForm>();
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  std::string path = (project.Path() / run.ProjectFile).string();
-  int step = -1;
-  int callType = 6;
-  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
-  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
-  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(800);
+  gui_testing::TOpenedSampleWindow sample(run.Type, run.Sample);
+  ASSERT_TRUE(sample.Open(run.ProjectFile));
+  TQovOutMainForm* window = sample.Window.get();
   auto* model = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
   ASSERT_NE(model, nullptr);
   auto* modelData = dynamic_cast<visualization::TVisualizationData*>(model->VisualizationData());
@@ -163,7 +146,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   ASSERT_NE(canvas, nullptr);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   window->grab().save(QString::fromStdString(gui_testing::TestPictureFile(run.Picture).string()));
-  const QImage plot = shot.copy(QRect(canvas->mapTo(window.get(), QPoint(0, 0)), canvas->size()));
+  const QImage plot = shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()));
   EXPECT_GT(gui_testing::DistinctColourCount(plot), 8u) << "contour bands";
   EXPECT_GT(data->DisplayManager().LegendData().NumberIntervals(), 1);
 
@@ -441,9 +424,6 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   window->MdiArea()->setActiveSubWindow(model);
   QTest::qWait(600);
   EXPECT_EQ(CutLinesIn(modelData->PlotData()), open - 1);
-  window.reset();
-  ::unsetenv("XDG_CACHE_HOME");
-  materials::FreeMaterialClient();
 }
 
 TEST(CrossSectionViewWindow, DISABLED_Footing2DLineInChild) {

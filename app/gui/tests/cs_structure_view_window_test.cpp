@@ -39,6 +39,7 @@
 #include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/plot_type_tool_bar.h"
+#include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
@@ -124,27 +125,9 @@ views::gui::TFormVisualizationCSStructures* WallView(TQovOutMainForm& window) {
 }
 
 TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
-  files::testing::TTempFolder project;
-  fs::copy(fs::path(VRK_SOURCE_DIR) / "samples" / "footing3d", project.Path(), fs::copy_options::recursive);
-  files::testing::TTempFolder settings, cache;
-  ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
-  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
-  model::InitializeDataModelTexts();
-  gui_testing::PrepareTestProgram(files::pt3D);
-  materials::RegisterSoilMaterialClass();
-  materials::CreateOutputMaterialClient(true, false);
-  StartValues().CalledFromInput = true;
-  auto window = std::make_unique<TQovOutMainForm>();
-  window->resize(1200, 800);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  std::string path = (project.Path() / "footing3d.v3d").string();
-  int step = -1;
-  int callType = 6;
-  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
-  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
-  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(800);
+  gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
+  ASSERT_TRUE(sample.Open("footing3d.v3d"));
+  TQovOutMainForm* window = sample.Window.get();
   auto* modelView = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
   ASSERT_NE(modelView, nullptr);
   TOutputProjectManager* opened = window->GetActiveProject();
@@ -234,7 +217,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   ASSERT_NE(wallCanvas, nullptr);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_along_section.png").string()));
-  const QImage plot = shot.copy(QRect(wallCanvas->mapTo(window.get(), QPoint(0, 0)), wallCanvas->size()));
+  const QImage plot = shot.copy(QRect(wallCanvas->mapTo(window, QPoint(0, 0)), wallCanvas->size()));
   EXPECT_GT(gui_testing::DistinctColourCount(plot), 2u) << "the plot is not blank";
 
   // The section's items: the height, not the points.
@@ -406,10 +389,6 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_EQ(three->Point(2).Y, 10);
   three->close();
   window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_along_free_plane.png").string()));
-
-  window.reset();
-  ::unsetenv("XDG_CACHE_HOME");
-  materials::FreeMaterialClient();
 }
 
 TEST(CSStructureViewWindow, AWallAlongAHorizontalSectionAsANewUser) {

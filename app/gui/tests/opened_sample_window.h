@@ -49,15 +49,30 @@ class TOpenedSampleWindow {
     materials::FreeMaterialClient();
   }
 
-  // Opens "projectFile" of the copy at its initial phase (step 0) through
-  // the open roads' checks, then lets the views draw.
+  // Opens "projectFile" of the copy at the step it names through the open
+  // roads' checks, then lets the views draw.
+  ::testing::AssertionResult Open(const std::string& projectFile) {
+    return OpenPath((Project.Path() / projectFile).string(), -1);
+  }
+  // The same at its initial phase (step 0).
   ::testing::AssertionResult OpenInitialPhase(const std::string& projectFile) {
-    std::string path = (Project.Path() / projectFile).string() + "|0";
+    return OpenPath((Project.Path() / projectFile).string() + "|0", 0);
+  }
+
+  files::testing::TTempFolder Project;
+  files::testing::TTempFolder Settings;
+  files::testing::TTempFolder Cache;
+  std::unique_ptr<TQovOutMainForm> Window;
+
+ private:
+  // "expectedStep" -1: whatever step the path names.
+  ::testing::AssertionResult OpenPath(std::string path, int expectedStep) {
     int step = -1;
     int callType = 6;
     if (!files::TProjectDir::CanGetProjectFile(path, step, callType))
       return ::testing::AssertionFailure() << "no project: " << path;
-    if (step != 0) return ::testing::AssertionFailure() << "opened at step " << step << ", not the initial phase";
+    if (expectedStep >= 0 && step != expectedStep)
+      return ::testing::AssertionFailure() << "opened at step " << step << ", not " << expectedStep;
     if (!Window->CheckProjectBeforeOpen(path, step, callType))
       return ::testing::AssertionFailure() << "refused before opening: " << path;
     if (!Window->OpenSelectedProject(path, step, callType))
@@ -65,11 +80,6 @@ class TOpenedSampleWindow {
     QTest::qWait(800);
     return ::testing::AssertionSuccess();
   }
-
-  files::testing::TTempFolder Project;
-  files::testing::TTempFolder Settings;
-  files::testing::TTempFolder Cache;
-  std::unique_ptr<TQovOutMainForm> Window;
 };
 
 }  // namespace vrk::app::gui_testing
