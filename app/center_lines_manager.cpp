@@ -1,5 +1,7 @@
 #include "app/center_lines_manager.h"
 
+#include "visualization/visualization_data_structural_forces_cross_section.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <typeindex>
@@ -14,6 +16,7 @@
 #include "results/datamodel/data_model.h"
 #include "views/output_view_list.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_data_structural_forces_cross_section.h"
 
 namespace vrk::app {
 
@@ -236,8 +239,9 @@ void TCenterLinesManager::HandleStructuralForcesCenterLineAdded(visualization::T
   GenerateSegmentsFor(*data, line, *centerLine);
   std::vector<TStructuralForcesCenterLine*>& counterparts = FCenterLinesToSFCenterLines[centerLine->UniqueID()];
   if (std::find(counterparts.begin(), counterparts.end(), &line) == counterparts.end()) counterparts.push_back(&line);
-  if (FDataModel.Is3D()) {
-    // The forces are drawn inside the structure: the view hides its soil.
+  // The forces are drawn inside the structure: the view hides its soil. A
+  // cross section keeps its soil, which its cut is made of.
+  if (FDataModel.Is3D() && dynamic_cast<visualization::TVisualizationDataCrossSection*>(data) == nullptr) {
     plot::IVisibilityStates& states = data->VisibilityManager().States();
     states.BeginUpdate();
     for (int entity = 0; entity < states.EntityCount(); ++entity)
@@ -266,8 +270,11 @@ void TCenterLinesManager::GenerateSegmentsFor(visualization::TVisualizationData&
     secondary = std::make_unique<results::TCriteriaSoilElemFilter>(*visible);
     FVisibleElements.push_back(std::move(visible));
   }
-  // No view of a 3D cross section exists yet to hand a cutting plane.
-  const std::optional<geometry::TVector4d> plane;
+  // The lines of a cross section's view lie in its plane, whether their
+  // criteria use it or they were drawn by hand.
+  std::optional<geometry::TVector4d> plane;
+  if (const auto* section = dynamic_cast<const visualization::TVisualizationDataStructuralForcesCrossSection*>(&data))
+    plane = section->CutPlane();
   const bool endPointsOnly = !plane && (criteria == nullptr || !criteria->IsSymmetryConditionSet()) &&
                              FDataModel.Is3D() && centerLine.CenterLineType() == results::TCenterLineType::cltAutomatic;
   line.GenerateSegments(centerLine, FForcesProject, data.DisplayManager().UseSmoothing(), plane, primary.get(),

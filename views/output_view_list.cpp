@@ -57,6 +57,7 @@ bool TOutputViewList::RemoveView(TMDIViewBase* view) {
   if (visualization::TVisualizationDataBase* data = view->VisualizationData()) {
     FOnRemovedVisualizationData.Notify()(data);
     std::erase(FVisualisationDataList, data);
+    for (visualization::TVisualizationDataBase* other : FVisualisationDataList) other->ViewDataRemoved(*data);
     view->FVisualizationData.reset();
   }
   // Taken out of the list before it is freed, so that nothing its

@@ -4,6 +4,7 @@
 #include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_forces.h"
 #include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_data_structural_forces_cross_section.h"
 
 #include <stdexcept>
 #include <typeinfo>
@@ -85,7 +86,9 @@ bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& s
   if (stored == nullptr) return false;
   // A structural-forces view is not reopened: its centre lines were those
   // of the project's lists when it was stored.
-  if (dynamic_cast<const visualization::TVisualizationDataStructuralForces*>(stored) != nullptr) return false;
+  if (dynamic_cast<const visualization::TVisualizationDataStructuralForces*>(stored) != nullptr ||
+      dynamic_cast<const visualization::TVisualizationDataStructuralForcesCrossSection*>(stored) != nullptr)
+    return false;
   TMainWindowRedrawLock lock(redraw);
   const TViewCreatorEntry* entry = FindViewCreator(*stored);
   if (entry == nullptr || !entry->Creator) return false;
@@ -172,7 +175,46 @@ bool TViewFactory::AddForcesView(TOutputViewList& list, visualization::IModelVie
 }
 
 bool TViewFactory::OffersSoilStructureForcesView(const visualization::TVisualizationData& parent) {
-  return typeid(parent) == typeid(visualization::TVisualizationDataModel);
+  if (typeid(parent) == typeid(visualization::TVisualizationDataModel)) return true;
+  // A free cross section (not one of structural forces already).
+  return typeid(parent) == typeid(visualization::TVisualizationDataCrossSection) &&
+         static_cast<const visualization::TVisualizationDataCrossSection&>(parent).CrossSectionType() == model::cstFree;
+}
+
+int TViewFactory::AddCrossSectionStructuralForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
+                                                      const visualization::TVisualizationDataCrossSection& source,
+                                                      IMainWindowRedraw* redraw,
+                                                      const std::function<void(TMDIViewBase&)>& beforeAdd) {
+  if (project == nullptr || !OffersSoilStructureForcesView(source)) return -1;
+  const int number = list.ReserveCrossSectionNumber();
+  if (number < 0) return -1;
+  std::unique_ptr<TMDIViewBase> view;
+  try {
+    TMainWindowRedrawLock lock(redraw);
+    auto data =
+        std::make_unique<visualization::TVisualizationDataStructuralForcesCrossSection>(*project, number, source);
+    data->TakeVisibilityStatesOf(source);
+    const TViewCreatorEntry* entry = FindViewCreator(*data);
+    if (entry == nullptr || !entry->Creator) {
+      list.FreeCrossectionNumber(number);
+      return -1;
+    }
+    view = entry->Creator(std::move(data), project, number);
+  } catch (...) {
+    list.FreeCrossectionNumber(number);
+    throw;
+  }
+  if (view == nullptr) {
+    list.FreeCrossectionNumber(number);
+    return -1;
+  }
+  if (beforeAdd) beforeAdd(*view);
+  if (!list.AddView(std::move(view))) {
+    list.FreeCrossectionNumber(number);
+    return -1;
+  }
+  list.CrossSectionObserver().NotifyObservers();
+  return number;
 }
 
 bool TViewFactory::AddSoilStructureForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
@@ -180,6 +222,8 @@ bool TViewFactory::AddSoilStructureForcesView(TOutputViewList& list, visualizati
                                               IMainWindowRedraw* redraw,
                                               const std::function<void(TMDIViewBase&)>& beforeAdd) {
   if (project == nullptr || !OffersSoilStructureForcesView(parent)) return false;
+  if (const auto* section = dynamic_cast<const visualization::TVisualizationDataCrossSection*>(&parent))
+    return AddCrossSectionStructuralForcesView(list, project, *section, redraw, beforeAdd) >= 0;
   std::unique_ptr<TMDIViewBase> view;
   {
     TMainWindowRedrawLock lock(redraw);

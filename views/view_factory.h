@@ -21,6 +21,7 @@
 #include "views/mdi_view_base.h"
 #include "views/output_view_list.h"
 #include "views/stored_views.h"
+#include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_model.h"
 #include "visualization/visualization_data_structures.h"
 
@@ -150,8 +151,9 @@ class TViewFactory {
   // Opens a structural-forces view of "project" fitting its parent view:
   // from a model view (not a forces, cross-section or structural-forces
   // view) of a 3D project the view of volume piles (view kind 45), of a 2D
-  // project that of volume plates (kind 43); either starts without centre
-  // lines. "beforeAdd" sees the new view before it joins the list. False,
+  // project that of volume plates (kind 43), from a free cross section the
+  // view of volume plates in its plane (AddCrossSectionStructuralForces-
+  // View); each starts without centre lines. "beforeAdd" sees the new view before it joins the list. False,
   // and nothing made, for a null project, for any other parent and when
   // no form is registered for the view.
   static bool AddSoilStructureForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
@@ -159,6 +161,19 @@ class TViewFactory {
                                          const std::function<void(TMDIViewBase&)>& beforeAdd = {});
   // Whether AddSoilStructureForcesView opens a view for this parent.
   static bool OffersSoilStructureForcesView(const visualization::TVisualizationData& parent);
+  // Opens the structural-forces view of the plane of the free section
+  // "source" (an open view of the list): the view gets the list's next free
+  // cross-section number, makes its own cut through that plane, takes over
+  // the source's visibility states and keeps a reference to the source that
+  // the list clears when the source closes. Answers the number, or -1 when
+  // no view was added: for a null project or another kind of source, when
+  // all numbers are in use and when no form is registered (the number is
+  // freed again). The list's cross-section observer is told of an added
+  // view.
+  static int AddCrossSectionStructuralForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
+                                                 const visualization::TVisualizationDataCrossSection& source,
+                                                 IMainWindowRedraw* redraw,
+                                                 const std::function<void(TMDIViewBase&)>& beforeAdd = {});
   // Opens a cross-section view of "points" in "project": the section gets
   // the list's next free cross-section number and takes over the display
   // state of "displayManager" and the visibility states of

@@ -90,7 +90,7 @@ bool TCrossSectionHelper::IsShown(const model::TSoilElem& soilElem) const {
 }
 
 bool TCrossSectionHelper::BuildCrossSectionList(TEquivalentForcesRec& forces) {
-  FVisualization.PrepareResultData();
+  if (EvaluatesValues) FVisualization.PrepareResultData();
   FCrossSection.EmptyCrossSectionLists();
   FCrossSection.BuildCrossSectionList(1e-12);
   std::vector<model::TStructure*> structures;
@@ -103,6 +103,10 @@ bool TCrossSectionHelper::BuildCrossSectionList(TEquivalentForcesRec& forces) {
 }
 
 void TCrossSectionHelper::InitializeResults(TEquivalentForcesRec& forces) {
+  if (!EvaluatesValues) {
+    forces.Present = false;
+    return;
+  }
   const std::array<TContourType, 6> types = CrossSectionContourTypes(FVisualization.DisplayManager().DisplayType());
   const TDisplayManager& display = FVisualization.DisplayManager();
   FCrossSection.CalculateValuesForCrossSectionSoilElemList(types, display.UseSmoothing(),

@@ -82,8 +82,13 @@ class TCrossSectionHelper {
   // and the structure cuts, then InitializeResults; true when the cut has
   // a soil element.
   bool BuildCrossSectionList(TEquivalentForcesRec& forces);
-  // The six values at every cut point, then the equivalent force.
+  // The six values at every cut point, then the equivalent force. Without
+  // EvaluatesValues neither (no equivalent force).
   void InitializeResults(TEquivalentForcesRec& forces);
+  // Off: the cut carries no values and no results are prepared for it (a
+  // view whose quantity is not one of the soil, as the structural forces
+  // drawn over a section).
+  bool EvaluatesValues = true;
   // Present is cleared; a stress quantity gives the stress integration, a
   // flow or flux quantity the flow integration; any other keeps Force,
   // Moment and ArmPos as they were.

@@ -103,7 +103,7 @@ void TDisplayManagerStructuralForcesBase::SaveForceTypeToXML(pugi::xml_node node
   node.append_child("ForceType").text().set(static_cast<int>(GetContourType()));
 }
 
-void TDisplayManagerStructuralForcesBase::LoadForceTypeFromXML(const pugi::xml_node& node) {
+model::TContourType ReadForceTypeFromXML(const pugi::xml_node& node) {
   int value = model::ctNone;
   if (node) {
     const pugi::xml_node child = node.child("ForceType");
@@ -120,7 +120,71 @@ void TDisplayManagerStructuralForcesBase::LoadForceTypeFromXML(const pugi::xml_n
         throw EDisplayManagerError("\"ForceType\" " + text + " is no force component");
     }
   }
-  SetContourType(static_cast<model::TContourType>(value));
+  return static_cast<model::TContourType>(value);
+}
+
+void TDisplayManagerStructuralForcesBase::LoadForceTypeFromXML(const pugi::xml_node& node) {
+  SetContourType(ReadForceTypeFromXML(node));
+}
+
+// ---- free cross sections ----
+
+const std::array<model::TContourType, 8>& CrossSectionStructuralForcesContourTypes() {
+  static constexpr std::array<model::TContourType, 8> types = {
+      model::ctPlaneStructureN11, model::ctPlaneStructureN22, model::ctPlaneStructureQ12, model::ctPlaneStructureQ23,
+      model::ctPlaneStructureQ13, model::ctPlaneStructureM11, model::ctPlaneStructureM22, model::ctPlaneStructureM12};
+  return types;
+}
+
+TDisplayManagerCrossSectionStructuralForces::TDisplayManagerCrossSectionStructuralForces(
+    const TDisplayManProjectData& projectData, const reports::TReportInformationList& catalogue)
+    : TDisplayManagerCrossSection(StructuralForcesPlotReportOf(catalogue), nullptr, projectData, catalogue,
+                                  model::cstFree),
+      FContourChangeNotifier(std::make_unique<TContourTypeNotifier>(model::ctPlaneStructureN11)) {
+  // The range follows the diagrams of the view, not the report opened with.
+  SetMinMaxLocked(false);
+  if (reports::TFlagManager* flags = FlagManager()) {
+    const reports::TGeometryFlagSet plastic = PlasticPointGeometryFlags();
+    for (int flag = reports::kFirstGeometryFlag; flag <= reports::kLastGeometryFlag; ++flag)
+      if (plastic.Contains(flag) && flags->IsGeometryFlagSet(flag)) flags->RemoveGeometryFlag(flag);
+  }
+  SetPlotTypes();
+}
+
+TDisplayManagerCrossSectionStructuralForces::~TDisplayManagerCrossSectionStructuralForces() = default;
+
+void TDisplayManagerCrossSectionStructuralForces::SetContourType(model::TContourType value) {
+  FContourChangeNotifier->SetValue(value);
+  const reports::TReportInformationList& catalogue = Catalogue();
+  for (int i = 0; i < catalogue.Count(); ++i) {
+    const reports::TReportInformation* report = catalogue.Items(i);
+    if (report->OutputType() != reports::otImage || report->GetMainContourType() != value) continue;
+    auto copy = std::make_unique<reports::TReportInformation>();
+    copy->Assign(*report);
+    model::TCrossSectionSet modes;
+    modes.Include(model::cstFree);
+    copy->SetCrossSectionModeSet(modes);
+    SetDisplayType(copy.get());
+    SetPlotTypes();
+    return;
+  }
+}
+
+model::TScaleGroup TDisplayManagerCrossSectionStructuralForces::GetScaleGroup() const {
+  const model::TScaleGroup group = StructuralForcesScaleGroup(GetContourType(), true);
+  return group != model::sgUndefined ? group : TDisplayManager::GetScaleGroup();
+}
+
+void TDisplayManagerCrossSectionStructuralForces::SetPlotTypes() {
+  ApplyPlotTypeSet({plot::ptDistribution, plot::ptDistributionOpen}, plot::ptDistribution);
+}
+
+void TDisplayManagerCrossSectionStructuralForces::SaveForceTypeToXML(pugi::xml_node node) const {
+  node.append_child("ForceType").text().set(static_cast<int>(GetContourType()));
+}
+
+void TDisplayManagerCrossSectionStructuralForces::LoadForceTypeFromXML(const pugi::xml_node& node) {
+  SetContourType(ReadForceTypeFromXML(node));
 }
 
 }  // namespace vrk::visualization

@@ -9,6 +9,10 @@
 //                                         with the normal force N
 //   TDisplayManagerSoilStructureForces    2D views (volume plates), starting
 //                                         with the bending moment M
+//   TDisplayManagerCrossSectionStructural-
+//   Forces                                views of free cross sections
+//                                         (volume plates in the plane),
+//                                         starting with N_1
 //
 // The component is stored in the view node as "ForceType" (its ordinal);
 // a node without one reads as ctNone (200). Main thread only.
@@ -19,6 +23,7 @@
 
 #include "model/definitions/contour_type.h"
 #include "runtime/change_notifier.h"
+#include "visualization/display_manager_cross_section.h"
 #include "visualization/display_manager_model.h"
 
 namespace vrk::visualization {
@@ -84,6 +89,48 @@ class TDisplayManagerSoilStructureForces final : public TDisplayManagerStructura
   model::TContourType GetDefaultContourType() const override { return model::ct2DM; }
   bool GetIs3D() const override { return false; }
 };
+
+// The display state of structural-forces views of a free cross section: the
+// cross-section display state with the force component of plates in the
+// plane (a change notifier, ctPlaneStructureN11 at first), the 3D scale
+// groups, filled or open diagrams and a legend range that is not locked.
+// Choosing a component also shows a copy of its image report restricted to
+// free sections, so that the title and unit name it; the catalogue's
+// report is not changed. The catalogue must outlive the display manager.
+class TDisplayManagerCrossSectionStructuralForces final : public TDisplayManagerCrossSection {
+ public:
+  using TContourTypeNotifier = runtime::TChangeNotifier<model::TContourType>;
+
+  TDisplayManagerCrossSectionStructuralForces(const TDisplayManProjectData& projectData,
+                                              const reports::TReportInformationList& catalogue);
+  ~TDisplayManagerCrossSectionStructuralForces() override;
+
+  model::TContourType GetContourType() const { return FContourChangeNotifier->Value(); }
+  // Raises OnContourTypeChanged when it differs, then shows the copy of
+  // the component's image report (nothing when the catalogue has none).
+  void SetContourType(model::TContourType value);
+  TContourTypeNotifier::TEvent& OnContourTypeChanged() { return FContourChangeNotifier->OnValueChanged(); }
+
+  model::TScaleGroup GetScaleGroup() const override;
+  void SetPlotTypes() override;
+  bool CanDisplayLegend() const override { return HasMinMax(); }
+  void SaveForceTypeToXML(pugi::xml_node node) const;
+  // As TDisplayManagerStructuralForcesBase::LoadForceTypeFromXML.
+  void LoadForceTypeFromXML(const pugi::xml_node& node);
+
+ private:
+  std::unique_ptr<TContourTypeNotifier> FContourChangeNotifier;
+};
+
+// The components the Forces menu of a structural-forces view of a cross
+// section offers, in menu order: N_1, N_2, Q_12, Q_23, Q_13, M_11, M_22,
+// M_12.
+const std::array<model::TContourType, 8>& CrossSectionStructuralForcesContourTypes();
+
+// "ForceType" of "node" read as in LoadForceTypeFromXML (ctNone when the
+// node or the child is missing); raises EDisplayManagerError naming a value
+// that is no contour type.
+model::TContourType ReadForceTypeFromXML(const pugi::xml_node& node);
 
 // The scale group of a force component in the 3D (piles, also 3D cross
 // sections) or 2D (plates) table; sgUndefined for a component without an

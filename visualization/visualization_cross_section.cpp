@@ -118,7 +118,7 @@ void TVisualizationCrossSection::CreateStructurePlotRecs() {
 
 void TVisualizationCrossSection::BuildPlotData() {
   using namespace plot;
-  PrepareResultData();
+  if (FCrossSectionHelper->EvaluatesValues) PrepareResultData();
   TDisplayManager& display = DisplayManager();
   const reports::TFlagManager* flags = display.FlagManager();
   if (PlotOutputSettings() != nullptr && flags != nullptr)

@@ -102,6 +102,11 @@ class TVisualizationCrossSection : public TVisualizationCrossSectionBase {
   plot::TPlotRecTris* SoilTris() const { return FCSSoilPlotRecTris; }
   plot::TPlotRecLinePieces* IsoLinePieces() const { return FIsoPlotRecLinePieces; }
 
+ protected:
+  // The local axes at the middle of the section's drawable plane (geometry
+  // flag 62).
+  virtual void DrawCrossSectionAxes();
+
  private:
   void DrawArrows();
   void DrawContourLines();
@@ -112,8 +117,6 @@ class TVisualizationCrossSection : public TVisualizationCrossSectionBase {
   void DrawCutStructures();
   void DrawCutPhreaticLevel();
   void DrawSectionOutline();
-  // The local axes at the middle of the section's drawable plane.
-  void DrawCrossSectionAxes();
   // The structure's cuts as pipes (or a circle for one point), plain or as
   // selection records.
   void DrawCutStructure(const results::TCrossSectionStructure& cut, plot::TPlotRecLayer layer, plot::TColorValue color,

@@ -134,7 +134,7 @@ TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplay
 // The builder refers to the display manager and the plot data, the
 // renderer to the builder's items: they go first.
 TVisualizationData::~TVisualizationData() {
-  FRenderer.reset();
+  DropRenderer();
   FVisualization.reset();
   runtime::TMulticastEventManager::Unregister(this);
 }
@@ -243,8 +243,15 @@ void TVisualizationData::RecreatePlotDataAndWorld() {
   CreateRenderer();
 }
 
-void TVisualizationData::CreateRenderer() {
+void TVisualizationData::DropRenderer() {
+  // A builder that removes its items as it goes must not reach the freed
+  // renderer.
+  if (FVisualization) FVisualization->SetRenderer(nullptr);
   FRenderer.reset();
+}
+
+void TVisualizationData::CreateRenderer() {
+  DropRenderer();
   // The renderers only read the colour table.
   auto* colors = const_cast<plot::TColorManager*>(&FProject->ColorManager());
   std::unique_ptr<plot::opengl::TOpenGLRenderer> renderer = plot::opengl::CreateRendererInstance(
@@ -260,7 +267,7 @@ void TVisualizationData::CreateRenderer() {
 
 void TVisualizationData::SetVisualization(std::unique_ptr<TVisualizationBase> value) {
   // The renderer keeps primitive renderers of the old builder's items.
-  FRenderer.reset();
+  DropRenderer();
   FVisualization = std::move(value);
   if (FVisualization) {
     FVisualization->SetPlotData(FPlotData.get());

@@ -223,6 +223,8 @@ class TVisualizationData : public TVisualizationDataBase {
   // and output settings, with the builder's items (and the material points
   // of material-point projects).
   void CreateRenderer();
+  // Detaches the builder from the renderer, then frees the renderer.
+  void DropRenderer();
   void SetVisibilityManager(std::unique_ptr<plot::TVisibilityManager> value);
   void AttachProjectEvents();
   void DetachProjectEvents();

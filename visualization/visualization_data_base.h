@@ -37,6 +37,9 @@ class TVisualizationDataBase {
   // A new view data of the same kind showing the same; the caller owns it.
   virtual std::unique_ptr<TVisualizationDataBase> Clone() const = 0;
   virtual void SwitchProjectManager(IVisualizationProject* projectManager) { FProjectManager = projectManager; }
+  // The view list tells every remaining view that "removed" goes (before
+  // it is freed), so that nothing keeps pointing into it.
+  virtual void ViewDataRemoved(const TVisualizationDataBase& removed) {}
 
  private:
   IVisualizationProject* FProjectManager;

@@ -78,6 +78,17 @@ TVisualizationDataCrossSection::TVisualizationDataCrossSection(IModelViewProject
   AimCamera();
 }
 
+TVisualizationDataCrossSection::TVisualizationDataCrossSection(IModelViewProject& project,
+                                                               const TDisplayManagerFactory& createDisplayManager,
+                                                               int crossSectionNumber,
+                                                               const results::TCrossSectionPoints& points)
+    : TVisualizationDataModel(project, nullptr, nullptr, createDisplayManager) {
+  FCrossSectionData = NewSection(crossSectionNumber, points, true);
+  ConnectDisplayManager();
+  SetHitPlane();
+  AimCamera();
+}
+
 TVisualizationDataCrossSection::TVisualizationDataCrossSection(IVisualizationProject* project)
     : TVisualizationDataCrossSection(CrossSectionViewProjectOf(project), nullptr, 0,
                                      results::TCrossSectionPoints::CreateHorizontalCSPoints(0)) {}

@@ -74,6 +74,11 @@ class TVisualizationDataCrossSection : public TVisualizationDataModel, public IC
   std::unique_ptr<TVisualizationDataBase> Clone() const override;
 
  protected:
+  // For views of a section in a display state of their own: the display
+  // manager comes from "createDisplayManager"; the subclass makes its
+  // builder (CreateVisualization) in its constructor.
+  TVisualizationDataCrossSection(IModelViewProject& project, const TDisplayManagerFactory& createDisplayManager,
+                                 int crossSectionNumber, const results::TCrossSectionPoints& points);
   void CreateVisualization() override;
   std::unique_ptr<TVisualizationData> CreateCopy() const override;
   // A step or unit change: the section forgets its evaluated values.

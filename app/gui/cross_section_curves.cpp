@@ -25,8 +25,11 @@
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/gui/frm_visualization_structural_forces.h"
 #include "views/output_view_list.h"
 #include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_data_structural_forces_cross_section.h"
 
 namespace vrk::app::gui {
 
@@ -67,6 +70,14 @@ class TCsCurvesStepGuard {
   int FStep;
   int FPhase;
 };
+
+// Shows "step" in "project" (its views are not told); raises when its
+// results cannot be loaded.
+void MoveCsCurvesProjectToStep(TOutputProjectManager& project, std::int32_t step) {
+  const int phase = project.PhaseList()->DeterminePhaseIDOfStep(step);
+  if (project.ChangeStep(step, phase) != model::ceNone || project.GetStep() != step)
+    throw curves::ECurvesError(runtime::FormatDot(CsCurvesText("The results of step %d could not be loaded."), {step}));
+}
 
 // What a chart of cross-section curves needs to take other steps: the
 // section's factory, the quantity, and the steps it shows with the choice
@@ -122,34 +133,17 @@ bool ComputeCsCurves(TOutputProjectManager& project, TCsCurvesSource& source, co
   return true;
 }
 
-void MakeCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner) {
-  visualization::TVisualizationDataCrossSection* data = form.CrossSectionData();
+// Asks for the steps, computes the curves of "factory" for them and shows
+// them as a new chart of the project's charts titled "title"; "Select steps"
+// of its view takes another choice later. Nothing when no step is chosen.
+void ShowCsCurvesChart(TProjectViews& owner, QWidget* parent, const curves::TCrossSectionCurveDataFactory& factory,
+                       model::TContourType contourType, const std::string& title) {
   TOutputProjectManager& project = owner.VisualizationProject().Project();
   curves::TCurvesManager* manager = project.CurvesManager();
-  if (data == nullptr || manager == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
-  const model::TContourType contourType = data->DisplayManager().DisplayType()->GetMainContourType();
-  if (contourType == model::ctUndefined || contourType == model::ctNone) return;
-  if (project.PhaseList() == nullptr) return;
+  if (manager == nullptr || project.PhaseList() == nullptr) return;
   const curves::gui::TStepSelectionResult chosen =
-      curves::gui::SelectStepsForCurves(owner.CurvesProject().StepSelectionSource(), std::nullopt, &form);
+      curves::gui::SelectStepsForCurves(owner.CurvesProject().StepSelectionSource(), std::nullopt, parent);
   if (chosen.Steps.empty()) return;
-
-  const results::TBaseCrossSection& section = data->CrossSectionData();
-  const results::TCrossSectionPoints cut =
-      project.Data().Is3D()
-          ? results::TCrossSectionPoints::Create3DLineCSPoints(section.P1(), section.P2(), section.IsInfinite())
-          : results::TCrossSectionPoints::Create2DCSPoints(section.P1(), section.P2(), section.IsInfinite());
-  TOutputProjectManager* shown = &project;
-  const curves::TCrossSectionCurveDataFactory factory = curves::CreateSoilCrossSectionCurveDataFactory(
-      project.Data(), cut, data->DisplayManager().UseSmoothing(), data->DisplayManager().StateParameterIndex(),
-      [shown](std::int32_t step, model::TContourType quantity) {
-        const int phase = shown->PhaseList()->DeterminePhaseIDOfStep(step);
-        if (shown->ChangeStep(step, phase) != model::ceNone || shown->GetStep() != step)
-          throw curves::ECurvesError(
-              runtime::FormatDot(CsCurvesText("The results of step %d could not be loaded."), {step}));
-        const model::TContourType types[] = {quantity};
-        shown->PrepareResultData(types);
-      });
   auto source = std::make_shared<TCsCurvesSource>();
   source->Factory = factory;
   source->ContourType = contourType;
@@ -158,8 +152,7 @@ void MakeCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TPr
   curves::TCrossSectionCurveStepGroups groups;
   if (!ComputeCsCurves(project, *source, chosen.Steps, {}, names, groups)) return;
   curves::TGraph& graph = manager->GraphList().AddNewGraph();
-  graph.SettingsStrings.ChartTitle =
-      CsCurvesText("Cross section") + " " + section.IDText() + "-" + section.IDText() + "*";
+  graph.SettingsStrings.ChartTitle = title;
   curves::CreateCrossSectionCurves(graph, std::move(names), std::move(groups), contourType);
   graph.SetChanged(true);
   if (manager->OnShowChart) manager->OnShowChart(graph);
@@ -190,10 +183,87 @@ void MakeCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TPr
   });
 }
 
+void MakeCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner) {
+  visualization::TVisualizationDataCrossSection* data = form.CrossSectionData();
+  TOutputProjectManager& project = owner.VisualizationProject().Project();
+  if (data == nullptr || project.CurvesManager() == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
+  const model::TContourType contourType = data->DisplayManager().DisplayType()->GetMainContourType();
+  if (contourType == model::ctUndefined || contourType == model::ctNone) return;
+  if (project.PhaseList() == nullptr) return;
+  const results::TBaseCrossSection& section = data->CrossSectionData();
+  const results::TCrossSectionPoints cut =
+      project.Data().Is3D()
+          ? results::TCrossSectionPoints::Create3DLineCSPoints(section.P1(), section.P2(), section.IsInfinite())
+          : results::TCrossSectionPoints::Create2DCSPoints(section.P1(), section.P2(), section.IsInfinite());
+  TOutputProjectManager* shown = &project;
+  const curves::TCrossSectionCurveDataFactory factory = curves::CreateSoilCrossSectionCurveDataFactory(
+      project.Data(), cut, data->DisplayManager().UseSmoothing(), data->DisplayManager().StateParameterIndex(),
+      [shown](std::int32_t step, model::TContourType quantity) {
+        MoveCsCurvesProjectToStep(*shown, step);
+        const model::TContourType types[] = {quantity};
+        shown->PrepareResultData(types);
+      });
+  ShowCsCurvesChart(owner, &form, factory, contourType,
+                    CsCurvesText("Cross section") + " " + section.IDText() + "-" + section.IDText() + "*");
+}
+
 }  // namespace
+
+std::unique_ptr<curves::TCenterLinesCsCurvesConnectionData> NewCenterLinesCsCurvesData(
+    TOutputProjectManager& project, const results::TStructuralForcesCenterLinesList& centerLines) {
+  TOutputProjectManager* shown = &project;
+  return std::make_unique<curves::TCenterLinesCsCurvesConnectionData>(
+      centerLines, std::vector<std::string>{"mnuMainForces"},
+      [shown](std::int32_t step) { MoveCsCurvesProjectToStep(*shown, step); });
+}
+
+void CreateCenterLinesCsCurves(views::gui::TFrmVisualization& view,
+                               const results::TStructuralForcesCenterLinesList& centerLines,
+                               model::TContourType contourType, const std::string& title, TProjectViews& owner) {
+  TOutputProjectManager& project = owner.VisualizationProject().Project();
+  if (project.CurvesManager() == nullptr || project.PhaseList() == nullptr || centerLines.Count() == 0) return;
+  std::shared_ptr<curves::TCenterLinesCsCurvesConnectionData> data = NewCenterLinesCsCurvesData(project, centerLines);
+  // The chart's "Select steps" keeps the copies alive through the factory.
+  const curves::TCrossSectionCurveDataFactory raw = data->RawCurveDataFactory();
+  ShowCsCurvesChart(owner, &view, raw, contourType, title);
+}
+
+void AttachCenterLinesCsCurves(views::gui::TFrmVisualizationStructuralForces& form, TProjectViews& owner) {
+  if (owner.VisualizationProject().Project().CurvesManager() == nullptr) return;
+  TProjectViews* views = &owner;
+  views::gui::TFrmVisualizationStructuralForces* shown = &form;
+  form.OnCenterLinesCurves = [views, shown](views::gui::TFrmVisualization& view,
+                                            results::TStructuralForcesCenterLinesList& centerLines) {
+    visualization::TVisualizationDataStructuralForces* data = shown->StructuralForcesData();
+    if (data == nullptr) return;
+    CreateCenterLinesCsCurves(view, centerLines, data->GetContourType(),
+                              runtime::TranslateUiText(data->GetStructureKindText()), *views);
+  };
+  form.AdjustMenuToCurrentView();
+}
+
+void AttachCenterLinesCsCurves(views::gui::TFrmVisualizationStructuralForcesCrossSection& form, TProjectViews& owner) {
+  if (owner.VisualizationProject().Project().CurvesManager() == nullptr) return;
+  TProjectViews* views = &owner;
+  views::gui::TFrmVisualizationStructuralForcesCrossSection* shown = &form;
+  form.OnCenterLinesCurves = [views, shown](views::gui::TFrmVisualization& view,
+                                            results::TStructuralForcesCenterLinesList& centerLines) {
+    visualization::TVisualizationDataStructuralForcesCrossSection* data = shown->StructuralForcesData();
+    if (data == nullptr) return;
+    const std::string id = data->CrossSectionData().IDText();
+    CreateCenterLinesCsCurves(view, centerLines, data->GetContourType(),
+                              CsCurvesText("Cross section") + " " + id + "-" + id + "*", *views);
+  };
+  form.AdjustMenuToCurrentView();
+}
 
 void AttachCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner) {
   if (owner.VisualizationProject().Project().CurvesManager() == nullptr) return;
+  // Structural forces in a section: the curves of its centre lines.
+  if (auto* forces = dynamic_cast<views::gui::TFrmVisualizationStructuralForcesCrossSection*>(&form)) {
+    AttachCenterLinesCsCurves(*forces, owner);
+    return;
+  }
   views::gui::TFrmVisualizationCrossSection* shown = &form;
   TProjectViews* views = &owner;
   form.OnCrossSectionCurves = [shown, views] { MakeCrossSectionCurves(*shown, *views); };

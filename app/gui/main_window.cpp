@@ -74,6 +74,7 @@
 #include "runtime/version_info.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/output_image_resources.h"
 #include "views/gui/settings_dialog.h"
 #include "views/mousemodes/manipulator_settings.h"
@@ -692,6 +693,8 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
+      if (auto* forcesForm = dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(modelForm))
+        gui::AttachCenterLinesCsCurves(*forcesForm, owner);
       if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm)) {
         gui::AttachCrossSectionViewHooks(*sectionForm, owner);
         gui::AttachCrossSectionCurves(*sectionForm, owner);

@@ -259,7 +259,10 @@ void TMainWindowMenus::UpdateActiveChildButtons(const TActiveChildInfo& child) {
     btnSoilStructureForces->setText(hint);
     btnSoilStructureForces->setToolTip(hint);
     SetPicture(btnSoilStructureForces, piles ? 68 : 62);
-    btnSoilStructureForces->setEnabled(!(child.Project3D && child.IsCrossSectionView && child.IsCrossSection3DLine));
+    // A section opens the view of its plane only when it is free (not one
+    // of structural forces already).
+    btnSoilStructureForces->setEnabled(!(child.Project3D && child.IsCrossSectionView &&
+                                         (child.IsCrossSection3DLine || !child.OffersSoilStructureForces)));
   }
   UpdateInteractionDiagramButton();
 }

@@ -39,6 +39,8 @@ struct TActiveChildInfo {
   bool IsModelView = false;
   // A cross-section view cut along a 3D line.
   bool IsCrossSection3DLine = false;
+  // The view opens a structural-forces view of its own (a free section).
+  bool OffersSoilStructureForces = false;
   bool HasProject = false;
   bool Project3D = false;
   model::TProjectType ProjectType = model::ptUndefined;

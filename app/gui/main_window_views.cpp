@@ -65,6 +65,8 @@ gui::TActiveChildInfo TQovOutMainForm::ActiveChildInfo() const {
   if (view != nullptr) {
     child.IsModelView = view->IsModelView();
     child.IsCrossSectionView = view->CrossSectionNumber() >= 0;
+    child.OffersSoilStructureForces =
+        view->MainViewButtonState(views::gui::TFrmMDIViewBase::TMainViewButton::mvbSoilStructureForces).Enabled;
     child.IsChartView = dynamic_cast<curves::gui::TFrmChart*>(view) != nullptr;
   }
   if (TOutputProjectManager* project = GetActiveProject()) {

@@ -46,8 +46,10 @@ void InstallViewServices() {
   // Forces, cross-section and structural-forces views are model views
   // too: their forms are found first.
   views::gui::RegisterForcesViewForm();
-  views::gui::RegisterCrossSectionViewForm();
+  // The structural-forces view of a cross section goes before the
+  // cross-section view it derives from.
   views::gui::RegisterStructuralForcesViewForms();
+  views::gui::RegisterCrossSectionViewForm();
   views::gui::RegisterModelViewForm();
   // Cross-section structure views are structure views too.
   views::gui::RegisterCSStructuresViewForm();

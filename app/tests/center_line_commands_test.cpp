@@ -19,6 +19,7 @@
 #include "app/project_views.h"
 #include "app/tests/opened_project_support.h"
 #include "commands/interpreter.h"
+#include "curves/crosssection/center_lines_cs_curve_connection.h"
 #include "geometry/center_line_detection.h"
 #include "model/entities/json_entities.h"
 #include "model/mesh/node.h"
@@ -27,6 +28,7 @@
 #include "plot/color_table.h"
 #include "reports/report_registration.h"
 #include "results/centerlines/center_line_detection.h"
+#include "results/centerlines/center_line_helper.h"
 #include "results/crosssections/cross_section_points.h"
 #include "results/datamodel/data_model.h"
 #include "views/mdi_view_base.h"
@@ -34,6 +36,8 @@
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_model.h"
+#include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_data_structural_forces_cross_section.h"
 
 namespace vrk::app {
 namespace {
@@ -611,6 +615,239 @@ TEST_F(CenterLineCommandsTest, ASectionOfAnotherPhaseIsCutInItsStageAndOnlyPlane
       EXPECT_EQ(element, Project->Data().SoilElementList().Items(id.AsZeroBasedIndex())) << id.AsOneBasedIndex();
     Project.reset();
   }
+}
+
+// ---- structural forces in a free cross section ----
+
+// The geostatic footing (phase 0) at depth d: the total vertical and
+// horizontal stresses. Effective vertical -17 d in the sand above the water
+// table at d = 2, -(34 + 9 (d - 2)) in the clay below; K0 0.5 in the sand,
+// 0.6 in the clay; pore pressure -10 (d - 2) below the water table.
+double FootingTotalVertical(double d) { return d <= 2 ? -17 * d : -(34 + 9 * (d - 2)) - 10 * (d - 2); }
+double FootingTotalHorizontal(double d) { return d <= 2 ? -8.5 * d : -0.6 * (34 + 9 * (d - 2)) - 10 * (d - 2); }
+
+TEST_F(CenterLineCommandsTest, ForcesInAFreeSectionKeepWorkingWhenTheirSourceCloses) {
+  Open(true);
+  ASSERT_EQ(Project->ChangeStep(0, 0), ceNone);
+  TProjectViews& views = *ProjectViewsOf(*Project);
+  // The source: a free section through the x axis, sloping down towards +y
+  // (4 in y for 5 in z).
+  views::TObservablePlot* sourcePlot = OpenSection("cstFree 0 3 0 10 3 0 0 7 -5");
+  ASSERT_NE(sourcePlot, nullptr);
+  auto* source = dynamic_cast<visualization::TVisualizationDataCrossSection*>(
+      views.Views().VisualisationData(views.Views().Count() - 1));
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(static_cast<int>(source->CrossSectionType()), static_cast<int>(model::cstFree));
+  auto data = std::make_unique<visualization::TVisualizationDataStructuralForcesCrossSection>(
+      views.VisualizationProject(), views.Views().ReserveCrossSectionNumber(), *source);
+  data->Initialize();
+  visualization::TVisualizationDataStructuralForcesCrossSection* forces = data.get();
+  ASSERT_TRUE(
+      views.Views().AddView(std::make_unique<TWindowlessModelView>(std::move(data), &views.VisualizationProject())));
+  EXPECT_EQ(forces->OriginalCrossSectionData(), &source->CrossSectionData());
+  EXPECT_NE(&forces->CrossSectionData(), &source->CrossSectionData()) << "a cut of its own";
+  EXPECT_EQ(forces->GetContourType(), model::ctPlaneStructureN11);
+  auto* builder = dynamic_cast<visualization::TVisualizationStructuralForcesCrossSection*>(forces->Visualization());
+  ASSERT_NE(builder, nullptr);
+  EXPECT_TRUE(builder->HasCorrectData()) << "the section's soil is cut";
+
+  // A manual line down the slope at x = 5.3, added by the command a script
+  // writes: its segment lies in the view's plane.
+  objectmodel::TVrkOwned<results::TCenterLine> made = results::TCenterLineHelper::PointsToCenterLine(
+      {{5.3, 3.24, -0.3}, {5.3, 6.76, -4.7}}, Manager->CenterLines().GetObjectManager(),
+      results::TCenterLineType::cltManual, true, 0);
+  results::TCenterLine* centerLine = made.release();
+  Manager->CenterLines().Add(centerLine);
+  views::TObservablePlot* plot = Project->GetPlotFromVisualizationData(forces);
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(Interpreter().Interpret("add " + plot->Name() + " " + centerLine->Name()))
+      << Interpreter().LastExtraInfo();
+  ASSERT_EQ(forces->GetCenterLines().Count(), 1);
+  results::TStructuralForcesCenterLine& line = *forces->GetCenterLines().Item(0);
+  ASSERT_EQ(line.Segments().size(), 1u);
+  auto* segment = dynamic_cast<results::TCenterLineSegment3D*>(line.Segments()[0].get());
+  ASSERT_NE(segment, nullptr);
+  ASSERT_TRUE(segment->CrossSectionPlane().has_value());
+  const geometry::TVector4d plane = *segment->CrossSectionPlane();
+  // The plane 5 y + 4 z = 15.
+  EXPECT_NEAR(plane[0], 0, 1e-12);
+  EXPECT_NEAR(plane[2] / plane[1], 0.8, 1e-12);
+  EXPECT_NEAR(plane[3] / plane[1], -3, 1e-12);
+  // The section keeps its soil (a 3D model view would hide it).
+  for (const model::TSoilElem* element : Project->Data().SoilElementList())
+    if (element != nullptr) {
+      EXPECT_TRUE(forces->EntityVisibility().IsVisible(*element));
+    }
+
+  // N_1 is the stress along the line, (16 s_yy + 25 s_zz) / 41, integrated
+  // across the model's width of 10 m.
+  const auto n1 = [](double d) { return 10 * (16 * FootingTotalHorizontal(d) + 25 * FootingTotalVertical(d)) / 41; };
+  const auto checkN1 = [&line, &n1] {
+    int checked = 0;
+    for (const auto& each : line.Segments())
+      for (const auto& polygon : each->GetCrossSection().CrossSectionSoilElemList().Items())
+        for (const results::TCrossSectionSoilElemPoint& point : polygon->Points()) {
+          // At the layer boundary d = 2 either layer's value.
+          const double d = -point.Coord().Z, value = point.GetValue(0);
+          if (std::fabs(d - 2) < 1e-9 && std::fabs(value - n1(2 + 1e-12)) < 1e-6) continue;
+          EXPECT_NEAR(value, n1(d), 1e-8 * 800) << "at z = " << point.Coord().Z;
+          ++checked;
+        }
+    return checked;
+  };
+  forces->GetCenterLines().CalculateCenterlines();
+  EXPECT_GT(checkN1(), 4);
+  builder->HandleInvalidation();
+  EXPECT_EQ(builder->CenterLineItems().size(), 2u);
+  double low = 0, high = 0;
+  ASSERT_TRUE(forces->GetCenterLines().CalcMinMax(low, high));
+  EXPECT_NEAR(low, n1(4.7), 1e-5);
+  EXPECT_NEAR(high, n1(0.3), 1e-5);
+
+  // M_12 shows a copy of its report restricted to free sections; the
+  // catalogue's report keeps its modes.
+  forces->SetContourType(model::ctPlaneStructureM12);
+  const reports::TReportInformation* shown = forces->DisplayManager().DisplayType();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetMainContourType(), model::ctPlaneStructureM12);
+  model::TCrossSectionSet freeOnly;
+  freeOnly.Include(model::cstFree);
+  EXPECT_TRUE(shown->CrossSectionModeSet() == freeOnly);
+  const reports::TReportInformationList& catalogue = views.VisualizationProject().ReportCatalogue();
+  const int index = catalogue.IndexOfID(shown->ID());
+  ASSERT_GE(index, 0);
+  EXPECT_NE(catalogue.Items(index), shown);
+  EXPECT_EQ(forces->GetContourTitle().rfind("M_12#"), forces->GetContourTitle().size() - 5)
+      << forces->GetContourTitle();
+  const visualization::TTitleTextArray title = forces->DetermineTitleText();
+  EXPECT_EQ(title[0].rfind(forces->GetContourTitle(), 0), 0u) << title[0];
+  EXPECT_EQ(title[0].find("Cross section"), std::string::npos) << title[0];
+  EXPECT_EQ(forces->DisplayManager().GetScaleGroup(), model::sgStructuralForcesBendingMoment);
+
+  // The source view closes: the reference is cleared, the view still
+  // computes its lines and redraws on its own cut.
+  views::TMDIViewBase* sourceView = nullptr;
+  for (int i = 0; i < views.Views().Count(); ++i)
+    if (views.Views().VisualisationData(i) == source) sourceView = views.Views().Views(i);
+  ASSERT_NE(sourceView, nullptr);
+  ASSERT_TRUE(views.Views().RemoveView(sourceView));
+  EXPECT_EQ(forces->OriginalCrossSectionData(), nullptr);
+  EXPECT_EQ(forces->OriginalView(), nullptr);
+  forces->SetContourType(model::ctPlaneStructureN11);
+  forces->ReInitialize();
+  forces->GetCenterLines().CalculateCenterlines();
+  EXPECT_GT(checkN1(), 4);
+  forces->Initialize();
+  builder = dynamic_cast<visualization::TVisualizationStructuralForcesCrossSection*>(forces->Visualization());
+  ASSERT_NE(builder, nullptr);
+  builder->DrawPlot();
+  EXPECT_TRUE(builder->HasCorrectData());
+  EXPECT_EQ(builder->CenterLineItems().size(), 2u);
+  EXPECT_NE(forces->GetDescription().find("Structural forces in volume plates"), std::string::npos)
+      << forces->GetDescription();
+}
+
+// ---- centre lines to cross-section curves ----
+
+TEST_F(CenterLineCommandsTest, CenterLinesGiveCrossSectionCurvesPerStep) {
+  Open(false);
+  TProjectViews& views = *ProjectViewsOf(*Project);
+  auto data = std::make_unique<visualization::TVisualizationDataStructuralForces2D>(views.VisualizationProject());
+  data->Initialize();
+  visualization::TVisualizationDataStructuralForces2D* forces = data.get();
+  ASSERT_TRUE(
+      views.Views().AddView(std::make_unique<TWindowlessModelView>(std::move(data), &views.VisualizationProject())));
+  views::TObservablePlot* plot = Project->GetPlotFromVisualizationData(forces);
+  ASSERT_NE(plot, nullptr);
+  // Two manual lines across the plate, added as the manual tool does.
+  for (const double y : {5.5, 3.5}) {
+    objectmodel::TVrkOwned<results::TCenterLine> made = results::TCenterLineHelper::PointsToCenterLine(
+        {{4, y, 0}, {16, y, 0}}, Manager->CenterLines().GetObjectManager(), results::TCenterLineType::cltManual, false,
+        0);
+    results::TCenterLine* centerLine = made.release();
+    Manager->CenterLines().Add(centerLine);
+    ASSERT_TRUE(Interpreter().Interpret("add " + plot->Name() + " " + centerLine->Name()))
+        << Interpreter().LastExtraInfo();
+  }
+  results::TStructuralForcesCenterLinesList& lines = forces->GetCenterLines();
+  ASSERT_EQ(lines.Count(), 2);
+  lines.CalculateCenterlines();
+  // What the view shows before: its component and values.
+  const model::TContourType viewType = forces->GetContourType();
+  const auto viewValues = [&lines] {
+    std::vector<double> values;
+    for (int i = 0; i < lines.Count(); ++i)
+      for (const auto& segment : lines.Item(i)->Segments())
+        for (const auto& polygon : segment->GetCrossSection().CrossSectionSoilElemList().Items())
+          for (const results::TCrossSectionSoilElemPoint& point : polygon->Points())
+            values.push_back(point.GetValue(0));
+    return values;
+  };
+  const std::vector<double> before = viewValues();
+  ASSERT_FALSE(before.empty());
+
+  std::vector<std::int32_t> stepsSeen;
+  curves::TCenterLinesCsCurvesConnectionData connection(
+      lines, {"mnuMainForces"}, [this, &stepsSeen](std::int32_t step) {
+        stepsSeen.push_back(step);
+        ASSERT_EQ(Project->ChangeStep(step, Project->PhaseList()->DeterminePhaseIDOfStep(step)), ceNone);
+      });
+  EXPECT_EQ(connection.ResultMenus, std::vector<std::string>{"mnuMainForces"});
+  ASSERT_EQ(connection.CenterLines().Count(), 2);
+  EXPECT_NE(connection.CenterLines().Item(0), lines.Item(0)) << "copies";
+  // Later edits of the view do not reach the copies.
+  const double radius = lines.Item(1)->Segments()[0]->GetRadius(0);
+  lines.Item(1)->Segments()[0]->SetRadius(0, 0.5);
+  const curves::TCrossSectionCurveStepGroups result = connection.RawCurveDataFactory()({0, 2, 4}, model::ct2DNx);
+  EXPECT_EQ(stepsSeen, (std::vector<std::int32_t>{0, 2, 4}));
+  ASSERT_EQ(result.size(), 3u);
+  for (std::size_t s = 0; s < result.size(); ++s) {
+    ASSERT_EQ(result[s].size(), 2u) << "a group per line, step list " << s;
+    for (std::size_t g = 0; g < 2; ++g) {
+      const curves::TCrossSectionCurveSegmentGroup& group = result[s][g];
+      ASSERT_FALSE(group.Segments.empty());
+      // The plane through the start of the line's cut, across it.
+      const results::TBaseCrossSection& cut =
+          connection.CenterLines().Item(static_cast<int>(g))->Segments()[0]->GetCrossSection();
+      EXPECT_NEAR(group.Plane[0] * cut.P1().X + group.Plane[1] * cut.P1().Y + group.Plane[3], 0, 1e-9);
+      for (const auto& segment : group.Segments)
+        for (const curves::TCrossSectionCurvePoint& point : segment) {
+          EXPECT_TRUE(std::isfinite(point.Value));
+          EXPECT_NEAR(point.Position.Y, g == 0 ? 5.5 : 3.5, 1e-9);
+        }
+    }
+  }
+  // Steps 0 and 2 carry the same stresses, step 4 the footing's.
+  const auto flat = [](const curves::TCrossSectionCurveGroups& groups) {
+    std::vector<double> values;
+    for (const auto& group : groups)
+      for (const auto& segment : group.Segments)
+        for (const auto& point : segment) values.push_back(point.Value);
+    return values;
+  };
+  const std::vector<double> step0 = flat(result[0]), step2 = flat(result[1]), step4 = flat(result[2]);
+  ASSERT_EQ(step0.size(), step2.size());
+  for (std::size_t i = 0; i < step0.size(); ++i) EXPECT_NEAR(step0[i], step2[i], 1e-9) << i;
+  ASSERT_EQ(step0.size(), step4.size()) << "the same cuts";
+  double differs = 0;
+  for (std::size_t i = 0; i < step0.size(); ++i) differs = std::max(differs, std::fabs(step0[i] - step4[i]));
+  EXPECT_GT(differs, 1) << "the footing's load at step 4";
+  // The geostatic normal force of the first line (-265 kN/m at y = 5.5).
+  double most = 0;
+  for (const auto& segment : result[0][0].Segments)
+    for (const auto& point : segment) most = std::max(most, std::fabs(point.Value));
+  EXPECT_NEAR(most, 265, 1);
+  // The view's lines are untouched: their component and values.
+  EXPECT_EQ(forces->GetContourType(), viewType);
+  for (int i = 0; i < lines.Count(); ++i)
+    for (const auto& segment : lines.Item(i)->Segments()) EXPECT_EQ(segment->SampleEvaluator().ContourType(), viewType);
+  EXPECT_EQ(connection.CenterLines().Item(1)->Segments()[0]->GetRadius(0), radius);
+  // A clone shares the copies and the menus.
+  std::unique_ptr<curves::TCsCurvesConnectionData> clone = connection.Clone();
+  auto* sameLines = dynamic_cast<curves::TCenterLinesCsCurvesConnectionData*>(clone.get());
+  ASSERT_NE(sameLines, nullptr);
+  EXPECT_EQ(&sameLines->CenterLines(), &connection.CenterLines());
+  EXPECT_EQ(sameLines->ResultMenus, connection.ResultMenus);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "views/mousemodes/center_line_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/view_factory.h"
+#include "visualization/structural_forces_texts.h"
 #include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_data_structural_forces_cross_section.h"
 #include "visualization/visualization_structural_forces.h"
 
 namespace vrk::views::gui {
@@ -53,6 +55,28 @@ std::string ForceReportDescription(const reports::TReportInformationList& catalo
 
 QString ForceMenuItemName(int index) { return QString("mnuStructuralForce%1").arg(index + 1); }
 
+// Captions the Forces entry "item" for "type" ("<report description>
+// <caption>") and keeps the type in its data.
+void CaptionForceMenuItem(QAction& item, const reports::TReportInformationList* catalogue, model::TContourType type) {
+  const std::string description = catalogue != nullptr ? ForceReportDescription(*catalogue, type) : std::string();
+  item.setText(QString::fromStdString(runtime::TranslateUiText(description) + " ") +
+               FormattedForceCaption(model::ContourTypeCaptions()[type]));
+  item.setData(static_cast<int>(type));
+}
+
+// The floating dialogs stay hidden while the curves are made, also when
+// making them raises.
+class TFloatingDialogsHidden {
+ public:
+  explicit TFloatingDialogsHidden(TFrmVisualization& view) : FView(view) { FView.HideFloatingDialogs(); }
+  ~TFloatingDialogsHidden() { FView.RestoreFloatingDialogs(); }
+  TFloatingDialogsHidden(const TFloatingDialogsHidden&) = delete;
+  TFloatingDialogsHidden& operator=(const TFloatingDialogsHidden&) = delete;
+
+ private:
+  TFrmVisualization& FView;
+};
+
 }  // namespace
 
 TFrmVisualizationStructuralForces::TFrmVisualizationStructuralForces(
@@ -68,6 +92,15 @@ TFrmVisualizationStructuralForces::TFrmVisualizationStructuralForces(
   QAction* clearAll = lines->addAction(QString::fromStdString(runtime::TranslateUiText("Clear all")));
   clearAll->setObjectName("mnuClearAll");
   connect(clearAll, &QAction::triggered, this, [this] { ClearAllCenterLines(); });
+  if (QAction* curves = MenuItem("mnuCSCurve"))
+    connect(curves, &QAction::triggered, this, [this] { ShowCenterLinesCurves(); });
+}
+
+void TFrmVisualizationStructuralForces::ShowCenterLinesCurves() {
+  visualization::TVisualizationDataStructuralForces* data = StructuralForcesData();
+  if (!OnCenterLinesCurves || data == nullptr) return;
+  TFloatingDialogsHidden hidden(*this);
+  OnCenterLinesCurves(*this, data->GetCenterLines());
 }
 
 visualization::TVisualizationDataStructuralForces* TFrmVisualizationStructuralForces::StructuralForcesData() const {
@@ -81,11 +114,7 @@ void TFrmVisualizationStructuralForces::SetupForceMenu(const std::vector<model::
     QAction* item = MenuItem(ForceMenuItemName(i));
     if (item == nullptr) continue;
     const model::TContourType type = FForceMenuTypes[static_cast<std::size_t>(i)];
-    const std::string description =
-        data != nullptr ? ForceReportDescription(data->Project().ReportCatalogue(), type) : std::string();
-    item->setText(QString::fromStdString(runtime::TranslateUiText(description) + " ") +
-                  FormattedForceCaption(model::ContourTypeCaptions()[type]));
-    item->setData(static_cast<int>(type));
+    CaptionForceMenuItem(*item, data != nullptr ? &data->Project().ReportCatalogue() : nullptr, type);
     connect(item, &QAction::triggered, this, [this, type] { UpdateContourType(type); });
   }
   AdjustFormMenus();
@@ -99,16 +128,35 @@ QAction* TFrmVisualizationStructuralForces::ForceMenuItem(model::TContourType co
 
 void TFrmVisualizationStructuralForces::AdjustOwnMenus(TMenuState& state) {
   // What the diagrams along centre lines have no use for.
-  for (const char* name :
-       {"mnuMainInterfaceStresses", "mnuDeformations", "mnuMainStresses", "mnuCrossSection", "mnuHintbox",
-        "mnuStructureAxes", "mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuShowWholeStructures",
-        "mnuShowStructureonCrossSection", "mnuDisplayLoads", "mnuDisplayPrescribedDisplacements", "mnuSelectNodes",
-        "mnuMainCurves", "mnuStresses", "mnuCreateChart", "mnuUseinCurves", "mnuCrosssectionStructures",
-        "mnuDistanceMeasurement", "mnuForcesView", "mnuForces", "mnuCreateAnimation", "sepAnimation",
-        // Cross-section curves of the centre lines are not offered yet.
-        "mnuCSCurve"})
+  for (const char* name : {"mnuMainInterfaceStresses",
+                           "mnuDeformations",
+                           "mnuMainStresses",
+                           "mnuCrossSection",
+                           "mnuHintbox",
+                           "mnuStructureAxes",
+                           "mnuCrossSectionHeight",
+                           "mnuCrossSectionPoints",
+                           "mnuShowWholeStructures",
+                           "mnuShowStructureonCrossSection",
+                           "mnuDisplayLoads",
+                           "mnuDisplayPrescribedDisplacements",
+                           "mnuSelectNodes",
+                           "mnuMainCurves",
+                           "mnuStresses",
+                           "mnuCreateChart",
+                           "mnuUseinCurves",
+                           "mnuCrosssectionStructures",
+                           "mnuDistanceMeasurement",
+                           "mnuForcesView",
+                           "mnuForces",
+                           "mnuCreateAnimation",
+                           "sepAnimation"})
     state.Hide(name);
   state.Show("mnuMainForces");
+  if (OnCenterLinesCurves)
+    state.Show("mnuCSCurve");
+  else
+    state.Hide("mnuCSCurve");
   for (int i = 0; i < kStructuralForceMenuItems; ++i) {
     const std::string name = ForceMenuItemName(i).toStdString();
     if (i < static_cast<int>(FForceMenuTypes.size()))
@@ -290,7 +338,125 @@ void TFrmVisualizationSoilStructureForces::CenterLinePointsFinished(const geomet
   Invalidate(true);
 }
 
+// ---- free cross sections ----
+
+TFrmVisualizationStructuralForcesCrossSection::TFrmVisualizationStructuralForcesCrossSection(
+    std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
+    const TViewModeContext& modes, QWidget* parent)
+    : TFrmVisualizationCrossSection(std::move(data), project, modes, parent) {
+  setObjectName("FrmVisualizationStructuralForcesCrossSection");
+  visualization::TVisualizationDataStructuralForcesCrossSection* forces = StructuralForcesData();
+  const auto& types = visualization::CrossSectionStructuralForcesContourTypes();
+  for (int i = 0; i < static_cast<int>(types.size()) && i < kStructuralForceMenuItems; ++i) {
+    QAction* item = MenuItem(ForceMenuItemName(i));
+    if (item == nullptr) continue;
+    const model::TContourType type = types[static_cast<std::size_t>(i)];
+    CaptionForceMenuItem(*item, forces != nullptr ? &forces->Project().ReportCatalogue() : nullptr, type);
+    connect(item, &QAction::triggered, this, [this, type] { UpdateContourType(type); });
+  }
+  QAction* separator = FPopupMenu->addSeparator();
+  separator->setObjectName("N14");
+  auto* lines = new QMenu(QString::fromStdString(runtime::TranslateUiText("Lines")), FPopupMenu);
+  QAction* linesMenu = FPopupMenu->addMenu(lines);
+  linesMenu->setObjectName("mnuLines");
+  QAction* clearAll = lines->addAction(QString::fromStdString(runtime::TranslateUiText("Clear all")));
+  clearAll->setObjectName("mnuClearAll");
+  connect(clearAll, &QAction::triggered, this, [this] { ClearAllCenterLines(); });
+  // The base's entry serves the curves of the centre lines.
+  OnCrossSectionCurves = [this] {
+    visualization::TVisualizationDataStructuralForcesCrossSection* shown = StructuralForcesData();
+    if (!OnCenterLinesCurves || shown == nullptr) return;
+    TFloatingDialogsHidden hidden(*this);
+    OnCenterLinesCurves(*this, shown->GetCenterLines());
+  };
+  AdjustFormMenus();
+}
+
+std::string TFrmVisualizationStructuralForcesCrossSection::GetDescription() const {
+  return TFrmVisualizationCrossSection::GetDescription() + ", " +
+         runtime::TranslateUiText(visualization::kStructuralForces2DKindText);
+}
+
+visualization::TVisualizationDataStructuralForcesCrossSection*
+TFrmVisualizationStructuralForcesCrossSection::StructuralForcesData() const {
+  return dynamic_cast<visualization::TVisualizationDataStructuralForcesCrossSection*>(
+      const_cast<TFrmVisualizationStructuralForcesCrossSection*>(this)->VisualizationData());
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::UpdateContourType(model::TContourType contourType) {
+  visualization::TVisualizationDataStructuralForcesCrossSection* data = StructuralForcesData();
+  if (data == nullptr) return;
+  data->SetContourType(contourType);
+  data->GetCenterLines().CalculateCenterlines();
+  Invalidate(true);
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::ClearAllCenterLines() {
+  if (visualization::TVisualizationDataStructuralForcesCrossSection* data = StructuralForcesData())
+    data->GetCenterLines().Clear();
+  Invalidate(true);
+}
+
+QAction* TFrmVisualizationStructuralForcesCrossSection::ForceMenuItem(model::TContourType contourType) const {
+  const auto& types = visualization::CrossSectionStructuralForcesContourTypes();
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (types[i] == contourType) return MenuItem(ForceMenuItemName(static_cast<int>(i)));
+  return nullptr;
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::AdjustOwnMenus(TMenuState& state) {
+  TFrmVisualizationCrossSection::AdjustOwnMenus(state);
+  for (const char* name : {"mnuMainInterfaceStresses",
+                           "mnuDeformations",
+                           "mnuMainStresses",
+                           "mnuCrossSection",
+                           "mnuHintbox",
+                           "mnuCrossSectionHeight",
+                           "mnuCrossSectionPoints",
+                           "mnuShowWholeStructures",
+                           "mnuShowStructureonCrossSection",
+                           "mnuDisplayLoads",
+                           "mnuDisplayPrescribedDisplacements",
+                           "mnuSelectNodes",
+                           "mnuMainCurves",
+                           "mnuStresses",
+                           "mnuCreateChart",
+                           "mnuUseinCurves",
+                           "mnuCrosssectionStructures",
+                           "mnuDistanceMeasurement",
+                           "mnuForcesView",
+                           "mnuForces",
+                           "mnuCreateAnimation",
+                           "sepAnimation"})
+    state.Hide(name);
+  state.Show("mnuMainForces");
+  for (int i = 0; i < kStructuralForceMenuItems; ++i) state.Show(ForceMenuItemName(i).toStdString());
+  if (OnCenterLinesCurves)
+    state.Show("mnuCSCurve");
+  else
+    state.Hide("mnuCSCurve");
+  // The centre lines' axes.
+  state.Show("mnuStructureAxes");
+}
+
 void RegisterStructuralForcesViewForms() {
+  TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForcesCrossSection>(
+      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
+         int crossSectionNumber) -> std::unique_ptr<TMDIViewBase> {
+        auto& section = dynamic_cast<visualization::TVisualizationDataStructuralForcesCrossSection&>(*data);
+        if (crossSectionNumber >= 0) section.CrossSectionData().SetCrossSectionNumber(crossSectionNumber);
+        TViewModeContext modes;
+        modes.Set = TViewModeSet::vmsCrossSection;
+        modes.Is3D = true;
+        modes.CallType = static_cast<int>(section.Project().DisplayProjectData().CallType);
+        modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
+        plot::TPlotData& plotData = section.PlotData();
+        plot::TPlotWorld& camera = section.PlotWorld();
+        auto form = std::make_unique<TFrmVisualizationStructuralForcesCrossSection>(std::move(data), project, modes);
+        form->SetRenderData(nullptr, &plotData, &camera);
+        return form;
+      },
+      true);
   TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForces2D>(
       [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
          int) -> std::unique_ptr<TMDIViewBase> {

@@ -19,11 +19,16 @@
 #include "geometry/point.h"
 #include "model/definitions/contour_type.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/mousemodes/edit_radii_mode.h"
 
+namespace vrk::results {
+class TStructuralForcesCenterLinesList;
+}
 namespace vrk::visualization {
 class TVisualizationDataStructuralForces;
-}
+class TVisualizationDataStructuralForcesCrossSection;
+}  // namespace vrk::visualization
 
 namespace vrk::views::gui {
 
@@ -48,6 +53,12 @@ class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
   // The Forces menu's components, in menu order.
   const std::vector<model::TContourType>& ForceMenuContourTypes() const { return FForceMenuTypes; }
   QAction* ForceMenuItem(model::TContourType contourType) const;
+  // "Cross section curves": the force shown along the view's centre lines,
+  // one curve per chosen step (set by the program; the entry is hidden
+  // without it). The floating dialogs are hidden meanwhile.
+  std::function<void(TFrmVisualization& view, results::TStructuralForcesCenterLinesList& centerLines)>
+      OnCenterLinesCurves;
+  void ShowCenterLinesCurves();
 
  protected:
   TFrmVisualizationStructuralForces(std::unique_ptr<visualization::TVisualizationDataBase> data,
@@ -131,8 +142,36 @@ class TFrmVisualizationSoilStructureForces final : public TFrmVisualizationStruc
   TFrmCrossSectionPoint* FPointDialog = nullptr;
 };
 
+// The window of structural forces in a free cross section: the
+// cross-section window with a Forces menu of the eight plate components
+// (N_1, N_2, Q_12, Q_23, Q_13, M_11, M_22, M_12), "Local axes" for the
+// centre lines' axes, "Cross section curves" of its centre lines and the
+// pop-up's "Lines" > "Clear all". Its centre lines come from the "add" and
+// "generate" commands of the project's centre lines.
+class TFrmVisualizationStructuralForcesCrossSection final : public TFrmVisualizationCrossSection {
+  Q_OBJECT
+
+ public:
+  TFrmVisualizationStructuralForcesCrossSection(std::unique_ptr<visualization::TVisualizationDataBase> data,
+                                                visualization::IVisualizationProject* project,
+                                                const TViewModeContext& modes, QWidget* parent = nullptr);
+  std::string GetDescription() const override;
+  static constexpr int kViewTypeImage = 41;
+  visualization::TVisualizationDataStructuralForcesCrossSection* StructuralForcesData() const;
+  void UpdateContourType(model::TContourType contourType);
+  void ClearAllCenterLines();
+  QAction* ForceMenuItem(model::TContourType contourType) const;
+  // As TFrmVisualizationStructuralForces::OnCenterLinesCurves.
+  std::function<void(TFrmVisualization& view, results::TStructuralForcesCenterLinesList& centerLines)>
+      OnCenterLinesCurves;
+
+ protected:
+  void AdjustOwnMenus(TMenuState& state) override;
+};
+
 // Registers the structural-forces windows with the view factory, ahead of
-// the model view form; the program calls it once at start-up.
+// the model view form and the cross-section form; the program calls it
+// once at start-up, before RegisterCrossSectionViewForm.
 void RegisterStructuralForcesViewForms();
 
 }  // namespace vrk::views::gui
