@@ -29,6 +29,7 @@
 #include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_model.h"
 #include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_data_structural_forces_cross_section.h"
 #include "visualization/visualization_data_structures.h"
 #include "visualization/visualization_model_2d.h"
 
@@ -104,6 +105,19 @@ void AttachModelViewTables(views::gui::TFrmVisualizationModel& form, TProjectVie
   // A view of structural forces along centre lines: the table of the
   // forces at its lines' cut points (piles in 3D, plates in 2D), with its
   // visibility state.
+  // Structural forces in a free section: the table of the plates' forces at
+  // its lines' cut points.
+  if (auto* section = dynamic_cast<views::gui::TFrmVisualizationStructuralForcesCrossSection*>(&form)) {
+    form.OnTableClick = [section, &project] {
+      visualization::TVisualizationDataStructuralForcesCrossSection* data = section->StructuralForcesData();
+      if (data == nullptr) return;
+      tables::gui::AddCrossSectionStructuralForcesTableView(project, &data->VisibilityManager(),
+                                                            data->GetCenterLines());
+    };
+    if (QAction* table = form.MenuItem("mnuTable")) table->setEnabled(true);
+    form.AdjustMenuToCurrentView();
+    return;
+  }
   if (auto* forces = dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(&form)) {
     form.OnTableClick = [forces, &project] {
       visualization::TVisualizationDataStructuralForces* data = forces->StructuralForcesData();
@@ -243,8 +257,10 @@ void AttachCrossSectionViewHooks(views::gui::TFrmVisualizationCrossSection& form
       return data;
     };
   }
-  // "Table": the values along the section.
-  if (tables::gui::CanAddTableViews()) {
+  // "Table": the values along the section (structural forces in a section
+  // keep the table of their centre lines' forces).
+  if (tables::gui::CanAddTableViews() &&
+      dynamic_cast<views::gui::TFrmVisualizationStructuralForcesCrossSection*>(&form) == nullptr) {
     tables::ITableProject& project = owner.TableProject();
     form.OnTableClick = [shown, &project] {
       visualization::TVisualizationDataCrossSection* data = shown->CrossSectionData();

@@ -58,4 +58,11 @@ bool AddStructuralForcesTableView(ITableProject& project, bool is3D, const plot:
   return Opener()(project, std::make_unique<TTableDataStructuralForces2D>(project, visibility, &centerLines));
 }
 
+bool AddCrossSectionStructuralForcesTableView(ITableProject& project, const plot::TVisibilityManager* visibility,
+                                              const results::TStructuralForcesCenterLinesList& centerLines) {
+  if (!Opener()) return false;
+  return Opener()(project,
+                  std::make_unique<TTableDataStructuralForces3DCrossSection>(project, visibility, &centerLines));
+}
+
 }  // namespace vrk::tables::gui

@@ -70,5 +70,9 @@ bool AddCSStructureTableView(ITableProject& project, const reports::TReportInfor
 // project, else of the volume plates of a 2D project.
 bool AddStructuralForcesTableView(ITableProject& project, bool is3D, const plot::TVisibilityManager* visibility,
                                   const results::TStructuralForcesCenterLinesList& centerLines);
+// The same of volume plates along centre lines in a plane 3D cross section
+// (stored-view kind 47).
+bool AddCrossSectionStructuralForcesTableView(ITableProject& project, const plot::TVisibilityManager* visibility,
+                                              const results::TStructuralForcesCenterLinesList& centerLines);
 
 }  // namespace vrk::tables::gui

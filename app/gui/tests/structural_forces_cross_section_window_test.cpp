@@ -41,6 +41,8 @@
 #include "objectmodel/hidden_toggles.h"
 #include "plot/gui/opengl_window_output.h"
 #include "results/centerlines/center_line_helper.h"
+#include "tables/engine/table_manager.h"
+#include "tables/gui/result_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/observable_plot.h"
@@ -180,6 +182,29 @@ void CheckForcesInAFreeSectionAsANewUser() {
   EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()))),
             4u);
 
+  // Table: the plates' forces at the line's cut points, N_1 the closed form.
+  QAction* table = window->findChild<QAction*>("btnTable");
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->isVisible() && table->isEnabled());
+  table->trigger();
+  QTest::qWait(800);
+  auto* forcesTable = window->MdiArea()->findChild<tables::gui::TFrmResultTable*>("FrmTableStructuralForces");
+  ASSERT_NE(forcesTable, nullptr);
+  ASSERT_NE(forcesTable->TableManager(), nullptr);
+  tables::TTableManager& rows = *forcesTable->TableManager();
+  ASSERT_GT(rows.GetRowCount(), 4);
+  ASSERT_EQ(rows.ColumnList().Count(), 7 + 8);
+  EXPECT_EQ(rows.ColumnList().Items(7)->Header(), model::ContourTypeCaptions()[model::ctPlaneStructureN11]);
+  EXPECT_EQ(rows.ColumnList().Items(14)->Header(), model::ContourTypeCaptions()[model::ctPlaneStructureM12]);
+  for (int r = 0; r < rows.GetRowCount(); ++r) {
+    const int row = rows.GetMappedRowIndex(r);
+    const double d = -rows.ColumnList().Items(6)->GetAsDouble(row);
+    if (std::fabs(d - 2) < 1e-9) continue;
+    EXPECT_NEAR(rows.ColumnList().Items(7)->GetAsDouble(row), SlopeN1(d), 1e-8 * 800) << "row " << r;
+  }
+  window->MdiArea()->setActiveSubWindow(form);
+  QTest::qWait(300);
+
   // M_12 from the Forces menu.
   QAction* m12 = form->ForceMenuItem(model::ctPlaneStructureM12);
   ASSERT_NE(m12, nullptr);
@@ -215,8 +240,10 @@ void CheckForcesInAFreeSectionAsANewUser() {
   ChooseAllSlopeSteps();
   curvesEntry->trigger();
   QTest::qWait(1500);
-  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(window->MdiArea()->currentSubWindow());
+  auto* chart = window->MdiArea()->findChild<curves::gui::TFrmChart*>();
   ASSERT_NE(chart, nullptr);
+  window->MdiArea()->setActiveSubWindow(chart);
+  QTest::qWait(300);
   curves::TGraph& graph = chart->Graph();
   EXPECT_EQ(graph.GraphType(), curves::gtCrossSectionCurves);
   ASSERT_EQ(graph.NrCurves(), 5) << "steps 0 to 4";
