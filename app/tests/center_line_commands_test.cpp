@@ -33,6 +33,8 @@
 #include "results/datamodel/data_model.h"
 #include "views/mdi_view_base.h"
 #include "views/observable_plot.h"
+#include "views/stored_views.h"
+#include "views/view_factory.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_model.h"
@@ -745,6 +747,53 @@ TEST_F(CenterLineCommandsTest, ForcesInAFreeSectionKeepWorkingWhenTheirSourceClo
   EXPECT_EQ(builder->CenterLineItems().size(), 2u);
   EXPECT_NE(forces->GetDescription().find("Structural forces in volume plates"), std::string::npos)
       << forces->GetDescription();
+}
+
+TEST_F(CenterLineCommandsTest, OnlyAFreeSectionOpensTheForcesInItsPlane) {
+  Open(true);
+  TProjectViews& views = *ProjectViewsOf(*Project);
+  views::TOutputViewList& list = views.Views();
+  const auto lastData = [&list] { return list.VisualisationData(list.Count() - 1); };
+  ASSERT_NE(OpenSection("cstVertical 5 0 0 5 10 0"), nullptr);
+  auto* vertical = dynamic_cast<visualization::TVisualizationDataCrossSection*>(lastData());
+  ASSERT_NE(OpenSection("cstFree 0 3 0 10 3 0 0 7 -5"), nullptr);
+  auto* free = dynamic_cast<visualization::TVisualizationDataCrossSection*>(lastData());
+  ASSERT_TRUE(vertical != nullptr && free != nullptr);
+  EXPECT_TRUE(views::TViewFactory::OffersSoilStructureForcesView(*View));
+  EXPECT_FALSE(views::TViewFactory::OffersSoilStructureForcesView(*vertical));
+  EXPECT_TRUE(views::TViewFactory::OffersSoilStructureForcesView(*free));
+  // Without a form: no view, and the number is free again.
+  views::TViewFactory::ClearViewCreators();
+  const int count = list.Count();
+  EXPECT_FALSE(views::TViewFactory::AddSoilStructureForcesView(list, &views.VisualizationProject(), *free, nullptr));
+  EXPECT_EQ(list.Count(), count);
+  const int next = list.ReserveCrossSectionNumber();
+  list.FreeCrossectionNumber(next);
+  views::TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForcesCrossSection>(
+      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
+         int) -> std::unique_ptr<views::TMDIViewBase> {
+        return std::make_unique<TWindowlessModelView>(std::move(data), project);
+      },
+      true);
+  EXPECT_FALSE(
+      views::TViewFactory::AddSoilStructureForcesView(list, &views.VisualizationProject(), *vertical, nullptr));
+  EXPECT_FALSE(views::TViewFactory::AddSoilStructureForcesView(list, nullptr, *free, nullptr));
+  EXPECT_EQ(list.Count(), count);
+  ASSERT_TRUE(views::TViewFactory::AddSoilStructureForcesView(list, &views.VisualizationProject(), *free, nullptr));
+  ASSERT_EQ(list.Count(), count + 1);
+  auto* forces = dynamic_cast<visualization::TVisualizationDataStructuralForcesCrossSection*>(lastData());
+  ASSERT_NE(forces, nullptr);
+  EXPECT_EQ(forces->CrossSectionData().CrossSectionNumber(), next);
+  EXPECT_EQ(forces->OriginalView(), free);
+  EXPECT_TRUE(forces->CrossSectionData().GetCSPoints() == free->CrossSectionData().GetCSPoints());
+  // No view of its kind opens from it, nor from a stored view.
+  EXPECT_FALSE(views::TViewFactory::OffersSoilStructureForcesView(*forces));
+  EXPECT_FALSE(views::TViewFactory::AddSoilStructureForcesView(list, &views.VisualizationProject(), *forces, nullptr));
+  views::TStoredView stored;
+  stored.SetVisualizationDataBase(forces->Clone());
+  EXPECT_FALSE(views::TViewFactory::AddFromStoredView(list, stored, nullptr));
+  EXPECT_EQ(list.Count(), count + 1);
+  views::TViewFactory::ClearViewCreators();
 }
 
 // ---- centre lines to cross-section curves ----

@@ -221,10 +221,19 @@ TEST(MainWindowMenus, ButtonsOfTheActiveChildWindow) {
   runtime::SetHiddenToggleQuery(
       [](std::string_view name) { return name == "STRUCTURAL_FORCES_CROSS_SECTION" || name == "INTERACTION_DIAGRAM"; });
   menus.UpdateActiveChildButtons(child);
-  runtime::SetHiddenToggleQuery(nullptr);
   EXPECT_TRUE(menus.btnSoilStructureForces->isVisible());
   EXPECT_TRUE(menus.btnInteractionDiagram->isVisible());
   EXPECT_TRUE(menus.btnInteractionDiagram->isEnabled());
+  // A plane section: enabled only where the view opens one (a free section,
+  // not one of structural forces already).
+  child.IsCrossSection3DLine = false;
+  for (const bool offers : {true, false}) {
+    child.OffersSoilStructureForces = offers;
+    menus.UpdateActiveChildButtons(child);
+    EXPECT_TRUE(menus.btnSoilStructureForces->isVisible());
+    EXPECT_EQ(menus.btnSoilStructureForces->isEnabled(), offers);
+  }
+  runtime::SetHiddenToggleQuery(nullptr);
 
   // A cross-section curves view shows the extreme values, a chart keeps
   // the Arias button as it set it.
