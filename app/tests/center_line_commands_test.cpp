@@ -747,6 +747,21 @@ TEST_F(CenterLineCommandsTest, ForcesInAFreeSectionKeepWorkingWhenTheirSourceClo
   EXPECT_EQ(builder->CenterLineItems().size(), 2u);
   EXPECT_NE(forces->GetDescription().find("Structural forces in volume plates"), std::string::npos)
       << forces->GetDescription();
+
+  // Stored: "ForceType" below "DisplayManager", read back; a node without
+  // one reads as ctNone (200).
+  forces->SetContourType(model::ctPlaneStructureQ23);
+  pugi::xml_document stored;
+  forces->SaveToXML(stored.append_child("View"));
+  const pugi::xml_node forceType = stored.child("View").child("DisplayManager").child("ForceType");
+  ASSERT_TRUE(forceType);
+  EXPECT_EQ(forceType.text().as_int(), static_cast<int>(model::ctPlaneStructureQ23));
+  forces->SetContourType(model::ctPlaneStructureN11);
+  forces->LoadFromXML(stored.child("View"));
+  EXPECT_EQ(forces->GetContourType(), model::ctPlaneStructureQ23);
+  stored.child("View").child("DisplayManager").remove_child("ForceType");
+  forces->LoadFromXML(stored.child("View"));
+  EXPECT_EQ(static_cast<int>(forces->GetContourType()), 200);
 }
 
 TEST_F(CenterLineCommandsTest, OnlyAFreeSectionOpensTheForcesInItsPlane) {
@@ -794,6 +809,56 @@ TEST_F(CenterLineCommandsTest, OnlyAFreeSectionOpensTheForcesInItsPlane) {
   EXPECT_FALSE(views::TViewFactory::AddFromStoredView(list, stored, nullptr));
   EXPECT_EQ(list.Count(), count + 1);
   views::TViewFactory::ClearViewCreators();
+}
+
+TEST_F(CenterLineCommandsTest, TheAutomaticToolsCommandsGiveTheForcesOfASectionLinesInItsPlane) {
+  Open(true);
+  TProjectViews& views = *ProjectViewsOf(*Project);
+  ASSERT_NE(OpenSection("cstFree 0 3 0 10 3 0 0 7 -5"), nullptr);
+  auto* source = dynamic_cast<visualization::TVisualizationDataCrossSection*>(
+      views.Views().VisualisationData(views.Views().Count() - 1));
+  ASSERT_NE(source, nullptr);
+  auto data = std::make_unique<visualization::TVisualizationDataStructuralForcesCrossSection>(
+      views.VisualizationProject(), views.Views().ReserveCrossSectionNumber(), *source);
+  data->Initialize();
+  visualization::TVisualizationDataStructuralForcesCrossSection* forces = data.get();
+  ASSERT_TRUE(
+      views.Views().AddView(std::make_unique<TWindowlessModelView>(std::move(data), &views.VisualizationProject())));
+  views::TObservablePlot* plot = Project->GetPlotFromVisualizationData(forces);
+  ASSERT_NE(plot, nullptr);
+  // What the automatic tool sends: the criteria, its use by the plot, the
+  // detection in the plot's plane and the "add" of the line found.
+  ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) (SandLayer)")) << Interpreter().LastExtraInfo();
+  const std::string criteria = Manager->CriteriaObjects().Item(0)->Name();
+  ASSERT_TRUE(Interpreter().Interpret("add " + plot->Name() + " " + criteria)) << Interpreter().LastExtraInfo();
+  ASSERT_TRUE(Interpreter().Interpret("generate " + plot->Name() + " Phase_2 " + criteria))
+      << Interpreter().LastExtraInfo();
+  ASSERT_EQ(Manager->CenterLines().Count(), 1);
+  const std::string name = Manager->CenterLines().CenterLine(0)->Name();
+  ASSERT_TRUE(Interpreter().Interpret("add " + plot->Name() + " " + name)) << Interpreter().LastExtraInfo();
+  ASSERT_EQ(forces->GetCenterLines().Count(), 1);
+  results::TStructuralForcesCenterLine& line = *forces->GetCenterLines().Item(0);
+  ASSERT_FALSE(line.Segments().empty());
+  const geometry::TVector4d plane = forces->CutPlane();
+  for (const auto& segment : line.Segments()) {
+    auto* inPlane = dynamic_cast<results::TCenterLineSegment3D*>(segment.get());
+    ASSERT_NE(inPlane, nullptr);
+    ASSERT_TRUE(inPlane->CrossSectionPlane().has_value());
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR((*inPlane->CrossSectionPlane())[k], plane[k], 1e-12) << k;
+  }
+  forces->GetCenterLines().CalculateCenterlines();
+  EXPECT_TRUE(line.IsCalculated());
+  int finite = 0;
+  for (const auto& segment : line.Segments())
+    for (const auto& polygon : segment->GetCrossSection().CrossSectionSoilElemList().Items())
+      for (const results::TCrossSectionSoilElemPoint& point : polygon->Points()) {
+        // The line runs in the sand, on the plane.
+        EXPECT_NEAR(plane[0] * point.Coord().X + plane[1] * point.Coord().Y + plane[2] * point.Coord().Z + plane[3], 0,
+                    1e-9);
+        EXPECT_GT(point.Coord().Z, -2 - 1e-9);
+        if (std::isfinite(point.GetValue(0))) ++finite;
+      }
+  EXPECT_GT(finite, 2);
 }
 
 // ---- centre lines to cross-section curves ----
