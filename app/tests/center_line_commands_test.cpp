@@ -748,6 +748,19 @@ TEST_F(CenterLineCommandsTest, ForcesInAFreeSectionKeepWorkingWhenTheirSourceClo
   EXPECT_NE(forces->GetDescription().find("Structural forces in volume plates"), std::string::npos)
       << forces->GetDescription();
 
+  // Another step: the lines are evaluated anew (the footing's load of
+  // phase 2 changes the stresses along the line).
+  ASSERT_EQ(Project->ChangeStep(4, 2), ceNone);
+  views.Views().ReInitializeViews();
+  forces->GetCenterLines().CalculateCenterlines();
+  EXPECT_TRUE(line.IsCalculated());
+  double change = 0;
+  for (const auto& each : line.Segments())
+    for (const auto& polygon : each->GetCrossSection().CrossSectionSoilElemList().Items())
+      for (const results::TCrossSectionSoilElemPoint& point : polygon->Points())
+        change = std::max(change, std::fabs(point.GetValue(0) - n1(-point.Coord().Z)));
+  EXPECT_GT(change, 1e-3);
+
   // Stored: "ForceType" below "DisplayManager", read back; a node without
   // one reads as ctNone (200).
   forces->SetContourType(model::ctPlaneStructureQ23);
