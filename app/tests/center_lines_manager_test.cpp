@@ -284,7 +284,7 @@ class CenterLinesManagerViews : public CenterLinesManagerTest {
     return *Views.back();
   }
   static results::TStructuralForcesCenterLinesList& LinesOf(visualization::TVisualizationData& view) {
-    return dynamic_cast<TViewStructuralForcesCenterLines&>(view.CenterLines()).List();
+    return view.CenterLineVisualizationData().StructuralForcesCenterLines();
   }
   TStructuralForcesCenterLine* AddTo(visualization::TVisualizationData& view, const TCenterLine& line) {
     objectmodel::TVrkOwned<TStructuralForcesCenterLine> forces =
