@@ -134,6 +134,9 @@ TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplay
 // The builder refers to the display manager and the plot data, the
 // renderer to the builder's items: they go first.
 TVisualizationData::~TVisualizationData() {
+  // The builder frees its items' renderers as it goes: not on a freed
+  // renderer.
+  if (FVisualization) FVisualization->SetRenderer(nullptr);
   FRenderer.reset();
   FVisualization.reset();
   runtime::TMulticastEventManager::Unregister(this);
