@@ -327,6 +327,8 @@ void CheckCylinderImportAsANewUser() {
           EXPECT_EQ(dialog.clbStrings->item(i)->checkState(), Qt::Checked);
         }
         EXPECT_EQ(dialog.windowTitle(), "Select centerlines to import");
+        dialog.grab().save(
+            QString::fromStdString(gui_testing::TestPictureFile("footing3d_import_dialog.png").string()));
       },
       false, seen);
   button->click();
