@@ -638,14 +638,16 @@ void TfrmTaskProgress::WaitWithProgressWindowUsing(const runtime::TVrkTaskArray&
   if (!waitAll(1001)) throw EAppError("Progress window closed, but threads not finished.");
 }
 
-void InstallTaskProgressWindow() {
-  // Calls handed to the main thread while it waits for no task run in its
-  // event loop.
+void InstallMainThreadCallsInEventLoop() {
   runtime::SetMainThreadWakeHook([] {
     if (QCoreApplication* application = QCoreApplication::instance())
       QMetaObject::invokeMethod(
           application, [] { runtime::RunQueuedMainThreadCalls(); }, Qt::QueuedConnection);
   });
+}
+
+void InstallTaskProgressWindow() {
+  InstallMainThreadCallsInEventLoop();
   TFrameTaskRegistry::RegisterFrame(std::make_unique<TframeTaskSimpleAssociation>());
   runtime::TVrkTaskController::SetOnWaitForTasks(
       runtime::TWaitForTasksEvent::Free<&TfrmTaskProgress::WaitWithProgressWindow>());

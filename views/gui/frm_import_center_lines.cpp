@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "runtime/gui/form_placement.h"
 #include "runtime/translation.h"
 
 namespace vrk::views::gui {
@@ -52,7 +53,10 @@ TFrmImportCenterLines::TFrmImportCenterLines(QWidget* parent) : QDialog(parent) 
   layout->addLayout(selection);
   layout->addLayout(bottom);
   resize(420, 320);
+  runtime::gui::RestoreFormPlacement(*this, "TFrmImportCenterLines");
 }
+
+TFrmImportCenterLines::~TFrmImportCenterLines() { runtime::gui::SaveFormPlacement(*this, "TFrmImportCenterLines"); }
 
 void TFrmImportCenterLines::Add(const std::string& description, const void* object, bool selected) {
   auto* item = new QListWidgetItem(QString::fromStdString(description), clbStrings);

@@ -1,7 +1,8 @@
 #pragma once
 // "Select centerlines to import": the volumes whose cylinder definitions
 // can be imported, each with a check box; "Select all" and "Deselect all"
-// check or clear them; OK imports the checked ones.
+// check or clear them; OK imports the checked ones. The dialog comes back
+// where it was last left.
 
 #include <QCheckBox>
 #include <QDialog>
@@ -16,6 +17,7 @@ class TFrmImportCenterLines : public QDialog {
 
  public:
   explicit TFrmImportCenterLines(QWidget* parent = nullptr);
+  ~TFrmImportCenterLines() override;
 
   // Appends an item with the text for "object" (borrowed), checked when
   // "selected".
