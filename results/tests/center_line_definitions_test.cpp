@@ -10,6 +10,8 @@
 #include <string>
 
 #include "files/tests/test_support.h"
+#include "objectmodel/storage/json_storage.h"
+#include "objectmodel/storage/persister.h"
 #include "results/centerlines/center_line_definitions.h"
 
 namespace vrk::results {
@@ -74,6 +76,44 @@ TEST(CylinderDefinitions, AnEntryWithoutSourceKeepsAnEmptyIdentity) {
   EXPECT_EQ(read.Errors, "");
   ASSERT_EQ(read.Cylinders.size(), 1u);
   EXPECT_TRUE(read.Cylinders[0]->SourceID().IsEmpty());
+}
+
+// Written through the JSON storage form and read by Python's json: the
+// entry's node names and SourceID as the other program writes them, and
+// the file reads back as it was written.
+TEST(CylinderDefinitions, WrittenDefinitionsReadBack) {
+  files::testing::TTempFolder folder;
+  const std::string path = (folder.Path() / "written.centerlines").string();
+  {
+    objectmodel::TVrkOwned<objectmodel::TVrkObservableObjectList> list =
+        objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(nullptr, true);
+    objectmodel::TVrkOwned<TSFCenterLineCylindricalObject> cylinder =
+        objectmodel::VrkNew<TSFCenterLineCylindricalObject>(nullptr);
+    cylinder->SetSourceName("Pile 1");
+    cylinder->SetSourceID(objectmodel::TUniqueID::FromText(kPileSource));
+    cylinder->SetOrigin({5.3, 4.6, -0.3});
+    cylinder->SetEndPoint({5.3, 4.6, -4.7});
+    cylinder->SetAxis1({0, 0, -1});
+    cylinder->SetAxis2({1, 0, 0});
+    cylinder->SetAxis3({0, 1, 0});
+    list->Add(cylinder.release());
+    objectmodel::THierarchicPersisters::PersistObject(list.get(), path, &objectmodel::THSJSON::StaticClass());
+  }
+  const std::string check =
+      std::string("/usr/bin/python3 -c \"import json,sys; root = json.load(open(sys.argv[1])); ") +
+      "entry = root['__value'][0]; names = [c['__name'].lower() for c in entry['__value']]; " +
+      "value = dict((c['__name'].lower(), c['__value']) for c in entry['__value']); " +
+      "assert entry['__name'].lower() == 'sfcenterlinecylindricalobject', entry['__name']; " +
+      "assert value['sourceid'] == '" + kPileSource + "', value['sourceid']; " +
+      "assert float(value['cylendpointz']) == -4.7 and value['sourcename'] == 'Pile 1'; " +
+      "assert all(n in names for n in ['cyloriginx', 'cylaxis3z'])\" '" + path + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
+  const TCylinderDefinitions read = ReadCylinderDefinitions(path);
+  EXPECT_EQ(read.Errors, "");
+  ASSERT_EQ(read.Cylinders.size(), 1u);
+  EXPECT_EQ(read.Cylinders[0]->SourceID().AsText(), kPileSource);
+  ExpectVector(read.Cylinders[0]->EndPoint(), 5.3, 4.6, -4.7);
+  ExpectVector(read.Cylinders[0]->Axis3(), 0, 1, 0);
 }
 
 // Every problem discards the whole file and is named.
