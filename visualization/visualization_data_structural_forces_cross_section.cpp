@@ -115,11 +115,7 @@ TVisualizationDataStructuralForcesCrossSection::TVisualizationDataStructuralForc
     : TVisualizationDataCrossSection(project, CrossSectionForcesDisplayManager(project), crossSectionNumber,
                                      source.CrossSectionData().GetCSPoints()),
       FOriginal(&source) {
-  FCenterLinesList = CenterLines().StructuralForcesList();
-  if (FCenterLinesList == nullptr) {
-    FOwnCenterLines = std::make_unique<results::TStructuralForcesCenterLinesList>();
-    FCenterLinesList = FOwnCenterLines.get();
-  }
+  FConstructed = true;
   CreateVisualization();
 }
 
@@ -147,15 +143,15 @@ geometry::TVector4d TVisualizationDataStructuralForcesCrossSection::CutPlane() c
 }
 
 void TVisualizationDataStructuralForcesCrossSection::CreateVisualization() {
-  // The base's constructor runs before the centre lines are known.
-  if (FCenterLinesList == nullptr) return;
+  // The base's constructor runs before this view's builder can be made.
+  if (!FConstructed) return;
   SetVisualization(std::make_unique<TVisualizationStructuralForcesCrossSection>(
-      ForcesDisplayManager(), ModelProject(), &EntityVisibility(), CrossSectionData(), *FCenterLinesList));
+      ForcesDisplayManager(), ModelProject(), &EntityVisibility(), CrossSectionData(), GetCenterLines()));
 }
 
 void TVisualizationDataStructuralForcesCrossSection::DoReInitialize() {
   TVisualizationDataCrossSection::DoReInitialize();
-  SetCenterLinesContourType(*FCenterLinesList, GetContourType());
+  SetCenterLinesContourType(GetCenterLines(), GetContourType());
 }
 
 std::string TVisualizationDataStructuralForcesCrossSection::GetContourTitle() const {
@@ -200,8 +196,8 @@ std::unique_ptr<TVisualizationData> TVisualizationDataStructuralForcesCrossSecti
       ModelProject(), CrossSectionData().CrossSectionNumber(), *this);
   copy->FOriginal = FOriginal;
   copy->SetContourType(GetContourType());
-  for (int i = 0; i < FCenterLinesList->Count(); ++i)
-    copy->GetCenterLines().Add(FCenterLinesList->Item(i)->Clone().release());
+  for (int i = 0; i < GetCenterLines().Count(); ++i)
+    copy->GetCenterLines().Add(GetCenterLines().Item(i)->Clone().release());
   return copy;
 }
 

@@ -81,7 +81,9 @@ class TVisualizationDataStructuralForcesCrossSection final : public TVisualizati
   TDisplayManagerCrossSectionStructuralForces& ForcesDisplayManager() const;
   model::TContourType GetContourType() const { return ForcesDisplayManager().GetContourType(); }
   void SetContourType(model::TContourType value) { ForcesDisplayManager().SetContourType(value); }
-  results::TStructuralForcesCenterLinesList& GetCenterLines() const { return *FCenterLinesList; }
+  results::TStructuralForcesCenterLinesList& GetCenterLines() const {
+    return CenterLineVisualizationData().StructuralForcesCenterLines();
+  }
   // The plane of the view's cut (n, w with n . p + w = 0), which the
   // segments of its centre lines lie in.
   geometry::TVector4d CutPlane() const;
@@ -104,8 +106,8 @@ class TVisualizationDataStructuralForcesCrossSection final : public TVisualizati
 
  private:
   const TVisualizationDataCrossSection* FOriginal;
-  std::unique_ptr<results::TStructuralForcesCenterLinesList> FOwnCenterLines;
-  results::TStructuralForcesCenterLinesList* FCenterLinesList = nullptr;
+  // Set once the constructor made the builder.
+  bool FConstructed = false;
 };
 
 }  // namespace vrk::visualization
