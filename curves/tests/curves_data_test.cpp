@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "curves/data/curves_data_miner.h"
 #include "curves/data/data_for_curves.h"
 #include "curves/tests/curves_test_support.h"
+#include "files/calculated_results.h"
 #include "model/definitions/contour_type_tables.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/node.h"
@@ -259,6 +261,50 @@ TEST(CurvesDataMinerFailure, AnUnreadableFirstStepFailsAndTheNextMiningWorks) {
     const double want = values["total"][1].get<double>();
     EXPECT_NEAR(data.CurvesData().GetResultData(point, std::stoi(step), model::ctUy, 0), want,
                 1e-9 * std::max(1.0, std::fabs(want)))
+        << "step " << step;
+  }
+}
+
+// Calculated results of the project's data model are evaluated by the
+// miner's own model at a node and a stress point and stored under their
+// numbers: 1000 u_y and u_y - u_x of the reference node, and the first
+// result's effective vertical stress halved at a stress point.
+TEST(CurvesDataMinerCalculatedResults, EachResultUnderItsNumber) {
+  testing::TReferenceProjectCopy project("footing2d", "footing2d.v2dx");
+  results::TDataModel projectModel(nullptr, nullptr);
+  const auto add = [&](const std::string& formula, std::vector<model::TContourType> variables) {
+    auto result = std::make_unique<files::TCalculatedResult>();
+    result->Description = formula;
+    result->Formula = formula;
+    result->Enabled = true;
+    for (const model::TContourType type : variables)
+      result->Variables.Add(std::make_unique<files::TExtendedContourType>(type, 0));
+    projectModel.CalculatedResults().Add(std::move(result));
+  };
+  add("1000*A", {model::ctUy});
+  add("A-B", {model::ctUy, model::ctUx});
+  add("A/2", {Quantity("ctSigyyE")});
+  TMinedData data(*project.Dir, projectModel);
+  const nlohmann::json& centre = project.Expected["nodes"]["surface_centre"];
+  const nlohmann::json& clay = project.Expected["stress_points"]["clay_mid_depth"];
+  model::TNode node(centre["id"].get<int>(), 0, 0, 0);
+  model::TStressPoint stressPoint(clay["id"].get<int>(), 0, 0, 0);
+  data.NodeStressPoints().AddIfNotExists(model::TPointVariant(&node));
+  data.NodeStressPoints().AddIfNotExists(model::TPointVariant(&stressPoint));
+  const model::TNodeStressPoint& nodePoint = data.NodeStressPoints().GetNodeStresspoint(0);
+  const model::TNodeStressPoint& spPoint = data.NodeStressPoints().GetNodeStresspoint(1);
+  TCurvesDataMiner(*project.Dir)
+      .GetData(data, TCurvesDataMiner(*project.Dir).StepList(), {&nodePoint, &spPoint}, {model::ctCalcParameter});
+  for (const auto& [step, values] : centre["by_step"].items()) {
+    const double ux = values["total"][0].get<double>(), uy = values["total"][1].get<double>();
+    const int number = std::stoi(step);
+    EXPECT_NEAR(data.CurvesData().GetResultData(nodePoint, number, model::ctCalcParameter, 0), 1000 * uy, 1e-9);
+    EXPECT_NEAR(data.CurvesData().GetResultData(nodePoint, number, model::ctCalcParameter, 1), uy - ux, 1e-12);
+  }
+  for (const auto& [step, values] : clay["by_step"].items()) {
+    const double syy = values["stress"]["Syy"].get<double>();
+    EXPECT_NEAR(data.CurvesData().GetResultData(spPoint, std::stoi(step), model::ctCalcParameter, 2), syy / 2,
+                1e-9 * std::max(1.0, std::fabs(syy)))
         << "step " << step;
   }
 }

@@ -49,6 +49,7 @@
 #include "curves/gui/curve_points_frame.h"
 #include "curves/gui/curve_table_windows.h"
 #include "curves/gui/curves_manager_window.h"
+#include "files/calculated_results.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/contour_type_tables.h"
@@ -1113,6 +1114,87 @@ TEST_F(StructureSelectionTest, ARectangleOverTwoKindsAsksForOneUnlessOneIsSelect
   EXPECT_TRUE(viewed.Shown);
   EXPECT_EQ(Selected(), (std::vector<int>{A}));
   EXPECT_EQ(selectionEvents, 1);
+}
+
+// Calculated results of the project: a new chart from the curves manager
+// ("&New") offers, for a stress point, one quantity per calculated result
+// under a heading (the first result holds there, so the report is taken); the curve of the second one (half the
+// effective vertical stress) has the reference project's values at every step.
+TEST_F(ModelViewHooksTest, NewChartOfACalculatedResultOfAStressPoint) {
+  ASSERT_NE(Form, nullptr);
+  const nlohmann::json& expected = Footing.Expected["stress_points"]["clay_mid_depth"];
+  const int id = expected["id"];
+  const auto add = [&](const std::string& description, const std::string& formula, model::TContourType variable) {
+    auto result = std::make_unique<files::TCalculatedResult>();
+    result->Description = description;
+    result->Formula = formula;
+    result->Enabled = true;
+    result->Variables.Add(std::make_unique<files::TExtendedContourType>(variable, 0));
+    Project->Data().CalculatedResults().Add(std::move(result));
+  };
+  add("Horizontal stress in MPa", "A/1000", model::ctSigxxE);
+  add("Half vertical stress", "A/2", model::ctSigyyE);
+  ScriptPicks();
+  model::TStressPoint* point = Project->Data().StressPoints().Get(id);
+  ASSERT_NE(point, nullptr);
+  plot::TPlotRecSymbolStressPoint symbol;
+  symbol.SetStressPoint(point, point->ID());
+  Picks.Hits = {&symbol};
+  Form->OnPopupMenuPopup({150, 150});
+  Form->MenuItem("mnuCreateChart")->trigger();
+  views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
+  ASSERT_EQ(list.Count(), 2) << "the chart of the stress point";
+  Window->findChild<QMdiArea*>()->setActiveSubWindow(Form);
+  Form->AdjustMenuToCurrentView();
+  QAction* manager = Form->MenuItem("mnuCurvesManager");
+  ASSERT_NE(manager, nullptr);
+  manager->trigger();
+  curves::gui::TChartMainForm* window = Window->CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  QStringList results;
+  QString heading;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+    shown = wizard != nullptr;
+    if (wizard == nullptr) return;
+    curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+    for (int i = 0; i < page.YData()->count(); ++i)
+      if (page.YData()->itemText(i).contains(QString::number(id))) page.YData()->setCurrentIndex(i);
+    QTreeWidgetItem* second = nullptr;
+    for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it) {
+      const QVariantList values = (*it)->data(0, Qt::UserRole).toList();
+      if (values.size() != 3 || values[0].toInt() != model::ctCalcParameter) continue;
+      results << (*it)->text(0) + "=" + values[2].toString();
+      if ((*it)->parent() != nullptr) heading = (*it)->parent()->text(0);
+      if (values[2].toInt() == 1) second = *it;
+    }
+    if (second == nullptr) {
+      QTest::mouseClick(wizard->CancelButton(), Qt::LeftButton);
+      return;
+    }
+    page.YTree()->setCurrentItem(second);
+    EXPECT_TRUE(wizard->OkButton()->isEnabled());
+    QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(window->NewButton(), Qt::LeftButton);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(results.join(", ").toStdString(), "Horizontal stress in MPa=0, Half vertical stress=1");
+  EXPECT_FALSE(heading.isEmpty()) << "under a heading";
+  QApplication::processEvents();
+  ASSERT_EQ(list.Count(), 3) << "the new chart in its view";
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(2));
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->Graph().NrCurves(), 1);
+  const curves::TCurve& curve = chart->Graph().Curve(0);
+  EXPECT_EQ(curve.PointY().FContourType, model::ctCalcParameter);
+  EXPECT_EQ(curve.PointY().FStateParam, 1);
+  ASSERT_EQ(curve.Points.size(), 5u);
+  for (const curves::TPointRec& value : curve.Points) {
+    const double syy = expected["by_step"][std::to_string(value.FStepNo)]["stress"]["Syy"];
+    EXPECT_NEAR(value.FCoordinates[1], syy / 2, 1e-9 * std::max(1.0, std::fabs(syy))) << "step " << value.FStepNo;
+  }
+  window->close();
 }
 
 }  // namespace
