@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -19,12 +20,15 @@
 #include "curves/data/data_for_curves.h"
 #include "curves/tests/curves_test_support.h"
 #include "files/calculated_results.h"
+#include "materials/soil/soil_strategy.h"
+#include "materials/soil/strategies/soil_strategies.h"
 #include "model/definitions/contour_type_tables.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
 #include "objectmodel/object_manager.h"
 #include "results/datamodel/data_model.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::curves {
 namespace {
@@ -263,6 +267,50 @@ TEST(CurvesDataMinerFailure, AnUnreadableFirstStepFailsAndTheNextMiningWorks) {
                 1e-9 * std::max(1.0, std::fabs(want)))
         << "step " << step;
   }
+}
+
+// The footing whose clay has two user-defined state parameters at every
+// stress point: mining the quantity stores each parameter under its index
+// with the values the step files hold (read back by Python from the
+// blocks), and names the parameters met for the point.
+TEST(CurvesDataMinerStateParameters, EachParameterUnderItsIndex) {
+  testing::TReferenceProjectCopy project("footing2d", "footing2d.v2dx");
+  const std::string script = std::string(VRK_SOURCE_DIR) + "/results/tests/data/footing2d_state_parameters.py";
+  const std::string folder = project.Data().string();
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " write " + folder).c_str()), 0);
+  const int id = project.Expected["stress_points"]["clay_mid_depth"]["id"].get<int>();
+  const auto stored = test_support::RunNumpy(
+      "import subprocess, sys\nsys.stdout.write(subprocess.check_output("
+      "['/usr/bin/python3', '" +
+      script + "', 'read', '" + folder + "', '" + std::to_string(id) + "']).decode())");
+  if (!stored) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not installed";
+  ASSERT_EQ(stored->size(), 15U);
+  // The clay's soil model tells that it has state parameters.
+  materials::SetStrategyClassForSoilModel(materials::SoilStrategyClassForValue);
+  struct TLookupReset {
+    ~TLookupReset() { materials::SetStrategyClassForSoilModel(nullptr); }
+  } reset;
+  results::TDataModel projectModel(nullptr, nullptr);
+  TMinedData data(*project.Dir, projectModel);
+  model::TStressPoint stressPoint(id, 0, 0, 0);
+  data.NodeStressPoints().AddIfNotExists(model::TPointVariant(&stressPoint));
+  const model::TNodeStressPoint& point = data.NodeStressPoints().GetNodeStresspoint(0);
+  TCurvesDataMiner(*project.Dir).GetSingleCurve(data, point, model::ctStateParameter);
+  for (std::size_t row = 0; row < 5; ++row) {
+    const int step = static_cast<int>((*stored)[3 * row]);
+    for (int index = 0; index < 2; ++index)
+      EXPECT_NEAR(data.CurvesData().GetResultData(point, step, model::ctStateParameter, index),
+                  (*stored)[3 * row + 1 + static_cast<std::size_t>(index)], 1e-9)
+          << "step " << step << ", parameter " << index;
+  }
+  EXPECT_TRUE(std::isnan(data.CurvesData().GetResultData(point, 4, model::ctStateParameter, 2))) << "no third one";
+  const auto& met = data.StateParametersForAllPhases()[TCurvePointIdentity::Of(point)];
+  ASSERT_EQ(met.size(), 2U);
+  std::vector<std::pair<int, std::string>> names;
+  for (const auto& [name, entry] : met) names.emplace_back(entry.Parameter.Index, name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::pair<int, std::string>>{{0, "[ClayModel] State parameter 1"},
+                                                             {1, "[ClayModel] State parameter 2"}}));
 }
 
 // Calculated results of the project's data model are evaluated by the

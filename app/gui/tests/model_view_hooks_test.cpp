@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,6 +68,7 @@
 #include "results/loaders/data_loader.h"
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
+#include "test_support/numpy_check.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/hint_box_target.h"
@@ -111,9 +113,21 @@ std::string Unit(const views::THintInfoNode* row) { return row != nullptr ? row-
 std::string Caption(model::TContourType type) { return model::ContourTypeCaptions()[type]; }
 std::string Shown(double value) { return reports::FloatToRichText(value, 4); }
 
+// Makes the copy's clay a user-defined soil model with two state
+// parameters at every stress point (the script's "read" prints what the
+// step files then hold).
+const std::string& StateParameterScript() {
+  static const std::string script = std::string(VRK_SOURCE_DIR) + "/results/tests/data/footing2d_state_parameters.py";
+  return script;
+}
+
 class ModelViewHooksTest : public ::testing::Test {
  public:
-  ModelViewHooksTest() {
+  explicit ModelViewHooksTest(bool stateParameters = false) {
+    if (stateParameters) {
+      const std::string command = "/usr/bin/python3 " + StateParameterScript() + " write " + Footing.Data().string();
+      EXPECT_EQ(std::system(command.c_str()), 0);
+    }
     runtime::TUserRegistry::SetDefaultFile(FFolder.Path() / "registry.json");
     PrepareHooksProgram();
     materials::CreateOutputMaterialClient(true, false);
@@ -1193,6 +1207,89 @@ TEST_F(ModelViewHooksTest, NewChartOfACalculatedResultOfAStressPoint) {
   for (const curves::TPointRec& value : curve.Points) {
     const double syy = expected["by_step"][std::to_string(value.FStepNo)]["stress"]["Syy"];
     EXPECT_NEAR(value.FCoordinates[1], syy / 2, 1e-9 * std::max(1.0, std::fabs(syy))) << "step " << value.FStepNo;
+  }
+  window->close();
+}
+
+// The footing whose clay is a user-defined soil model with two state
+// parameters: a new chart from the curves manager ("&New") offers, for a
+// clay stress point, one quantity per state parameter; the curve of the
+// second one has, at every step, the value the step files hold (read back
+// by Python from the blocks).
+class StateParameterCurvesTest : public ModelViewHooksTest {
+ public:
+  StateParameterCurvesTest() : ModelViewHooksTest(true) {}
+};
+
+TEST_F(StateParameterCurvesTest, NewChartOfAStateParameterOfAStressPoint) {
+  ASSERT_NE(Form, nullptr);
+  const int id = Footing.Expected["stress_points"]["clay_mid_depth"]["id"];
+  const auto stored =
+      test_support::RunNumpy("import subprocess, sys\nsys.stdout.write(subprocess.check_output(['/usr/bin/python3', '" +
+                             StateParameterScript() + "', 'read', '" + Footing.Data().string() + "', '" +
+                             std::to_string(id) + "']).decode())");
+  if (!stored) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not installed";
+  ASSERT_EQ(stored->size(), 15U);
+  ScriptPicks();
+  model::TStressPoint* point = Project->Data().StressPoints().Get(id);
+  ASSERT_NE(point, nullptr);
+  plot::TPlotRecSymbolStressPoint symbol;
+  symbol.SetStressPoint(point, point->ID());
+  Picks.Hits = {&symbol};
+  Form->OnPopupMenuPopup({150, 150});
+  Form->MenuItem("mnuCreateChart")->trigger();
+  views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
+  ASSERT_EQ(list.Count(), 2) << "the chart of the stress point";
+
+  Window->findChild<QMdiArea*>()->setActiveSubWindow(Form);
+  Form->AdjustMenuToCurrentView();
+  QAction* manager = Form->MenuItem("mnuCurvesManager");
+  ASSERT_NE(manager, nullptr);
+  manager->trigger();
+  curves::gui::TChartMainForm* window = Window->CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  QStringList parameters;
+  QString heading;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+    shown = wizard != nullptr;
+    if (wizard == nullptr) return;
+    curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+    for (int i = 0; i < page.YData()->count(); ++i)
+      if (page.YData()->itemText(i).contains(QString::number(id))) page.YData()->setCurrentIndex(i);
+    QTreeWidgetItem* second = nullptr;
+    for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it) {
+      const QVariantList values = (*it)->data(0, Qt::UserRole).toList();
+      if (values.size() != 3 || values[0].toInt() != model::ctStateParameter) continue;
+      parameters << (*it)->text(0) + "=" + values[2].toString();
+      if ((*it)->parent() != nullptr) heading = (*it)->parent()->text(0);
+      if (values[2].toInt() == 1) second = *it;
+    }
+    if (second == nullptr) {
+      QTest::mouseClick(wizard->CancelButton(), Qt::LeftButton);
+      return;
+    }
+    page.YTree()->setCurrentItem(second);
+    EXPECT_TRUE(wizard->OkButton()->isEnabled());
+    QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(window->NewButton(), Qt::LeftButton);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(parameters.join(", ").toStdString(), "[ClayModel] State parameter 1=0, [ClayModel] State parameter 2=1");
+  EXPECT_FALSE(heading.isEmpty()) << "under a heading";
+  QApplication::processEvents();
+  ASSERT_EQ(list.Count(), 3) << "the new chart in its view";
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(2));
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->Graph().NrCurves(), 1);
+  const curves::TCurve& curve = chart->Graph().Curve(0);
+  EXPECT_EQ(curve.PointY().FContourType, model::ctStateParameter);
+  EXPECT_EQ(curve.PointY().FStateParam, 1);
+  ASSERT_EQ(curve.Points.size(), 5u);
+  for (std::size_t row = 0; row < 5; ++row) {
+    EXPECT_EQ(curve.Points[row].FStepNo, static_cast<int>((*stored)[3 * row]));
+    EXPECT_NEAR(curve.Points[row].FCoordinates[1], (*stored)[3 * row + 2], 1e-9) << "step " << row;
   }
   window->close();
 }
