@@ -341,12 +341,17 @@ void TFrameCurveSelectPoints::FillList() {
     model::TNodeStressPointList& active = selection->GetActiveCurvePoints();
     for (int i = 0; i < FClosestNodesAndStressPoints->Count(); ++i) {
       const model::TNodeStressPoint& point = FClosestNodesAndStressPoints->GetNodeStresspoint(i);
-      const std::string name =
-          CurvePointTypeCaption(model::NSPMPTypeToCurvePointType(point.NSPMPType())) + " " + std::to_string(point.ID());
+      const objectmodel::TVrkObject* from = FProject->CurvePointDataFrom(point);
+      const std::string dataFrom = from != nullptr ? from->GetName() : std::string();
+      // A rigid body's point is called after its body.
+      const std::string name = point.StructureType() == model::fsRigidBody && !dataFrom.empty()
+                                   ? dataFrom
+                                   : CurvePointTypeCaption(model::NSPMPTypeToCurvePointType(point.NSPMPType())) + " " +
+                                         std::to_string(point.ID());
       QStringList texts{QString::fromStdString(name), PointCoordinate(point.Coord().X),
                         PointCoordinate(point.Coord().Y)};
       if (is3D) texts << PointCoordinate(point.Coord().Z);
-      texts << QString();
+      texts << QString::fromStdString(dataFrom);
       auto* item = new QTreeWidgetItem(elvClosest, texts);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       bool held = false;

@@ -65,6 +65,7 @@
 #include "reports/report_registration.h"
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
+#include "results/datamodel/entity_proxy.h"
 #include "results/loaders/data_loader.h"
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
@@ -618,6 +619,13 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   ASSERT_EQ(chosen.topLevelItemCount(), 1);
   EXPECT_EQ(chosen.topLevelItem(0)->text(3).toStdString(), "Post-calc");
   EXPECT_EQ(chosen.headerItem()->columnCount(), 5) << "no Z column in 2D";
+  // "Data from": the surface node lies in the sand, the soil the entity
+  // file describes as "Sand layer".
+  std::string sand;
+  for (results::TEntityProxy* proxy : project.EntityProxies())
+    if (proxy->Entity() != nullptr && proxy->Entity()->Description() == "Sand layer") sand = proxy->GetName();
+  ASSERT_FALSE(sand.empty()) << "a proxy of the sand";
+  EXPECT_EQ(chosen.topLevelItem(0)->text(4).toStdString(), sand);
   ASSERT_TRUE(points_.RenameButton()->isEnabled());
   const std::string name = chosen.topLevelItem(0)->text(0).toStdString();
   QTimer::singleShot(0, [] {
@@ -646,6 +654,7 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   QTreeWidget& found = *search.Found();
   ASSERT_GE(found.topLevelItemCount(), 1);
   EXPECT_EQ(found.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(id));
+  EXPECT_EQ(found.topLevelItem(0)->text(3).toStdString(), sand) << "data from";
   EXPECT_EQ(found.topLevelItem(0)->checkState(0), Qt::Unchecked);
   found.topLevelItem(0)->setCheckState(0, Qt::Checked);
   EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{id});
