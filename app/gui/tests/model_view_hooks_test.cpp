@@ -90,6 +90,8 @@ class TScriptedPicks : public plot::TRenderer {
  public:
   TScriptedPicks() : plot::TRenderer(nullptr, nullptr, nullptr) { SetPlotData(&Drawn); }
   double GetSymbolDrawFactor() const override { return 1; }
+  // A tenth of a metre a pixel, y upwards from 10 m at the top.
+  geometry::TVrkPointRec ClientToWorld(int x, int y) override { return {0.1 * x, 10 - 0.1 * y, 0}; }
   std::vector<plot::TPlotRec*> Hits;
   plot::TPlotData Drawn;
 
@@ -1137,6 +1139,67 @@ TEST_F(StructureSelectionTest, ARectangleOverTwoKindsAsksForOneUnlessOneIsSelect
   EXPECT_TRUE(viewed.Shown);
   EXPECT_EQ(Selected(), (std::vector<int>{A}));
   EXPECT_EQ(selectionEvents, 1);
+}
+
+// Tools - "&Select points for curves" of a model view of results: the
+// point picker becomes the mouse mode and the view's point panel shows the
+// project's curve points above the search; a point ticked among the found
+// ones and a node clicked in the view both join the list, a double click
+// hands its position to the search, and another mouse mode hides the panel.
+TEST_F(ModelViewHooksTest, SelectPointsForCurvesDocksTheChoiceOfPoints) {
+  ASSERT_NE(Form, nullptr);
+  ScriptPicks();
+  Form->AdjustMenuToCurrentView();
+  QAction* select = Form->MenuItem("mnuSelectPointsForCurves");
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(select->isVisible());
+  EXPECT_EQ(select->text().toStdString(), "&Select points for curves");
+  EXPECT_FALSE(Form->PointPanel()->isVisibleTo(Form)) << "hidden at first";
+  select->trigger();
+  ASSERT_TRUE(Form->PointPanel()->isVisibleTo(Form));
+  auto* choice = qobject_cast<curves::gui::TFormSelectPoints*>(Form->PointPanelContent());
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->windowTitle().toStdString(), "Select points");
+  EXPECT_EQ(Form->PointPanel()->width(), choice->DesiredParentWidth());
+  QTreeWidget& chosen = *choice->CurvePointsFrame()->Points();
+  QTreeWidget& found = *choice->SelectPointsFrame()->Found();
+  EXPECT_EQ(chosen.topLevelItemCount(), 0);
+
+  const nlohmann::json& first = ExpectedNode("surface_centre");
+  const nlohmann::json& second = ExpectedNode("mid_depth_left");
+  curves::gui::TFrameCurveSelectPoints& search = *choice->SelectPointsFrame();
+  search.SearchIdEdit()->setText(QString::number(int(first["id"])));
+  QTest::mouseClick(search.SearchIdButton(), Qt::LeftButton);
+  ASSERT_GE(found.topLevelItemCount(), 1);
+  found.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(CurvePointIDs(), std::vector<int>{first["id"]});
+  ASSERT_EQ(chosen.topLevelItemCount(), 1) << "the list follows the selection";
+  EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(int(first["id"])));
+
+  // A click on a node in the view toggles it; the found point's tick
+  // follows the selection.
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(second["id"]);
+  Picks.Hits = {symbol.get()};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, Qt::NoModifier, {120, 80});
+  EXPECT_EQ(CurvePointIDs(), (std::vector<int>{first["id"], second["id"]}));
+  EXPECT_EQ(chosen.topLevelItemCount(), 2);
+  std::unique_ptr<plot::TPlotRecSymbolNode> firstSymbol = NodeSymbol(first["id"]);
+  Picks.Hits = {firstSymbol.get()};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, Qt::NoModifier, {121, 80});
+  EXPECT_EQ(CurvePointIDs(), std::vector<int>{second["id"]});
+  EXPECT_EQ(found.topLevelItem(0)->checkState(0), Qt::Unchecked) << "unticked with the point";
+  ASSERT_EQ(chosen.topLevelItemCount(), 1);
+
+  // A double click off the points: its position, for the nearest points.
+  Picks.Hits = {};
+  QTest::mouseDClick(&Form->Plot(), Qt::LeftButton, Qt::NoModifier, {100, 50});
+  EXPECT_EQ(search.CoordinateX()->text().toStdString(), "10");
+  EXPECT_EQ(search.CoordinateY()->text().toStdString(), "5");
+
+  Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
+  EXPECT_FALSE(Form->PointPanel()->isVisibleTo(Form)) << "another mouse mode";
+  select->trigger();
+  EXPECT_TRUE(Form->PointPanel()->isVisibleTo(Form));
 }
 
 // Calculated results of the project: a new chart from the curves manager
