@@ -39,6 +39,7 @@
 #include "app/gui/model_view_wiring.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/model_view_hooks.h"
 #include "app/project_entity_states.h"
 #include "app/project_views.h"
@@ -891,6 +892,47 @@ TEST_F(ModelViewHooksTest, AddCurveFromAnotherProjectTakesItsPoints) {
     EXPECT_NEAR(point.FCoordinates[1], double(expected["by_step"][std::to_string(point.FStepNo)]["total"][1]), 1e-9)
         << "step " << point.FStepNo;
   EXPECT_EQ(Project->CurvesManager()->ExternalProjectCount(), 1);
+
+  // "&Regenerate..." of that curve: the wizard redefines it over the other
+  // project's points, its quantity chosen; u_x instead of u_y takes that
+  // project's values.
+  bool regenerated = false;
+  QTimer::singleShot(0, [&] {
+    auto* settings = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+    if (settings == nullptr) return;
+    settings->CurveTab()->setCurrentIndex(2);
+    if (!settings->btnRegenerate->isVisible()) {
+      settings->reject();
+      return;
+    }
+    QTimer::singleShot(0, [&] {
+      auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+      regenerated = wizard != nullptr;
+      if (wizard == nullptr) return;
+      curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+      EXPECT_EQ(page.YData()->count(), 2) << "\"Project\" and the other project's point";
+      EXPECT_EQ(page.YData()->currentIndex(), 1) << "the curve's point";
+      QTreeWidgetItem* current = page.YTree()->currentItem();
+      ASSERT_NE(current, nullptr);
+      EXPECT_EQ(current->data(0, Qt::UserRole).toList().value(0).toInt(), model::ctUy) << "the curve's quantity";
+      for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it)
+        if ((*it)->data(0, Qt::UserRole).toList().value(0).toInt() == model::ctUx) page.YTree()->setCurrentItem(*it);
+      QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(settings->btnRegenerate, Qt::LeftButton);
+    QTest::mouseClick(settings->btOk, Qt::LeftButton);
+  });
+  chart->ShowSettings(false);
+  ASSERT_TRUE(regenerated) << "another project's curve regenerates";
+  ASSERT_EQ(graph.NrCurves(), 2);
+  const curves::TCurve& redefined = graph.Curve(1);
+  EXPECT_EQ(redefined.DataOrigin, curves::cdoOtherOutput);
+  EXPECT_EQ(redefined.PointY().FContourType, model::ctUx);
+  ASSERT_EQ(redefined.Points.size(), 5u);
+  for (const curves::TPointRec& point : redefined.Points)
+    EXPECT_NEAR(point.FCoordinates[1], double(expected["by_step"][std::to_string(point.FStepNo)]["total"][0]), 1e-9)
+        << "step " << point.FStepNo;
+  EXPECT_EQ(Project->CurvesManager()->ExternalProjectCount(), 1) << "the project opened once";
 }
 
 TEST_F(ModelViewHooksTest, DISABLED_CreateChartDrawnInChild) {
@@ -1146,60 +1188,88 @@ TEST_F(StructureSelectionTest, ARectangleOverTwoKindsAsksForOneUnlessOneIsSelect
 // project's curve points above the search; a point ticked among the found
 // ones and a node clicked in the view both join the list, a double click
 // hands its position to the search, and another mouse mode hides the panel.
-TEST_F(ModelViewHooksTest, SelectPointsForCurvesDocksTheChoiceOfPoints) {
-  ASSERT_NE(Form, nullptr);
-  ScriptPicks();
-  Form->AdjustMenuToCurrentView();
-  QAction* select = Form->MenuItem("mnuSelectPointsForCurves");
+void CheckSelectPointsForCurves(ModelViewHooksTest& test, bool drawn) {
+  views::gui::TFrmVisualizationModel* form = test.Form;
+  form->AdjustMenuToCurrentView();
+  QAction* select = form->MenuItem("mnuSelectPointsForCurves");
   ASSERT_NE(select, nullptr);
   ASSERT_TRUE(select->isVisible());
   EXPECT_EQ(select->text().toStdString(), "&Select points for curves");
-  EXPECT_FALSE(Form->PointPanel()->isVisibleTo(Form)) << "hidden at first";
+  EXPECT_FALSE(form->PointPanel()->isVisibleTo(form)) << "hidden at first";
   select->trigger();
-  ASSERT_TRUE(Form->PointPanel()->isVisibleTo(Form));
-  auto* choice = qobject_cast<curves::gui::TFormSelectPoints*>(Form->PointPanelContent());
+  ASSERT_TRUE(form->PointPanel()->isVisibleTo(form));
+  auto* choice = qobject_cast<curves::gui::TFormSelectPoints*>(form->PointPanelContent());
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(choice->windowTitle().toStdString(), "Select points");
-  EXPECT_EQ(Form->PointPanel()->width(), choice->DesiredParentWidth());
+  EXPECT_EQ(form->PointPanel()->width(), choice->DesiredParentWidth());
+  if (drawn) {
+    // The mesh drawn beside the panel, the panel's lists and buttons.
+    form->showMaximized();
+    QTest::qWait(500);
+    const QImage shot = test.Window->grab().toImage();
+    const std::filesystem::path picture = gui_testing::TestPictureFile("select_points_panel.png");
+    shot.save(QString::fromStdString(picture.string()));
+    const QRect panel(form->PointPanel()->mapTo(test.Window.get(), QPoint(0, 0)), form->PointPanel()->size());
+    const QRect plot(form->Plot().mapTo(test.Window.get(), QPoint(0, 0)), form->Plot().size());
+    EXPECT_FALSE(panel.intersects(plot)) << picture << ": the panel beside the plot";
+    EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(plot)), 2U) << picture << ": the mesh";
+    EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(panel)), 2U) << picture << ": the panel";
+  }
+  test.ScriptPicks();
   QTreeWidget& chosen = *choice->CurvePointsFrame()->Points();
   QTreeWidget& found = *choice->SelectPointsFrame()->Found();
   EXPECT_EQ(chosen.topLevelItemCount(), 0);
 
-  const nlohmann::json& first = ExpectedNode("surface_centre");
-  const nlohmann::json& second = ExpectedNode("mid_depth_left");
+  const nlohmann::json& first = test.ExpectedNode("surface_centre");
+  const nlohmann::json& second = test.ExpectedNode("mid_depth_left");
   curves::gui::TFrameCurveSelectPoints& search = *choice->SelectPointsFrame();
   search.SearchIdEdit()->setText(QString::number(int(first["id"])));
   QTest::mouseClick(search.SearchIdButton(), Qt::LeftButton);
   ASSERT_GE(found.topLevelItemCount(), 1);
   found.topLevelItem(0)->setCheckState(0, Qt::Checked);
-  EXPECT_EQ(CurvePointIDs(), std::vector<int>{first["id"]});
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{first["id"]});
   ASSERT_EQ(chosen.topLevelItemCount(), 1) << "the list follows the selection";
   EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(int(first["id"])));
 
   // A click on a node in the view toggles it; the found point's tick
   // follows the selection.
-  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = NodeSymbol(second["id"]);
-  Picks.Hits = {symbol.get()};
-  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, Qt::NoModifier, {120, 80});
-  EXPECT_EQ(CurvePointIDs(), (std::vector<int>{first["id"], second["id"]}));
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = test.NodeSymbol(second["id"]);
+  test.Picks.Hits = {symbol.get()};
+  QTest::mouseClick(&form->Plot(), Qt::LeftButton, Qt::NoModifier, {120, 80});
+  EXPECT_EQ(test.CurvePointIDs(), (std::vector<int>{first["id"], second["id"]}));
   EXPECT_EQ(chosen.topLevelItemCount(), 2);
-  std::unique_ptr<plot::TPlotRecSymbolNode> firstSymbol = NodeSymbol(first["id"]);
-  Picks.Hits = {firstSymbol.get()};
-  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, Qt::NoModifier, {121, 80});
-  EXPECT_EQ(CurvePointIDs(), std::vector<int>{second["id"]});
+  std::unique_ptr<plot::TPlotRecSymbolNode> firstSymbol = test.NodeSymbol(first["id"]);
+  test.Picks.Hits = {firstSymbol.get()};
+  QTest::mouseClick(&form->Plot(), Qt::LeftButton, Qt::NoModifier, {121, 80});
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{second["id"]});
   EXPECT_EQ(found.topLevelItem(0)->checkState(0), Qt::Unchecked) << "unticked with the point";
   ASSERT_EQ(chosen.topLevelItemCount(), 1);
 
   // A double click off the points: its position, for the nearest points.
-  Picks.Hits = {};
-  QTest::mouseDClick(&Form->Plot(), Qt::LeftButton, Qt::NoModifier, {100, 50});
+  test.Picks.Hits = {};
+  QTest::mouseDClick(&form->Plot(), Qt::LeftButton, Qt::NoModifier, {100, 50});
   EXPECT_EQ(search.CoordinateX()->text().toStdString(), "10");
   EXPECT_EQ(search.CoordinateY()->text().toStdString(), "5");
 
-  Form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
-  EXPECT_FALSE(Form->PointPanel()->isVisibleTo(Form)) << "another mouse mode";
+  form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
+  EXPECT_FALSE(form->PointPanel()->isVisibleTo(form)) << "another mouse mode";
   select->trigger();
-  EXPECT_TRUE(Form->PointPanel()->isVisibleTo(Form));
+  EXPECT_TRUE(form->PointPanel()->isVisibleTo(form));
+}
+
+TEST_F(ModelViewHooksTest, SelectPointsForCurvesDocksTheChoiceOfPoints) {
+  ASSERT_NE(Form, nullptr);
+  CheckSelectPointsForCurves(*this, false);
+}
+
+TEST_F(ModelViewHooksTest, DISABLED_SelectPointsForCurvesDrawnInChild) {
+  ASSERT_NE(Form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  CheckSelectPointsForCurves(*this, true);
+}
+
+TEST_F(ModelViewHooksTest, SelectPointsForCurvesDrawn) {
+  test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_SelectPointsForCurvesDrawnInChild", "1024x768x24");
 }
 
 // Calculated results of the project: a new chart from the curves manager
