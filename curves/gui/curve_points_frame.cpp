@@ -16,6 +16,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSplitter>
 
 #include "curves/charts/curves_manager.h"
@@ -412,6 +413,12 @@ TFormSelectPoints::TFormSelectPoints(QWidget* owner, ICurvesProject* project) : 
   if (visualization::TSelectionManager* selection = project != nullptr ? project->SelectionManager() : nullptr)
     selection->OnSelectionChanged().AddHandler(
         visualization::TSelectionChangedEvent::Bind<&TFormSelectPoints::SelectionChanged>(this));
+  // A point renamed elsewhere (the curves manager window, a script) is
+  // shown with its new name; the handler outlives the form harmlessly.
+  if (TCurvePoints* named = project != nullptr ? project->CurvePointObjects() : nullptr)
+    named->OnCurvePointsChanged.push_back([form = QPointer<TFormSelectPoints>(this)] {
+      if (form) form->FFrameCurvePoints->SelectionChanged();
+    });
 }
 
 // Detaches the form from every event it listens to.

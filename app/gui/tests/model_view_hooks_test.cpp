@@ -1230,6 +1230,11 @@ void CheckSelectPointsForCurves(ModelViewHooksTest& test, bool drawn) {
   EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{first["id"]});
   ASSERT_EQ(chosen.topLevelItemCount(), 1) << "the list follows the selection";
   EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(int(first["id"])));
+  // Renamed elsewhere (a script, the curves manager window): the list shows
+  // the new name.
+  curves::TCurvePoint* named = test.Project->CurvePointObjects()->Points(model::cptNode, model::cpcoPostCalc).at(0);
+  named->SetIdentification("Footing centre");
+  EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), "Footing centre");
 
   // A click on a node in the view toggles it; the found point's tick
   // follows the selection.
