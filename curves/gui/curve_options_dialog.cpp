@@ -604,9 +604,8 @@ void TfrmCurveOpt::FillCurvePage(int tab) {
   btDelete->setEnabled(several);
   cbShow->setEnabled(several);
   if (!several) cbShow->setChecked(true);
-  // Curves of the current project only: another project's would need it
-  // opened again.
-  btnRegenerate->setVisible(OnRegenerate && (copy.DataOrigin == cdoCXX || copy.DataOrigin == cdoOutput));
+  // A curve from the clipboard has no project to take its data from.
+  btnRegenerate->setVisible(OnRegenerate && copy.DataOrigin != cdoClipboard);
   btnRegenerate->setEnabled(!crossSection);
   btnBack->setEnabled(tab != 1);
   btnNext->setEnabled(tab != FGraph.NrCurves());
