@@ -20,8 +20,11 @@
 #include "runtime/format.h"
 #include "runtime/translation.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/gui/frm_visualization_structures.h"
 #include "views/output_view_list.h"
+#include "visualization/structure_curve_data.h"
 #include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_structures.h"
 
 namespace vrk::app::gui {
 
@@ -52,6 +55,16 @@ class TCsCurvesStepGuard {
   int FPhase;
 };
 
+// Moves "project" to "step" and loads what "quantity" needs there; raises
+// when the step's results cannot be loaded.
+void MoveCsCurvesProjectToStep(TOutputProjectManager& project, std::int32_t step, model::TContourType quantity) {
+  const int phase = project.PhaseList()->DeterminePhaseIDOfStep(step);
+  if (project.ChangeStep(step, phase) != model::ceNone || project.GetStep() != step)
+    throw curves::ECurvesError(runtime::FormatDot(CsCurvesText("The results of step %d could not be loaded."), {step}));
+  const model::TContourType types[] = {quantity};
+  project.PrepareResultData(types);
+}
+
 }  // namespace
 
 curves::TCrossSectionCurveDataFactory KeepProjectStep(TOutputProjectManager& project,
@@ -74,14 +87,7 @@ std::unique_ptr<curves::TCsCurvesConnectionData> CreateSoilCsCurvesConnection(
                                                      section.Points.P1, section.Points.P2, section.Points.IsInfinite);
   curves::TCrossSectionCurveDataFactory factory = curves::CreateSoilCrossSectionCurveDataFactory(
       project.Data(), cut, section.UseSmoothing, section.StateParameterIndex,
-      [shown](std::int32_t step, model::TContourType quantity) {
-        const int phase = shown->PhaseList()->DeterminePhaseIDOfStep(step);
-        if (shown->ChangeStep(step, phase) != model::ceNone || shown->GetStep() != step)
-          throw curves::ECurvesError(
-              runtime::FormatDot(CsCurvesText("The results of step %d could not be loaded."), {step}));
-        const model::TContourType types[] = {quantity};
-        shown->PrepareResultData(types);
-      });
+      [shown](std::int32_t step, model::TContourType quantity) { MoveCsCurvesProjectToStep(*shown, step, quantity); });
   auto connection = std::make_unique<curves::TCsCurvesConnectionData>(KeepProjectStep(project, std::move(factory)));
   connection->ResultMenus = {"&Deformations", "&Stresses"};
   connection->SoilSection = section;
@@ -127,6 +133,57 @@ void AttachCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, T
     std::unique_ptr<curves::TCsCurvesConnectionData> connection =
         CreateSoilCsCurvesConnection(views->VisualizationProject().Project(), soil);
     connection->Title = CsCurvesText("Cross section") + " " + section.IDText() + "-" + section.IDText() + "*";
+    CreateCrossSectionCurvesView(*shown, *views, std::move(connection), contourType);
+  };
+  form.AdjustMenuToCurrentView();
+}
+
+void AttachStructureCrossSectionCurves(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner) {
+  if (owner.VisualizationProject().Project().CurvesManager() == nullptr) return;
+  views::gui::TFrmVisualizationStructures* shown = &form;
+  TProjectViews* views = &owner;
+  form.OnCrossSectionCurves = [shown, views] {
+    visualization::TVisualizationDataStructures& data = shown->StructureData();
+    const reports::TReportInformation* report = data.DisplayManager().DisplayType();
+    if (report == nullptr) return;
+    const model::TContourType contourType = report->GetMainContourType();
+    if (contourType == model::ctUndefined || contourType == model::ctNone) return;
+    // The structures shown now; the view may close while its curves stay.
+    std::vector<const model::TStructure*> structures;
+    const visualization::IEntityVisibility& visibility = data.EntityVisibility();
+    for (const model::TStructure* structure : data.ShownStructures())
+      if (structure != nullptr && visibility.IsVisible(*structure)) structures.push_back(structure);
+    TOutputProjectManager& project = views->VisualizationProject().Project();
+    TOutputProjectManager* moved = &project;
+    visualization::TStructureCurveDataFactory structureCurves =
+        visualization::CreateLinearStructuresCrossSectionCurveDataFactory(
+            data.StructureProject().StructureResults(), std::move(structures), nullptr, data.Is3D(),
+            data.DisplayManager().SmoothingType(), [moved](std::int32_t step, model::TContourType quantity) {
+              MoveCsCurvesProjectToStep(*moved, step, quantity);
+            });
+    curves::TCrossSectionCurveDataFactory factory = [structureCurves = std::move(structureCurves)](
+                                                        const std::vector<std::int32_t>& steps,
+                                                        model::TContourType quantity) {
+      curves::TCrossSectionCurveStepGroups lists;
+      for (const std::vector<visualization::TStructureCurveGroup>& step : structureCurves(steps, quantity)) {
+        curves::TCrossSectionCurveGroups& groups = lists.emplace_back();
+        for (const visualization::TStructureCurveGroup& source : step) {
+          curves::TCrossSectionCurveSegmentGroup& group = groups.emplace_back(source.Plane);
+          for (const std::vector<visualization::TStructureCurvePoint>& path : source.Segments) {
+            curves::TCrossSectionCurveSegment& segment = group.Segments.emplace_back();
+            for (const visualization::TStructureCurvePoint& point : path) {
+              curves::TCrossSectionCurvePoint sample;
+              sample.Position = point.Position;
+              sample.Value = point.Value;
+              segment.push_back(sample);
+            }
+          }
+        }
+      }
+      return lists;
+    };
+    auto connection = std::make_unique<curves::TCsCurvesConnectionData>(KeepProjectStep(project, std::move(factory)));
+    connection->ResultMenus = {"&Deformations", "F&orces", "Interface &stresses"};
     CreateCrossSectionCurvesView(*shown, *views, std::move(connection), contourType);
   };
   form.AdjustMenuToCurrentView();

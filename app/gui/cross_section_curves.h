@@ -50,6 +50,11 @@ bool CreateCrossSectionCurvesView(views::gui::TFrmVisualization& source, TProjec
 
 // Offers the entry on "form" when the project keeps charts.
 void AttachCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner);
+// "Cross section curves" of a structure view: the quantity at the nodes of
+// the structures it shows (those visible when the curves are asked for),
+// one curve path per structure, grouped by the plane a structure lies in;
+// result menus "&Deformations", "F&orces" and "Interface &stresses".
+void AttachStructureCrossSectionCurves(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner);
 
 // The view kind and the services of stored views; called once at start-up.
 void InstallCrossSectionCurvesViews();

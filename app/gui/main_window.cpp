@@ -690,6 +690,7 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
       gui::AttachStructureViewHooks(*structuresForm, owner);
       gui::AttachStructureViewTables(*structuresForm, owner);
+      gui::AttachStructureCrossSectionCurves(*structuresForm, owner);
     } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
