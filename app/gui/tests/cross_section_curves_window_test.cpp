@@ -35,6 +35,7 @@
 #include <utility>
 
 #include "app/gui/main_window.h"
+#include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/main_window_commands.h"
@@ -144,6 +145,12 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   EXPECT_NE(chart->windowTitle().toStdString().find("cross section curves"), std::string::npos)
       << chart->windowTitle().toStdString();
   EXPECT_EQ(chart->ResultMenus().size(), 2) << "Deformations and Stresses";
+  EXPECT_FALSE(window->StepsToolBar()->StepsCombo()->isEnabled()) << "the view's steps are its own";
+  for (const char* name : {"btnSaveChart", "btnChartSettings", "tbExtremeValuesTable", "btnTable"}) {
+    const QList<QAction*> found = window->findChildren<QAction*>(name);
+    ASSERT_FALSE(found.empty()) << name;
+    EXPECT_TRUE(found.front()->isVisible() && found.front()->isEnabled()) << name;
+  }
   curves::TGraph& graph = chart->Graph();
   EXPECT_EQ(graph.GraphType(), curves::gtCrossSectionCurves);
   ASSERT_EQ(graph.NrCurves(), 5) << "steps 0 to 4";
@@ -301,6 +308,10 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
         for (const auto& sample : segment) totals[{s, CsKey(sample.Position)}] = sample.Value;
   ux->trigger();
   QTest::qWait(600);
+  window->grab().save(QString::fromStdString(
+      (fs::path(std::getenv("VRK_TEST_PICTURES") != nullptr ? std::getenv("VRK_TEST_PICTURES") : ::testing::TempDir()) /
+       (std::string("ux_") + run.Picture))
+          .string()));
   const curves::TCrossSectionCurvesData& horizontal = graph.CsCurveGraphState()->CrossSectionCurvesData();
   EXPECT_EQ(horizontal.ContourType, model::ctUx);
   EXPECT_EQ(chart->CurvesData().ContourType(), model::ctUx);
@@ -390,6 +401,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   // The section is drawn at its step still.
   window->MdiArea()->setActiveSubWindow(section);
   QTest::qWait(600);
+  EXPECT_TRUE(window->StepsToolBar()->StepsCombo()->isEnabled());
   EXPECT_TRUE(data->Visualization()->HasCorrectData());
   EXPECT_EQ(opened->GetStep(), stepBefore);
 }
