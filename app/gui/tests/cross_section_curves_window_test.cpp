@@ -54,9 +54,11 @@
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
 #include "model/definitions/data_model_texts.h"
+#include "reports/report_result_data.h"
 #include "results/crosssections/mesh_cross_section.h"
 #include "runtime/user_registry.h"
 #include "tables/gui/model_table_form.h"
+#include "test_support/numpy_check.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/stored_views.h"
@@ -380,6 +382,34 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   for (int i = 0; i < manager->GraphList().Count(); ++i)
     if (&manager->GraphList().GetGraph(i) == &reopened->Graph()) index = i;
   ASSERT_GE(index, 0);
+  // The report of the stored chart: its picture and its table, one row
+  // per sample position (Python's csv reads the tab-separated text).
+  reports::TReportResultData report;
+  const fs::path reportFolder = fs::path(::testing::TempDir()) / (std::string("report_") + run.Sample);
+  fs::create_directories(reportFolder);
+  report.SetWorkingDirectory(reportFolder.string());
+  reopened->CurvesData().AddImageToReport(report, "5");
+  reopened->CurvesData().AddTablesToReport(report, "6", false);
+  ASSERT_EQ(report.Chapters().size(), 2U);
+  EXPECT_TRUE(fs::exists(report.Chapters()[0].Filename));
+  std::set<std::tuple<long, long, long>> reportPositions;
+  for (const auto& groups : copy.CrossSectionGeometries)
+    for (const auto& group : groups)
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment) reportPositions.insert(CsKey(sample.Position));
+  const std::optional<std::vector<double>> rows = test_support::RunNumpy(
+      "import csv\n"
+      "rows = list(csv.reader(open('" +
+      report.Chapters()[1].Filename +
+      "', encoding='utf-8'), delimiter='\\t'))\n"
+      "print(sum(1 for r in rows if r and r[0].strip().isdigit()))\n"
+      "head = ' '.join(' '.join(r) for r in rows[:3])\n"
+      "print(1 if 'Point' in head and 'Length' in head else 0)\n");
+  if (rows) {
+    ASSERT_EQ(rows->size(), 2U);
+    EXPECT_EQ((*rows)[0], static_cast<double>(reportPositions.size())) << "one row per sample position";
+    EXPECT_EQ((*rows)[1], 1) << "the header names the columns";
+  }
   const std::vector<curves::TPointRec> drawn = reopened->Graph().Curve(2).ComputedCurveData;
   owner->Views().Close(reopened);
   QTest::qWait(300);
