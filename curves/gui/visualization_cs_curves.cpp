@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <exception>
 #include <fstream>
 #include <utility>
@@ -213,16 +212,7 @@ void TVisualizationCSCurves::RefreshChart() {
       return GetCurvePointMarkerStyle(s, *graph, index);
     };
     chart->DisableRedraw();
-    // Breaks (z NaN) end a line; points without a finite value are left
-    // out.
-    for (const TPointRec& point : curve.ComputedCurveData) {
-      const double x = point.FCoordinates[XAxis], y = point.FCoordinates[YAxis];
-      if (!std::isfinite(x) || !std::isfinite(y)) continue;
-      if (std::isnan(point.FCoordinates[ZAxis]))
-        series.AddNullXY(x, y);
-      else
-        series.AddXY(x, y);
-    }
+    FillCrossSectionCurveSeries(curve, series);
     chart->EnableRedraw();
     chart->AddMarksTipTool(series, [graph, guarded, i](const TChartSeries& s, int index) -> std::string {
       if (!guarded || !guarded->ShowValues()) return {};
