@@ -265,8 +265,15 @@ void TFormCSCurves::ShowSettings(bool activeCurveTab) {
         chart->AxisRange(TAxisSide::asLeft, yMin, yMax);
       },
       activeCurveTab ? fmFocusActiveCurveTab : fmFocusChartTab);
+  TVisualizationDataCSCurves& data = CurvesData();
+  if (data.ConnectionData() != nullptr || data.IsGraphFromCurvesManager())
+    dialog.OfferCrossSectionSteps(data.CurvesProject().StepSelectionSource(), data.StepSelectionProperties(),
+                                  [this](const model::TStepList& steps, TPhaseSelectionStyle style) {
+                                    CurvesData().VisualizationCSCurves()->HandleOnSelectStep(steps, style);
+                                  });
   dialog.FillTabs(Graph().SettingsFlags.ActiveCurve);
   dialog.exec();
+  setWindowTitle(QString::fromStdString(GetDescription()));
   UpdateMainFormControls();
 }
 

@@ -261,7 +261,8 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
         dialog->reject();
         return;
       }
-      EXPECT_FALSE(frame->SelectStepsButton()->isVisible()) << "no step choice here";
+      EXPECT_TRUE(frame->SelectStepsButton()->isVisible() && frame->SelectStepsButton()->isEnabled())
+          << "another step choice for the section";
       frame->LineVariableBox()->setCurrentIndex(lineVariable);
       if (ok)
         QTest::mouseClick(dialog->btOk, Qt::LeftButton);
@@ -425,6 +426,18 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   for (std::size_t p = 0; p < drawn.size(); ++p)
     EXPECT_EQ(fromManager->Graph().Curve(2).ComputedCurveData[p].FCoordinates[curves::YAxis],
               drawn[p].FCoordinates[curves::YAxis]);
+  // Its settings offer no other steps: there is no section to cut.
+  QTimer::singleShot(300, [] {
+    auto* dialog = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    auto* frame = dialog->findChild<curves::gui::TfrCrossSectionCurves*>("frCrossSectionCurves");
+    EXPECT_NE(frame, nullptr);
+    if (frame != nullptr) {
+      EXPECT_FALSE(frame->SelectStepsButton()->isEnabled()) << "a stored chart keeps its steps";
+    }
+    dialog->reject();
+  });
+  fromManager->ShowSettings(false);
   owner->Views().Close(fromManager);
   QTest::qWait(300);
 

@@ -1,13 +1,19 @@
 // The cross-section curves view's chart and data without a project: only
 // the steps it does not show yet are cut (another quantity cuts them all),
 // a failing cut is reported and keeps what was dropped, the curve names by
-// the step choice's style with the step's time, the stored form read back
-// (the steps, the quantity and the section to cut again), the report
-// picture of a stored chart read by Python's XML parser.
+// the step choice's style with the step's time, another step choice from
+// the settings, the stored form read back (the steps, the quantity and the
+// section to cut again), the report picture of a stored chart read by
+// Python's XML parser.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +21,9 @@
 #include "cmake/test_support/numpy_check.h"
 #include "curves/charts/graph.h"
 #include "curves/curves_errors.h"
+#include "curves/gui/cs_curves_frame.h"
+#include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/step_selection_dialog.h"
 #include "curves/gui/visualization_cs_curves.h"
 #include "model/phases/phase_data.h"
 #include "reports/report_result_data.h"
@@ -277,6 +286,48 @@ TEST(CsCurvesViewData, AReportPictureNeedsAStoredChart) {
   EXPECT_EQ((*values)[0], 1800);
   EXPECT_EQ((*values)[1], 1250);
   EXPECT_EQ((*values)[2], 2) << "both curves in the legend";
+}
+
+TEST(CsCurvesVisualization, SettingsTakeAnotherStepChoiceAndTheirTabsFollowTheCurves) {
+  TCsViewCurvesProject project;
+  TGraph graph(&project.Graph);
+  TCsViewCuts cuts;
+  TCsCurvesConnectionData connection(cuts.Factory());
+  TVisualizationCSCurves curves(project, &graph);
+  ASSERT_TRUE(curves.Draw({3}, &connection, model::ctUtot));
+  TfrmCurveOpt dialog(nullptr, graph, nullptr, fmFocusChartTab);
+  TStepSelectionProperties properties;
+  dialog.OfferCrossSectionSteps(project.StepSelectionSource(), properties,
+                                [&curves](const model::TStepList& steps, TPhaseSelectionStyle style) {
+                                  curves.HandleOnSelectStep(steps, style);
+                                });
+  dialog.FillTabs(0);
+  EXPECT_EQ(dialog.CurveTab()->count(), 2) << "the chart and one curve";
+  auto* frame = dialog.findChild<TfrCrossSectionCurves*>("frCrossSectionCurves");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->SelectStepsButton()->isHidden());
+  ASSERT_TRUE(frame->SelectStepsButton()->isEnabled());
+  // Every step of phase 1, one by one.
+  QTimer::singleShot(0, [] {
+    auto* steps = qobject_cast<TFormSelectSteps*>(QApplication::activeModalWidget());
+    ASSERT_NE(steps, nullptr);
+    steps->StyleBox()->setCurrentIndex(pssAllSteps);
+    steps->Frame()->SelectAll();
+    steps->accept();
+  });
+  frame->SelectStepsButton()->click();
+  EXPECT_EQ(properties.PhaseSelectionStyle, pssAllSteps) << "the choice is kept for the next one";
+  EXPECT_EQ(curves.Steps().size(), 10U) << "steps 0 to 9";
+  EXPECT_EQ(dialog.CurveTab()->count(), 11) << "a tab per curve of the new choice";
+  EXPECT_EQ(dialog.CurveTab()->tabText(10).toStdString(), graph.Curve(9).CurveTitle);
+  // A stored chart keeps its steps.
+  graph.CsCurveGraphState()->SetIsLoadedFromCurvesManager(true);
+  TfrmCurveOpt stored(nullptr, graph, nullptr, fmFocusChartTab);
+  stored.OfferCrossSectionSteps(project.StepSelectionSource(), properties,
+                                [](const model::TStepList&, TPhaseSelectionStyle) {});
+  auto* storedFrame = stored.findChild<TfrCrossSectionCurves*>("frCrossSectionCurves");
+  ASSERT_NE(storedFrame, nullptr);
+  EXPECT_FALSE(storedFrame->SelectStepsButton()->isEnabled());
 }
 
 }  // namespace
