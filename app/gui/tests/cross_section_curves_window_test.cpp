@@ -301,6 +301,21 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
       EXPECT_EQ(again.CrossSectionGeometries[2][0].Segments[k][p].Value, lastBefore[0].Segments[k][p].Value);
   EXPECT_EQ(opened->GetStep(), stepBefore);
 
+  // A double click where the curves meet (the section's fixed bottom: no
+  // displacement at any step; in 3D every sample has y = 5) opens the table
+  // once per curve there.
+  const auto shownTables = [&chart] {
+    int shownCount = 0;
+    for (tables::gui::TFrmModelTable* form : chart->findChildren<tables::gui::TFrmModelTable*>())
+      if (form->isVisible()) ++shownCount;
+    return shownCount;
+  };
+  const int tablesBefore = shownTables();
+  chart->DoubleClickAt(chart->Chart().ValueToPixel(run.Y, 0));
+  QTest::qWait(300);
+  EXPECT_EQ(shownTables(), tablesBefore + 3) << "three curves meet there";
+  for (tables::gui::TFrmModelTable* form : chart->findChildren<tables::gui::TFrmModelTable*>()) form->close();
+
   // The result menu: |u_x| along the section, every step cut again.
   QAction* ux = chart->MenuItem(QString("mnuResult%1").arg(static_cast<int>(model::ctUx)));
   ASSERT_NE(ux, nullptr);
