@@ -4,13 +4,15 @@
 // the step choice's style with the step's time, another step choice from
 // the settings, the stored form read back (the steps, the quantity and the
 // section to cut again), the report picture of a stored chart read by
-// Python's XML parser.
+// Python's XML parser, and the commands of a stored chart's view.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
@@ -23,6 +25,8 @@
 #include "curves/curves_errors.h"
 #include "curves/gui/cs_curves_frame.h"
 #include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/curve_table_windows.h"
+#include "curves/gui/form_cs_curves.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "curves/gui/visualization_cs_curves.h"
 #include "model/phases/phase_data.h"
@@ -328,6 +332,59 @@ TEST(CsCurvesVisualization, SettingsTakeAnotherStepChoiceAndTheirTabsFollowTheCu
   auto* storedFrame = stored.findChild<TfrCrossSectionCurves*>("frCrossSectionCurves");
   ASSERT_NE(storedFrame, nullptr);
   EXPECT_FALSE(storedFrame->SelectStepsButton()->isEnabled());
+}
+
+TEST(CsCurvesForm, AStoredChartsViewOffersItsCommandsButNoOtherStepsOrQuantities) {
+  TCsViewCurvesProject project;
+  TGraph graph(&project.Graph);
+  {
+    TCsViewCuts cuts;
+    TCsCurvesConnectionData connection(cuts.Factory());
+    TVisualizationCSCurves curves(project, &graph);
+    ASSERT_TRUE(curves.Draw({3, 5}, &connection, model::ctUtot));
+  }
+  graph.Save();
+  TFormCSCurves form(std::make_unique<TVisualizationDataCSCurves>(project, graph), nullptr);
+  EXPECT_EQ(form.GetDescription(), "Load [Phase_1] (1/9), Calculation results, cross section curves");
+  ASSERT_EQ(form.Graph().NrCurves(), 2);
+  EXPECT_EQ(form.Graph().Curve(1).ComputedCurveData.size(), 7U) << "drawn from the stored cut";
+  EXPECT_TRUE(form.ResultMenus().empty());
+  ASSERT_NE(form.MenuItem("actSelectSteps"), nullptr);
+  EXPECT_FALSE(form.MenuItem("actSelectSteps")->isVisible());
+  std::vector<QString> menus;
+  for (QMenu* menu : form.ChildMenus())
+    if (menu->menuAction()->isVisible()) menus.push_back(menu->title());
+  EXPECT_EQ(menus, (std::vector<QString>{"&Edit", "&View", "For&mat"})) << "Develop only with an export";
+  // The legend, legend-in-chart and value entries: the chart follows the
+  // check mark.
+  const struct {
+    const char* Name;
+    std::function<bool()> Shown;
+  } toggles[] = {{"actLegend", [&form] { return form.Chart().ShowLegend(); }},
+                 {"actLegendInChart", [&form] { return form.Chart().ShowLegendInChart(); }},
+                 {"actValueIndication", [&form] { return form.Chart().ShowValues(); }}};
+  for (const auto& toggle : toggles) {
+    QAction* action = form.MenuItem(toggle.Name);
+    ASSERT_NE(action, nullptr) << toggle.Name;
+    const bool before = action->isChecked();
+    EXPECT_EQ(toggle.Shown(), before) << toggle.Name;
+    action->trigger();
+    EXPECT_EQ(action->isChecked(), !before) << toggle.Name;
+    EXPECT_EQ(toggle.Shown(), !before) << toggle.Name;
+  }
+  using TButton = views::gui::TFrmMDIViewBase::TMainViewButton;
+  for (const TButton button :
+       {TButton::mvbSaveChart, TButton::mvbTable, TButton::mvbChartSettings, TButton::mvbExtremeValues}) {
+    EXPECT_TRUE(form.MainViewButtonState(button).Visible && form.MainViewButtonState(button).Enabled)
+        << static_cast<int>(button);
+  }
+  EXPECT_FALSE(form.MainViewButtonState(TButton::mvbResetView).Enabled) << "not zoomed";
+  EXPECT_FALSE(form.MainViewButtonState(TButton::mvbScale).Enabled);
+  EXPECT_FALSE(form.MainViewButtonState(TButton::mvbAriasDuration).Visible);
+  form.ShowExtremeValuesTable();
+  ASSERT_NE(form.ExtremeValueTable(), nullptr);
+  EXPECT_TRUE(form.ExtremeValueTable()->isVisible());
+  form.ExtremeValueTable()->hide();
 }
 
 }  // namespace
