@@ -449,6 +449,12 @@ class TCenterLineWizardHolder : public QObject {
     views::TObservablePlot* plot = FProject.GetPlotFromVisualizationData(FForm->VisualizationData());
     if (plot == nullptr) return;
     results::TCenterLineCriteriaObject& criteria = FWizard->CriteriaObject();
+    // Nothing to detect in: said so before any command runs.
+    if (criteria.MaterialsIDs().Count() == 0) {
+      runtime::ShowErrorMessage(runtime::TranslateUiText("Select the materials to detect center lines in."),
+                                runtime::TranslateUiText("Detect center lines automatically"));
+      return;
+    }
     TCenterLineDetectRequest request;
     for (const objectmodel::TUniqueID& id : criteria.MaterialsIDs().Items())
       if (materials::TVrkMaterial* material = FProject.Data().MaterialList().GetMaterialByUniqueID(id))

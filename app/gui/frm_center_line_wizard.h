@@ -177,7 +177,8 @@ class TFrmCenterLineWizard : public QDialog {
 // tool's first activation (the strategy of the view's kind, with a
 // criteria object of its own), shown while the tool is active. Detect
 // runs the tool's commands through the project's interpreter
-// (DetectCenterLines) and draws the view anew; Close finishes the tool.
+// (DetectCenterLines) and draws the view anew; without a material chosen
+// it says so and runs nothing. Close finishes the tool.
 // Nothing for a window without the tool. The project must outlive the
 // window.
 void AttachCenterLineWizard(views::gui::TFrmVisualizationStructuralForces& form, TOutputProjectManager& project);

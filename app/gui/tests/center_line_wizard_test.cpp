@@ -39,6 +39,7 @@
 #include "reports/report_registration.h"
 #include "results/centerlines/center_line_criteria.h"
 #include "results/centerlines/center_line_helper.h"
+#include "runtime/message_box.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/center_lines_model_explorer.h"
 #include "views/gui/frm_visualization_structural_forces.h"
@@ -388,6 +389,17 @@ void CheckWizardAsANewUser(bool is3D) {
   ASSERT_NE(wizard, nullptr);
   ASSERT_TRUE(wizard->isVisible());
   EXPECT_EQ(wizard->SymmetryPage != nullptr, is3D);
+
+  // Detect with nothing chosen: said so, nothing run.
+  {
+    runtime::TMessageBoxRecorder boxes;
+    const std::size_t before = opened->AllCommands().Count();
+    QTest::mouseClick(wizard->btnDetect, Qt::LeftButton);
+    ASSERT_EQ(boxes.Entries().size(), 1u);
+    EXPECT_EQ(boxes.Entries()[0].Caption, "Detect center lines automatically");
+    EXPECT_EQ(boxes.Entries()[0].Text, "Select the materials to detect center lines in.");
+    EXPECT_EQ(opened->AllCommands().Count(), before);
+  }
 
   // The sand, checked with Space; its layer follows; clusters specified.
   gui::TFraMaterialClusterSelection& page = *wizard->CriteriaPage;
