@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <stdexcept>
 
 #include "app/center_line_commands.h"
@@ -22,6 +23,7 @@
 #include "model/entities/json_entities.h"
 #include "objectmodel/tagged_value.h"
 #include "results/centerlines/center_line_criteria.h"
+#include "results/centerlines/elements_filters.h"
 #include "results/datamodel/data_model.h"
 #include "results/datamodel/entity_proxy.h"
 #include "runtime/hidden_toggle_query.h"
@@ -139,8 +141,11 @@ void TFraMaterialClusterSelection::FillClusters() {
   clbClusters->setUpdatesEnabled(false);
   clbClusters->clear();
   FClusterMaterials.clear();
+  const std::set<std::int32_t> cut =
+      FCrossSection != nullptr ? results::ClustersCutByCrossSection(*FCrossSection) : std::set<std::int32_t>();
   for (results::TEntityProxy* proxy : SoilClusterProxies(FProject)) {
     const model::TSoilClusterEntity& cluster = *WizardClusterOf(*proxy);
+    if (FCrossSection != nullptr && !cut.contains(cluster.SoilClusterID())) continue;
     auto* item = new QListWidgetItem(QString::fromStdString(cluster.SoilClusterName()), clbClusters);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);

@@ -34,8 +34,9 @@
 #include "objectmodel/unique_id.h"
 
 namespace vrk::results {
+class TBaseCrossSection;
 class TCenterLineCriteriaObject;
-}
+}  // namespace vrk::results
 
 namespace vrk::views::gui {
 class TCenterLinesModelExplorer;
@@ -58,8 +59,12 @@ class TFraMaterialClusterSelection : public QWidget {
 
   // Stores the object (not owned) and fills both lists: the data model's
   // materials unchecked, the project's soil clusters unchecked and
-  // disabled.
+  // disabled (with a cross section set, only those its plane cuts).
   void SetCriteriaObject(results::TCenterLineCriteriaObject* value);
+  // The section (not owned; null for none) whose cut clusters alone are
+  // offered; set it before the criteria object.
+  void SetCrossSection(const results::TBaseCrossSection* value) { FCrossSection = value; }
+  const results::TBaseCrossSection* CrossSection() const { return FCrossSection; }
   // Writes the choice into the criteria object and returns it: the
   // checked clusters (none unless "Specify clusters" is checked), then the
   // checked materials, each in list order. Without one set it raises
@@ -91,6 +96,7 @@ class TFraMaterialClusterSelection : public QWidget {
 
   TOutputProjectManager& FProject;
   results::TCenterLineCriteriaObject* FCriteria = nullptr;
+  const results::TBaseCrossSection* FCrossSection = nullptr;
   // Cluster number to the unique ID of its material.
   std::map<int, objectmodel::TUniqueID> FClusterMaterials;
   bool FFilling = false;
@@ -139,6 +145,9 @@ class TFrmCenterLineWizard : public QDialog {
   const TCenterLineWizardStrategy& WizardStrategy() const { return *FStrategy; }
   // Handed to the criteria page, then the symmetry page.
   void SetCriteriaObject(results::TCenterLineCriteriaObject* value);
+  // The criteria page's (see TFraMaterialClusterSelection).
+  void SetCrossSection(const results::TBaseCrossSection* value) { CriteriaPage->SetCrossSection(value); }
+  const results::TBaseCrossSection* CrossSection() const { return CriteriaPage->CrossSection(); }
   // The criteria page's choices written into the object (see
   // TFraMaterialClusterSelection::GetCriteriaObject).
   results::TCenterLineCriteriaObject& CriteriaObject();

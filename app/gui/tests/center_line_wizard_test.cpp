@@ -39,6 +39,8 @@
 #include "reports/report_registration.h"
 #include "results/centerlines/center_line_criteria.h"
 #include "results/centerlines/center_line_helper.h"
+#include "results/crosssections/cross_section_points.h"
+#include "results/crosssections/mesh_cross_section.h"
 #include "runtime/message_box.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/center_lines_model_explorer.h"
@@ -219,6 +221,35 @@ TEST_F(CenterLineWizardTest, AMaterialChecksItsClusters) {
     ADD_FAILURE() << "no criteria object";
   } catch (const std::logic_error& error) {
     EXPECT_STREQ(error.what(), "criteria object is not assigned");
+  }
+}
+
+// With a cross section, only the clusters its plane cuts are offered:
+// footing3d's sand is its top 2 m, the clay below; a horizontal section at
+// z = -1 cuts the sand only, a vertical one at x = 5 both.
+TEST_F(CenterLineWizardTest, ACrossSectionOffersTheClustersItCuts) {
+  Open(true);
+  const struct {
+    const char* Points;
+    std::vector<std::string> Clusters;
+  } cases[] = {
+      {"cstHorizontal -1", {"Sand layer"}},
+      {"cstVertical 5 0 0 5 10 0", {"Sand layer", "Clay layer"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Points);
+    std::unique_ptr<results::TBaseCrossSection> section = results::TBaseCrossSection::CreateFromCSPoints(
+        Project->Data(), 1, results::TCrossSectionPoints::FromString(c.Points), results::csdmSoil, nullptr);
+    section->BuildCrossSectionList();
+    auto wizard = std::make_unique<gui::TFrmCenterLineWizard>(nullptr, *Project, cws3DCrossSection);
+    wizard->SetCrossSection(section.get());
+    wizard->SetCriteriaObject(Criteria.get());
+    EXPECT_EQ(wizard->CrossSection(), section.get());
+    std::vector<std::string> listed;
+    for (int i = 0; i < wizard->CriteriaPage->clbClusters->count(); ++i)
+      listed.push_back(wizard->CriteriaPage->clbClusters->item(i)->text().toStdString());
+    EXPECT_EQ(listed, c.Clusters);
+    EXPECT_EQ(wizard->CriteriaPage->clbMaterials->count(), Project->Data().MaterialList().Count()) << "all materials";
   }
 }
 
