@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -215,6 +217,49 @@ bool TFraMaterialClusterSelection::eventFilter(QObject* watched, QEvent* event) 
 
 // ---- the symmetry page ----
 
+namespace {
+
+// The plan of the model's box with its four boundary planes named where
+// they lie: x min left, x max right, y min at the bottom, y max at the top.
+class TSymmetryAxesPicture : public QWidget {
+ public:
+  explicit TSymmetryAxesPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName("imgAxes");
+    setFixedSize(180, 150);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(40, 30, 100, 80);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.setBrush(QColor(0xF8, 0xCF, 0x60));
+    painter.drawRect(box);
+    painter.setPen(QPen(QColor(0x00, 0x60, 0xC0), 3));
+    for (const QLineF& side : {QLineF(box.topLeft(), box.bottomLeft()), QLineF(box.topRight(), box.bottomRight()),
+                               QLineF(box.bottomLeft(), box.bottomRight()), QLineF(box.topLeft(), box.topRight())})
+      painter.drawLine(side);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const auto label = [&](const QRectF& where, const char* text) {
+      QTextDocument document;
+      document.setDefaultFont(font());
+      document.setHtml(curves::gui::MarkupToHtml(text));
+      const QSizeF size = document.size();
+      painter.save();
+      painter.translate(where.center() - QPointF(size.width() / 2, size.height() / 2));
+      document.drawContents(&painter);
+      painter.restore();
+    };
+    label(QRectF(0, box.top(), box.left(), box.height()), "x_min#");
+    label(QRectF(box.right(), box.top(), width() - box.right(), box.height()), "x_max#");
+    label(QRectF(box.left(), box.bottom(), box.width(), height() - box.bottom()), "y_min#");
+    label(QRectF(box.left(), 0, box.width(), box.top()), "y_max#");
+  }
+};
+
+}  // namespace
+
 TFraSymmetryAxesSelection::TFraSymmetryAxesSelection(QWidget* parent) : QWidget(parent) {
   setObjectName("FraSymmetryAxesSelection");
   auto* layout = new QGridLayout(this);
@@ -253,7 +298,8 @@ TFraSymmetryAxesSelection::TFraSymmetryAxesSelection(QWidget* parent) : QWidget(
       if (FCriteriaObject != nullptr) (FCriteriaObject->*set)(box->isChecked());
     });
   }
-  layout->setColumnStretch(2, 1);
+  layout->addWidget(new TSymmetryAxesPicture(this), 1, 2, row - 1, 1, Qt::AlignLeft | Qt::AlignTop);
+  layout->setColumnStretch(3, 1);
   layout->setRowStretch(row, 1);
 }
 
