@@ -314,8 +314,6 @@ void RegisterStructuralForcesViewForms(bool automaticCenterLines) {
         modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
         modes.StructuralForces3D = true;
         modes.AutomaticCenterLine = automaticCenterLines;
-        // Without a definition import the tool list holds no import mode.
-        modes.InterpreterBusy = true;
         plot::TPlotData& plotData = forces.PlotData();
         plot::TPlotWorld& camera = forces.PlotWorld();
         auto form = std::make_unique<TFrmVisualizationStructuralForces3D>(std::move(data), project, modes);
