@@ -42,7 +42,7 @@ namespace {
 
 constexpr int kWizardIDRole = Qt::UserRole + 1;
 
-QString Tr(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
+QString WizardText(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
 
 // The soil cluster behind a proxy of the project; null for anything else.
 const model::TSoilClusterEntity* WizardClusterOf(const results::TEntityProxy& proxy) {
@@ -57,7 +57,7 @@ std::vector<results::TEntityProxy*> SoilClusterProxies(const TOutputProjectManag
   return clusters;
 }
 
-void ToggleCheck(QListWidgetItem& item) {
+void ToggleWizardEntry(QListWidgetItem& item) {
   item.setCheckState(item.checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
@@ -78,7 +78,7 @@ TFraMaterialClusterSelection::TFraMaterialClusterSelection(QWidget* parent, TOut
   pnlMaterialsSelection->setObjectName("pnlMaterialsSelection");
   auto* materialsLayout = new QVBoxLayout(pnlMaterialsSelection);
   materialsLayout->setContentsMargins(0, 0, 0, 0);
-  lblSelectMaterials = new QLabel(Tr("Select materials"), pnlMaterialsSelection);
+  lblSelectMaterials = new QLabel(WizardText("Select materials"), pnlMaterialsSelection);
   lblSelectMaterials->setObjectName("lblSelectMaterials");
   clbMaterials = new QListWidget(pnlMaterialsSelection);
   clbMaterials->setObjectName("clbMaterials");
@@ -89,7 +89,7 @@ TFraMaterialClusterSelection::TFraMaterialClusterSelection(QWidget* parent, TOut
   pnlClustersSelection->setObjectName("pnlClustersSelection");
   auto* clustersLayout = new QVBoxLayout(pnlClustersSelection);
   clustersLayout->setContentsMargins(0, 0, 0, 0);
-  chkSpecifyClusters = new QCheckBox(Tr("Specify clusters"), pnlClustersSelection);
+  chkSpecifyClusters = new QCheckBox(WizardText("Specify clusters"), pnlClustersSelection);
   chkSpecifyClusters->setObjectName("chkSpecifyClusters");
   clbClusters = new QListWidget(pnlClustersSelection);
   clbClusters->setObjectName("clbClusters");
@@ -209,7 +209,7 @@ bool TFraMaterialClusterSelection::eventFilter(QObject* watched, QEvent* event) 
     const QListWidgetItem* focused = list->currentItem();
     for (int i = 0; i < list->count(); ++i) {
       QListWidgetItem& item = *list->item(i);
-      if (&item != focused && item.isSelected() && (item.flags() & Qt::ItemIsEnabled)) ToggleCheck(item);
+      if (&item != focused && item.isSelected() && (item.flags() & Qt::ItemIsEnabled)) ToggleWizardEntry(item);
     }
   }
   return QWidget::eventFilter(watched, event);
@@ -263,7 +263,7 @@ class TSymmetryAxesPicture : public QWidget {
 TFraSymmetryAxesSelection::TFraSymmetryAxesSelection(QWidget* parent) : QWidget(parent) {
   setObjectName("FraSymmetryAxesSelection");
   auto* layout = new QGridLayout(this);
-  Label1 = new QLabel(Tr("Symmetry planes"), this);
+  Label1 = new QLabel(WizardText("Symmetry planes"), this);
   Label1->setObjectName("Label1");
   layout->addWidget(Label1, 0, 0, 1, 2);
   struct TPlane {
@@ -324,7 +324,7 @@ TFrmCenterLineWizard::TFrmCenterLineWizard(QWidget* owner, TOutputProjectManager
   TCenterLinesManager* manager = project.CenterLines();
   if (manager == nullptr) throw std::runtime_error("The project keeps no center lines");
   setObjectName("FrmCenterLineWizard");
-  setWindowTitle(Tr("Automatic center lines wizard"));
+  setWindowTitle(WizardText("Automatic center lines wizard"));
   resize(420, 460);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -332,10 +332,10 @@ TFrmCenterLineWizard::TFrmCenterLineWizard(QWidget* owner, TOutputProjectManager
 
   tbDefault = new QToolBar(this);
   tbDefault->setObjectName("tbDefault");
-  actOpen = tbDefault->addAction(Tr("Load criteria"));
+  actOpen = tbDefault->addAction(WizardText("Load criteria"));
   actOpen->setObjectName("actOpen");
   actOpen->setShortcut(QKeySequence("Ctrl+O"));
-  actSave = tbDefault->addAction(Tr("Save criteria"));
+  actSave = tbDefault->addAction(WizardText("Save criteria"));
   actSave->setObjectName("actSave");
   actSave->setShortcut(QKeySequence("Ctrl+S"));
   for (QAction* action : {actOpen, actSave}) {
@@ -386,11 +386,11 @@ TFrmCenterLineWizard::TFrmCenterLineWizard(QWidget* owner, TOutputProjectManager
   pnlBottomBar->setObjectName("pnlBottomBar");
   auto* buttons = new QHBoxLayout(pnlBottomBar);
   buttons->addStretch(1);
-  btnDetect = new QPushButton(Tr("&Detect"), pnlBottomBar);
+  btnDetect = new QPushButton(WizardText("&Detect"), pnlBottomBar);
   btnDetect->setObjectName("btnDetect");
   btnDetect->setDefault(true);
   btnDetect->setAutoDefault(true);
-  btnClose = new QPushButton(Tr("&Close"), pnlBottomBar);
+  btnClose = new QPushButton(WizardText("&Close"), pnlBottomBar);
   btnClose->setObjectName("btnClose");
   buttons->addWidget(btnDetect);
   buttons->addWidget(btnClose);
@@ -419,7 +419,7 @@ int TFrmCenterLineWizard::AddPage(const char* caption, const QColor& color, QWid
   page->setParent(pnlTabsContainer);
   page->hide();
   static_cast<QGridLayout*>(pnlTabsContainer->layout())->addWidget(page, 0, 0);
-  const int tab = frCustomTabs->AddTab(Tr(caption), color);
+  const int tab = frCustomTabs->AddTab(WizardText(caption), color);
   FTabsIndicesMapping[tab] = page;
   return tab;
 }

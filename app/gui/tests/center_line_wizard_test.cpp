@@ -58,22 +58,22 @@ using opened_project_testing::CallType;
 using opened_project_testing::TFootingCopy;
 
 // The captions of the strip's tabs in order, "-" for a separator.
-std::vector<std::string> TabCaptions(const TframeCustomTabs& strip) {
+std::vector<std::string> WizardTabCaptions(const TframeCustomTabs& strip) {
   std::vector<std::string> captions;
   for (int i = 0; i < strip.TabsCount(); ++i)
     captions.push_back(strip.GetCustomTab(i)->IsSelectable() ? strip.GetCustomTab(i)->Caption().toStdString() : "-");
   return captions;
 }
 
-QListWidgetItem* EntryNamed(QListWidget& list, const char* text) {
+QListWidgetItem* WizardEntryNamed(QListWidget& list, const char* text) {
   const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
   return found.size() == 1 ? found[0] : nullptr;
 }
 
-bool IsEnabled(const QListWidgetItem& item) { return (item.flags() & Qt::ItemIsEnabled) != 0; }
+bool IsEntryEnabled(const QListWidgetItem& item) { return (item.flags() & Qt::ItemIsEnabled) != 0; }
 
 // A click in the middle of a tab of the strip, as the user chooses a page.
-void ClickTab(TframeCustomTabs& strip, int tab) {
+void ClickWizardTab(TframeCustomTabs& strip, int tab) {
   const QPainterPath* outline = strip.TabOutline(tab);
   ASSERT_NE(outline, nullptr) << "tab " << tab;
   QTest::mouseClick(&strip, Qt::LeftButton, Qt::NoModifier, outline->boundingRect().center().toPoint());
@@ -141,7 +141,7 @@ TEST_F(CenterLineWizardTest, TheTabsAndTheGenerationCommandFollowTheStrategy) {
     SCOPED_TRACE(c.Type);
     std::unique_ptr<gui::TFrmCenterLineWizard> wizard = Wizard(c.Type);
     EXPECT_EQ(wizard->windowTitle(), "Automatic center lines wizard");
-    EXPECT_EQ(TabCaptions(*wizard->frCustomTabs), c.Tabs);
+    EXPECT_EQ(WizardTabCaptions(*wizard->frCustomTabs), c.Tabs);
     EXPECT_EQ(wizard->SymmetryPage != nullptr, c.Symmetry);
     EXPECT_EQ(wizard->WizardStrategy().AreSymmetryPlanesSupported(), c.Symmetry);
     EXPECT_EQ(wizard->WizardStrategy().MakeGenerateCenterlineCommand(Project->Interpreter(), *phase, *plot, *criteria),
@@ -169,23 +169,23 @@ TEST_F(CenterLineWizardTest, AMaterialChecksItsClusters) {
   Open(false);
   std::unique_ptr<gui::TFrmCenterLineWizard> wizard = Wizard(cws2DVolume);
   gui::TFraMaterialClusterSelection& page = *wizard->CriteriaPage;
-  QListWidgetItem* sand = EntryNamed(*page.clbMaterials, "Sand");
-  QListWidgetItem* clay = EntryNamed(*page.clbMaterials, "Clay");
-  QListWidgetItem* sandLayer = EntryNamed(*page.clbClusters, "Sand layer");
-  QListWidgetItem* clayLayer = EntryNamed(*page.clbClusters, "Clay layer");
+  QListWidgetItem* sand = WizardEntryNamed(*page.clbMaterials, "Sand");
+  QListWidgetItem* clay = WizardEntryNamed(*page.clbMaterials, "Clay");
+  QListWidgetItem* sandLayer = WizardEntryNamed(*page.clbClusters, "Sand layer");
+  QListWidgetItem* clayLayer = WizardEntryNamed(*page.clbClusters, "Clay layer");
   ASSERT_TRUE(sand && clay && sandLayer && clayLayer);
   EXPECT_EQ(page.clbClusters->count(), 2);
   EXPECT_EQ(page.lblSelectMaterials->text(), "Select materials");
   for (const QListWidgetItem* entry : {sand, clay, sandLayer, clayLayer})
     EXPECT_EQ(entry->checkState(), Qt::Unchecked) << entry->text().toStdString();
-  EXPECT_FALSE(IsEnabled(*sandLayer));
+  EXPECT_FALSE(IsEntryEnabled(*sandLayer));
   EXPECT_FALSE(page.clbClusters->isEnabled()) << "until clusters are specified";
 
   sand->setCheckState(Qt::Checked);
   EXPECT_EQ(sandLayer->checkState(), Qt::Checked);
-  EXPECT_TRUE(IsEnabled(*sandLayer));
+  EXPECT_TRUE(IsEntryEnabled(*sandLayer));
   EXPECT_EQ(clayLayer->checkState(), Qt::Unchecked);
-  EXPECT_FALSE(IsEnabled(*clayLayer));
+  EXPECT_FALSE(IsEntryEnabled(*clayLayer));
   const results::TCenterLineCriteriaObject& written = wizard->CriteriaObject();
   EXPECT_EQ(&written, Criteria.get());
   ASSERT_EQ(written.MaterialsIDs().Count(), 1);
@@ -208,7 +208,7 @@ TEST_F(CenterLineWizardTest, AMaterialChecksItsClusters) {
   // layer is chosen again.
   clay->setCheckState(Qt::Unchecked);
   EXPECT_EQ(clayLayer->checkState(), Qt::Unchecked);
-  EXPECT_FALSE(IsEnabled(*clayLayer));
+  EXPECT_FALSE(IsEntryEnabled(*clayLayer));
   EXPECT_EQ(wizard->CriteriaObject().ClustersIDs(), (results::TClustersIDsList{1}));
   ASSERT_EQ(wizard->CriteriaObject().MaterialsIDs().Count(), 1);
   page.chkSpecifyClusters->click();
@@ -284,11 +284,11 @@ TEST_F(CenterLineWizardTest, SpaceTogglesTheSelection) {
   // In the cluster list a disabled entry stays as it is.
   page.chkSpecifyClusters->click();
   QListWidget& clusters = *page.clbClusters;
-  QListWidgetItem* enabled = EntryNamed(clusters, "Clay layer");
-  QListWidgetItem* disabled = EntryNamed(clusters, "Sand layer");
+  QListWidgetItem* enabled = WizardEntryNamed(clusters, "Clay layer");
+  QListWidgetItem* disabled = WizardEntryNamed(clusters, "Sand layer");
   ASSERT_TRUE(enabled && disabled);
-  ASSERT_TRUE(IsEnabled(*enabled));
-  ASSERT_FALSE(IsEnabled(*disabled));
+  ASSERT_TRUE(IsEntryEnabled(*enabled));
+  ASSERT_FALSE(IsEntryEnabled(*disabled));
   clusters.setFocus();
   disabled->setSelected(true);
   clusters.setCurrentItem(enabled, QItemSelectionModel::Select);
@@ -307,7 +307,7 @@ TEST_F(CenterLineWizardTest, TheSymmetryLabelsAndTheButtons) {
   wizard->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
   gui::TFraSymmetryAxesSelection& symmetry = *wizard->SymmetryPage;
-  ClickTab(*wizard->frCustomTabs, 1);
+  ClickWizardTab(*wizard->frCustomTabs, 1);
   EXPECT_EQ(wizard->frCustomTabs->ActiveTabIndex(), 1);
   EXPECT_TRUE(wizard->CriteriaPage->isHidden());
   ASSERT_TRUE(symmetry.isVisible());
@@ -434,7 +434,7 @@ void CheckWizardAsANewUser(bool is3D) {
 
   // The sand, checked with Space; its layer follows; clusters specified.
   gui::TFraMaterialClusterSelection& page = *wizard->CriteriaPage;
-  QListWidgetItem* sand = EntryNamed(*page.clbMaterials, "Sand");
+  QListWidgetItem* sand = WizardEntryNamed(*page.clbMaterials, "Sand");
   ASSERT_NE(sand, nullptr);
   page.clbMaterials->setFocus();
   page.clbMaterials->setCurrentItem(sand);
@@ -443,11 +443,11 @@ void CheckWizardAsANewUser(bool is3D) {
   QTest::mouseClick(page.chkSpecifyClusters, Qt::LeftButton, Qt::NoModifier,
                     QPoint(8, page.chkSpecifyClusters->height() / 2));
   ASSERT_TRUE(page.chkSpecifyClusters->isChecked());
-  QListWidgetItem* sandLayer = EntryNamed(*page.clbClusters, "Sand layer");
+  QListWidgetItem* sandLayer = WizardEntryNamed(*page.clbClusters, "Sand layer");
   ASSERT_NE(sandLayer, nullptr);
   EXPECT_EQ(sandLayer->checkState(), Qt::Checked);
   if (is3D) {
-    ClickTab(*wizard->frCustomTabs, 1);
+    ClickWizardTab(*wizard->frCustomTabs, 1);
     QTest::mouseClick(wizard->SymmetryPage->lblXMin, Qt::LeftButton);
     QTest::mouseClick(wizard->SymmetryPage->lblYMin, Qt::LeftButton);
   }
