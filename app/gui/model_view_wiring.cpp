@@ -13,6 +13,7 @@
 #include "app/center_line_commands.h"
 #include "app/center_lines_manager.h"
 #include "app/gui/develop_menu_wiring.h"
+#include "app/gui/frm_center_line_wizard.h"
 #include "app/gui/model_view_visibility.h"
 #include "app/gui/view_animation.h"
 #include "app/model_view_hooks.h"
@@ -389,6 +390,11 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
             Qt::QueuedConnection);
       };
     }
+
+  // ---- the automatic centre-line tool of the structural-forces views:
+  // its wizard ----
+  if (auto* forces = dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(&form))
+    AttachCenterLineWizard(*forces, project);
 
   // ---- the manual centre-line tool of volume plates: each run of its
   // points is added to the view's plot by "add" ----
