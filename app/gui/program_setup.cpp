@@ -48,7 +48,7 @@ void InstallViewServices() {
   views::gui::RegisterForcesViewForm();
   // The structural-forces view of a cross section goes before the
   // cross-section view it derives from.
-  views::gui::RegisterStructuralForcesViewForms();
+  views::gui::RegisterStructuralForcesViewForms(/*automaticCenterLines=*/true);
   views::gui::RegisterCrossSectionViewForm();
   views::gui::RegisterModelViewForm();
   // Cross-section structure views are structure views too.

@@ -58,16 +58,16 @@ TCrossSectionCurveDataFactory CenterLinesCurveDataFactory(
 
 TCenterLinesCsCurvesConnectionData::TCenterLinesCsCurvesConnectionData(
     const results::TStructuralForcesCenterLinesList& centerLines, std::vector<std::string> resultMenus,
-    TCenterLinesStepChange changeStep)
-    : TCenterLinesCsCurvesConnectionData(CloneCenterLines(centerLines), std::move(resultMenus), std::move(changeStep)) {
-}
+    TCenterLinesStepChange changeStep, const TCenterLinesFactoryWrapper& wrap)
+    : TCenterLinesCsCurvesConnectionData(CloneCenterLines(centerLines), std::move(resultMenus), std::move(changeStep),
+                                         wrap) {}
 
 TCenterLinesCsCurvesConnectionData::TCenterLinesCsCurvesConnectionData(
     std::shared_ptr<results::TStructuralForcesCenterLinesList> lines, std::vector<std::string> resultMenus,
-    TCenterLinesStepChange changeStep)
-    : TCsCurvesConnectionData(CenterLinesCurveDataFactory(lines, changeStep)),
-      FCenterLines(lines),
-      FRawFactory(CenterLinesCurveDataFactory(lines, std::move(changeStep))) {
+    TCenterLinesStepChange changeStep, const TCenterLinesFactoryWrapper& wrap)
+    : TCsCurvesConnectionData(wrap ? wrap(CenterLinesCurveDataFactory(lines, std::move(changeStep)))
+                                   : CenterLinesCurveDataFactory(lines, std::move(changeStep))),
+      FCenterLines(std::move(lines)) {
   ResultMenus = std::move(resultMenus);
 }
 

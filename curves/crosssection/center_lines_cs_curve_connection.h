@@ -16,7 +16,7 @@
 //
 // The copies refer to the project of the view's lines, which must outlive
 // the connection data and its clones. The factory runs on the main thread
-// (RawCurveDataFactory); the base's threaded factory is not meant for it.
+// (the base's Factory); the base's threaded factory is not meant for it.
 
 #include <cstdint>
 #include <functional>
@@ -32,28 +32,30 @@ namespace vrk::curves {
 // Moves the project to "step" before its curves are evaluated; raises when
 // the step cannot be shown.
 using TCenterLinesStepChange = std::function<void(std::int32_t step)>;
+// Wraps the factory (for example to keep the project at its step while it
+// runs); empty: the factory as it is.
+using TCenterLinesFactoryWrapper = std::function<TCrossSectionCurveDataFactory(TCrossSectionCurveDataFactory)>;
 
 class TCenterLinesCsCurvesConnectionData final : public TCsCurvesConnectionData {
  public:
   // Clones every line of "centerLines", in order; "resultMenus" are the
   // identifiers of the view's result menus.
   TCenterLinesCsCurvesConnectionData(const results::TStructuralForcesCenterLinesList& centerLines,
-                                     std::vector<std::string> resultMenus, TCenterLinesStepChange changeStep);
+                                     std::vector<std::string> resultMenus, TCenterLinesStepChange changeStep,
+                                     const TCenterLinesFactoryWrapper& wrap = {});
   ~TCenterLinesCsCurvesConnectionData() override;
 
   // The copies, shared with the clones of this data.
   const results::TStructuralForcesCenterLinesList& CenterLines() const { return *FCenterLines; }
-  // The factory on the calling thread (see the header).
-  TCrossSectionCurveDataFactory RawCurveDataFactory() const { return FRawFactory; }
   std::unique_ptr<TCsCurvesConnectionData> Clone() const override;
 
  private:
   TCenterLinesCsCurvesConnectionData(std::shared_ptr<results::TStructuralForcesCenterLinesList> lines,
-                                     std::vector<std::string> resultMenus, TCenterLinesStepChange changeStep);
+                                     std::vector<std::string> resultMenus, TCenterLinesStepChange changeStep,
+                                     const TCenterLinesFactoryWrapper& wrap);
   TCenterLinesCsCurvesConnectionData(const TCenterLinesCsCurvesConnectionData& source) = default;
 
   std::shared_ptr<results::TStructuralForcesCenterLinesList> FCenterLines;
-  TCrossSectionCurveDataFactory FRawFactory;
 };
 
 // The segment groups of "centerLines" for "contourType" at the project's

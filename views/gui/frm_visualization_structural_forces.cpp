@@ -187,8 +187,6 @@ TFrmVisualizationStructuralForces3D::TFrmVisualizationStructuralForces3D(
     : TFrmVisualizationStructuralForces(std::move(data), project, modes, parent) {
   setObjectName("FrmVisualizationStructuralForces3D");
   SetupForceMenu(visualization::StructuralForcesMenuContourTypes(true));
-  // The automatic tool (its wizard) is not offered yet.
-  FManipulatorList.EnableManipulatorbyType<TManipulatorAutomaticCenterLine>(false);
 }
 
 // ---- 2D ----
@@ -199,8 +197,6 @@ TFrmVisualizationSoilStructureForces::TFrmVisualizationSoilStructureForces(
     : TFrmVisualizationStructuralForces(std::move(data), project, modes, parent) {
   setObjectName("FrmVisualizationSoilStructureForces");
   SetupForceMenu(visualization::StructuralForcesMenuContourTypes(false));
-  // The automatic tool (its wizard) is not offered yet.
-  FManipulatorList.EnableManipulatorbyType<TManipulatorAutomaticCenterLine>(false);
   for (int i = 0; i < FManipulatorList.Count(); ++i)
     if (auto* radii = dynamic_cast<TManipulatorEditRadii*>(&FManipulatorList.GetManipulator(i))) radii->SetTarget(this);
   FFinish = FPopupMenu->addAction(QString::fromStdString(runtime::TranslateUiText("&Finish")));
@@ -438,7 +434,7 @@ void TFrmVisualizationStructuralForcesCrossSection::AdjustOwnMenus(TMenuState& s
   state.Show("mnuStructureAxes");
 }
 
-void RegisterStructuralForcesViewForms() {
+void RegisterStructuralForcesViewForms(bool automaticCenterLines) {
   TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForcesCrossSection>(
       [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
          int crossSectionNumber) -> std::unique_ptr<TMDIViewBase> {
@@ -457,8 +453,8 @@ void RegisterStructuralForcesViewForms() {
       },
       true);
   TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForces2D>(
-      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
-         int) -> std::unique_ptr<TMDIViewBase> {
+      [automaticCenterLines](std::unique_ptr<visualization::TVisualizationDataBase> data,
+                             visualization::IVisualizationProject* project, int) -> std::unique_ptr<TMDIViewBase> {
         auto& forces = dynamic_cast<visualization::TVisualizationDataStructuralForces2D&>(*data);
         TViewModeContext modes;
         modes.Set = TViewModeSet::vmsStructuralForces;
@@ -466,6 +462,7 @@ void RegisterStructuralForcesViewForms() {
         modes.CallType = static_cast<int>(forces.Project().DisplayProjectData().CallType);
         modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
         modes.SoilStructureForces = true;
+        modes.AutomaticCenterLine = automaticCenterLines;
         plot::TPlotData& plotData = forces.PlotData();
         plot::TPlotWorld& camera = forces.PlotWorld();
         auto form = std::make_unique<TFrmVisualizationSoilStructureForces>(std::move(data), project, modes);
@@ -473,8 +470,8 @@ void RegisterStructuralForcesViewForms() {
         return form;
       });
   TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForces3D>(
-      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
-         int) -> std::unique_ptr<TMDIViewBase> {
+      [automaticCenterLines](std::unique_ptr<visualization::TVisualizationDataBase> data,
+                             visualization::IVisualizationProject* project, int) -> std::unique_ptr<TMDIViewBase> {
         auto& forces = dynamic_cast<visualization::TVisualizationDataStructuralForces3D&>(*data);
         TViewModeContext modes;
         modes.Set = TViewModeSet::vmsStructuralForces;
@@ -482,6 +479,7 @@ void RegisterStructuralForcesViewForms() {
         modes.CallType = static_cast<int>(forces.Project().DisplayProjectData().CallType);
         modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
         modes.StructuralForces3D = true;
+        modes.AutomaticCenterLine = automaticCenterLines;
         plot::TPlotData& plotData = forces.PlotData();
         plot::TPlotWorld& camera = forces.PlotWorld();
         auto form = std::make_unique<TFrmVisualizationStructuralForces3D>(std::move(data), project, modes);

@@ -34,7 +34,7 @@
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
 #include "curves/charts/graph.h"
-#include "curves/gui/chart_view.h"
+#include "curves/gui/form_cs_curves.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "files/tests/test_support.h"
 #include "model/definitions/contour_type_tables.h"
@@ -240,10 +240,12 @@ void CheckForcesInAFreeSectionAsANewUser() {
   ChooseAllSlopeSteps();
   curvesEntry->trigger();
   QTest::qWait(1500);
-  auto* chart = window->MdiArea()->findChild<curves::gui::TFrmChart*>();
+  auto* chart = window->MdiArea()->findChild<curves::gui::TFormCSCurves*>();
   ASSERT_NE(chart, nullptr);
   window->MdiArea()->setActiveSubWindow(chart);
   QTest::qWait(300);
+  EXPECT_EQ(chart->CurvesData().ContourType(), model::ctPlaneStructureN11);
+  EXPECT_EQ(chart->ResultMenus().size(), 1u) << "Forces";
   curves::TGraph& graph = chart->Graph();
   EXPECT_EQ(graph.GraphType(), curves::gtCrossSectionCurves);
   ASSERT_EQ(graph.NrCurves(), 5) << "steps 0 to 4";
@@ -292,7 +294,7 @@ void CheckCenterLineCurvesOfPlatesAsANewUser() {
   QAction* curvesEntry = SlopeMenuEntry(*window, "mnuCSCurve");
   ASSERT_NE(curvesEntry, nullptr);
   ASSERT_TRUE(curvesEntry->isVisible() && curvesEntry->isEnabled());
-  const auto charts = [&window] { return window->MdiArea()->findChildren<curves::gui::TFrmChart*>().size(); };
+  const auto charts = [&window] { return window->MdiArea()->findChildren<curves::gui::TFormCSCurves*>().size(); };
   curvesEntry->trigger();
   QTest::qWait(300);
   EXPECT_EQ(charts(), 0u);
@@ -321,8 +323,9 @@ void CheckCenterLineCurvesOfPlatesAsANewUser() {
   curvesEntry->trigger();
   QTest::qWait(1500);
   ASSERT_EQ(charts(), 1u);
-  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(window->MdiArea()->currentSubWindow());
+  auto* chart = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->CurvesData().ContourType(), model::ct2DNx);
   curves::TGraph& graph = chart->Graph();
   EXPECT_EQ(graph.GraphType(), curves::gtCrossSectionCurves);
   ASSERT_EQ(graph.NrCurves(), 5) << "steps 0 to 4";
