@@ -113,13 +113,13 @@ void AddCenterLineToPlot(TCommandContext& context) {
   auto* centerLine = dynamic_cast<results::TCenterLine*>(context.Argument(1).AsObject());
   TOutputProjectManager& project = TOutputProjectManager::GetInstance(list.GetObjectManager());
   visualization::TVisualizationData* view = ViewOfPlot(project, plot);
-  auto* lines = view != nullptr ? dynamic_cast<TViewStructuralForcesCenterLines*>(&view->CenterLines()) : nullptr;
-  if (lines == nullptr) throw commands::ECommandsError(plot->Name() + " has no view that shows center lines");
+  if (view == nullptr || view->CenterLineVisualizationData().ObjectManager() == nullptr)
+    throw commands::ECommandsError(plot->Name() + " has no view that shows center lines");
   if (centerLine->Count() < 2) throw commands::ECommandsError(centerLine->Name() + " has fewer than two points");
   if (list.IndexOf(centerLine) < 0) list.Add(centerLine);
   objectmodel::TVrkOwned<results::TStructuralForcesCenterLine> forces =
       objectmodel::VrkNew<results::TStructuralForcesCenterLine>(list.GetObjectManager(), *centerLine);
-  lines->List().Add(forces.release());
+  view->CenterLineVisualizationData().AddCenterLine(forces.release());
 }
 
 // The centre lines of the criteria's elements in the data model as it is

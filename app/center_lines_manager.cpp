@@ -71,43 +71,6 @@ void TProjectStructuralForces::ProjectStepChanged(model::TModel*, int step, int 
   FOnStepChanged.Notify()(step, phase);
 }
 
-// ---- the view's structural-forces centre lines ----
-
-TViewStructuralForcesCenterLines::TViewStructuralForcesCenterLines(objectmodel::TVrkObjectManager* objectManager,
-                                                                   results::IStructuralForcesProject* project)
-    : FObjectManager(objectManager),
-      FProject(project),
-      FList(std::make_unique<results::TStructuralForcesCenterLinesList>()) {
-  runtime::TMulticastEventManager::Register(this);
-  FList->StructuralForcesCLAdded().AddHandler(
-      results::TStructuralForcesCenterLineEvent::Bind<&TViewStructuralForcesCenterLines::LineAdded>(this));
-  FList->StructuralForcesCLDeleted().AddHandler(
-      results::TStructuralForcesCenterLineEvent::Bind<&TViewStructuralForcesCenterLines::LineDeleted>(this));
-}
-
-TViewStructuralForcesCenterLines::~TViewStructuralForcesCenterLines() {
-  runtime::TMulticastEventManager::Unregister(this);
-  FList.reset();
-}
-
-TViewCenterLineLink* TViewStructuralForcesCenterLines::LinkOf(const TStructuralForcesCenterLine* line) const {
-  const auto found = FLinks.find(line);
-  return found == FLinks.end() ? nullptr : found->second.get();
-}
-
-void TViewStructuralForcesCenterLines::LoadFromXML(const pugi::xml_node& root) {
-  FList->LoadFromXML(root, FObjectManager, FProject, false);
-}
-
-void TViewStructuralForcesCenterLines::LineAdded(TStructuralForcesCenterLine* line) {
-  auto link = std::make_unique<TViewCenterLineLink>(*line);
-  TViewCenterLineLink* raw = link.get();
-  FLinks[line] = std::move(link);
-  FOnAdded.Notify()(raw);
-}
-
-void TViewStructuralForcesCenterLines::LineDeleted(TStructuralForcesCenterLine* line) { FLinks.erase(line); }
-
 // ---- the manager ----
 
 TCenterLinesManager::TCenterLinesManager(objectmodel::TVrkObjectManager* objectManager,
@@ -186,10 +149,6 @@ void TCenterLinesManager::LoadFromFile(const std::string& fileName, objectmodel:
                                                  errors);
 }
 
-TViewStructuralForcesCenterLines* TCenterLinesManager::ViewLinesOf(visualization::TVisualizationData& data) {
-  return dynamic_cast<TViewStructuralForcesCenterLines*>(&data.CenterLines());
-}
-
 void TCenterLinesManager::HandleVisualizationDataAdded(visualization::TVisualizationDataBase* base) {
   auto* data = dynamic_cast<visualization::TVisualizationData*>(base);
   if (data == nullptr) return;
@@ -199,9 +158,8 @@ void TCenterLinesManager::HandleVisualizationDataAdded(visualization::TVisualiza
         visualization::TVisualizationData::TCenterLineAddedEvent::Bind<
             &TCenterLinesManager::HandleStructuralForcesCenterLineAdded>(this));
   }
-  if (TViewStructuralForcesCenterLines* lines = ViewLinesOf(*data))
-    for (int i = 0; i < lines->List().Count(); ++i)
-      HandleStructuralForcesCenterLineAdded(data, lines->LinkOf(lines->List().Item(i)));
+  results::TStructuralForcesCenterLinesList& lines = data->CenterLineVisualizationData().StructuralForcesCenterLines();
+  for (int i = 0; i < lines.Count(); ++i) HandleStructuralForcesCenterLineAdded(data, lines.Item(i));
 }
 
 void TCenterLinesManager::HandleVisualizationDataRemoved(visualization::TVisualizationDataBase* base) {
@@ -214,10 +172,9 @@ void TCenterLinesManager::HandleVisualizationDataRemoved(visualization::TVisuali
             &TCenterLinesManager::HandleStructuralForcesCenterLineAdded>(this));
     FWatchedViews.erase(watched);
   }
-  TViewStructuralForcesCenterLines* lines = ViewLinesOf(*data);
-  if (lines == nullptr) return;
-  for (int i = 0; i < lines->List().Count(); ++i) {
-    TStructuralForcesCenterLine* line = lines->List().Item(i);
+  results::TStructuralForcesCenterLinesList& lines = data->CenterLineVisualizationData().StructuralForcesCenterLines();
+  for (int i = 0; i < lines.Count(); ++i) {
+    TStructuralForcesCenterLine* line = lines.Item(i);
     FSFCenterLinesViews.erase(line);
     const auto found = FCenterLinesToSFCenterLines.find(line->CenterLineUniqueID());
     if (found != FCenterLinesToSFCenterLines.end()) std::erase(found->second, line);
@@ -225,10 +182,9 @@ void TCenterLinesManager::HandleVisualizationDataRemoved(visualization::TVisuali
 }
 
 void TCenterLinesManager::HandleStructuralForcesCenterLineAdded(visualization::TVisualizationData* data,
-                                                                visualization::IViewCenterLine* viewLine) {
-  auto* link = dynamic_cast<TViewCenterLineLink*>(viewLine);
-  if (data == nullptr || link == nullptr) return;
-  TStructuralForcesCenterLine& line = link->Line();
+                                                                TStructuralForcesCenterLine* added) {
+  if (data == nullptr || added == nullptr) return;
+  TStructuralForcesCenterLine& line = *added;
   // A line reported again (its view re-announces it) keeps one entry.
   FSFCenterLinesViews[&line] = data;
   TCenterLine* centerLine = FCenterLines->FindCenterLine(line.CenterLineUniqueID());
@@ -294,7 +250,7 @@ void TCenterLinesManager::HandleCenterLineDeleted(TCenterLine* centerLine) {
     if (view == FSFCenterLinesViews.end()) continue;
     visualization::TVisualizationData* data = view->second;
     FSFCenterLinesViews.erase(view);
-    if (TViewStructuralForcesCenterLines* viewLines = ViewLinesOf(*data)) viewLines->List().Remove(line);
+    data->CenterLineVisualizationData().StructuralForcesCenterLines().Remove(line);
   }
 }
 

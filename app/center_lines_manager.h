@@ -27,10 +27,6 @@
 // got is found by its identity. Local axes are not stored: they are
 // recomputed as each centre line joins the list.
 //
-// TViewStructuralForcesCenterLines is what a view's data keeps of its
-// structural-forces centre lines (visualization::IViewCenterLines): a
-// results::TStructuralForcesCenterLinesList and its "CenterLines" element.
-//
 // Main thread only.
 
 #include <map>
@@ -43,7 +39,6 @@
 #include "results/centerlines/center_line.h"
 #include "results/centerlines/center_line_criteria.h"
 #include "results/centerlines/structural_forces.h"
-#include "visualization/view_center_lines.h"
 
 namespace vrk::commands {
 class TVrkInterpreter;
@@ -86,43 +81,6 @@ class TProjectStructuralForces final : public results::IStructuralForcesProject 
 };
 class TCenterLinesInfosStore;
 
-// One structural-forces centre line as a view's data sees it.
-class TViewCenterLineLink final : public visualization::IViewCenterLine {
- public:
-  explicit TViewCenterLineLink(results::TStructuralForcesCenterLine& line) : FLine(line) {}
-  results::TStructuralForcesCenterLine& Line() const { return FLine; }
-
- private:
-  results::TStructuralForcesCenterLine& FLine;
-};
-
-class TViewStructuralForcesCenterLines final : public visualization::IViewCenterLines {
- public:
-  // "project" (the segments' project) may be null for a view without one.
-  TViewStructuralForcesCenterLines(objectmodel::TVrkObjectManager* objectManager,
-                                   results::IStructuralForcesProject* project);
-  ~TViewStructuralForcesCenterLines() override;
-
-  results::TStructuralForcesCenterLinesList& List() { return *FList; }
-  // The link of a line of the list; null for another.
-  TViewCenterLineLink* LinkOf(const results::TStructuralForcesCenterLine* line) const;
-
-  runtime::TMulticastEvent<visualization::TViewCenterLineAdded>& OnCenterLineAdded() override { return FOnAdded; }
-  void SaveToXML(pugi::xml_node root) const override { FList->SaveToXML(root); }
-  void LoadFromXML(const pugi::xml_node& root) override;
-  results::TStructuralForcesCenterLinesList* StructuralForcesList() override { return FList.get(); }
-
- private:
-  void LineAdded(results::TStructuralForcesCenterLine* line);
-  void LineDeleted(results::TStructuralForcesCenterLine* line);
-
-  objectmodel::TVrkObjectManager* FObjectManager;
-  results::IStructuralForcesProject* FProject;
-  runtime::TMulticastEvent<visualization::TViewCenterLineAdded> FOnAdded;
-  std::map<const results::TStructuralForcesCenterLine*, std::unique_ptr<TViewCenterLineLink>> FLinks;
-  std::unique_ptr<results::TStructuralForcesCenterLinesList> FList;
-};
-
 class TCenterLinesManager final : public ICenterLinesManager {
  public:
   // "viewList" (may be null: no views to follow) and "forcesProject" (the
@@ -158,7 +116,7 @@ class TCenterLinesManager final : public ICenterLinesManager {
   void HandleVisualizationDataAdded(visualization::TVisualizationDataBase* data);
   void HandleVisualizationDataRemoved(visualization::TVisualizationDataBase* data);
   void HandleStructuralForcesCenterLineAdded(visualization::TVisualizationData* data,
-                                             visualization::IViewCenterLine* line);
+                                             results::TStructuralForcesCenterLine* line);
   void HandleCenterLineAdded(results::TCenterLine* centerLine);
   void HandleCenterLineDeleted(results::TCenterLine* centerLine);
   void HandleCenterLineInvalidated(results::TCenterLine* centerLine);
@@ -171,7 +129,6 @@ class TCenterLinesManager final : public ICenterLinesManager {
  private:
   void GenerateSegmentsFor(visualization::TVisualizationData& data, results::TStructuralForcesCenterLine& line,
                            results::TCenterLine& centerLine);
-  static TViewStructuralForcesCenterLines* ViewLinesOf(visualization::TVisualizationData& data);
 
   objectmodel::TVrkObjectManager* FObjectManager;
   commands::TVrkInterpreter* FInterpreter;

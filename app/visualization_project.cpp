@@ -238,8 +238,12 @@ void TOutputVisualizationProject::ProjectStepChanged(model::TModel*, int step, i
   FOnStepChanged.Notify()(step, phase);
 }
 
-std::unique_ptr<visualization::IViewCenterLines> TOutputVisualizationProject::CreateCenterLines() {
-  return std::make_unique<TViewStructuralForcesCenterLines>(&FProject.ObjectManager(), &FProject.StructuralForces());
+objectmodel::TVrkObjectManager* TOutputVisualizationProject::CenterLinesObjectManager() {
+  return &FProject.ObjectManager();
+}
+
+results::IStructuralForcesProject* TOutputVisualizationProject::StructuralForcesProject() {
+  return &FProject.StructuralForces();
 }
 
 void TOutputVisualizationProject::ProjectBeforeStepChange(model::TModel*, int newStep, int newPhase) {

@@ -85,9 +85,10 @@ class TOutputVisualizationProject : public visualization::IStructureViewProject 
   runtime::TMulticastEvent<visualization::TViewStepChanged>* OnBeforeStepChange() override {
     return &FOnBeforeStepChange;
   }
-  // The structural-forces centre lines of a new view, over the project's
-  // centre-line segments (TViewStructuralForcesCenterLines).
-  std::unique_ptr<visualization::IViewCenterLines> CreateCenterLines() override;
+  // The views' structural-forces centre lines: made under the project's
+  // object manager, computing over the project's results.
+  objectmodel::TVrkObjectManager* CenterLinesObjectManager() override;
+  results::IStructuralForcesProject* StructuralForcesProject() override;
 
   // visualization::IModelViewProject
   visualization::IModel2DResults& Model2DResults() override;

@@ -8,6 +8,7 @@
 #include "objectmodel/list_converters.h"
 #include "results/centerlines/center_line.h"
 #include "results/centerlines/center_line_criteria.h"
+#include "results/centerlines/center_line_definitions.h"
 #include "results/centerlines/center_line_persisters.h"
 #include "results/crosssections/cross_section_line.h"
 #include "results/datamodel/entity_proxy.h"
@@ -29,9 +30,13 @@ namespace {
 
 // The proxy with material shares the type name "Entity"; stored data and
 // commands create the plain proxy by it.
-const objectmodel::TClassTableEntry kClasses[] = {
-    &TEntityProxy::StaticClass, &TCenterLine::StaticClass, &TObservableCenterLines::StaticClass,
-    &TCenterLineCriteriaObject::StaticClass, &TCenterLineCriteriaObjects::StaticClass};
+const objectmodel::TClassTableEntry kClasses[] = {&TEntityProxy::StaticClass,
+                                                  &TCenterLine::StaticClass,
+                                                  &TObservableCenterLines::StaticClass,
+                                                  &TCenterLineCriteriaObject::StaticClass,
+                                                  &TCenterLineCriteriaObjects::StaticClass,
+                                                  &TSFCenterLineDataObject::StaticClass,
+                                                  &TSFCenterLineCylindricalObject::StaticClass};
 
 const objectmodel::TObjectToListConverter* gCriteriaObjectsConverter = nullptr;
 
@@ -54,6 +59,7 @@ void InitialiseResults() {
   objectmodel::RegisterClassTable(kClasses);
   gCriteriaObjectsConverter = objectmodel::TObjectToListConverters::Register(std::make_unique<TOLCCriteriaObjects>());
   RegisterCenterLinePersisters();
+  RegisterCenterLineDefinitionClasses();
   RegisterProviderClasses();
   TResultFilter::SetDoNotFilterAnisotropicNonUDSMStateParams(
       objectmodel::HiddenSettingEnabled("DO_NOT_FILTER_ANISOTROPIC_NON_UDSM_STATE_PARAMS"));
@@ -71,6 +77,7 @@ void InitialiseResults() {
 void FinaliseResults() {
   TDataProviderRegistry::Finalize();
   objectmodel::UnregisterClassTable(kClasses);
+  UnregisterCenterLineDefinitionClasses();
   UnregisterCenterLinePersisters();
   objectmodel::TObjectToListConverters::Unregister(gCriteriaObjectsConverter);
   gCriteriaObjectsConverter = nullptr;

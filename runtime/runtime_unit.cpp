@@ -2,6 +2,7 @@
 
 #include "runtime/crash_report.h"
 #include "runtime/logging.h"
+#include "runtime/main_thread_calls.h"
 #include "runtime/processor_info.h"
 #include "runtime/system_services.h"
 
@@ -14,6 +15,7 @@ int splitCallStackHandlerKey = 0;
 void InitialiseRuntime() {
   InitialiseLogging();
   SetMainThread();
+  MarkMainThread();
   // The stack split reads the message field before it is broken into lines.
   splitCallStackHandlerKey = RegisterCrashReportHandler(SplitOriginalCallStack);
   multilineHandlerKey = RegisterCrashReportHandler(MultilineExceptionHandler);

@@ -7,6 +7,7 @@
 
 #include "runtime/crash_report.h"
 #include "runtime/hidden_toggle_query.h"
+#include "runtime/main_thread_calls.h"
 #include "runtime/worker_pool.h"
 
 namespace vrk::runtime {
@@ -155,7 +156,12 @@ void TVrkTaskController::WaitForTasks(const TVrkTaskArray& tasks, TWorkerPoolBat
 }
 
 void TVrkTaskController::WaitForAllTaskThreads(const TVrkTaskArray& tasks) {
+  // The main thread takes the calls its workers hand it meanwhile
+  // (Synchronize): a worker blocked on one would never end otherwise.
+  const bool serveMainThreadCalls = IsMainThread();
   for (TVrkTask* task : tasks) {
+    if (serveMainThreadCalls)
+      while (!task->WaitForThreadEnd(1)) RunQueuedMainThreadCalls();
     if (task->FThread.joinable()) {
       if (task->FThread.get_id() != std::this_thread::get_id()) task->FThread.join();
     } else {

@@ -11,7 +11,7 @@ namespace vrk::visualization {
 
 namespace {
 
-const reports::TReportInformation* CatalogueReport(const reports::TReportInformationList& catalogue, int id) {
+const reports::TReportInformation* ModelCatalogueReport(const reports::TReportInformationList& catalogue, int id) {
   const int index = catalogue.IndexOfID(id);
   return index >= 0 ? catalogue.Items(index) : nullptr;
 }
@@ -262,7 +262,7 @@ const reports::TReportInformation* ModelStartReport(const reports::TReportInform
     return report;
   }
   if (displayType != nullptr) return valid(displayType);
-  return CatalogueReport(catalogue, kReportConnectivityPlotID);
+  return ModelCatalogueReport(catalogue, kReportConnectivityPlotID);
 }
 
 template <class TFlags>
@@ -288,7 +288,7 @@ const reports::TReportInformation* GetValidModelDisplayType(const reports::TRepo
   if (wished == nullptr) return nullptr;
   const reports::TReportInformation* report = wished;
   if (IsPlane2DProject(projectData.ProjectType) && wished->ID() == kReportTableOfQualityID) {
-    report = CatalogueReport(catalogue, kReportQualityID);
+    report = ModelCatalogueReport(catalogue, kReportQualityID);
   } else {
     const model::TContourType main = wished->GetMainContourType();
     const bool needsCamClayOrSoftening = main == model::ctIsotropicOCR || main == model::ctEquivalentIsotropicStress ||
@@ -296,7 +296,7 @@ const reports::TReportInformation* GetValidModelDisplayType(const reports::TRepo
     if ((needsCamClayOrSoftening && !projectData.UsesCamClayModel && !projectData.UsesSofteningModel) ||
         (main == model::ctStateParameter && !projectData.UsesUserDefinedModel) || main == model::ctUndefined ||
         main == model::ctNone)
-      report = CatalogueReport(catalogue, kReportDeformedMeshID);
+      report = ModelCatalogueReport(catalogue, kReportDeformedMeshID);
   }
   // The alternatives form a chain; a catalogue that loops back must not
   // hang the view.
@@ -304,7 +304,7 @@ const reports::TReportInformation* GetValidModelDisplayType(const reports::TRepo
   for (const reports::TReportInformation* candidate = report; candidate != nullptr && steps <= catalogue.Count();
        candidate = candidate->AlternativeReportInformation(), ++steps)
     if (IsAvailableForModelView(*candidate, projectData)) return candidate;
-  return CatalogueReport(catalogue, kReportConnectivityPlotID);
+  return ModelCatalogueReport(catalogue, kReportConnectivityPlotID);
 }
 
 reports::TGeometryFlagSet CallTypeGeometryFlags(const reports::TGeometryFlagSet& flags, model::TCallType callType) {

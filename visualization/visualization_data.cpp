@@ -111,10 +111,10 @@ TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplay
     FDisplayManager->SetAllowScaledDeformedMesh(!project.Model().IsMaterialPointModel());
     FDisplayManager->OnMinMaxChanged().AddHandler(TDisplayChangedEvent::Bind<&TVisualizationData::MinMaxChanged>(this));
     FLegendDrawer = std::make_unique<plot::TLegendDrawer>(FDisplayManager->LegendData());
-    FCenterLines = project.CreateCenterLines();
-    if (!FCenterLines) FCenterLines = std::make_unique<TNoViewCenterLines>();
-    FCenterLines->OnCenterLineAdded().AddHandler(
-        TViewCenterLineAdded::Bind<&TVisualizationData::CenterLineAdded>(this));
+    FCenterLineVisualizationData = std::make_unique<TCenterLineVisualizationData>(project.CenterLinesObjectManager(),
+                                                                                  project.StructuralForcesProject());
+    FCenterLineVisualizationData->OnCenterLineAdded().AddHandler(
+        results::TStructuralForcesCenterLineEvent::Bind<&TVisualizationData::CenterLineAdded>(this));
     RecreatePlotDataAndWorld();
     plot::IVisibilityStates& states = FVisibilityManager->States();
     states.BeginUpdate();
@@ -134,6 +134,9 @@ TVisualizationData::TVisualizationData(IViewDataProject& project, const TDisplay
 // The builder refers to the display manager and the plot data, the
 // renderer to the builder's items: they go first.
 TVisualizationData::~TVisualizationData() {
+  // The builder frees its items' renderers as it goes: not on a freed
+  // renderer.
+  if (FVisualization) FVisualization->SetRenderer(nullptr);
   FRenderer.reset();
   FVisualization.reset();
   runtime::TMulticastEventManager::Unregister(this);
@@ -209,7 +212,7 @@ void TVisualizationData::VisibleSelectionChanged() {
   if (FVisualization) FVisualization->Initialize();
 }
 
-void TVisualizationData::CenterLineAdded(IViewCenterLine* centerLine) {
+void TVisualizationData::CenterLineAdded(results::TStructuralForcesCenterLine* centerLine) {
   ReInitialize();
   FSFCenterLineAdded.Notify()(this, centerLine);
 }
@@ -348,7 +351,7 @@ void TVisualizationData::SaveToXML(pugi::xml_node root) const {
   FPlotWorld->SaveToXML(root);
   FVisibilityManager->SaveToXML(root);
   plot::TPlotAnnotationListPersister::SaveToXML(*FLocalPlotAnnotations, root, "PlotAnnotations");
-  FCenterLines->SaveToXML(root);
+  FCenterLineVisualizationData->SaveToXML(root);
 }
 
 void TVisualizationData::LoadFromXML(const pugi::xml_node& root) {
@@ -362,7 +365,7 @@ void TVisualizationData::LoadFromXML(const pugi::xml_node& root) {
   if (annotations)
     plot::TPlotAnnotationListPersister::LoadFromXML(*FLocalPlotAnnotations, root, FProject->AnnotationNodes(),
                                                     "PlotAnnotations");
-  FCenterLines->LoadFromXML(root);
+  FCenterLineVisualizationData->LoadFromXML(root, FDisplayManager->UseSmoothing());
 }
 
 std::unique_ptr<TVisualizationDataBase> TVisualizationData::Clone() const {

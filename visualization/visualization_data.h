@@ -7,7 +7,8 @@
 //
 // The view node holds, in this order, "DisplayManager", "PlotWorld",
 // "VisibilityManager", "PlotAnnotations" and "CenterLines" (the view's
-// structural-force centre lines, IViewCenterLines). Reading looks for each element below the node and leaves the part
+// structural-force centre lines, TCenterLineVisualizationData). Reading
+// looks for each element below the node and leaves the part
 // whose element is missing as it was made; a "DisplayManager" that names a
 // report the catalogue does not have raises EDisplayManagerError.
 //
@@ -41,8 +42,8 @@
 #include "plot/visibility_manager.h"
 #include "reports/flag_manager.h"
 #include "reports/report_information.h"
+#include "visualization/center_line_visualization_data.h"
 #include "visualization/display_manager.h"
-#include "visualization/view_center_lines.h"
 #include "visualization/view_title.h"
 #include "visualization/visualization_base.h"
 #include "visualization/visualization_data_base.h"
@@ -96,8 +97,10 @@ class IViewDataProject : public IVisualizationProject {
   // Points the visibility states of a view that moves to this project at
   // the project's entity model, keeping their states.
   virtual void AdoptVisibilityStates(plot::IVisibilityStates& states) {}
-  // The structural-force centre lines of a new view; null: none.
-  virtual std::unique_ptr<IViewCenterLines> CreateCenterLines() { return nullptr; }
+  // What the structural-force centre lines of its views are made under
+  // and compute over; null for a project that keeps no centre lines.
+  virtual objectmodel::TVrkObjectManager* CenterLinesObjectManager() { return nullptr; }
+  virtual results::IStructuralForcesProject* StructuralForcesProject() { return nullptr; }
   // The material points of the current step (material-point projects);
   // null when there are none.
   virtual plot::opengl::IMPMResults* MPMResults() { return nullptr; }
@@ -107,7 +110,7 @@ class TVisualizationData : public TVisualizationDataBase {
  public:
   // Raised after a centre line was added to the view: the view and the
   // line.
-  using TCenterLineAddedEvent = runtime::TMethod<TVisualizationData*, IViewCenterLine*>;
+  using TCenterLineAddedEvent = runtime::TMethod<TVisualizationData*, results::TStructuralForcesCenterLine*>;
 
   // "displayManager" is the display state of another view that the new
   // view takes over (null for none); "displayType" the wished report (null
@@ -131,7 +134,8 @@ class TVisualizationData : public TVisualizationDataBase {
   plot::TTitleDrawer& TitleDrawer() const { return *FTitleDrawer; }
   plot::TLegendDrawer& LegendDrawer() const { return *FLegendDrawer; }
   plot::TRulerDrawer& RulerDrawer() const { return *FRulerDrawer; }
-  IViewCenterLines& CenterLines() const { return *FCenterLines; }
+  // The view's structural-forces centre lines, made with the view data.
+  TCenterLineVisualizationData& CenterLineVisualizationData() const { return *FCenterLineVisualizationData; }
   runtime::TMulticastEvent<TCenterLineAddedEvent>& StructuralForcesCenterLineAdded() { return FSFCenterLineAdded; }
   // What the view's builder asks of entity visibility: the view's
   // visibility states when they answer it, else the project's (a view data
@@ -173,7 +177,7 @@ class TVisualizationData : public TVisualizationDataBase {
   IEntityFilterEditor* FilterEditor() const;
   // A centre line joined the view: ReInitialize, then
   // StructuralForcesCenterLineAdded.
-  void CenterLineAdded(IViewCenterLine* centerLine);
+  void CenterLineAdded(results::TStructuralForcesCenterLine* centerLine);
   // Material-point projects: the renderer takes the material points of the
   // current step.
   void UpdateMPMVisualization();
@@ -234,7 +238,7 @@ class TVisualizationData : public TVisualizationDataBase {
   // The visibility states as the builder asks them; null when they cannot
   // answer.
   const IEntityVisibility* FStatesVisibility = nullptr;
-  std::unique_ptr<IViewCenterLines> FCenterLines;
+  std::unique_ptr<TCenterLineVisualizationData> FCenterLineVisualizationData;
   runtime::TMulticastEvent<TCenterLineAddedEvent> FSFCenterLineAdded;
   std::unique_ptr<TVisualizationBase> FVisualization;
   std::unique_ptr<TDisplayManager> FDisplayManager;

@@ -41,13 +41,7 @@ const reports::TReportInformation* ImageReportOf(const reports::TReportInformati
 
 TVisualizationDataStructuralForces::TVisualizationDataStructuralForces(
     IModelViewProject& project, const TDisplayManagerFactory& createDisplayManager)
-    : TVisualizationDataModel(project, nullptr, nullptr, createDisplayManager) {
-  FCenterLinesList = CenterLines().StructuralForcesList();
-  if (FCenterLinesList == nullptr) {
-    FOwnCenterLines = std::make_unique<results::TStructuralForcesCenterLinesList>();
-    FCenterLinesList = FOwnCenterLines.get();
-  }
-}
+    : TVisualizationDataModel(project, nullptr, nullptr, createDisplayManager) {}
 
 TDisplayManagerStructuralForcesBase& TVisualizationDataStructuralForces::ForcesDisplayManager() const {
   return dynamic_cast<TDisplayManagerStructuralForcesBase&>(DisplayManager());
@@ -92,13 +86,13 @@ void TVisualizationDataStructuralForces::LoadFromXML(const pugi::xml_node& root)
 
 void TVisualizationDataStructuralForces::DoReInitialize() {
   TVisualizationDataModel::DoReInitialize();
-  SetCenterLinesContourType(*FCenterLinesList, GetContourType());
+  SetCenterLinesContourType(GetCenterLines(), GetContourType());
 }
 
 void TVisualizationDataStructuralForces::CopyCenterLinesTo(TVisualizationDataStructuralForces& copy) const {
   copy.SetContourType(GetContourType());
-  for (int i = 0; i < FCenterLinesList->Count(); ++i)
-    copy.GetCenterLines().Add(FCenterLinesList->Item(i)->Clone().release());
+  for (int i = 0; i < GetCenterLines().Count(); ++i)
+    copy.GetCenterLines().Add(GetCenterLines().Item(i)->Clone().release());
 }
 
 // ---- 3D ----

@@ -7,10 +7,9 @@
 // contour type), held by its display manager; the title, unit and
 // description name it.
 //
-// The centre lines are the view's own structural-forces lines
-// (IViewCenterLines::StructuralForcesList, filled by the "add" command of
-// the project's centre lines); a project that keeps none gives the view an
-// empty list of its own. Every re-initialisation (a step change, a line
+// The centre lines are the view's own structural-forces lines (its
+// CenterLineVisualizationData, filled by the "add" command of the
+// project's centre lines and by the import of cylinder definitions). Every re-initialisation (a step change, a line
 // added) hands the component shown to the lines' segments.
 //
 // The project (IModelViewProject) is borrowed and must outlive the view
@@ -35,7 +34,9 @@ class TVisualizationDataStructuralForces : public TVisualizationDataModel {
   void SetContourType(model::TContourType value) { ForcesDisplayManager().SetContourType(value); }
   // "Structural forces in volume piles" / "... plates".
   virtual std::string GetStructureKindText() const = 0;
-  results::TStructuralForcesCenterLinesList& GetCenterLines() const { return *FCenterLinesList; }
+  results::TStructuralForcesCenterLinesList& GetCenterLines() const {
+    return CenterLineVisualizationData().StructuralForcesCenterLines();
+  }
   TDisplayManagerStructuralForcesBase& ForcesDisplayManager() const;
 
   // The description of the component's plot report and its caption.
@@ -56,10 +57,6 @@ class TVisualizationDataStructuralForces : public TVisualizationDataModel {
   void DoReInitialize() override;
   // Clones of this view's centre lines join the copy's list.
   void CopyCenterLinesTo(TVisualizationDataStructuralForces& copy) const;
-
- private:
-  std::unique_ptr<results::TStructuralForcesCenterLinesList> FOwnCenterLines;
-  results::TStructuralForcesCenterLinesList* FCenterLinesList = nullptr;
 };
 
 class TVisualizationDataStructuralForces3D final : public TVisualizationDataStructuralForces {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/main_thread_calls.h"
 #include "visualization/visualization_item_1d_entity.h"
 
 namespace vrk::visualization {
@@ -70,6 +71,13 @@ void TVisualizationStructuralForces::ContourTypeChanged(model::TContourType cont
 }
 
 void TVisualizationStructuralForces::HandleInvalidation() {
+  // A line may be invalidated on a worker of its segments' loops: the
+  // items are rebuilt on the main thread, which takes the call while it
+  // waits for that loop.
+  runtime::Synchronize([this] { RebuildCenterLineItems(); });
+}
+
+void TVisualizationStructuralForces::RebuildCenterLineItems() {
   // Soil lines were made after their diagrams: both go, the last first.
   for (auto item = FCenterLineItems.rbegin(); item != FCenterLineItems.rend(); ++item) RemoveVisualizationItem(*item);
   FCenterLineItems.clear();

@@ -10,8 +10,8 @@
 //
 // The centre-line list belongs to the view data and must outlive the
 // builder; the display manager must be a TDisplayManagerStructuralForces.
-// The centre lines raise their events on the main thread (the segments'
-// threaded loops wait on it), so the rebuild runs on the main thread.
+// The rebuild always runs on the main thread: an invalidation raised on
+// another thread is handed to it (runtime::Synchronize) and waits for it.
 
 #include <functional>
 #include <map>
@@ -37,7 +37,8 @@ class TVisualizationStructuralForces : public TVisualizationModel3D {
   TDisplayManagerStructuralForcesBase& StructuralForcesDisplayManager() const { return FStructuralDisplayManager; }
   void CalcMinMax() override;
   // Removes every diagram and soil-line item, then adds one of each per
-  // visible centre line, in list order (diagram first).
+  // visible centre line, in list order (diagram first); on the main thread
+  // whichever thread calls.
   void HandleInvalidation();
   // The items made by the last rebuild: a diagram and a soil line per
   // visible centre line.
@@ -48,6 +49,7 @@ class TVisualizationStructuralForces : public TVisualizationModel3D {
   void CenterLineDeleted(results::TStructuralForcesCenterLine* line);
   // Every segment evaluates "contourType" (only what changed is invalidated).
   void ContourTypeChanged(model::TContourType contourType);
+  void RebuildCenterLineItems();
 
   TDisplayManagerStructuralForcesBase& FStructuralDisplayManager;
   results::TStructuralForcesCenterLinesList& FCenterLines;

@@ -20,6 +20,8 @@
 #include "app/project_entity_states.h"
 #include "app/project_views.h"
 #include "curves/charts/curves_manager.h"
+#include "files/project/project_dir.h"
+#include "files/project/project_filer.h"
 #include "model/elements/element_side_codes.h"
 #include "model/mesh/shape_data.h"
 #include "reports/report_information.h"
@@ -32,6 +34,7 @@
 #include "tables/gui/tree_data_form.h"
 #include "tables/info/distance_measurements.h"
 #include "views/gui/frm_cross_section_point.h"
+#include "views/gui/frm_import_center_lines.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/hint_box_target.h"
@@ -39,6 +42,7 @@
 #include "views/mousemodes/distance_mode.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/view_factory.h"
+#include "visualization/center_line_visualization.h"
 #include "visualization/deformation_helper.h"
 #include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_structural_forces.h"
@@ -46,6 +50,33 @@
 namespace vrk::app::gui {
 
 namespace {
+
+// The project's cylinder definitions into the view: "<project>.centerlines"
+// of the working or data folder; the dialog offers the volumes found in
+// the model; the view computes its lines and is drawn anew.
+void ImportCenterLineDefinitions(TOutputProjectManager& project, views::gui::TFrmVisualizationStructuralForces& form) {
+  visualization::TVisualizationDataStructuralForces* data = form.StructuralForcesData();
+  if (data == nullptr) return;
+  files::TProjectFiler* filer = project.ProjectDir().ProjectFiler();
+  const std::string path = filer != nullptr ? filer->GetFileRead("", ".centerlines") : std::string();
+  visualization::TCenterLineVisualization lines(*data);
+  try {
+    lines.ReadParametricDefinitions(path, project.Model(),
+                                    [&form](std::vector<visualization::TCenterLineImportItem>& items) {
+                                      views::gui::TFrmImportCenterLines dialog(&form);
+                                      for (visualization::TCenterLineImportItem& item : items)
+                                        dialog.Add(item.Description, &item, item.Selected);
+                                      if (dialog.exec() != QDialog::Accepted) return false;
+                                      for (visualization::TCenterLineImportItem& item : items)
+                                        item.Selected = dialog.IsSelected(&item);
+                                      return true;
+                                    });
+  } catch (const std::exception& error) {
+    runtime::ShowErrorMessage(error.what(), runtime::TranslateUiText("Import centerlines"));
+  }
+  // The lines are calculated and the view drawn anew.
+  form.UpdateContourType(data->GetContourType());
+}
 
 // The hint box of the view: remembers each hit it shows, so that the
 // box's value queries are answered for it, and reads the project's state
@@ -373,6 +404,15 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
       } catch (const std::exception& error) {
         runtime::ShowErrorMessage(error.what(), runtime::TranslateUiText("Manual center line"));
       }
+    };
+  }
+
+  // ---- "Import centerlines" of volume piles: the project's cylinder
+  // definitions, the volumes picked in "Select centerlines to import" ----
+  if (auto* piles = dynamic_cast<views::gui::TFrmVisualizationStructuralForces3D*>(&form)) {
+    QPointer<views::gui::TFrmVisualizationStructuralForces3D> guarded(piles);
+    piles->OnImportCenterLines = [&project, guarded] {
+      if (guarded) ImportCenterLineDefinitions(project, *guarded);
     };
   }
 

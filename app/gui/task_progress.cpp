@@ -20,6 +20,7 @@
 #include "runtime/format.h"
 #include "runtime/gui/qt_system_services.h"
 #include "runtime/gui/translate_component.h"
+#include "runtime/main_thread_calls.h"
 #include "runtime/message_box.h"
 #include "runtime/processor_info.h"
 #include "runtime/rounding.h"
@@ -615,7 +616,15 @@ void TfrmTaskProgress::WaitWithProgressWindowUsing(const runtime::TVrkTaskArray&
     for (const runtime::TVrkTask* task : tasks) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (!task->WaitForThreadEnd(static_cast<int>(std::max<long long>(0, left.count())))) return false;
+      // In short slices: the tasks may hand calls to this thread meanwhile.
+      long long remaining = std::max<long long>(0, left.count());
+      while (!task->WaitForThreadEnd(static_cast<int>(std::min<long long>(remaining, 5)))) {
+        runtime::RunQueuedMainThreadCalls();
+        if (remaining <= 0) return false;
+        remaining = std::max<long long>(
+            0,
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+      }
     }
     return true;
   };
@@ -629,7 +638,16 @@ void TfrmTaskProgress::WaitWithProgressWindowUsing(const runtime::TVrkTaskArray&
   if (!waitAll(1001)) throw EAppError("Progress window closed, but threads not finished.");
 }
 
+void InstallMainThreadCallsInEventLoop() {
+  runtime::SetMainThreadWakeHook([] {
+    if (QCoreApplication* application = QCoreApplication::instance())
+      QMetaObject::invokeMethod(
+          application, [] { runtime::RunQueuedMainThreadCalls(); }, Qt::QueuedConnection);
+  });
+}
+
 void InstallTaskProgressWindow() {
+  InstallMainThreadCallsInEventLoop();
   TFrameTaskRegistry::RegisterFrame(std::make_unique<TframeTaskSimpleAssociation>());
   runtime::TVrkTaskController::SetOnWaitForTasks(
       runtime::TWaitForTasksEvent::Free<&TfrmTaskProgress::WaitWithProgressWindow>());

@@ -216,5 +216,8 @@ class TfrmTaskProgress : public QDialog {
 
 // Registers the simple frame and installs the wait handler; once, at start.
 void InstallTaskProgressWindow();
+// Calls handed to the main thread (runtime::Synchronize) while it waits for
+// no task run in its event loop (InstallTaskProgressWindow does this too).
+void InstallMainThreadCallsInEventLoop();
 
 }  // namespace vrk::app

@@ -214,7 +214,7 @@ class CenterLineCommandsTest : public ::testing::Test {
   }
   // The structural-forces lines of the view.
   results::TStructuralForcesCenterLinesList& ViewLines() {
-    return dynamic_cast<TViewStructuralForcesCenterLines&>(View->CenterLines()).List();
+    return View->CenterLineVisualizationData().StructuralForcesCenterLines();
   }
   // What the automatic centre-line tool does when its wizard is accepted
   // with these materials, clusters and symmetry flags (DetectCenterLines,

@@ -27,6 +27,7 @@
 #include "results/datamodel/data_model.h"
 #include "runtime/text_utils.h"
 #include "views/view_factory.h"
+#include "visualization/center_line_visualization.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_model.h"
 
@@ -284,7 +285,7 @@ class CenterLinesManagerViews : public CenterLinesManagerTest {
     return *Views.back();
   }
   static results::TStructuralForcesCenterLinesList& LinesOf(visualization::TVisualizationData& view) {
-    return dynamic_cast<TViewStructuralForcesCenterLines&>(view.CenterLines()).List();
+    return view.CenterLineVisualizationData().StructuralForcesCenterLines();
   }
   TStructuralForcesCenterLine* AddTo(visualization::TVisualizationData& view, const TCenterLine& line) {
     objectmodel::TVrkOwned<TStructuralForcesCenterLine> forces =
@@ -353,6 +354,73 @@ TEST_F(CenterLinesManagerViews, ViewsFollowTheirCenterLines) {
   EXPECT_TRUE(lost->Segments().empty());
   Manager->HandleVisualizationDataRemoved(&view);
   Manager->HandleVisualizationDataRemoved(&other);
+}
+
+// A centre line added to the project and the view at once: a manual line
+// of the points in "CenterLines", its counterpart in the view cut in the
+// soil of the clusters given only (sand above 2 m depth, clay below), and
+// the view's soil hidden. Without "CenterLines" nothing is added.
+TEST_F(CenterLinesManagerViews, AddCenterLineCutsOnlyTheGivenClusters) {
+  ASSERT_NE(Manager, nullptr);
+  const model::TCluster* sand = &Project->Data().Clusters().GetClusterByID(1);
+  const model::TCluster* clay = &Project->Data().Clusters().GetClusterByID(2);
+  struct TCase {
+    const char* What;
+    std::vector<const model::TCluster*> Clusters;
+    bool Above;  // cut polygons down to 2 m depth (the boundary belongs to both)
+    bool Below;
+  };
+  const TCase cases[] = {
+      {"no clusters", {}, false, false},
+      {"sand", {sand}, true, false},
+      {"sand and clay", {sand, clay}, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    visualization::TVisualizationDataModel& view = NewView();
+    visualization::TCenterLineVisualization lines(view);
+    const int before = Manager->CenterLines().Count();
+    const results::TLocalAxes axes{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}};
+    TStructuralForcesCenterLine* added =
+        lines.AddCenterLine({{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}}, {axes, axes}, c.Clusters);
+    ASSERT_EQ(Manager->CenterLines().Count(), before + 1);
+    const TCenterLine& made = *Manager->CenterLines().CenterLine(before);
+    EXPECT_EQ(made.CenterLineType(), TCenterLineType::cltManual);
+    EXPECT_EQ(made.Count(), 2);
+    ASSERT_EQ(LinesOf(view).Count(), 1);
+    EXPECT_EQ(LinesOf(view).Item(0), added);
+    EXPECT_EQ(added->CenterLineUniqueID(), made.UniqueID());
+    ASSERT_EQ(added->Segments().size(), 1u);
+    ASSERT_NE(Manager->GetSFCenterLines(made), nullptr) << "the manager follows the view's line";
+    results::TStructuralForcesSegment& segment = *added->Segments()[0];
+    segment.Compute();
+    bool above = false, below = false;
+    for (const auto& polygon : segment.GetCrossSection().CrossSectionSoilElemList().Items())
+      for (const results::TCrossSectionSoilElemPoint& point : polygon->Points())
+        (point.Coord().Z >= -2 - 1e-9 ? above : below) = true;
+    EXPECT_EQ(above, c.Above);
+    EXPECT_EQ(below, c.Below);
+    const plot::IVisibilityStates& states = view.VisibilityManager().States();
+    for (int entity = 0; entity < states.EntityCount(); ++entity)
+      if (states.EntityIsLeaf(entity)) {
+        EXPECT_EQ(states.GetTriState(entity), plot::TTriState::sFalse) << entity;
+      }
+  }
+
+  // A project whose object manager holds no "CenterLines": refused, named.
+  objectmodel::TVrkObjectManager bare;
+  visualization::TVisualizationDataModel& view = NewView();
+  visualization::TCenterLineVisualization lines(&bare, &Project->StructuralForces(), false, view.VisibilityManager(),
+                                                LinesOf(view));
+  const int before = Manager->CenterLines().Count();
+  try {
+    lines.AddCenterLine({{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}}, {}, {});
+    ADD_FAILURE() << "added without CenterLines";
+  } catch (const visualization::ECenterLineError& error) {
+    EXPECT_NE(std::string(error.what()).find("\"CenterLines\""), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(LinesOf(view).Count(), 0);
+  EXPECT_EQ(Manager->CenterLines().Count(), before);
 }
 
 }  // namespace

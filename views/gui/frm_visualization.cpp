@@ -81,6 +81,15 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
     Invalidate(true);
     SetDefaultManipulator();
   };
+  if (modes.StructuralForces3D)
+    handlers.ImportCenterLines = [this] {
+      // A button, not a mode: the default mode comes back once it is done,
+      // so that the next click imports again.
+      QTimer::singleShot(0, this, [this] {
+        if (OnImportCenterLines) OnImportCenterLines();
+        SetDefaultManipulator();
+      });
+    };
   BuildManipulatorList(FManipulatorList, FPlot, modes, handlers);
   FManipulatorList.AddNotifyChangeHandler(this,
                                           [this](plot::TManipulatorBase* sender) { CheckActiveManipulator(sender); });

@@ -107,6 +107,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
 
   // Makes member 0 (the default mode) active anew.
   void SetDefaultManipulator();
+  // What the button "Import centerlines" of the 3D structural-forces view
+  // does (the program sets it for every such view).
+  std::function<void()> OnImportCenterLines;
   // The handlers the modes are wired to.
   void HandleManipulatorRedraw() { Invalidate(false); }
   void ResetManipulator() { SetDefaultManipulator(); }

@@ -139,8 +139,7 @@ TFrmVisualizationStructuralForces3D::TFrmVisualizationStructuralForces3D(
     : TFrmVisualizationStructuralForces(std::move(data), project, modes, parent) {
   setObjectName("FrmVisualizationStructuralForces3D");
   SetupForceMenu(visualization::StructuralForcesMenuContourTypes(true));
-  // The automatic tool (its wizard) and the import of centre-line
-  // definitions are not offered yet.
+  // The automatic tool (its wizard) is not offered yet.
   FManipulatorList.EnableManipulatorbyType<TManipulatorAutomaticCenterLine>(false);
 }
 
@@ -317,8 +316,6 @@ void RegisterStructuralForcesViewForms() {
         modes.CallType = static_cast<int>(forces.Project().DisplayProjectData().CallType);
         modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
         modes.StructuralForces3D = true;
-        // Without a definition import the tool list holds no import mode.
-        modes.InterpreterBusy = true;
         plot::TPlotData& plotData = forces.PlotData();
         plot::TPlotWorld& camera = forces.PlotWorld();
         auto form = std::make_unique<TFrmVisualizationStructuralForces3D>(std::move(data), project, modes);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "objectmodel/object_manager.h"
 #include "visualization/tests/model_2d_fixture.h"
 #include "visualization/visualization_data_model.h"
 
@@ -74,20 +75,6 @@ class TViewDataNodeStates : public TViewDataStates, public IEntityVisibility {
   bool IsVisible(const model::TNode& node) const override { return NodesShown && !HiddenNodes.contains(&node); }
   bool PassesFilter(const model::TStressPoint&) const override { return true; }
   bool AreReactionForcesVisible() const override { return true; }
-};
-
-// Centre lines a test adds by hand.
-class TViewDataCenterLines : public IViewCenterLines {
- public:
-  runtime::TMulticastEvent<TViewCenterLineAdded>& OnCenterLineAdded() override { return Added; }
-  void SaveToXML(pugi::xml_node root) const override {
-    root.append_child("CenterLines").append_attribute("Count") = Count;
-  }
-  void LoadFromXML(const pugi::xml_node& root) override {
-    if (pugi::xml_node lines = root.child("CenterLines")) Count = lines.attribute("Count").as_int();
-  }
-  runtime::TMulticastEvent<TViewCenterLineAdded> Added;
-  int Count = 0;
 };
 
 class TViewDataNodes : public plot::IAnnotationNodeList {
@@ -168,11 +155,8 @@ class TModelViewFakeProject : public IModelViewProject {
   }
   const plot::IAnnotationNodeList& AnnotationNodes() const override { return Nodes; }
   runtime::TMulticastEvent<TViewStepChanged>* OnStepChanged() override { return &StepChanged; }
-  std::unique_ptr<IViewCenterLines> CreateCenterLines() override {
-    if (!WithCenterLines) return nullptr;
-    auto lines = std::make_unique<TViewDataCenterLines>();
-    LastCenterLines = lines.get();
-    return lines;
+  objectmodel::TVrkObjectManager* CenterLinesObjectManager() override {
+    return WithCenterLines ? &CenterLinesManager : nullptr;
   }
   IModel2DResults& Model2DResults() override { return Results2D; }
   IModel3DResults& Model3DResults() override { return Results3D; }
@@ -189,7 +173,7 @@ class TModelViewFakeProject : public IModelViewProject {
   runtime::TMulticastEvent<TViewStepChanged> StepChanged;
   bool WithCenterLines = false;
   bool StatesAnswerVisibility = false;
-  TViewDataCenterLines* LastCenterLines = nullptr;
+  objectmodel::TVrkObjectManager CenterLinesManager;
 };
 
 }  // namespace vrk::visualization::viewdata_test

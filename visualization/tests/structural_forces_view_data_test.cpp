@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <pugixml.hpp>
 
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
 #include "model/definitions/data_model_texts.h"
+#include "runtime/main_thread_calls.h"
+#include "runtime/task_controller.h"
 #include "visualization/tests/model_view_fake_project.h"
 #include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_structural_forces.h"
@@ -78,6 +82,41 @@ TEST(StructuralForcesViewData, ForceTypeInTheViewNode) {
   EXPECT_EQ(view.GetStructureKindText(), "Structural forces in volume piles");
   EXPECT_EQ(view.GetDescription().rfind("Calculation results, Structural forces in volume piles, ", 0), 0u)
       << view.GetDescription();
+}
+
+// A line invalidated on workers of a loop the main thread waits for: the
+// builder's items are rebuilt (on the main thread, which takes each rebuild
+// while it waits) and the loop ends.
+TEST(StructuralForcesViewData, ALineInvalidatedOnAWorkerIsRebuiltWithoutDeadlock) {
+  runtime::MarkMainThread();
+  TForceTypeViewProject project(true);
+  project.WithCenterLines = true;
+  TVisualizationDataStructuralForces3D view(project);
+  auto* builder = dynamic_cast<TVisualizationStructuralForces*>(view.Visualization());
+  ASSERT_NE(builder, nullptr);
+  objectmodel::TVrkOwned<results::TStructuralForcesCenterLine> owned =
+      objectmodel::VrkNew<results::TStructuralForcesCenterLine>(&project.CenterLinesManager);
+  results::TStructuralForcesCenterLine* line = owned.get();
+  view.CenterLineVisualizationData().AddCenterLine(owned.release());
+  ASSERT_EQ(builder->CenterLineItems().size(), 2u) << "a diagram and a soil line";
+  std::atomic<int> offMain{0};
+  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
+      "invalidating lines",
+      [&](int first, int last) {
+        for (int i = first; i <= last; ++i) {
+          if (!runtime::IsMainThread()) ++offMain;
+          line->SetIsVisible(i % 2 == 1);
+        }
+      },
+      16);
+  // The last job to run decides: hidden or shown, the items follow it.
+  EXPECT_EQ(builder->CenterLineItems().size(), line->IsVisible() ? 2u : 0u);
+  line->SetIsVisible(false);
+  EXPECT_TRUE(builder->CenterLineItems().empty());
+  std::thread worker([line] { line->SetIsVisible(true); });
+  while (builder->CenterLineItems().empty()) runtime::WaitForQueuedMainThreadCalls(10);
+  worker.join();
+  EXPECT_EQ(builder->CenterLineItems().size(), 2u);
 }
 
 TEST(StructuralForcesViewData, PlatesOfA2DProject) {

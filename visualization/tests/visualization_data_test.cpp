@@ -22,7 +22,6 @@ namespace vrk::visualization {
 namespace {
 
 using viewdata_test::TModelViewFakeProject;
-using viewdata_test::TViewDataCenterLines;
 using viewdata_test::TViewDataStates;
 
 std::string ViewNode(const TVisualizationData& data) {
@@ -309,38 +308,49 @@ class TCenterLineListener {
  public:
   TCenterLineListener() { runtime::TMulticastEventManager::Register(this); }
   ~TCenterLineListener() { runtime::TMulticastEventManager::Unregister(this); }
-  void Added(TVisualizationData* view, IViewCenterLine* line) { Heard.emplace_back(view, line); }
-  std::vector<std::pair<TVisualizationData*, IViewCenterLine*>> Heard;
+  void Added(TVisualizationData* view, results::TStructuralForcesCenterLine* line) { Heard.emplace_back(view, line); }
+  std::vector<std::pair<TVisualizationData*, results::TStructuralForcesCenterLine*>> Heard;
 };
 
 TEST_F(ViewDataVisibility, AnAddedCentreLineIsAnnouncedWithTheViewAndStoredInTheViewNode) {
   FProject.WithCenterLines = true;
   TVisualizationDataModel view(FProject, nullptr, nullptr);
-  TViewDataCenterLines* lines = FProject.LastCenterLines;
-  ASSERT_NE(lines, nullptr);
-  EXPECT_EQ(&view.CenterLines(), lines);
+  TCenterLineVisualizationData& lines = view.CenterLineVisualizationData();
+  EXPECT_EQ(lines.ObjectManager(), &FProject.CenterLinesManager);
   TCenterLineListener listener;
   view.StructuralForcesCenterLineAdded().AddHandler(
       TVisualizationData::TCenterLineAddedEvent::Bind<&TCenterLineListener::Added>(&listener));
-  IViewCenterLine line;
-  lines->Added.Notify()(&line);
+  objectmodel::TVrkOwned<results::TStructuralForcesCenterLine> line =
+      objectmodel::VrkNew<results::TStructuralForcesCenterLine>(&FProject.CenterLinesManager);
+  const objectmodel::TUniqueID centerLineID =
+      objectmodel::TUniqueID::FromText("{CC2C856D-EE59-5DCA-865F-0F6547A21D04}");
+  line->SetCenterLineUniqueID(centerLineID);
+  results::TStructuralForcesCenterLine* added = line.release();
+  lines.AddCenterLine(added);
   ASSERT_EQ(listener.Heard.size(), 1u);
   EXPECT_EQ(listener.Heard[0].first, &view);
-  EXPECT_EQ(listener.Heard[0].second, &line);
+  EXPECT_EQ(listener.Heard[0].second, added);
+  EXPECT_EQ(lines.StructuralForcesCenterLines().Count(), 1);
 
-  lines->Count = 2;
   const std::string xml = ViewNode(view);
-  EXPECT_NE(xml.find("<CenterLines Count=\"2\""), std::string::npos) << xml;
-  lines->Count = 0;
   pugi::xml_document document;
   ASSERT_TRUE(document.load_string(xml.c_str()));
-  view.LoadFromXML(document.child("VisualizationData"));
-  EXPECT_EQ(lines->Count, 2);
+  const pugi::xml_node stored = document.child("VisualizationData").child("CenterLines");
+  ASSERT_TRUE(stored) << xml;
+  EXPECT_STREQ(stored.child("CenterLine").attribute("CenterLineUID").value(), centerLineID.AsText().c_str());
+  TVisualizationDataModel reopened(FProject, nullptr, nullptr);
+  reopened.LoadFromXML(document.child("VisualizationData"));
+  ASSERT_EQ(reopened.CenterLineVisualizationData().StructuralForcesCenterLines().Count(), 1);
+  EXPECT_EQ(reopened.CenterLineVisualizationData().StructuralForcesCenterLines().Item(0)->CenterLineUniqueID(),
+            centerLineID);
 
-  // Without centre lines of the project the element stays empty.
+  // A project that keeps no centre lines: an empty element, and stored
+  // lines are not read.
   FProject.WithCenterLines = false;
   TVisualizationDataModel plain(FProject, nullptr, nullptr);
   EXPECT_NE(ViewNode(plain).find("<CenterLines />"), std::string::npos);
+  plain.LoadFromXML(document.child("VisualizationData"));
+  EXPECT_EQ(plain.CenterLineVisualizationData().StructuralForcesCenterLines().Count(), 0);
 }
 
 TEST_F(ViewDataVisibility, AViewMovedToAnotherProjectFollowsThatProjectsSteps) {

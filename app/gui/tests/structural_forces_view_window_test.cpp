@@ -8,6 +8,13 @@
 // d = 2 and -(34 + 9 (d - 2)) below it, p = -10 (d - 2), and a legend of
 // that range. The Forces menu offers N, Q13, Q23, M2 and M3; M2 shows
 // -0.3 N (the arm of the pile's axis from the centre of the model).
+//
+// The view's button "Import centerlines" reads the project's cylinder
+// definitions, written by Python's json: without a file it says none can be
+// found, a file without a number names it, and a file with cylinders of the
+// soils group, of the sand layer and of a volume the model lacks offers the
+// two volumes; the one picked becomes a manual centre line of two points
+// whose normal forces are the closed form above.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,16 +23,20 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
+#include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/window_pictures.h"
@@ -40,10 +51,12 @@
 #include "model/definitions/data_model_texts.h"
 #include "plot/gui/opengl_window_output.h"
 #include "results/centerlines/center_line_helper.h"
+#include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "tables/engine/table_manager.h"
 #include "tables/gui/result_table_form.h"
 #include "test_support/private_xserver.h"
+#include "views/gui/frm_import_center_lines.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data_structural_forces.h"
@@ -225,6 +238,145 @@ void CheckPilesViewAsANewUser() {
   form->ClearAllCenterLines();
   EXPECT_EQ(data->GetCenterLines().Count(), 0);
   EXPECT_TRUE(builder->CenterLineItems().empty());
+}
+
+// The cylinders of the soils group of the initial phase (both layers), of
+// the sand layer and of a volume the model does not have, along the pile
+// of the first test.
+const char* const kFooting3DCylinders =
+    R"([{"source": "{3F96FA9D-5922-5013-80DB-20D14488270B}", "name": "Pile in all soil", "origin": [5.3, 4.6, -0.3],)"
+    R"( "end": [5.3, 4.6, -4.7], "axes": [[0, 0, -1], [1, 0, 0], [0, 1, 0]]},)"
+    R"( {"source": "{CC2C856D-EE59-5DCA-865F-0F6547A21D04}", "name": "Pile in sand", "origin": [2.5, 2.5, -0.2],)"
+    R"( "end": [2.5, 2.5, -1.8], "axes": [[0, 0, -1], [1, 0, 0], [0, 1, 0]]},)"
+    R"( {"source": "{11111111-2222-3333-4444-555555555555}", "name": "Elsewhere", "origin": [0, 0, 0],)"
+    R"( "end": [0, 0, -1], "axes": [[0, 0, -1], [1, 0, 0], [0, 1, 0]]}])";
+
+void WriteCylinders(const fs::path& dataFolder, const std::string& options) {
+  const std::string command = std::string("/usr/bin/python3 ") + VRK_SOURCE_DIR +
+                              "/results/tests/write_cylinder_definitions.py '" +
+                              (dataFolder / "data.centerlines").string() + "' '" + kFooting3DCylinders + "' " + options;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The import dialog once it shows: "answer" runs on it, then OK or Cancel.
+void AnswerImportDialog(std::function<void(views::gui::TFrmImportCenterLines&)> answer, bool ok, bool& seen) {
+  QTimer::singleShot(300, [answer, ok, &seen] {
+    auto* dialog = qobject_cast<views::gui::TFrmImportCenterLines*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    seen = true;
+    answer(*dialog);
+    (ok ? dialog->btnOK : dialog->btCancel)->click();
+  });
+}
+
+void CheckCylinderImportAsANewUser() {
+  gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
+  ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
+  TQovOutMainForm* window = sample.Window.get();
+  auto* open = window->findChild<QAction*>("btnSoilStructureForces");
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  QTest::qWait(1200);
+  auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
+  ASSERT_NE(form, nullptr);
+  visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
+  ASSERT_NE(data, nullptr);
+  auto* builder = dynamic_cast<visualization::TVisualizationStructuralForces*>(data->Visualization());
+  ASSERT_NE(builder, nullptr);
+  TCenterLinesManager* manager = window->GetActiveProject()->CenterLines();
+  ASSERT_NE(manager, nullptr);
+
+  // The view's button, as the main window's mode panel shows it.
+  int index = -1;
+  for (int i = 0; i < form->ManipulatorList().Count(); ++i)
+    if (form->ManipulatorList().GetManipulator(i).HintDescription() == "Import centerlines") index = i;
+  ASSERT_GE(index, 0) << "the view offers the import";
+  QToolButton* button = window->ManipulatorPanel()->Button(index);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible());
+  ASSERT_TRUE(button->isEnabled());
+  const fs::path dataFolder = sample.Project.Path() / "footing3d.v3ddat";
+
+  runtime::TMessageBoxRecorder boxes;
+  // No file: nothing to import.
+  button->click();
+  QTest::qWait(300);
+  ASSERT_EQ(boxes.Entries().size(), 1u);
+  EXPECT_EQ(boxes.Entries()[0].Text, "No centerlines could be found for the current project.");
+  EXPECT_EQ(boxes.Entries()[0].Caption, "Import centerlines");
+  // A file without a number: what is wrong, not "none found".
+  WriteCylinders(dataFolder, "--drop CylAxis2Z");
+  boxes.Clear();
+  button->click();
+  QTest::qWait(300);
+  ASSERT_EQ(boxes.Entries().size(), 1u);
+  EXPECT_NE(boxes.Entries()[0].Text.find("CylAxis2Z"), std::string::npos) << boxes.Entries()[0].Text;
+  EXPECT_NE(boxes.Entries()[0].Text.find("data.centerlines"), std::string::npos) << boxes.Entries()[0].Text;
+  EXPECT_EQ(data->GetCenterLines().Count(), 0);
+  EXPECT_EQ(manager->CenterLines().Count(), 0);
+
+  // The whole file: the two volumes of the model are offered, checked.
+  WriteCylinders(dataFolder, "");
+  boxes.Clear();
+  bool seen = false;
+  std::vector<std::string> offered;
+  AnswerImportDialog(
+      [&offered](views::gui::TFrmImportCenterLines& dialog) {
+        for (int i = 0; i < dialog.clbStrings->count(); ++i) {
+          offered.push_back(dialog.clbStrings->item(i)->text().toStdString());
+          EXPECT_EQ(dialog.clbStrings->item(i)->checkState(), Qt::Checked);
+        }
+        EXPECT_EQ(dialog.windowTitle(), "Select centerlines to import");
+        dialog.grab().save(
+            QString::fromStdString(gui_testing::TestPictureFile("footing3d_import_dialog.png").string()));
+      },
+      false, seen);
+  button->click();
+  QTest::qWait(300);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Soils", "Sand layer"}));
+  EXPECT_TRUE(boxes.Entries().empty());
+  EXPECT_EQ(data->GetCenterLines().Count(), 0) << "Cancel imports nothing";
+
+  // "Deselect all", the soils group checked, OK.
+  seen = false;
+  AnswerImportDialog(
+      [](views::gui::TFrmImportCenterLines& dialog) {
+        dialog.btDeselAll->click();
+        dialog.clbStrings->item(0)->setCheckState(Qt::Checked);
+      },
+      true, seen);
+  button->click();
+  QTest::qWait(1500);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(boxes.Entries().empty());
+  ASSERT_EQ(manager->CenterLines().Count(), 1);
+  const results::TCenterLine& made = *manager->CenterLines().CenterLine(0);
+  EXPECT_EQ(made.CenterLineType(), results::TCenterLineType::cltManual);
+  ASSERT_EQ(made.Count(), 2);
+  EXPECT_NEAR(made.GetPoint(0).Z, -0.3, 1e-12);
+  EXPECT_NEAR(made.GetPoint(1).Z, -4.7, 1e-12);
+  ASSERT_EQ(data->GetCenterLines().Count(), 1);
+  results::TStructuralForcesCenterLine& line = *data->GetCenterLines().Item(0);
+  EXPECT_EQ(line.CenterLineUniqueID(), made.UniqueID());
+  EXPECT_TRUE(line.IsCalculated());
+  EXPECT_GT(CheckPileValues(line, 1), 4);
+  ASSERT_EQ(builder->CenterLineItems().size(), 2u);
+  EXPECT_NEAR(data->DisplayManager().MinDisplayedValue(), 100 * PileVertical(4.7), 1e-6 * 8530);
+
+  auto* canvas = form->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  shot.save(QString::fromStdString(gui_testing::TestPictureFile("footing3d_imported_cylinder.png").string()));
+  const QImage plotShot = shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()));
+  EXPECT_GT(gui_testing::DistinctColourCount(plotShot), 4u);
+}
+
+TEST(StructuralForcesViewWindow, DISABLED_ImportsCylinderDefinitionsInChild) { CheckCylinderImportAsANewUser(); }
+
+TEST(StructuralForcesViewWindow, ImportsCylinderDefinitions) {
+  test_support::RunInPrivateXServer("StructuralForcesViewWindow.DISABLED_ImportsCylinderDefinitionsInChild",
+                                    "1280x1024x24");
 }
 
 TEST(StructuralForcesViewWindow, DISABLED_PilesAsANewUserInChild) { CheckPilesViewAsANewUser(); }

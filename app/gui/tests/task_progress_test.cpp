@@ -9,8 +9,12 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "app/app_errors.h"
+#include "runtime/main_thread_calls.h"
 #include "runtime/message_box.h"
 #include "runtime/task_controller.h"
 
@@ -230,6 +234,32 @@ TEST_F(WaitHandlerTest, LongTasksShowTheWindowUntilTheyEnd) {
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(countText, "3 tasks running");
   EXPECT_EQ(linkText, "(show details)");
+}
+
+// A task hands the main thread a call before the progress window shows
+// (the wait takes it) and one while the window shows (its event loop
+// does): both run on the main thread and the wait ends.
+TEST_F(WaitHandlerTest, TasksHandCallsToTheWaitingMainThread) {
+  runtime::MarkMainThread();
+  InstallMainThreadCallsInEventLoop();
+  const std::thread::id main = std::this_thread::get_id();
+  std::vector<std::thread::id> ranOn;
+  int shownBeforeSecond = -1;
+  int shown = 0;
+  TfrmTaskProgress::SetOnWindowShown([&](TfrmTaskProgress*) { ++shown; });
+  runtime::TVrkTaskController::ExecuteThreaded("handing over", [&] {
+    runtime::Synchronize([&] { ranOn.push_back(std::this_thread::get_id()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    runtime::Synchronize([&] {
+      shownBeforeSecond = shown;
+      ranOn.push_back(std::this_thread::get_id());
+    });
+  });
+  runtime::SetMainThreadWakeHook(nullptr);
+  EXPECT_EQ(shownBeforeSecond, 1) << "the second call came while the window showed";
+  ASSERT_EQ(ranOn.size(), 2u);
+  EXPECT_EQ(ranOn[0], main);
+  EXPECT_EQ(ranOn[1], main);
 }
 
 TEST_F(WaitHandlerTest, ThreadsThatOutliveTheWindowRaise) {

@@ -1,0 +1,156 @@
+// The project's cylinder definitions: a file that Python's json module
+// writes (numbers as JSON numbers and as texts, braces of the identity
+// optional) read into cylinders, and a table of files that are refused as a
+// whole with the problem named.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "files/tests/test_support.h"
+#include "objectmodel/storage/json_storage.h"
+#include "objectmodel/storage/persister.h"
+#include "results/centerlines/center_line_definitions.h"
+
+namespace vrk::results {
+namespace {
+
+const char* const kPileSource = "{CC2C856D-EE59-5DCA-865F-0F6547A21D04}";
+
+// Two cylinders: a vertical pile and a slanted one whose identity has no
+// braces.
+const char* const kTwoCylinders =
+    R"([{"source": "{CC2C856D-EE59-5DCA-865F-0F6547A21D04}", "name": "Pile 1", "origin": [5.3, 4.6, -0.3],)"
+    R"( "end": [5.3, 4.6, -4.7], "axes": [[1, 0, 0], [0, 1, 0], [0, 0, -1]]},)"
+    R"( {"source": "70e2684f-f454-5d2d-b063-854dcbb01c94", "name": "Pile 2", "origin": [1, 2, 3],)"
+    R"( "end": [2, 2, 1], "axes": [[0.8944271909999159, 0, 0.4472135954999579], [0, 1, 0],)"
+    R"( [0.4472135954999579, 0, -0.8944271909999159]]}])";
+
+std::string WriteWithPython(const std::filesystem::path& folder, const std::string& cylinders,
+                            const std::string& options) {
+  const std::string path = (folder / "data.centerlines").string();
+  const std::string command = std::string("/usr/bin/python3 ") + VRK_SOURCE_DIR +
+                              "/results/tests/write_cylinder_definitions.py '" + path + "' '" + cylinders + "' " +
+                              options;
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return path;
+}
+
+void ExpectVector(const geometry::TVrkPointRec& v, double x, double y, double z) {
+  EXPECT_DOUBLE_EQ(v.X, x);
+  EXPECT_DOUBLE_EQ(v.Y, y);
+  EXPECT_DOUBLE_EQ(v.Z, z);
+}
+
+TEST(CylinderDefinitions, ReadsAFileThatPythonWrites) {
+  for (const std::string options : {"", "--as-text"}) {
+    SCOPED_TRACE(options.empty() ? "numbers" : "number texts");
+    files::testing::TTempFolder folder;
+    const TCylinderDefinitions read = ReadCylinderDefinitions(WriteWithPython(folder.Path(), kTwoCylinders, options));
+    EXPECT_TRUE(read.FileFound);
+    EXPECT_EQ(read.Errors, "");
+    ASSERT_EQ(read.Cylinders.size(), 2u);
+    const TSFCenterLineCylindricalObject& pile = *read.Cylinders[0];
+    EXPECT_EQ(pile.SourceName(), "Pile 1");
+    EXPECT_EQ(pile.SourceID().AsText(), kPileSource);
+    ExpectVector(pile.Origin(), 5.3, 4.6, -0.3);
+    ExpectVector(pile.EndPoint(), 5.3, 4.6, -4.7);
+    ExpectVector(pile.LocalAxes().Axis3, 0, 0, -1);
+    const TSFCenterLineCylindricalObject& slanted = *read.Cylinders[1];
+    EXPECT_EQ(slanted.SourceID().AsText(), "{70E2684F-F454-5D2D-B063-854DCBB01C94}");
+    ExpectVector(slanted.Origin(), 1, 2, 3);
+    ExpectVector(slanted.EndPoint(), 2, 2, 1);
+    ExpectVector(slanted.Axis1(), 0.8944271909999159, 0, 0.4472135954999579);
+    ExpectVector(slanted.Axis2(), 0, 1, 0);
+  }
+}
+
+TEST(CylinderDefinitions, AnEntryWithoutSourceKeepsAnEmptyIdentity) {
+  files::testing::TTempFolder folder;
+  const TCylinderDefinitions read = ReadCylinderDefinitions(WriteWithPython(
+      folder.Path(),
+      R"([{"source": null, "name": "Loose", "origin": [0, 0, 0], "end": [0, 0, -1], "axes": [[1, 0, 0], [0, 1, 0], [0, 0, 1]]}])",
+      ""));
+  EXPECT_EQ(read.Errors, "");
+  ASSERT_EQ(read.Cylinders.size(), 1u);
+  EXPECT_TRUE(read.Cylinders[0]->SourceID().IsEmpty());
+}
+
+// Written through the JSON storage form and read by Python's json: the
+// entry's node names and SourceID as the other program writes them, and
+// the file reads back as it was written.
+TEST(CylinderDefinitions, WrittenDefinitionsReadBack) {
+  files::testing::TTempFolder folder;
+  const std::string path = (folder.Path() / "written.centerlines").string();
+  {
+    objectmodel::TVrkOwned<objectmodel::TVrkObservableObjectList> list =
+        objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(nullptr, true);
+    objectmodel::TVrkOwned<TSFCenterLineCylindricalObject> cylinder =
+        objectmodel::VrkNew<TSFCenterLineCylindricalObject>(nullptr);
+    cylinder->SetSourceName("Pile 1");
+    cylinder->SetSourceID(objectmodel::TUniqueID::FromText(kPileSource));
+    cylinder->SetOrigin({5.3, 4.6, -0.3});
+    cylinder->SetEndPoint({5.3, 4.6, -4.7});
+    cylinder->SetAxis1({0, 0, -1});
+    cylinder->SetAxis2({1, 0, 0});
+    cylinder->SetAxis3({0, 1, 0});
+    list->Add(cylinder.release());
+    objectmodel::THierarchicPersisters::PersistObject(list.get(), path, &objectmodel::THSJSON::StaticClass());
+  }
+  const std::string check =
+      std::string("/usr/bin/python3 -c \"import json,sys; root = json.load(open(sys.argv[1])); ") +
+      "entry = root['__value'][0]; names = [c['__name'].lower() for c in entry['__value']]; " +
+      "value = dict((c['__name'].lower(), c['__value']) for c in entry['__value']); " +
+      "assert entry['__name'].lower() == 'sfcenterlinecylindricalobject', entry['__name']; " +
+      "assert value['sourceid'] == '" + kPileSource + "', value['sourceid']; " +
+      "assert float(value['cylendpointz']) == -4.7 and value['sourcename'] == 'Pile 1'; " +
+      "assert all(n in names for n in ['cyloriginx', 'cylaxis3z'])\" '" + path + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0) << check;
+  const TCylinderDefinitions read = ReadCylinderDefinitions(path);
+  EXPECT_EQ(read.Errors, "");
+  ASSERT_EQ(read.Cylinders.size(), 1u);
+  EXPECT_EQ(read.Cylinders[0]->SourceID().AsText(), kPileSource);
+  ExpectVector(read.Cylinders[0]->EndPoint(), 5.3, 4.6, -4.7);
+  ExpectVector(read.Cylinders[0]->Axis3(), 0, 1, 0);
+}
+
+// Every problem discards the whole file and is named.
+TEST(CylinderDefinitions, FaultyFilesAreRefusedWithTheirProblem) {
+  struct TCase {
+    const char* What;
+    std::string Options;  // for the Python writer; empty Text: written by it
+    std::string Text;     // the file's text as it stands
+    std::string Named;    // part of Errors
+  };
+  const TCase cases[] = {
+      {"a number missing", "--drop CylAxis2Z", "", "CylAxis2Z"},
+      {"an unknown entry", "--type Banana", "", "Banana"},
+      {"an entry of another class", "--type CenterLine", "", "is no SFCenterLineCylindricalObject"},
+      {"no JSON text", "", "cylinder at 5.3, 4.6", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    files::testing::TTempFolder folder;
+    std::string path;
+    if (c.Text.empty()) {
+      path = WriteWithPython(folder.Path(), kTwoCylinders, c.Options);
+    } else {
+      path = (folder.Path() / "data.centerlines").string();
+      std::ofstream(path) << c.Text;
+    }
+    const TCylinderDefinitions read = ReadCylinderDefinitions(path);
+    EXPECT_TRUE(read.FileFound);
+    EXPECT_TRUE(read.Cylinders.empty());
+    EXPECT_FALSE(read.Errors.empty());
+    EXPECT_NE(read.Errors.find(c.Named), std::string::npos) << read.Errors;
+  }
+  const TCylinderDefinitions none = ReadCylinderDefinitions("");
+  EXPECT_FALSE(none.FileFound);
+  EXPECT_TRUE(none.Cylinders.empty());
+  EXPECT_TRUE(none.Errors.empty());
+}
+
+}  // namespace
+}  // namespace vrk::results
