@@ -37,15 +37,6 @@ bool IsElementWiseLocation(TStepRangeLocation location) {
   return location != TStepRangeLocation::srlFullyContinuous && location != TStepRangeLocation::srlMaterialPoint;
 }
 
-// Whether a result at element nodes is kept by node ID: a node quantity has
-// one value per node, whichever element asks, so its unsmoothed values are
-// read once per node instead of once per element node (a tetrahedron mesh
-// has about seven element nodes per node), and need no element layout.
-bool IsKeptByNode(TStepRangeLocation location, model::TContourType contourType) {
-  return location == TStepRangeLocation::srlFullyContinuous ||
-         (location == TStepRangeLocation::srlDiscontinuous && model::IsNodeContourType(contourType));
-}
-
 }  // namespace
 
 TStepRangeQueries::TStepRangeQueries(TDataModel& dataModel) : FDataModel(dataModel) {}
@@ -118,8 +109,6 @@ TStepRangeQueries::TResult& TStepRangeQueries::Result(std::uint32_t resultIndex,
 void TStepRangeQueries::Fill(TResult& result) {
   if (result.Location == TStepRangeLocation::srlFullyContinuous)
     FillNodes(result);
-  else if (IsKeptByNode(result.Location, result.ContourType))
-    FillNodesOfElements(result);
   else
     FillElements(result);
   result.Filled = true;
@@ -138,39 +127,6 @@ void TStepRangeQueries::FillNodes(TResult& result) {
       if (node.ID() < 0) continue;
       result.Values[static_cast<std::size_t>(node.ID())] =
           FDataModel.GetSoilNodeContourTypeData(contourType, nullptr, &node, 0, kRangeNoValue, false);
-    }
-  });
-}
-
-void TStepRangeQueries::FillNodesOfElements(TResult& result) {
-  model::TNodeList& nodes = FDataModel.Nodes();
-  std::int32_t highestID = 0;
-  for (const model::TNode& node : nodes) highestID = std::max(highestID, node.ID());
-  const auto slots = static_cast<std::size_t>(highestID) + 1;
-  result.Values.assign(slots, kRangeNoValue);
-  // The first element of the walk that reaches a node reads its value; the
-  // flag is looked at before it is claimed, so that the nodes met again in a
-  // block (most of them) cost no atomic write.
-  std::vector<std::atomic<std::uint8_t>> claimed(slots);
-  model::TSoilElemList& elements = FDataModel.SoilElementList();
-  const int count = elements.Count();
-  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
-  const model::TContourType contourType = result.ContourType;
-  runtime::ExecuteClaimedBlocks("Element node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
-    for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
-      if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
-      if (e + kRangePrefetch / 2 < count && items[e + kRangePrefetch / 2] != nullptr)
-        __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
-      model::TSoilElem* soilElem = items[e];
-      if (soilElem == nullptr || soilElem->GlobalID().AsOneBasedIndex() < 0) continue;
-      for (model::TNode* node : soilElem->Nodes()) {
-        const std::int32_t id = node->ID();
-        if (id < 0 || id > highestID) continue;
-        std::atomic<std::uint8_t>& flag = claimed[static_cast<std::size_t>(id)];
-        if (flag.load(std::memory_order_relaxed) != 0 || flag.exchange(1, std::memory_order_relaxed) != 0) continue;
-        result.Values[static_cast<std::size_t>(id)] =
-            FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, false);
-      }
     }
   });
 }
@@ -220,7 +176,7 @@ void TStepRangeQueries::FillElements(TResult& result) {
   if (FNodeOffsets.empty() || FPositionIds.size() != static_cast<std::size_t>(count)) {
     // Values kept for the old list would be read at the new places.
     for (TResult& kept : FResults)
-      if (&kept != &result && IsElementWiseLocation(kept.Location) && !IsKeptByNode(kept.Location, kept.ContourType)) {
+      if (&kept != &result && IsElementWiseLocation(kept.Location)) {
         kept.Filled = false;
         kept.Values = {};
       }
@@ -232,11 +188,13 @@ void TStepRangeQueries::FillElements(TResult& result) {
   result.Values.assign(atStressPoints ? FStressPointValueCount * dataSize : FNodeValueCount, kRangeNoValue);
   const bool smoothed = result.Location == TStepRangeLocation::srlPartiallyContinuous;
   const model::TContourType contourType = result.ContourType;
-  // A node quantity has one value per node, whichever element asks: a block
-  // asks each of its nodes once instead of once for every element at it.
+  // A node quantity has one value per node, whichever element asks: each
+  // node is asked once (a tetrahedron mesh has about seven element nodes per
+  // node), and the element nodes take their node's value.
   const bool oneValuePerNode = !atStressPoints && model::IsNodeContourType(contourType);
+  const std::vector<double> nodeValues =
+      oneValuePerNode ? ReadNodeValuesOnce(contourType, smoothed) : std::vector<double>();
   runtime::ExecuteClaimedBlocks("Element values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
-    TNodeValueMemo memo;
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       // The element's node list is another object: asked for once the
       // element itself has come.
@@ -252,7 +210,8 @@ void TStepRangeQueries::FillElements(TResult& result) {
           auto read = [&] {
             return FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
           };
-          *values++ = oneValuePerNode ? memo.Value(node->ID(), read) : read();
+          const auto nodeID = static_cast<std::size_t>(node->ID());
+          *values++ = oneValuePerNode && nodeID < nodeValues.size() ? nodeValues[nodeID] : read();
         }
         continue;
       }
@@ -273,6 +232,38 @@ void TStepRangeQueries::FillElements(TResult& result) {
       }
     }
   });
+}
+
+std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType contourType, bool smoothed) {
+  model::TNodeList& nodes = FDataModel.Nodes();
+  std::int32_t highestID = 0;
+  for (const model::TNode& node : nodes) highestID = std::max(highestID, node.ID());
+  const auto slots = static_cast<std::size_t>(highestID) + 1;
+  std::vector<double> values(slots, kRangeNoValue);
+  // The flag is looked at before it is claimed, so that the nodes met again
+  // in a block (most of them) cost no atomic write.
+  std::vector<std::atomic<std::uint8_t>> claimed(slots);
+  model::TSoilElemList& elements = FDataModel.SoilElementList();
+  const int count = elements.Count();
+  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
+    for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
+      if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
+      if (e + kRangePrefetch / 2 < count && items[e + kRangePrefetch / 2] != nullptr)
+        __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
+      if (FPositionIds[static_cast<std::size_t>(e)] < 0) continue;
+      model::TSoilElem* soilElem = items[e];
+      for (model::TNode* node : soilElem->Nodes()) {
+        const std::int32_t id = node->ID();
+        if (id < 0 || id > highestID) continue;
+        std::atomic<std::uint8_t>& flag = claimed[static_cast<std::size_t>(id)];
+        if (flag.load(std::memory_order_relaxed) != 0 || flag.exchange(1, std::memory_order_relaxed) != 0) continue;
+        values[static_cast<std::size_t>(id)] =
+            FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
+      }
+    }
+  });
+  return values;
 }
 
 std::size_t TStepRangeQueries::ElementOffset(const TResult& result, std::uint32_t elementId) const {
@@ -303,7 +294,7 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
   if (nodeCounts.size() != elementIds.size())
     throw runtime::EIndexOutOfBounds("The node counts do not run parallel to the elements");
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
-  if (!IsKeptByNode(result.Location, result.ContourType)) {
+  if (result.Location != TStepRangeLocation::srlFullyContinuous) {
     // The values of an element lie together from its offset on: the walk
     // reads the kept arrays only and names the node of an extreme at the
     // end (the search keeps the value's position as its point).

@@ -80,21 +80,20 @@ class TStepRangeQueries {
     int DataSize = 1;
     TStepRangeLocation Location{};
     bool Filled = false;
-    // Nodes, and the unsmoothed element nodes of a node quantity: by node
-    // ID. Other element nodes and stress points: the element's values from
-    // its offset on, DataSize values a stress point.
+    // Nodes: by node ID. Element nodes and stress points: the element's
+    // values from its offset on, DataSize values a stress point.
     std::vector<double> Values;
   };
 
   TResult& Result(std::uint32_t resultIndex, bool elementWise);
   void Fill(TResult& result);
   void FillNodes(TResult& result);
-  // The unsmoothed element-node values of a node quantity, by node ID, each
-  // read through an element that has the node.
-  void FillNodesOfElements(TResult& result);
   // Where each element's values lie, from the element list.
   void LayOutElements();
   void FillElements(TResult& result);
+  // The values of a node quantity by node ID, each read once, through the
+  // first element of the walk over the element list that has the node.
+  std::vector<double> ReadNodeValuesOnce(model::TContourType contourType, bool smoothed);
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
   // The ID of the node whose value lies at that place of an element-node
