@@ -51,6 +51,10 @@ curves::TStepSelectionSource TOutputCurvesProject::StepSelectionSource() {
 
 std::string TOutputCurvesProject::LengthUnit() const { return FProject.ProjectData().UnitLength; }
 
+objectmodel::TVrkObject* TOutputCurvesProject::CurvePointDataFrom(const model::TNodeStressPoint& point) const {
+  return FProject.FindCurvePointEntityProxy(point);
+}
+
 bool TOutputCurvesProject::AddView(std::unique_ptr<visualization::TVisualizationDataBase> data) {
   return FViews.AddView(std::move(data));
 }

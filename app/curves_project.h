@@ -37,6 +37,7 @@ class TOutputCurvesProject final : public curves::ICurvesProject {
   curves::TNodeSelectionMode NodeSelectionMode() const override;
   curves::TStepSelectionSource StepSelectionSource() override;
   std::string LengthUnit() const override;
+  objectmodel::TVrkObject* CurvePointDataFrom(const model::TNodeStressPoint& point) const override;
   bool AddView(std::unique_ptr<visualization::TVisualizationDataBase> data) override;
   void ChartsChanged() override;
   bool CanChooseOtherProject() const override { return static_cast<bool>(ChooseProjectFile); }

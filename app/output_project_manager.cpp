@@ -546,6 +546,48 @@ void TOutputProjectManager::SyncCurvePointObjects() {
   };
   sync(FCurvesManager->PreCalc(), curves::nsmPreCalc);
   sync(FCurvesManager->PostCalc(), curves::nsmPostCalc);
+  InitializeCurvePointsDataFrom();
+}
+
+results::TEntityProxy* TOutputProjectManager::FindCurvePointEntityProxy(const model::TNodeStressPoint& point) const {
+  if (FProxyStates == nullptr || FEntityProxies.empty() || !point.Point().IsAssigned()) return nullptr;
+  const model::TStructureType structureType = point.StructureType();
+  model::IStateEntity* entity = nullptr;
+  if (structureType == model::fsNone || structureType == model::fsSoil) {
+    const results::TSoilElementSetUp& soil = FDataModel->SoilSetUp();
+    if (point.IsNode()) {
+      model::TNodeList& nodes = FDataModel->Nodes();
+      model::TNode* node = nodes.Get(point.ID());
+      if (node == nullptr) node = nodes.GetNodeByID(point.ID());
+      if (model::TSoilElem* element = node != nullptr ? soil.GetNodeSoil(node) : nullptr)
+        entity = FProxyStates->GetInternalEntity(element);
+    } else if (point.IsStressPoint()) {
+      model::TStressPoint* stressPoint = FDataModel->StressPoints().Get(point.ID());
+      if (model::TSoilElem* element = stressPoint != nullptr ? soil.GetStressPointSoil(stressPoint) : nullptr)
+        entity = FProxyStates->GetInternalEntity(element);
+    } else if (!point.IsMaterialPoint()) {
+      throw runtime::ERuntimeError(runtime::FormatDot("Invalid point type: %d", {static_cast<int>(point.NSPMPType())}));
+    }
+  } else if (model::TStructure* structure =
+                 FDataModel->StructureList().FindElement(structureType, point.StructureID())) {
+    entity = FProxyStates->GetInternalEntity(structure);
+  }
+  if (entity == nullptr) return nullptr;
+  const std::vector<model::IStateEntity*> parents = entity->GetParents();
+  if (parents.empty()) return nullptr;
+  const std::vector<results::TEntityProxy*> proxies = EntityProxies();
+  return results::FindEntityProxy(proxies, parents.front());
+}
+
+void TOutputProjectManager::InitializeCurvePointsDataFrom() {
+  if (!FCurvesManager || FCurvePointObjects == nullptr) return;
+  const auto initialize = [this](model::TNodeStressPointList& list, model::TCurvePointCalcOrigin origin) {
+    for (const auto& point : list)
+      if (curves::TCurvePoint* named = FCurvePointObjects->GetPoint(*point, origin))
+        named->SetDataFrom(FindCurvePointEntityProxy(*point));
+  };
+  initialize(FCurvesManager->PreCalc(), model::cpcoPreCalc);
+  initialize(FCurvesManager->PostCalc(), model::cpcoPostCalc);
 }
 
 void TOutputProjectManager::LoadGlobalPlotAnnotations() {
@@ -680,6 +722,11 @@ std::vector<results::TEntityProxy*> TOutputProjectManager::EntityProxies() const
 }
 
 void TOutputProjectManager::FreeEntityProxies() {
+  // No curve point keeps a proxy that goes.
+  if (FCurvePointObjects != nullptr)
+    for (model::TCurvePointType type : {model::cptNode, model::cptStressPoint, model::cptMaterialPoint})
+      for (model::TCurvePointCalcOrigin origin : {model::cpcoPreCalc, model::cpcoPostCalc})
+        for (curves::TCurvePoint* point : FCurvePointObjects->Points(type, origin)) point->SetDataFrom(nullptr);
   const TRevertLock locked(*FObjectManager);
   // Children first: the collection proxies and the list own proxies of
   // their own, all registered by name.
@@ -750,6 +797,7 @@ void TOutputProjectManager::RebuildEntityProxies() {
           dynamic_cast<model::TStressPointGroupEntity*>(child) == nullptr)
         add(child, false);
   }
+  InitializeCurvePointsDataFrom();
 }
 
 model::TCalculationPhase* TOutputProjectManager::GetCalculationPhase(const model::TPhaseData& phase) {

@@ -204,6 +204,12 @@ class TOutputProjectManager : public TProjectManager {
   // the load and again after every step change; empty while the tree
   // cannot be built.
   std::vector<results::TEntityProxy*> EntityProxies() const;
+  // The proxy of the model object a curve point lies in ("Data from"): the
+  // first parent entity of the soil element of a soil node or stress
+  // point, or of the point's structure; null for a material point, a point
+  // outside the mesh, an entity without parent or while there are no
+  // proxies.
+  results::TEntityProxy* FindCurvePointEntityProxy(const model::TNodeStressPoint& point) const;
   results::TEntityCollectionProxy* MeshNodesProxy() const { return FNodesProxy.get(); }
   results::TEntityCollectionProxy* MeshStressPointsProxy() const { return FStressPointsProxy.get(); }
   results::TEntityCollectionProxy* MeshSoilElementsProxy() const { return FSoilElementsProxy.get(); }
@@ -223,6 +229,9 @@ class TOutputProjectManager : public TProjectManager {
   void WriteBackAtClosing(const std::string& fileName, const std::string& text, const TFileAsRead& asRead,
                           const std::string& caption);
   void InitializeCurvePoints();
+  // Every curve point of the selection takes the proxy it lies in (none
+  // while there are no proxies).
+  void InitializeCurvePointsDataFrom();
   void BuildInterpreterObjects();
   // Frees the entity proxies and makes them anew over the current tree
   // (EntityProxies); a tree that cannot be built leaves none.

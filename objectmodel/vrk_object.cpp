@@ -333,8 +333,12 @@ std::string NameOrNotAssigned(const TVrkObject* object) {
 
 }  // namespace
 
+// A revert copy holds the items of the list it copies without owning them,
+// whatever its class's constructor says: the records of their creation and
+// deletion decide over the items' lives, so dropping the copy (from a full
+// undo stack, or the temporary an undo swaps through) leaves them alone.
 TVrkObjectList::TVrkObjectList(TVrkObjectManager* objectManager, bool ownsObjects)
-    : TVrkObject(objectManager), FOwnsObjects(ownsObjects) {}
+    : TVrkObject(objectManager), FOwnsObjects(ownsObjects && !CreatedForRevert()) {}
 
 void TVrkObjectList::CheckIndex(int index, bool allowEnd) const {
   const int limit = allowEnd ? Count() : Count() - 1;

@@ -1,32 +1,30 @@
 #include "app/gui/cross_section_curves.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/curves_project.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
-#include "curves/charts/curves_manager.h"
-#include "curves/charts/graph.h"
+#include "app/visualization_project.h"
 #include "curves/crosssection/cs_curves_chart.h"
 #include "curves/curves_errors.h"
-#include "curves/gui/chart_view.h"
+#include "curves/gui/form_cs_curves.h"
 #include "curves/gui/step_selection_dialog.h"
-#include "model/phases/phase_data.h"
+#include "curves/gui/visualization_cs_curves.h"
 #include "reports/report_information.h"
-#include "reports/rich_text_conversions.h"
 #include "results/crosssections/mesh_cross_section.h"
 #include "runtime/format.h"
-#include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/gui/frm_visualization_structures.h"
 #include "views/output_view_list.h"
+#include "visualization/structure_curve_data.h"
 #include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_structures.h"
 
 namespace vrk::app::gui {
 
@@ -34,18 +32,7 @@ namespace {
 
 std::string CsCurvesText(const char* text) { return runtime::TranslateUiText(text); }
 
-// The caption of a step's curve.
-std::string CsCurveStepName(const model::TPhaseDataList& phases, const model::TStep& step,
-                            curves::TPhaseSelectionStyle style) {
-  const model::TPhaseData* phase = phases.GetPhase(step.Phase());
-  if (phase == nullptr) return runtime::FormatDot("S%d", {step.Step()});
-  // A "_" of a phase name is no subscript in the legend.
-  if (style == curves::pssLastStepOnly) return reports::EscapeSubSuperscriptMarkup(phase->Description());
-  return reports::EscapeSubSuperscriptMarkup(runtime::FormatDot("%s S%d", {phase->Name(), step.Step()}));
-}
-
-// Keeps the project's step while the curves are made: the project moves
-// without telling its views and comes back, also when making them fails.
+// Keeps the project's step while the curves are made.
 class TCsCurvesStepGuard {
  public:
   explicit TCsCurvesStepGuard(TOutputProjectManager& project)
@@ -68,136 +55,155 @@ class TCsCurvesStepGuard {
   int FPhase;
 };
 
-// What a chart of cross-section curves needs to take other steps: the
-// section's factory, the quantity, and the steps it shows with the choice
-// they came from.
-struct TCsCurvesSource {
-  curves::TCrossSectionCurveDataFactory Factory;
-  model::TContourType ContourType = model::ctUndefined;
-  std::vector<std::int32_t> Steps;
-  curves::TStepSelectionProperties Properties;
-};
-
-// The names and groups of "steps": a step "source" shows already keeps its
-// group from "shown" (one per shown step), the others are computed. False
-// after telling the user why they could not be.
-bool ComputeCsCurves(TOutputProjectManager& project, TCsCurvesSource& source, const model::TStepList& steps,
-                     const curves::TCrossSectionCurveStepGroups& shown, std::vector<std::string>& names,
-                     curves::TCrossSectionCurveStepGroups& groups) {
-  const model::TPhaseDataList* phases = project.PhaseList();
-  if (phases == nullptr) return false;
-  std::vector<std::int32_t> wanted;
-  std::vector<std::int32_t> missing;
-  for (const model::TStep& step : steps) {
-    wanted.push_back(step.Step());
-    names.push_back(CsCurveStepName(*phases, step, source.Properties.PhaseSelectionStyle));
-    const auto kept = std::find(source.Steps.begin(), source.Steps.end(), step.Step());
-    if (kept == source.Steps.end() || static_cast<std::size_t>(kept - source.Steps.begin()) >= shown.size())
-      missing.push_back(step.Step());
-  }
-  curves::TCrossSectionCurveStepGroups computed;
-  if (!missing.empty()) {
-    try {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      TCsCurvesStepGuard guard(project);
-      computed = source.Factory(missing, source.ContourType);
-      curves::OrderCrossSectionCurveSegments(computed);
-      QApplication::restoreOverrideCursor();
-    } catch (const std::exception& error) {
-      QApplication::restoreOverrideCursor();
-      runtime::ShowErrorMessage(error.what(), CsCurvesText("Cross section curves"));
-      return false;
-    }
-  }
-  for (const std::int32_t step : wanted) {
-    const auto isNew = std::find(missing.begin(), missing.end(), step);
-    if (isNew != missing.end()) {
-      groups.push_back(computed.at(static_cast<std::size_t>(isNew - missing.begin())));
-    } else {
-      const auto kept = std::find(source.Steps.begin(), source.Steps.end(), step);
-      groups.push_back(shown.at(static_cast<std::size_t>(kept - source.Steps.begin())));
-    }
-  }
-  source.Steps = std::move(wanted);
-  return true;
-}
-
-void MakeCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner) {
-  visualization::TVisualizationDataCrossSection* data = form.CrossSectionData();
-  TOutputProjectManager& project = owner.VisualizationProject().Project();
-  curves::TCurvesManager* manager = project.CurvesManager();
-  if (data == nullptr || manager == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
-  const model::TContourType contourType = data->DisplayManager().DisplayType()->GetMainContourType();
-  if (contourType == model::ctUndefined || contourType == model::ctNone) return;
-  if (project.PhaseList() == nullptr) return;
-  const curves::gui::TStepSelectionResult chosen =
-      curves::gui::SelectStepsForCurves(owner.CurvesProject().StepSelectionSource(), std::nullopt, &form);
-  if (chosen.Steps.empty()) return;
-
-  const results::TBaseCrossSection& section = data->CrossSectionData();
-  const results::TCrossSectionPoints cut =
-      project.Data().Is3D()
-          ? results::TCrossSectionPoints::Create3DLineCSPoints(section.P1(), section.P2(), section.IsInfinite())
-          : results::TCrossSectionPoints::Create2DCSPoints(section.P1(), section.P2(), section.IsInfinite());
-  TOutputProjectManager* shown = &project;
-  const curves::TCrossSectionCurveDataFactory factory = curves::CreateSoilCrossSectionCurveDataFactory(
-      project.Data(), cut, data->DisplayManager().UseSmoothing(), data->DisplayManager().StateParameterIndex(),
-      [shown](std::int32_t step, model::TContourType quantity) {
-        const int phase = shown->PhaseList()->DeterminePhaseIDOfStep(step);
-        if (shown->ChangeStep(step, phase) != model::ceNone || shown->GetStep() != step)
-          throw curves::ECurvesError(
-              runtime::FormatDot(CsCurvesText("The results of step %d could not be loaded."), {step}));
-        const model::TContourType types[] = {quantity};
-        shown->PrepareResultData(types);
-      });
-  auto source = std::make_shared<TCsCurvesSource>();
-  source->Factory = factory;
-  source->ContourType = contourType;
-  source->Properties = chosen.Properties;
-  std::vector<std::string> names;
-  curves::TCrossSectionCurveStepGroups groups;
-  if (!ComputeCsCurves(project, *source, chosen.Steps, {}, names, groups)) return;
-  curves::TGraph& graph = manager->GraphList().AddNewGraph();
-  graph.SettingsStrings.ChartTitle =
-      CsCurvesText("Cross section") + " " + section.IDText() + "-" + section.IDText() + "*";
-  curves::CreateCrossSectionCurves(graph, std::move(names), std::move(groups), contourType);
-  graph.SetChanged(true);
-  if (manager->OnShowChart) manager->OnShowChart(graph);
-  if (owner.OnChartsChanged) owner.OnChartsChanged();
-  // "Select steps" while the chart's view is open: the steps kept keep
-  // their curves, only new ones are computed.
-  std::vector<views::TMDIViewBase*> open;
-  for (int i = 0; i < owner.Views().Count(); ++i) open.push_back(owner.Views().Views(i));
-  curves::gui::TFrmChart* view = curves::gui::FindChartView(open, graph);
-  if (view == nullptr) return;
-  TProjectViews* views = &owner;
-  curves::TGraph* shownGraph = &graph;
-  view->SetSelectSteps([views, view, shownGraph, source] {
-    TOutputProjectManager& project = views->VisualizationProject().Project();
-    const curves::gui::TStepSelectionResult again =
-        curves::gui::SelectStepsForCurves(views->CurvesProject().StepSelectionSource(), source->Properties, view);
-    if (again.Steps.empty()) return;
-    curves::TCsCurveGraphState* state = shownGraph->CsCurveGraphState();
-    if (state == nullptr) return;
-    source->Properties = again.Properties;
-    std::vector<std::string> stepNames;
-    curves::TCrossSectionCurveStepGroups stepGroups;
-    if (!ComputeCsCurves(project, *source, again.Steps, state->CrossSectionCurvesData().CrossSectionGeometries,
-                         stepNames, stepGroups))
-      return;
-    curves::CreateCrossSectionCurves(*shownGraph, std::move(stepNames), std::move(stepGroups), source->ContourType);
-    shownGraph->SetChanged(true);
-  });
+// Moves "project" to "step" and loads what "quantity" needs there; raises
+// when the step's results cannot be loaded.
+void MoveCsCurvesProjectToStep(TOutputProjectManager& project, std::int32_t step, model::TContourType quantity) {
+  const int phase = project.PhaseList()->DeterminePhaseIDOfStep(step);
+  if (project.ChangeStep(step, phase) != model::ceNone || project.GetStep() != step)
+    throw curves::ECurvesError(runtime::FormatDot(CsCurvesText("The results of step %d could not be loaded."), {step}));
+  const model::TContourType types[] = {quantity};
+  project.PrepareResultData(types);
 }
 
 }  // namespace
+
+curves::TCrossSectionCurveDataFactory KeepProjectStep(TOutputProjectManager& project,
+                                                      curves::TCrossSectionCurveDataFactory factory) {
+  TOutputProjectManager* shown = &project;
+  return
+      [shown, factory = std::move(factory)](const std::vector<std::int32_t>& steps, model::TContourType contourType) {
+        TCsCurvesStepGuard guard(*shown);
+        return factory(steps, contourType);
+      };
+}
+
+std::unique_ptr<curves::TCsCurvesConnectionData> CreateSoilCsCurvesConnection(
+    TOutputProjectManager& project, const curves::TCsCurvesSoilSection& section) {
+  TOutputProjectManager* shown = &project;
+  const results::TCrossSectionPoints cut = project.Data().Is3D()
+                                               ? results::TCrossSectionPoints::Create3DLineCSPoints(
+                                                     section.Points.P1, section.Points.P2, section.Points.IsInfinite)
+                                               : results::TCrossSectionPoints::Create2DCSPoints(
+                                                     section.Points.P1, section.Points.P2, section.Points.IsInfinite);
+  curves::TCrossSectionCurveDataFactory factory = curves::CreateSoilCrossSectionCurveDataFactory(
+      project.Data(), cut, section.UseSmoothing, section.StateParameterIndex,
+      [shown](std::int32_t step, model::TContourType quantity) { MoveCsCurvesProjectToStep(*shown, step, quantity); });
+  auto connection = std::make_unique<curves::TCsCurvesConnectionData>(KeepProjectStep(project, std::move(factory)));
+  connection->ResultMenus = {"&Deformations", "&Stresses"};
+  connection->SoilSection = section;
+  connection->SoilSection->Points = cut;
+  return connection;
+}
+
+bool CreateCrossSectionCurvesView(views::gui::TFrmVisualization& source, TProjectViews& owner,
+                                  std::unique_ptr<curves::TCsCurvesConnectionData> connection,
+                                  model::TContourType contourType) {
+  if (connection == nullptr || owner.VisualizationProject().Project().PhaseList() == nullptr) return false;
+  const curves::gui::TStepSelectionResult chosen =
+      curves::gui::SelectStepsForCurves(owner.CurvesProject().StepSelectionSource(), std::nullopt, &source);
+  if (chosen.Steps.empty()) return false;
+  if (connection->ResultMenuItems.empty())
+    connection->ResultMenuItems = curves::CopyCsCurvesResultMenus(source.MainMenu(), connection->ResultMenus);
+  std::vector<std::int32_t> steps;
+  for (const model::TStep& step : chosen.Steps) steps.push_back(step.Step());
+  auto data = std::make_unique<curves::gui::TVisualizationDataCSCurves>(
+      owner.CurvesProject(), std::move(steps), chosen.Properties, std::move(connection), contourType);
+  if (!owner.AddView(std::move(data))) return false;
+  if (owner.OnChartsChanged) owner.OnChartsChanged();
+  return true;
+}
 
 void AttachCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner) {
   if (owner.VisualizationProject().Project().CurvesManager() == nullptr) return;
   views::gui::TFrmVisualizationCrossSection* shown = &form;
   TProjectViews* views = &owner;
-  form.OnCrossSectionCurves = [shown, views] { MakeCrossSectionCurves(*shown, *views); };
+  form.OnCrossSectionCurves = [shown, views] {
+    visualization::TVisualizationDataCrossSection* data = shown->CrossSectionData();
+    if (data == nullptr || data->DisplayManager().DisplayType() == nullptr) return;
+    const model::TContourType contourType = data->DisplayManager().DisplayType()->GetMainContourType();
+    if (contourType == model::ctUndefined || contourType == model::ctNone) return;
+    const results::TBaseCrossSection& section = data->CrossSectionData();
+    curves::TCsCurvesSoilSection soil;
+    soil.Points.CSType = section.CrossSectionType();
+    soil.Points.P1 = section.P1();
+    soil.Points.P2 = section.P2();
+    soil.Points.IsInfinite = section.IsInfinite();
+    soil.UseSmoothing = data->DisplayManager().UseSmoothing();
+    soil.StateParameterIndex = data->DisplayManager().StateParameterIndex();
+    std::unique_ptr<curves::TCsCurvesConnectionData> connection =
+        CreateSoilCsCurvesConnection(views->VisualizationProject().Project(), soil);
+    connection->Title = CsCurvesText("Cross section") + " " + section.IDText() + "-" + section.IDText() + "*";
+    CreateCrossSectionCurvesView(*shown, *views, std::move(connection), contourType);
+  };
   form.AdjustMenuToCurrentView();
+}
+
+void AttachStructureCrossSectionCurves(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner) {
+  if (owner.VisualizationProject().Project().CurvesManager() == nullptr) return;
+  views::gui::TFrmVisualizationStructures* shown = &form;
+  TProjectViews* views = &owner;
+  form.OnCrossSectionCurves = [shown, views] {
+    visualization::TVisualizationDataStructures& data = shown->StructureData();
+    const reports::TReportInformation* report = data.DisplayManager().DisplayType();
+    if (report == nullptr) return;
+    const model::TContourType contourType = report->GetMainContourType();
+    if (contourType == model::ctUndefined || contourType == model::ctNone) return;
+    // The structures shown now; the view may close while its curves stay.
+    std::vector<const model::TStructure*> structures;
+    const visualization::IEntityVisibility& visibility = data.EntityVisibility();
+    for (const model::TStructure* structure : data.ShownStructures())
+      if (structure != nullptr && visibility.IsVisible(*structure)) structures.push_back(structure);
+    TOutputProjectManager& project = views->VisualizationProject().Project();
+    TOutputProjectManager* moved = &project;
+    visualization::TStructureCurveDataFactory structureCurves =
+        visualization::CreateLinearStructuresCrossSectionCurveDataFactory(
+            data.StructureProject().StructureResults(), std::move(structures), nullptr, data.Is3D(),
+            data.DisplayManager().SmoothingType(), [moved](std::int32_t step, model::TContourType quantity) {
+              MoveCsCurvesProjectToStep(*moved, step, quantity);
+            });
+    curves::TCrossSectionCurveDataFactory factory = [structureCurves = std::move(structureCurves)](
+                                                        const std::vector<std::int32_t>& steps,
+                                                        model::TContourType quantity) {
+      curves::TCrossSectionCurveStepGroups lists;
+      for (const std::vector<visualization::TStructureCurveGroup>& step : structureCurves(steps, quantity)) {
+        curves::TCrossSectionCurveGroups& groups = lists.emplace_back();
+        for (const visualization::TStructureCurveGroup& source : step) {
+          curves::TCrossSectionCurveSegmentGroup& group = groups.emplace_back(source.Plane);
+          for (const std::vector<visualization::TStructureCurvePoint>& path : source.Segments) {
+            curves::TCrossSectionCurveSegment& segment = group.Segments.emplace_back();
+            for (const visualization::TStructureCurvePoint& point : path) {
+              curves::TCrossSectionCurvePoint sample;
+              sample.Position = point.Position;
+              sample.Value = point.Value;
+              segment.push_back(sample);
+            }
+          }
+        }
+      }
+      return lists;
+    };
+    auto connection = std::make_unique<curves::TCsCurvesConnectionData>(KeepProjectStep(project, std::move(factory)));
+    connection->ResultMenus = {"&Deformations", "F&orces", "Interface &stresses"};
+    CreateCrossSectionCurvesView(*shown, *views, std::move(connection), contourType);
+  };
+  form.AdjustMenuToCurrentView();
+}
+
+void InstallCrossSectionCurvesViews() {
+  curves::gui::RegisterCSCurvesViews();
+  curves::gui::RegisterCSCurvesViewKind();
+  curves::gui::TVisualizationDataCSCurves::SetStoredViewServices(
+      {.CurvesProjectOf = [](visualization::IVisualizationProject* project) -> curves::ICurvesProject* {
+         auto* output = dynamic_cast<TOutputVisualizationProject*>(project);
+         TProjectViews* views = output != nullptr ? ProjectViewsOf(output->Project()) : nullptr;
+         return views != nullptr ? &views->CurvesProject() : nullptr;
+       },
+       .SoilSectionConnection = [](curves::ICurvesProject& curves, const curves::TCsCurvesSoilSection& section)
+           -> std::unique_ptr<curves::TCsCurvesConnectionData> {
+         auto* output = dynamic_cast<TOutputCurvesProject*>(&curves);
+         if (output == nullptr) return nullptr;
+         return CreateSoilCsCurvesConnection(output->Project(), section);
+       }});
 }
 
 }  // namespace vrk::app::gui

@@ -1,25 +1,62 @@
 #pragma once
-// "Cross section curves" of a line cross-section view: the steps are chosen
-// in "Select steps for curves"; for each of them the project moves to the
-// step without telling its views, the section is cut anew and the shown
-// quantity evaluated along it; the project then goes back to its step. The
-// curves (one per step, named after its phase, or after the phase name and
-// the step with "Individual steps") make a new chart of the project's
-// charts, which opens in a chart view. While that view is open, "Select
-// steps" of its pop-up takes another choice: the steps kept keep their
-// curves, only new ones are computed.
+// Cross-section curves in the program: "Cross section curves" of a line
+// cross-section view asks for the steps ("Select steps for curves") and
+// opens a cross-section curves view (curves/gui/form_cs_curves.h) of the
+// quantity the section shows, one curve per chosen step. While the steps
+// are computed the project moves to each of them without telling its
+// views, and goes back to its step afterwards, also when computing fails.
+//
+// CreateCrossSectionCurvesView opens the view for any connection data
+// (the soil of a section, the structures of a structure view, centre
+// lines); InstallCrossSectionCurvesViews lets stored views of kind 40 find
+// their project and cut their section again.
+
+#include <memory>
+
+#include "curves/crosssection/cs_curve_connection.h"
+#include "model/definitions/contour_type.h"
 
 namespace vrk::views::gui {
+class TFrmVisualization;
 class TFrmVisualizationCrossSection;
-}
+class TFrmVisualizationStructures;
+}  // namespace vrk::views::gui
 
 namespace vrk::app {
+class TOutputProjectManager;
 class TProjectViews;
-}
+}  // namespace vrk::app
 
 namespace vrk::app::gui {
 
+// The factory "factory" with the project kept at its step: the project
+// moves without telling its views while it runs and comes back (its views
+// re-initialised once when it had moved), also when the factory raises.
+curves::TCrossSectionCurveDataFactory KeepProjectStep(TOutputProjectManager& project,
+                                                      curves::TCrossSectionCurveDataFactory factory);
+
+// The connection of a soil line section of "project" (result menus
+// "&Deformations" and "&Stresses").
+std::unique_ptr<curves::TCsCurvesConnectionData> CreateSoilCsCurvesConnection(
+    TOutputProjectManager& project, const curves::TCsCurvesSoilSection& section);
+
+// Asks for the steps; none chosen frees "connection" and gives false.
+// Otherwise the connection's result menus are copied from "source"'s main
+// menu (unless it holds copies already) and a view of "contourType" opens
+// in "owner"'s view list and becomes the active one.
+bool CreateCrossSectionCurvesView(views::gui::TFrmVisualization& source, TProjectViews& owner,
+                                  std::unique_ptr<curves::TCsCurvesConnectionData> connection,
+                                  model::TContourType contourType);
+
 // Offers the entry on "form" when the project keeps charts.
 void AttachCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, TProjectViews& owner);
+// "Cross section curves" of a structure view: the quantity at the nodes of
+// the structures it shows (those visible when the curves are asked for),
+// one curve path per structure, grouped by the plane a structure lies in;
+// result menus "&Deformations", "F&orces" and "Interface &stresses".
+void AttachStructureCrossSectionCurves(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner);
+
+// The view kind and the services of stored views; called once at start-up.
+void InstallCrossSectionCurvesViews();
 
 }  // namespace vrk::app::gui

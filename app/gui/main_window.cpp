@@ -55,6 +55,7 @@
 #include "app/zipped_project.h"
 #include "curves/gui/chart_view.h"
 #include "curves/gui/curves_manager_window.h"
+#include "curves/gui/form_cs_curves.h"
 #include "files/project/project_dir.h"
 #include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
@@ -689,6 +690,7 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
       gui::AttachStructureViewHooks(*structuresForm, owner);
       gui::AttachStructureViewTables(*structuresForm, owner);
+      gui::AttachStructureCrossSectionCurves(*structuresForm, owner);
     } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
       gui::AttachModelViewHooks(*modelForm, owner);
       gui::AttachModelViewTables(*modelForm, owner);
@@ -751,6 +753,18 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
       return saved;
     };
     if (IsBetaBuild()) chart->SetExportMenu([this, chart] { ExportViewMenu(*chart); });
+  }
+  if (auto* curves = dynamic_cast<curves::gui::TFormCSCurves*>(form)) {
+    TOutputProjectManager* project = &owner.VisualizationProject().Project();
+    TProjectViews* views = &owner;
+    curves->OnSaveCharts = [project, views](std::string& error) {
+      curves::TCurvesManager* manager = project->CurvesManager();
+      if (manager == nullptr) return true;
+      const bool saved = manager->SaveCharts(error);
+      if (views->OnChartsChanged) views->OnChartsChanged();
+      return saved;
+    };
+    if (IsBetaBuild()) curves->SetExportMenu([this, curves] { ExportViewMenu(*curves); });
   }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
   FMdiArea->addSubWindow(form);

@@ -242,6 +242,8 @@ void TMainWindowMenus::UpdateActiveChildButtons(const TActiveChildInfo& child) {
     tbAriasDuration->setVisible(false);
     tbExtremeValuesTable->setVisible(child.IsCrossSectionCurvesView);
   }
+  // The steps of a cross-section curves view are its own choice.
+  FSteps.SetStepsLocked(child.IsCrossSectionCurvesView);
   if (child.IsChartView) {
     // The buttons a view offers itself ("Save chart", "Reset view") follow
     // the view (the main window's UpdateViewButtons); the plot views' zoom,

@@ -23,6 +23,7 @@
 #include "app/project_views.h"
 #include "curves/gui/chart_view.h"
 #include "curves/gui/curves_manager_window.h"
+#include "curves/gui/form_cs_curves.h"
 #include "plot/manipulator_base.h"
 #include "runtime/gui/units_selector.h"
 #include "tables/gui/project_tables.h"
@@ -65,7 +66,8 @@ gui::TActiveChildInfo TQovOutMainForm::ActiveChildInfo() const {
   if (view != nullptr) {
     child.IsModelView = view->IsModelView();
     child.IsCrossSectionView = view->CrossSectionNumber() >= 0;
-    child.IsChartView = dynamic_cast<curves::gui::TFrmChart*>(view) != nullptr;
+    child.IsCrossSectionCurvesView = dynamic_cast<curves::gui::TFormCSCurves*>(view) != nullptr;
+    child.IsChartView = dynamic_cast<curves::gui::TFrmChart*>(view) != nullptr || child.IsCrossSectionCurvesView;
   }
   if (TOutputProjectManager* project = GetActiveProject()) {
     child.HasProject = true;

@@ -13,6 +13,7 @@
 #include "app/center_line_commands.h"
 #include "app/center_lines_manager.h"
 #include "app/gui/develop_menu_wiring.h"
+#include "app/gui/frm_center_line_wizard.h"
 #include "app/gui/model_view_visibility.h"
 #include "app/gui/view_animation.h"
 #include "app/model_view_hooks.h"
@@ -20,6 +21,7 @@
 #include "app/project_entity_states.h"
 #include "app/project_views.h"
 #include "curves/charts/curves_manager.h"
+#include "curves/gui/curve_points_frame.h"
 #include "files/project/project_dir.h"
 #include "files/project/project_filer.h"
 #include "model/elements/element_side_codes.h"
@@ -35,6 +37,7 @@
 #include "tables/info/distance_measurements.h"
 #include "views/gui/frm_cross_section_point.h"
 #include "views/gui/frm_import_center_lines.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_forces.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/hint_box_target.h"
@@ -289,6 +292,17 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
     manager->CreateChartFromDisplaytype(deformed ? model::ctUtot : report->GetMainContourType(), pointIndex);
   };
   form.SetNodeSelectorTarget(&hooks);
+  // The choice of curve points in the view's point panel, shown while
+  // points are picked: the project's curve points above the search of the
+  // project's model (a double click in the view sets its coordinates).
+  if (project.CurvesManager() != nullptr && views::IsResultsCallType(project.GetCallType()) &&
+      dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr &&
+      dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(&form) == nullptr) {
+    auto* choice = new curves::gui::TFormSelectPoints(nullptr, &owner.CurvesProject());
+    choice->SetCurvePointSearchFunc(curves::gui::ModelCurvePointSearch(owner.CurvesProject()));
+    form.DockInPointPanel(choice, choice->DesiredParentWidth());
+    form.OnCurvePointOfInterest = [choice](const geometry::TVrkPointRec& point) { choice->SetSelectedPoint(point); };
+  }
   hooks.OnSelectionChanged = [formPointer, viewData] {
     if (visualization::TVisualizationDataModel* shown = viewData())
       if (visualization::TVisualizationBase* builder = shown->Visualization())
@@ -376,6 +390,11 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
             Qt::QueuedConnection);
       };
     }
+
+  // ---- the automatic centre-line tool of the structural-forces views:
+  // its wizard ----
+  if (auto* forces = dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(&form))
+    AttachCenterLineWizard(*forces, project);
 
   // ---- the manual centre-line tool of volume plates: each run of its
   // points is added to the view's plot by "add" ----

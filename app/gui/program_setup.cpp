@@ -47,7 +47,7 @@ void InstallViewServices() {
   // too: their forms are found first.
   views::gui::RegisterForcesViewForm();
   views::gui::RegisterCrossSectionViewForm();
-  views::gui::RegisterStructuralForcesViewForms();
+  views::gui::RegisterStructuralForcesViewForms(/*automaticCenterLines=*/true);
   views::gui::RegisterModelViewForm();
   // Cross-section structure views are structure views too.
   views::gui::RegisterCSStructuresViewForm();

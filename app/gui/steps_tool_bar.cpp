@@ -110,6 +110,11 @@ TStepsToolBar::~TStepsToolBar() { FBox.OnChanged = nullptr; }
 
 void TStepsToolBar::SetStepPhasesEnabled(bool enabled) { FStepPhases->setEnabled(enabled); }
 
+void TStepsToolBar::SetStepsLocked(bool locked) {
+  FStepsLocked = locked;
+  FCombo->setEnabled(!FStepsLocked && FBox.Enabled());
+}
+
 void TStepsToolBar::Sync() {
   if (FSyncing) return;
   FSyncing = true;
@@ -119,7 +124,7 @@ void TStepsToolBar::Sync() {
   for (const TStepsBoxItem& item : FBox.Items()) texts << QString::fromStdString(item.Text);
   FCombo->addItems(texts);
   FCombo->setCurrentIndex(FBox.SelectedIndex());
-  FCombo->setEnabled(FBox.Enabled());
+  FCombo->setEnabled(!FStepsLocked && FBox.Enabled());
   FCombo->blockSignals(false);
 
   // The drop-down list is as wide as its widest item (of the first 100).

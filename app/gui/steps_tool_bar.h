@@ -55,6 +55,9 @@ class TStepsToolBar : public QToolBar {
   // Enables or disables the phases/steps button (only call type 5 may
   // switch).
   void SetStepPhasesEnabled(bool enabled);
+  // Keeps the step list disabled while the active view shows steps of its
+  // own choice (a cross-section curves view).
+  void SetStepsLocked(bool locked);
   // Brings the widgets in line with the steps box.
   void Sync();
 
@@ -68,6 +71,7 @@ class TStepsToolBar : public QToolBar {
   QAction* FNext;
   QTimer FTimer;
   bool FSyncing = false;
+  bool FStepsLocked = false;
 };
 
 }  // namespace vrk::app::gui

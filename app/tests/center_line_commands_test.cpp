@@ -9,17 +9,20 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/center_line_commands.h"
+#include "app/center_line_wizard_strategy.h"
 #include "app/center_lines_manager.h"
 #include "app/project_entity_states.h"
 #include "app/project_views.h"
 #include "app/tests/opened_project_support.h"
 #include "commands/interpreter.h"
 #include "geometry/center_line_detection.h"
+#include "materials/base/material.h"
 #include "model/entities/json_entities.h"
 #include "model/mesh/node.h"
 #include "model/stages/calculation_stage.h"
@@ -27,6 +30,7 @@
 #include "plot/color_table.h"
 #include "reports/report_registration.h"
 #include "results/centerlines/center_line_detection.h"
+#include "results/centerlines/center_line_helper.h"
 #include "results/crosssections/cross_section_points.h"
 #include "results/datamodel/data_model.h"
 #include "views/mdi_view_base.h"
@@ -611,6 +615,82 @@ TEST_F(CenterLineCommandsTest, ASectionOfAnotherPhaseIsCutInItsStageAndOnlyPlane
       EXPECT_EQ(element, Project->Data().SoilElementList().Items(id.AsZeroBasedIndex())) << id.AsOneBasedIndex();
     Project.reset();
   }
+}
+
+// A material whose identification holds a quote and a semicolon still
+// arrives in "centerlineconfig" as the one material it is: the text names
+// it by its object name, one word, whatever its identification says.
+TEST_F(CenterLineCommandsTest, AMaterialOfAnOddIdentificationArrivesAsOneName) {
+  Open(false);
+  TStandInDetection library;
+  library.Lines = {{{4, 9, 0}, {10, 9, 0}, {16, 9, 0}}};
+  auto* sand = dynamic_cast<materials::TVrkMaterial*>(Named("Sand"));
+  ASSERT_NE(sand, nullptr);
+  sand->SetIdentification("Sa\"nd; Clay");
+  sand->SetName("Sa\"nd; Clay");
+  const std::vector<std::string> ran = Detect({sand}, {Named("SandLayer")}, {false, false, false, false});
+  ASSERT_FALSE(ran.empty());
+  EXPECT_EQ(ran[0], "centerlineconfig " + sand->Name() + " SandLayer");
+  ASSERT_EQ(Manager->CriteriaObjects().Count(), 1);
+  const results::TCenterLineCriteriaObject& made = *Manager->CriteriaObjects().Item(0);
+  ASSERT_EQ(made.MaterialsIDs().Count(), 1);
+  EXPECT_EQ(made.MaterialsIDs().Get(0), sand->UniqueID());
+  EXPECT_EQ(made.ClustersIDs(), (results::TClustersIDsList{1}));
+  EXPECT_EQ(Manager->CenterLines().Count(), 1);
+}
+
+// The wizard's kind follows the view the tool works in; a view of no
+// structural forces has none. Nothing chosen in the wizard: the commands
+// stop at "centerlineconfig", which says why.
+TEST_F(CenterLineCommandsTest, TheWizardKindFollowsTheViewAndNothingChosenStopsAtOnce) {
+  Open(false);
+  try {
+    CenterLineWizardStrategyTypeOf(*View);
+    ADD_FAILURE() << "a model view has no wizard";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Fatal error: automatic centerline wizard can only work with structural forces views");
+  }
+  EXPECT_EQ(Detect({}, {}, {false, false, false, false}), std::vector<std::string>{"centerlineconfig"});
+  EXPECT_EQ(Interpreter().LastExtraInfo().rfind("No form of \"centerlineconfig\" takes these arguments", 0), 0u)
+      << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Manager->CriteriaObjects().Count(), 0);
+}
+
+// Lines made one after the other, by the manual tool (one run, then two),
+// an empty finish, two more runs and one made by hand, each take a name no
+// other line of the project holds, and every line stays in the project's list
+// and the view. Enough is recorded for undo meanwhile that the oldest steps
+// (with copies of the list holding the first lines) fall off the stack.
+TEST_F(CenterLineCommandsTest, EveryNewCentreLineTakesANameOfItsOwn) {
+  Open(false);
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<geometry::TVrkPointRecList> batches = {
+      {{4, 5.5, 0}, {16, 5.5, 0}},
+      {{4, 5.5, 0}, {16, 5.5, 0}, {kNaN, kNaN, kNaN}, {4, 3.5, 0}, {10, 3.5, 0}, {16, 3.5, 0}},
+      {},
+      {{4, 6, 0}, {16, 6, 0}, {kNaN, kNaN, kNaN}, {4, 7, 0}, {10, 7, 0}, {16, 7, 0}, {kNaN, kNaN, kNaN}},
+  };
+  for (const geometry::TVrkPointRecList& points : batches) CreateCenterLinesFromPoints(*Project, *Plot, points);
+  ASSERT_EQ(Project->ObjectManager().UndoCount(), Project->ObjectManager().MaxRevertStack()) << "a full stack";
+  objectmodel::TVrkOwned<results::TCenterLine> made = results::TCenterLineHelper::PointsToCenterLine(
+      {{4, 4.5, 0}, {16, 4.5, 0}}, Manager->CenterLines().GetObjectManager(), results::TCenterLineType::cltAutomatic,
+      false, 0);
+  results::TCenterLine* automatic = made.release();
+  Manager->CenterLines().Add(automatic);
+  EXPECT_EQ(automatic->Name(), "CenterLine_6");
+  ASSERT_TRUE(Interpreter().Interpret("add " + Plot->Name() + " " + automatic->Name()))
+      << Interpreter().LastExtraInfo();
+  // A line made after another was taken out takes the free name.
+  Manager->CenterLines().Remove(Manager->CenterLines().CenterLine(0));
+  CreateCenterLinesFromPoints(*Project, *Plot, {{4, 2, 0}, {16, 2, 0}});
+  std::vector<std::string> names;
+  for (int i = 0; i < Manager->CenterLines().Count(); ++i)
+    names.push_back(Manager->CenterLines().CenterLine(i)->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"CenterLine_2", "CenterLine_3", "CenterLine_4", "CenterLine_5",
+                                             "CenterLine_6", "CenterLine_1"}));
+  ASSERT_EQ(ViewLines().Count(), 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(ViewLines().Item(i)->CenterLineUniqueID(), Manager->CenterLines().CenterLine(i)->UniqueID()) << i;
 }
 
 }  // namespace

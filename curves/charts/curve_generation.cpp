@@ -11,6 +11,7 @@
 #include "reports/report_information.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
+#include "results/datamodel/data_model.h"
 #include "runtime/translation.h"
 
 namespace vrk::curves {
@@ -46,7 +47,6 @@ struct TPointTreeBuilder {
     if (!report.NSPMPTypeSet().Contains(Point.NSPMPType())) return false;
     if (report.HasVector() || report.HasPlasticPoints()) return false;
     const model::TContourType main = report.GetMainContourType();
-    if (main == model::ctStateParameter || main == model::ctCalcParameter) return false;
     if (model::IsPrincipalDirectionsContourType(main)) return false;
     if (!Container.DataPresent(Origin, &Point, main, 0, pdtNone)) return false;
     if (Filter.Excludes(main, pdtNone)) return false;
@@ -62,9 +62,51 @@ struct TPointTreeBuilder {
     std::stable_sort(taken.begin(), taken.end(),
                      [](const auto* a, const auto* b) { return a->SortOrder() < b->SortOrder(); });
     for (const reports::TReportInformation* report : taken) {
+      const model::TContourType main = report->GetMainContourType();
+      if (main == model::ctStateParameter) {
+        AddStateParameters(into);
+      } else if (main == model::ctCalcParameter) {
+        AddCalculatedResults(into);
+      } else {
+        TQuantityNode node;
+        node.Caption = report->MenuTextWithUnits();
+        node.ContourType = main;
+        into.push_back(std::move(node));
+      }
+    }
+  }
+
+  // One node per state parameter the data after the calculation met for
+  // the point (also for a point chosen before it), by index; none for a
+  // point those data know no parameters of.
+  void AddStateParameters(std::vector<TQuantityNode>& into) const {
+    TStateParametersForAllPhases& all = Container.OutputData().StateParametersForAllPhases();
+    const auto found = all.find(TCurvePointIdentity::Of(Point));
+    if (found == all.end()) return;
+    std::vector<const TStateParameterEntry*> parameters;
+    for (const auto& [name, entry] : found->second) parameters.push_back(&entry);
+    std::stable_sort(parameters.begin(), parameters.end(),
+                     [](const auto* a, const auto* b) { return a->Parameter.Index < b->Parameter.Index; });
+    for (const TStateParameterEntry* entry : parameters) {
       TQuantityNode node;
-      node.Caption = report->MenuTextWithUnits();
-      node.ContourType = report->GetMainContourType();
+      node.Caption = entry->Parameter.Name;
+      node.ContourType = model::ctStateParameter;
+      node.StateParam = entry->Parameter.Index;
+      into.push_back(std::move(node));
+    }
+  }
+
+  // One node per calculated result of the project's data model.
+  void AddCalculatedResults(std::vector<TQuantityNode>& into) const {
+    results::TDataModel& data = Container.OutputData().DataModel();
+    for (int index = 0; index < data.GetMaxNumberCalcParameters(); ++index) {
+      std::string name, units;
+      model::TUnitType unitType = model::utUndefined;
+      data.GetCalcParameterData(index, name, units, unitType);
+      TQuantityNode node;
+      node.Caption = name;
+      node.ContourType = model::ctCalcParameter;
+      node.StateParam = index;
       into.push_back(std::move(node));
     }
   }

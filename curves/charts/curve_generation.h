@@ -59,9 +59,12 @@ std::vector<TQuantityNode> ProjectQuantityTree(const TCurveDataContainer& contai
 // The catalogue's quantities of a point: its categories as headings (as
 // the result menus nest them) over the reports that draw a step-dependent
 // picture of a scalar of the point's kind for the chart's project type,
-// that the origin's data hold for the point. User-defined state
-// parameters and calculated results are not offered. "axisymmetricOr3D"
-// admits the reports that depend on axial symmetry.
+// that the origin's data hold for the point. The report of user-defined
+// state parameters gives one node per parameter the data after the
+// calculation met for the point (StateParam its index), that of calculated
+// results one per calculated result of the project (StateParam its
+// number). "axisymmetricOr3D" admits the reports that depend on axial
+// symmetry.
 std::vector<TQuantityNode> PointQuantityTree(const TCurveDataContainer& container, const TGraph& graph,
                                              const model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
                                              const TQuantityFilter& filter, bool axisymmetricOr3D);

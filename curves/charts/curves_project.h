@@ -64,6 +64,12 @@ class ICurvesProject {
   virtual TStepSelectionSource StepSelectionSource() = 0;
   // The length unit's symbol of the project.
   virtual std::string LengthUnit() const = 0;
+  // The model object a point lies in (its "Data from"); null when none or
+  // unknown.
+  virtual objectmodel::TVrkObject* CurvePointDataFrom(const model::TNodeStressPoint& point) const {
+    (void)point;
+    return nullptr;
+  }
 
   // Opens a view of "data" in the project's view list (the view factory's
   // view of that kind); false when none was made.

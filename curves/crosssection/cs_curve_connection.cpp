@@ -10,6 +10,8 @@
 
 #include "curves/curves_errors.h"
 #include "geometry/matrix.h"
+#include "reports/menu_tree.h"
+#include "reports/report_manager.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/task_controller.h"
 #include "runtime/translation.h"
@@ -383,6 +385,52 @@ TCrossSectionCurveDataFactory TCsCurvesConnectionData::CrossSectionCurveDataFact
 std::unique_ptr<TCsCurvesConnectionData> TCsCurvesConnectionData::Clone() const {
   auto copy = std::make_unique<TCsCurvesConnectionData>(*this);
   return copy;
+}
+
+namespace {
+
+bool IsHiddenCsCurvesQuantity(std::int32_t tag) {
+  return tag == model::ctPlasticPoint ||
+         (tag >= model::ctPlasticPointHistoryMohrCoulomb && tag <= model::ctPlasticPointHistoryLiquefaction);
+}
+
+constexpr std::int32_t kPlasticPointHistoryReportID = 645;
+
+TCsCurvesResultMenuItem CopyCsCurvesResultMenuItem(const reports::TVrkMenuItem& source) {
+  TCsCurvesResultMenuItem item;
+  item.Caption = source.Caption();
+  item.ImageIndex = source.ImageIndex();
+  item.Visible = source.Visible();
+  const auto* report = dynamic_cast<const reports::TReportMenuItem*>(&source);
+  if (report != nullptr) {
+    const reports::TReportInformation* information = report->ReportInformation();
+    item.Tag = information != nullptr ? static_cast<std::int32_t>(information->GetMainContourType()) : 0;
+    if (information != nullptr && information->ID() == kPlasticPointHistoryReportID) item.Visible = false;
+  } else {
+    item.Tag = source.Tag();
+  }
+  if (IsHiddenCsCurvesQuantity(item.Tag)) item.Visible = false;
+  item.Clickable = source.Count() == 0 || (item.Tag != model::ctUndefined && item.Tag != model::ctNone);
+  for (int i = 0; i < source.Count(); ++i) item.Items.push_back(CopyCsCurvesResultMenuItem(*source.Items(i)));
+  if (!item.Items.empty() &&
+      std::none_of(item.Items.begin(), item.Items.end(), [](const TCsCurvesResultMenuItem& c) { return c.Visible; }))
+    item.Visible = false;
+  return item;
+}
+
+}  // namespace
+
+std::vector<TCsCurvesResultMenuItem> CopyCsCurvesResultMenus(const reports::TVrkMenuItem& mainMenu,
+                                                             const std::vector<std::string>& names) {
+  std::vector<TCsCurvesResultMenuItem> menus;
+  for (const std::string& name : names)
+    for (int i = 0; i < mainMenu.Count(); ++i) {
+      const reports::TVrkMenuItem& menu = *mainMenu.Items(i);
+      if (menu.Name() != name && !reports::SameMenuCaption(menu.Caption(), name)) continue;
+      menus.push_back(CopyCsCurvesResultMenuItem(menu));
+      break;
+    }
+  return menus;
 }
 
 void PrepareCsCurveResultData(const results::TDataModel& dataModel,

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "geometry/point.h"
 #include "geometry/vector_types.h"
 #include "model/definitions/contour_type.h"
+#include "results/crosssections/cross_section_points.h"
 
 namespace pugi {
 class xml_node;
@@ -41,6 +43,9 @@ class xml_node;
 
 namespace vrk::results {
 class TDataModel;
+}
+namespace vrk::reports {
+class TVrkMenuItem;
 }
 
 namespace vrk::curves {
@@ -93,6 +98,39 @@ using TCrossSectionCurveStepGroups = std::vector<TCrossSectionCurveGroups>;
 using TCrossSectionCurveDataFactory =
     std::function<TCrossSectionCurveStepGroups(const std::vector<std::int32_t>& steps, model::TContourType)>;
 
+// An entry of the result menus a cross-section curves view offers: the
+// caption (with its mark-up), the quantity a click switches to (Tag; 0 for
+// none), whether a click does anything, and the entries below it.
+struct TCsCurvesResultMenuItem {
+  std::string Caption;
+  std::int32_t Tag = 0;
+  std::int32_t ImageIndex = -1;
+  bool Visible = true;
+  bool Clickable = false;
+  std::vector<TCsCurvesResultMenuItem> Items;
+};
+
+// The result menus "names" of a view's main menu (a top-level menu matches
+// by its name, or by its caption with the "&" ignored), copied with
+// everything below them, in the order of "names"; a name no menu has is
+// left out. A report entry's Tag is its report's main quantity (0 without
+// a report), another entry keeps its own; an entry is hidden when its
+// source is, when its quantity is a plastic point (195, 393 to 398) or its
+// report is "Plastic point history" (ID 645), and an entry whose entries
+// are all hidden is hidden too. An entry is clickable when it has no
+// entries or its quantity is neither ctUndefined nor ctNone.
+std::vector<TCsCurvesResultMenuItem> CopyCsCurvesResultMenus(const reports::TVrkMenuItem& mainMenu,
+                                                             const std::vector<std::string>& names);
+
+// The soil line section that a connection cuts, kept so that a stored view
+// can cut it again: its points and the evaluation settings of the view it
+// came from.
+struct TCsCurvesSoilSection {
+  results::TCrossSectionPoints Points;
+  bool UseSmoothing = false;
+  std::int32_t StateParameterIndex = 0;
+};
+
 // What a cross-section curves view needs to rebuild its curves.
 class TCsCurvesConnectionData {
  public:
@@ -102,13 +140,24 @@ class TCsCurvesConnectionData {
   // The factory run as one worker task "Creating cross section curves"
   // while the caller waits; an exception of the factory reaches the caller.
   TCrossSectionCurveDataFactory CrossSectionCurveDataFactory() const;
+  // The factory as it was given, run on the caller's thread (a factory
+  // that moves the project between steps must run on the main thread).
+  const TCrossSectionCurveDataFactory& Factory() const { return *FFactory; }
   // A copy that shares the stored factory and copies the result menus; it
   // outlives the original.
   virtual std::unique_ptr<TCsCurvesConnectionData> Clone() const;
 
-  // The result menus of the view the curves were made from (their
-  // identifiers), which the curves view offers again.
+  // The result menus of the view the curves were made from (their names or
+  // captions), which the curves view offers again; ResultMenuItems holds
+  // their copies (CopyCsCurvesResultMenus) once they are taken.
   std::vector<std::string> ResultMenus;
+  std::vector<TCsCurvesResultMenuItem> ResultMenuItems;
+  // The soil section cut, when the connection cuts one (empty for
+  // structures or centre lines).
+  std::optional<TCsCurvesSoilSection> SoilSection;
+  // The title of a new chart of these curves ("Cross section A-A*"); empty
+  // keeps the chart list's.
+  std::string Title;
 
  private:
   std::shared_ptr<const TCrossSectionCurveDataFactory> FFactory;

@@ -32,7 +32,7 @@ bool IsZeroInStaticSteps(model::TContourType contourType) {
 
 TResultDataPresentKey TCurvesData::MakeKey(const model::TNodeStressPoint& point, model::TContourType contourType,
                                            std::int32_t stateParameterIndex) {
-  if (stateParameterIndex != 0 && contourType != model::ctStateParameter)
+  if (stateParameterIndex != 0 && contourType != model::ctStateParameter && contourType != model::ctCalcParameter)
     throw ECurvesError(runtime::FormatDot("Invalid query [with ContourType=%d; StateParameterIndex=%d]",
                                           {static_cast<int>(contourType), stateParameterIndex}));
   TResultDataPresentKey key;

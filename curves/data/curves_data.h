@@ -6,8 +6,9 @@
 // A key names the point by its ID (node, stress point or material point),
 // its structure number and its kind of curve point; the step is the step's
 // global number. The state-parameter index is 0 unless the quantity is
-// ctStateParameter; any other combination raises ECurvesError "Invalid
-// query [with ContourType=%d; StateParameterIndex=%d]".
+// ctStateParameter (the parameter's index) or ctCalcParameter (the
+// calculated result's number); any other combination raises ECurvesError
+// "Invalid query [with ContourType=%d; StateParameterIndex=%d]".
 //
 // A quantity becomes present for a point when a value is stored for it that
 // is not NaN and, for the quantities that are zero in every static step

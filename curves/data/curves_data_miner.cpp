@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -16,6 +17,7 @@
 #include "model/phases/calculation_settings.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_loads.h"
+#include "results/data_provider_errors.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/data_loader.h"
 #include "results/rodkin/rodkin_library.h"
@@ -124,7 +126,17 @@ class TCurvesDataMiner::TMiningRun {
     if (!FLoader->Load(first.Step(), FMiner.FPhases.DeterminePhaseIDOfStep(first.Step())))
       throw ECurvesError(runtime::Format(runtime::TranslateUiText("Could not load the project for curves: %s"),
                                          {FLoader->LoadProblems()}));
-    FModel->SetInitialResultGroups(results::CreateContourList(contourTypes));
+    // Calculated results are the project's formulas over other quantities:
+    // the private model evaluates the same ones and loads what they need.
+    results::TDataModel& project = FData.DataModel();
+    for (int i = 0; i < project.GetMaxNumberCalcParameters(); ++i)
+      FModel->CalculatedResults().Add(project.CalculatedResults()[i].Clone());
+    std::vector<model::TContourType> loaded = contourTypes;
+    if (std::find(contourTypes.begin(), contourTypes.end(), model::ctCalcParameter) != contourTypes.end()) {
+      const model::TContourTypeArray needed = FModel->GetAllCalcContourTypes();
+      loaded.insert(loaded.end(), needed.begin(), needed.end());
+    }
+    FModel->SetInitialResultGroups(results::CreateContourList(loaded));
     FModel->ResultData().ResetLoadedResultGroups();
     FModel->SetStep(-1);
   }
@@ -207,6 +219,10 @@ class TCurvesDataMiner::TMiningRun {
 
   void GatherPointValue(std::int32_t step, const model::TNodeStressPoint& point, model::TContourType contourType,
                         model::TSoilElem* element) {
+    if (contourType == model::ctCalcParameter) {
+      GatherCalculatedResults(step, point, element);
+      return;
+    }
     results::TResultData& store = FModel->ResultData();
     bool error = false;
     switch (point.NSPMPType()) {
@@ -279,6 +295,46 @@ class TCurvesDataMiner::TMiningRun {
         throw ECurvesError(
             runtime::FormatDot("Unsupported NSPMP type encountered: %d", {static_cast<int>(point.NSPMPType())}));
     }
+  }
+
+  // Every calculated result at a soil node or soil stress point, stored
+  // under its number; a result that does not evaluate there is not stored.
+  void GatherCalculatedResults(std::int32_t step, const model::TNodeStressPoint& point, model::TSoilElem* element) {
+    if (element == nullptr || !point.Point().IsAssigned()) return;
+    const int count = FModel->GetMaxNumberCalcParameters();
+    if (point.NSPMPType() == model::nspmpNode) {
+      const int local = element->GetNodeIndex(point.ID());
+      if (local < 0) return;
+      model::TNode* node = element->Nodes()[static_cast<std::size_t>(local)];
+      for (int index = 0; index < count; ++index)
+        StoreCalculatedResult(point, step, index, [&] {
+          return FModel->GetSoilNodeContourTypeData(model::ctCalcParameter, element, node, index, kMinerNaN, false);
+        });
+    } else if (point.NSPMPType() == model::nspmpStressPoint) {
+      for (int k = 0; k < element->NrStressPoints(); ++k) {
+        model::TStressPoint* stressPoint = element->GetStressPoint(k);
+        if (stressPoint == nullptr || stressPoint->ID() != point.ID()) continue;
+        for (int index = 0; index < count; ++index)
+          StoreCalculatedResult(point, step, index, [&] {
+            return FModel->GetSoilStressPointContourTypeData(model::ctCalcParameter, element, stressPoint, index,
+                                                             kMinerNaN);
+          });
+        return;
+      }
+    }
+  }
+
+  // A variable the step has no value of (no displacements in the initial
+  // phase, say) leaves the result out at that step.
+  void StoreCalculatedResult(const model::TNodeStressPoint& point, std::int32_t step, int index,
+                             const std::function<double()>& evaluate) {
+    double value = kMinerNaN;
+    try {
+      value = evaluate();
+    } catch (const results::EDataProvider&) {
+      return;
+    }
+    if (!std::isnan(value)) Store(point, step, model::ctCalcParameter, index, value);
   }
 
   // The largest-magnitude load value at the point's node, over the loads

@@ -15,6 +15,11 @@
 // and the global provider chains rebuilt whatever happens, so no provider
 // keeps referring to the freed model.
 //
+// User-defined state parameters of a stress point are stored under each
+// parameter's index, and the calculated results (the formulas of the data
+// model of the data-for-curves object, which the private model evaluates
+// too) at soil nodes and stress points under each result's number.
+//
 // Discovery (DiscoverAvailableResults) visits only the first existing step
 // of each phase, for all 654 quantities; a single curve (GetSingleCurve)
 // visits every existing step for one quantity. Steps without result data

@@ -14,8 +14,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "curves/crosssection/cs_curves_chart.h"
-#include "curves/crosssection/cs_curves_table.h"
 #include "curves/curves_errors.h"
 #include "curves/gui/arias_duration_dialog.h"
 #include "curves/gui/curve_generation_wizard.h"
@@ -26,8 +24,6 @@
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
-#include "tables/gui/model_table_form.h"
-#include "tables/table_project.h"
 #include "views/view_factory.h"
 
 namespace vrk::curves::gui {
@@ -155,8 +151,6 @@ void TFrmChart::CreateMenus() {
   mnuPopupCopy = AddItem(FPopupMenu, "mnuPopupCopy", "&Copy");
   mnuPopupCopy->setStatusTip(ChartViewText("Copy the chart to the clipboard"));
   FPopupMenu->addSeparator()->setObjectName("mnuSeparator9");
-  mnuPopupSelectSteps = AddItem(FPopupMenu, "actSelectSteps", "Select steps");
-  mnuPopupSelectSteps->setVisible(false);
   auto* addCurve = FPopupMenu->addMenu(ChartViewText("Add curve"));
   addCurve->menuAction()->setObjectName("mnuPopupAddCurve");
   mnuPopupChartAddFromCurrentProject =
@@ -215,14 +209,6 @@ void TFrmChart::CreateMenus() {
   connect(mnuExportmenu, &QAction::triggered, this, [this] {
     if (FExportMenu) FExportMenu();
   });
-  connect(mnuPopupSelectSteps, &QAction::triggered, this, [this] {
-    if (FSelectSteps) FSelectSteps();
-  });
-}
-
-void TFrmChart::SetSelectSteps(std::function<void()> selectSteps) {
-  FSelectSteps = std::move(selectSteps);
-  mnuPopupSelectSteps->setVisible(static_cast<bool>(FSelectSteps) && Graph().GraphType() == gtCrossSectionCurves);
 }
 
 void TFrmChart::SetExportMenu(std::function<void()> exportMenu) {
@@ -278,10 +264,6 @@ void TFrmChart::UpdateMenusForGraphType() {
 
 void TFrmChart::UpdateGraph() {
   UpdateMenusForGraphType();
-  // Cross-section curves are drawn from the chart's stored cut, over its
-  // line variable.
-  if (Graph().GraphType() == gtCrossSectionCurves && Graph().CsCurveGraphState() != nullptr)
-    RefreshCrossSectionCurves(Graph());
   ChartData().DrawChart();
   setWindowTitle(QString::fromStdString(GetDescription()));
   RefreshToolWindows();
@@ -307,18 +289,6 @@ void TFrmChart::RefreshToolWindows() {
 TFrmTable* TFrmChart::PointTable() { return PointTableWindow(); }
 
 void TFrmChart::OnTableClick() {
-  // Cross-section curves: the samples of all steps side by side, in a
-  // model table window of the view.
-  tables::ITableProject* tableProject = ChartData().Project().TableProject();
-  if (Graph().GraphType() == gtCrossSectionCurves && Graph().CsCurveGraphState() != nullptr &&
-      tableProject != nullptr && tableProject->DataModel() != nullptr) {
-    auto* form = new tables::gui::TFrmModelTable(
-        this, tables::TTabelDataModel::Make<TTableDataCSCurves>(*tableProject,
-                                                                Graph().CsCurveGraphState()->CrossSectionCurvesData()));
-    form->show();
-    form->raise();
-    return;
-  }
   QPointer<TFrmTable>& table = PointTableWindow();
   if (!table) table = new TFrmTable(this);
   table->SetProjectManager(&ChartData().Project());

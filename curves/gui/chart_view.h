@@ -114,9 +114,6 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   // puts its menus with the view's on the clipboard); the Develop menu is
   // shown exactly while one is set.
   void SetExportMenu(std::function<void()> exportMenu);
-  // "Select steps" of the pop-up menu of a chart of cross-section curves
-  // made from a section in this run (the program sets it; hidden without).
-  void SetSelectSteps(std::function<void()> selectSteps);
 
   // ---- views::TMDIViewBase ----
   std::string GetDescription() const override;
@@ -182,8 +179,6 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   QAction* mnuCurveSettings = nullptr;
   QAction* mnuPopupFormatCurve = nullptr;
   QAction* mnuExportmenu = nullptr;
-  QAction* mnuPopupSelectSteps = nullptr;
-  std::function<void()> FSelectSteps;
   std::function<void()> FExportMenu;
   TFrmExtremeValueTable* FFrmExtremeTable = nullptr;
   TFrmAriasDurationDialog* FFrmAriasDuration = nullptr;

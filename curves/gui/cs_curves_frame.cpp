@@ -55,6 +55,14 @@ TfrCrossSectionCurves::TfrCrossSectionCurves(QWidget* parent, TOnSelectSteps onS
   FillFrame();
 }
 
+void TfrCrossSectionCurves::SetStepChoice(TOnSelectSteps onSelectSteps, TStepSelectionProperties* properties,
+                                          TStepSelectionSource source) {
+  if (properties == nullptr) throw ECurvesError(kUnassignedObjectMessage);
+  FOnSelectSteps = std::move(onSelectSteps);
+  FProperties = properties;
+  FSource = std::move(source);
+}
+
 void TfrCrossSectionCurves::FillFrame() {
   const TCsCurveGraphState& state = *FGraph->CsCurveGraphState();
   FLineVariable->setCurrentIndex(static_cast<int>(state.LineVariableMode()));

@@ -36,6 +36,9 @@ class TfrCrossSectionCurves : public QWidget {
                         TStepSelectionProperties* properties, TStepSelectionSource source);
   // Shows the state of the chart.
   void FillFrame();
+  // Another step choice for "Select steps...": "properties" (not owned,
+  // not null) and the callback replace the ones given when made.
+  void SetStepChoice(TOnSelectSteps onSelectSteps, TStepSelectionProperties* properties, TStepSelectionSource source);
   QComboBox* LineVariableBox() const { return FLineVariable; }
   QPushButton* SelectStepsButton() const { return FSelectSteps; }
 

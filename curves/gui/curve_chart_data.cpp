@@ -124,6 +124,17 @@ void ChartToPrinter(TVisualizationCurveChart& chart, const ICurvesProject* proje
   painter.end();
 }
 
+void FillCrossSectionCurveSeries(const TCurve& curve, TChartSeries& series) {
+  for (const TPointRec& point : curve.ComputedCurveData) {
+    const double x = point.FCoordinates[XAxis], y = point.FCoordinates[YAxis];
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;
+    if (std::isnan(point.FCoordinates[ZAxis]))
+      series.AddNullXY(x, y);
+    else
+      series.AddXY(x, y);
+  }
+}
+
 // ---- TVisualizationDataCurves ----
 
 TVisualizationDataCurves::TVisualizationDataCurves(ICurvesProject& project, TGraph& graph)
@@ -246,16 +257,7 @@ void TVisualizationDataCurves::DrawCurve(int curveIndex) {
         failed("Curve \"%s\" doesn't have enough\ndata points to draw Arias intensity graph.");
       break;
     case gtCrossSectionCurves:
-      // Breaks (z NaN) end a line; points without a finite value are left
-      // out.
-      for (const TPointRec& point : curve.ComputedCurveData) {
-        const double x = point.FCoordinates[XAxis], y = point.FCoordinates[YAxis];
-        if (!std::isfinite(x) || !std::isfinite(y)) continue;
-        if (std::isnan(point.FCoordinates[ZAxis]))
-          series.AddNullXY(x, y);
-        else
-          series.AddXY(x, y);
-      }
+      FillCrossSectionCurveSeries(curve, series);
       crossSection = true;
       break;
     default:

@@ -54,6 +54,10 @@ QImage ChartToImage(TVisualizationCurveChart& chart, const ICurvesProject* proje
 void ChartToPrinter(TVisualizationCurveChart& chart, const ICurvesProject* project,
                     const visualization::TPrintRecord& record, QPrinter& printer);
 
+// Fills "series" with the points of a cross-section curve: a break (z NaN)
+// ends a line, a point without a finite value is left out.
+void FillCrossSectionCurveSeries(const TCurve& curve, TChartSeries& series);
+
 class TVisualizationDataCurves : public visualization::TVisualizationDataBase {
  public:
   TVisualizationDataCurves(ICurvesProject& project, TGraph& graph);

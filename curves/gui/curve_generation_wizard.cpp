@@ -680,8 +680,16 @@ bool AddCurveFromAnotherProject(QWidget* parent, ICurvesProject& project, TGraph
 
 bool RegenerateCurve(QWidget* parent, ICurvesProject& project, TGraph& graph, int curveNo) {
   TCurvesManager* manager = project.CurvesManager();
-  TCurveDataContainer* container = manager != nullptr ? manager->CurveDataContainerLoader(cdlmCurrent, "") : nullptr;
-  if (container == nullptr || curveNo < 1 || curveNo > graph.NrCurves()) return false;
+  if (manager == nullptr || curveNo < 1 || curveNo > graph.NrCurves()) return false;
+  const TCurve& curve = graph.Curve(curveNo - 1);
+  if (curve.DataOrigin == cdoOtherCXX || curve.DataOrigin == cdoOtherOutput) {
+    TCurveDataContainer* container = manager->CurveDataContainerLoader(
+        curve.DataOrigin == cdoOtherOutput ? cdlmExistingExternalAll : cdlmExistingExternalCXX, curve.ProjectPath);
+    if (container == nullptr) return false;
+    return ShowCurveGeneration(parent, *container, graph, curveNo, manager->ExternalCurvePointsFor(*container));
+  }
+  TCurveDataContainer* container = manager->CurveDataContainerLoader(cdlmCurrent, "");
+  if (container == nullptr) return false;
   return ShowCurveGeneration(parent, *container, graph, curveNo, project.CurvePointObjects());
 }
 

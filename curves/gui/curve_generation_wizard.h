@@ -213,8 +213,10 @@ bool AddCurveFromCurrentProject(QWidget* parent, ICurvesProject& project, TGraph
 // none and the chart does not chart project quantities alone; else the
 // wizard for a new curve over its points.
 bool AddCurveFromAnotherProject(QWidget* parent, ICurvesProject& project, TGraph& graph, bool all);
-// "&Regenerate..." of a curve of the current project: the wizard redefines
-// curve "curveNo" (1-based) from the project's container.
+// "&Regenerate...": the wizard redefines curve "curveNo" (1-based) from
+// the container it takes its data from: the project's own, or that of the
+// other project the curve was made from (opened again when it is not open;
+// false when it cannot be), over that project's curve points.
 bool RegenerateCurve(QWidget* parent, ICurvesProject& project, TGraph& graph, int curveNo);
 
 }  // namespace vrk::curves::gui

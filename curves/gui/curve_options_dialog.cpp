@@ -229,6 +229,7 @@ void TfrmCurveOpt::BuildChartPage() {
     auto* frame = new TfrCrossSectionCurves(pnlChart, nullptr, &FGraph, &FStepSelectionProperties, {});
     frame->setObjectName("frCrossSectionCurves");
     frame->SelectStepsButton()->setVisible(false);
+    FCrossSectionFrame = frame;
     grid->addWidget(frame, 4, 0, 1, 2);
     connect(frame->LineVariableBox(), &QComboBox::currentIndexChanged, this, [this] {
       edXTitle->setText(
@@ -364,6 +365,21 @@ TColor TfrmCurveOpt::ColourOf(const QPushButton* button) const {
 }
 
 TCurve& TfrmCurveOpt::WorkingCopy(int index) { return *FbkuCurves.at(static_cast<std::size_t>(index)); }
+
+void TfrmCurveOpt::OfferCrossSectionSteps(
+    TStepSelectionSource source, TStepSelectionProperties& properties,
+    std::function<void(const model::TStepList&, TPhaseSelectionStyle)> onSelectSteps) {
+  if (FCrossSectionFrame == nullptr || !onSelectSteps) return;
+  FCrossSectionFrame->SetStepChoice(
+      [this, onSelectSteps = std::move(onSelectSteps)](const model::TStepList& steps, TPhaseSelectionStyle style) {
+        onSelectSteps(steps, style);
+        // The curves are the chosen steps' now.
+        FillTabs(0);
+      },
+      &properties, std::move(source));
+  FCrossSectionFrame->SelectStepsButton()->setVisible(true);
+  FCrossSectionFrame->FillFrame();
+}
 
 void TfrmCurveOpt::FillTabs(int activeCurve) {
   FChangingTabs = true;
@@ -604,9 +620,8 @@ void TfrmCurveOpt::FillCurvePage(int tab) {
   btDelete->setEnabled(several);
   cbShow->setEnabled(several);
   if (!several) cbShow->setChecked(true);
-  // Curves of the current project only: another project's would need it
-  // opened again.
-  btnRegenerate->setVisible(OnRegenerate && (copy.DataOrigin == cdoCXX || copy.DataOrigin == cdoOutput));
+  // A curve from the clipboard has no project to take its data from.
+  btnRegenerate->setVisible(OnRegenerate && copy.DataOrigin != cdoClipboard);
   btnRegenerate->setEnabled(!crossSection);
   btnBack->setEnabled(tab != 1);
   btnNext->setEnabled(tab != FGraph.NrCurves());

@@ -45,6 +45,8 @@ enum TFocusMode { fmFocusChartTab = 0, fmFocusActiveCurveTab = 1 };
 // The current ranges of the chart on screen: x min, x max, y min, y max.
 using TGetScaleFunc = std::function<void(double&, double&, double&, double&)>;
 
+class TfrCrossSectionCurves;
+
 class TfrmCurveOpt : public QDialog {
   Q_OBJECT
  public:
@@ -53,6 +55,12 @@ class TfrmCurveOpt : public QDialog {
 
   // Fills the tabs from the chart (as showing the dialog does).
   void FillTabs(int activeCurve);
+  // Offers "Select steps..." on the chart page of a chart of cross-section
+  // curves (hidden otherwise; disabled for a chart opened from the
+  // project's stored charts): "onSelectSteps" takes the steps chosen,
+  // which change the chart at once, and the curve tabs follow it.
+  void OfferCrossSectionSteps(TStepSelectionSource source, TStepSelectionProperties& properties,
+                              std::function<void(const model::TStepList&, TPhaseSelectionStyle)> onSelectSteps);
   // "OK" and "Apply".
   void ApplySettings();
 
@@ -144,6 +152,7 @@ class TfrmCurveOpt : public QDialog {
   // axis (the step choice is not offered here); Cancel restores it.
   TStepSelectionProperties FStepSelectionProperties;
   TLineVariableMode FLineVariableBefore = lvmLength;
+  TfrCrossSectionCurves* FCrossSectionFrame = nullptr;
   bool FIsPreparationGoingOn = false;
   bool FChangingTabs = false;
   int FShownTab = -1;

@@ -1,5 +1,7 @@
 #include "curves/gui/curve_points_frame.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -14,6 +16,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSplitter>
 
 #include "curves/charts/curves_manager.h"
@@ -22,6 +25,7 @@
 #include "curves/data/curve_points.h"
 #include "model/definitions/curve_point_types.h"
 #include "runtime/format.h"
+#include "runtime/multicast_event.h"
 #include "runtime/number_format.h"
 #include "runtime/translation.h"
 #include "tables/table_project.h"
@@ -341,12 +345,17 @@ void TFrameCurveSelectPoints::FillList() {
     model::TNodeStressPointList& active = selection->GetActiveCurvePoints();
     for (int i = 0; i < FClosestNodesAndStressPoints->Count(); ++i) {
       const model::TNodeStressPoint& point = FClosestNodesAndStressPoints->GetNodeStresspoint(i);
-      const std::string name =
-          CurvePointTypeCaption(model::NSPMPTypeToCurvePointType(point.NSPMPType())) + " " + std::to_string(point.ID());
+      const objectmodel::TVrkObject* from = FProject->CurvePointDataFrom(point);
+      const std::string dataFrom = from != nullptr ? from->GetName() : std::string();
+      // A rigid body's point is called after its body.
+      const std::string name = point.StructureType() == model::fsRigidBody && !dataFrom.empty()
+                                   ? dataFrom
+                                   : CurvePointTypeCaption(model::NSPMPTypeToCurvePointType(point.NSPMPType())) + " " +
+                                         std::to_string(point.ID());
       QStringList texts{QString::fromStdString(name), PointCoordinate(point.Coord().X),
                         PointCoordinate(point.Coord().Y)};
       if (is3D) texts << PointCoordinate(point.Coord().Z);
-      texts << QString();
+      texts << QString::fromStdString(dataFrom);
       auto* item = new QTreeWidgetItem(elvClosest, texts);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       bool held = false;
@@ -355,6 +364,23 @@ void TFrameCurveSelectPoints::FillList() {
     }
   }
   FFilling = false;
+}
+
+void TFrameCurveSelectPoints::RefreshTicks() {
+  visualization::TSelectionManager* selection = FProject != nullptr ? FProject->SelectionManager() : nullptr;
+  if (!FClosestNodesAndStressPoints || selection == nullptr) return;
+  // In place: the change may come from ticking one of these items.
+  const bool filling = FFilling;
+  FFilling = true;
+  model::TNodeStressPointList& active = selection->GetActiveCurvePoints();
+  const int rows = std::min(elvClosest->topLevelItemCount(), FClosestNodesAndStressPoints->Count());
+  for (int i = 0; i < rows; ++i) {
+    const model::TNodeStressPoint& point = FClosestNodesAndStressPoints->GetNodeStresspoint(i);
+    bool held = false;
+    for (int k = 0; k < active.Count() && !held; ++k) held = active.GetNodeStresspoint(k).IsEqual(point);
+    elvClosest->topLevelItem(i)->setCheckState(0, held ? Qt::Checked : Qt::Unchecked);
+  }
+  FFilling = filling;
 }
 
 void TFrameCurveSelectPoints::ItemChanged(int row, bool checked) {
@@ -367,5 +393,50 @@ void TFrameCurveSelectPoints::ItemChanged(int row, bool checked) {
   else
     selection->Remove(point);
 }
+
+// ---- TFormSelectPoints ----
+
+TFormSelectPoints::TFormSelectPoints(QWidget* owner, ICurvesProject* project) : QWidget(owner), FProject(project) {
+  setObjectName("FormSelectPoints");
+  setWindowTitle(PointsFrameText("Select points"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setObjectName("SelectPointsSplitter");
+  FFrameCurvePoints = new TFrameCurvePoints(splitter, project);
+  FrameCurveSelectPoints = new TFrameCurveSelectPoints(splitter, project);
+  splitter->addWidget(FFrameCurvePoints);
+  splitter->addWidget(FrameCurveSelectPoints);
+  splitter->setStretchFactor(1, 1);
+  layout->addWidget(splitter);
+  runtime::TMulticastEventManager::Register(this);
+  if (visualization::TSelectionManager* selection = project != nullptr ? project->SelectionManager() : nullptr)
+    selection->OnSelectionChanged().AddHandler(
+        visualization::TSelectionChangedEvent::Bind<&TFormSelectPoints::SelectionChanged>(this));
+  // A point renamed elsewhere (the curves manager window, a script) is
+  // shown with its new name; the handler outlives the form harmlessly.
+  if (TCurvePoints* named = project != nullptr ? project->CurvePointObjects() : nullptr)
+    named->OnCurvePointsChanged.push_back([form = QPointer<TFormSelectPoints>(this)] {
+      if (form) form->FFrameCurvePoints->SelectionChanged();
+    });
+}
+
+// Detaches the form from every event it listens to.
+TFormSelectPoints::~TFormSelectPoints() { runtime::TMulticastEventManager::Unregister(this); }
+
+void TFormSelectPoints::SelectionChanged() {
+  FFrameCurvePoints->SelectionChanged();
+  FrameCurveSelectPoints->RefreshTicks();
+}
+
+void TFormSelectPoints::SetCurvePointSearchFunc(TCurvePointSearchFunc search) {
+  FrameCurveSelectPoints->SetCurvePointSearchFunc(std::move(search));
+}
+
+void TFormSelectPoints::SetSelectedPoint(const geometry::TVrkPointRec& point) {
+  FrameCurveSelectPoints->SetSelectedPoint(point);
+}
+
+int TFormSelectPoints::DesiredParentWidth() const { return FFrameCurvePoints->TotalColumnWith(); }
 
 }  // namespace vrk::curves::gui

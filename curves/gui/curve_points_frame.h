@@ -91,6 +91,8 @@ class TFrameCurveSelectPoints : public QWidget {
   void SetSelectedPoint(const geometry::TVrkPointRec& point);
   void SearchClosest();
   void SearchId();
+  // Ticks the found points the project's active curve points now hold.
+  void RefreshTicks();
 
   QLineEdit* CoordinateX() const { return speCoordinateX; }
   QLineEdit* CoordinateY() const { return speCoordinateY; }
@@ -113,6 +115,31 @@ class TFrameCurveSelectPoints : public QWidget {
   QLabel *lblZ = nullptr, *lblUnitX = nullptr, *lblUnitY = nullptr, *lblUnitZ = nullptr;
   QPushButton *btnSearchPoints = nullptr, *btnSearchID = nullptr;
   QTreeWidget* elvClosest = nullptr;
+};
+
+// TFormSelectPoints ("Select points"): the curve point list above the
+// search for points (the search frame fills the rest), as a result view
+// docks it in its point panel. Both lists follow the project's selection;
+// "DesiredParentWidth" is the width the list's columns want.
+class TFormSelectPoints : public QWidget {
+  Q_OBJECT
+ public:
+  TFormSelectPoints(QWidget* owner, ICurvesProject* project);
+  ~TFormSelectPoints() override;
+
+  // Fills the curve point list again and ticks the found points anew.
+  void SelectionChanged();
+  void SetCurvePointSearchFunc(TCurvePointSearchFunc search);
+  void SetSelectedPoint(const geometry::TVrkPointRec& point);
+  int DesiredParentWidth() const;
+
+  TFrameCurvePoints* CurvePointsFrame() const { return FFrameCurvePoints; }
+  TFrameCurveSelectPoints* SelectPointsFrame() const { return FrameCurveSelectPoints; }
+
+ private:
+  ICurvesProject* FProject;
+  TFrameCurvePoints* FFrameCurvePoints = nullptr;
+  TFrameCurveSelectPoints* FrameCurveSelectPoints = nullptr;
 };
 
 }  // namespace vrk::curves::gui

@@ -9,13 +9,21 @@
 
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 #include "curves/data/curve_data_container.h"
 #include "curves/gui/curve_generation_wizard.h"
 #include "curves/gui/curve_points_frame.h"
 
 #include "reports/rich_text_conversions.h"
 #include "runtime/gui/form_placement.h"
+#include "runtime/logging.h"
 #include "runtime/translation.h"
+#include "runtime/user_registry.h"
 
 namespace vrk::curves::gui {
 
@@ -28,6 +36,50 @@ bool OffersCharts(const ICurvesProject* project) {
   if (project == nullptr) return false;
   const model::TCallType callType = project->CallType();
   return callType == model::TCallType::CalculationResults || callType == model::TCallType::PreviewIntermediateResults;
+}
+
+// The chart list's column order and sizes, as "logical index:width" in
+// the shown order ("1:100,0:175,2:100").
+constexpr std::string_view kColumnsKey = "\\Software\\Gorvan\\Output";
+constexpr std::string_view kColumnsValue = "CurveListColumns";
+
+void RestoreChartListColumns(QHeaderView& header) {
+  const std::optional<std::string> stored = runtime::TUserRegistry::Default().ReadString(kColumnsKey, kColumnsValue);
+  if (!stored) return;
+  std::vector<std::pair<int, int>> columns;
+  std::set<int> seen;
+  for (const QString& entry : QString::fromStdString(*stored).split(',')) {
+    const QStringList parts = entry.split(':');
+    bool indexRead = false, widthRead = false;
+    const int index = parts.size() == 2 ? parts[0].toInt(&indexRead) : -1;
+    const int width = parts.size() == 2 ? parts[1].toInt(&widthRead) : 0;
+    // Anything else than every column once with a sensible width leaves
+    // the columns as they are.
+    if (!indexRead || !widthRead || index < 0 || index >= header.count() || width < 1 || width > 10000 ||
+        !seen.insert(index).second)
+      return;
+    columns.emplace_back(index, width);
+  }
+  if (static_cast<int>(columns.size()) != header.count()) return;
+  for (int visual = 0; visual < static_cast<int>(columns.size()); ++visual) {
+    const auto [index, width] = columns[static_cast<std::size_t>(visual)];
+    header.moveSection(header.visualIndex(index), visual);
+    header.resizeSection(index, width);
+  }
+}
+
+void StoreChartListColumns(const QHeaderView& header) {
+  QStringList columns;
+  for (int visual = 0; visual < header.count(); ++visual) {
+    const int index = header.logicalIndex(visual);
+    columns << QString("%1:%2").arg(index).arg(header.sectionSize(index));
+  }
+  try {
+    runtime::TUserRegistry::Default().WriteString(kColumnsKey, kColumnsValue, columns.join(',').toStdString());
+  } catch (const runtime::ERegistryError& error) {
+    // The window closes all the same; the columns are as before next time.
+    runtime::LogInfo(std::string("Curves manager: the chart list's columns were not stored: ") + error.what());
+  }
 }
 
 }  // namespace
@@ -47,6 +99,8 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   FCurveList->setHeaderLabels({ManagerText("Title"), ManagerText("X-Axis"), ManagerText("Y-Axis")});
   FCurveList->header()->resizeSection(0, 175);
   FCurveList->header()->resizeSection(1, 100);
+  FCurveList->header()->resizeSection(2, 100);
+  RestoreChartListColumns(*FCurveList->header());
   FPreview = new QLabel(tsCharts);
   FPreview->setObjectName("imgPreview");
   FPreview->setAlignment(Qt::AlignCenter);
@@ -99,7 +153,10 @@ TChartMainForm::TChartMainForm(QWidget* parent, ICurvesProject* project) : QDial
   runtime::gui::RestoreFormPlacement(*this, "TChartMainForm");
 }
 
-TChartMainForm::~TChartMainForm() { runtime::gui::SaveFormPlacement(*this, "TChartMainForm"); }
+TChartMainForm::~TChartMainForm() {
+  StoreChartListColumns(*FCurveList->header());
+  runtime::gui::SaveFormPlacement(*this, "TChartMainForm");
+}
 
 void TChartMainForm::UpdateProject(ICurvesProject* project) {
   FPreview->clear();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "curves/crosssection/cs_curve_connection.h"
+#include "reports/menu_tree.h"
+#include "reports/report_manager.h"
 #include "test_support/numpy_check.h"
 #include "test_support/requirements.h"
 
@@ -238,6 +240,77 @@ TEST(CsCurveXml, RoundTripAndPythonReadsIt) {
                                         1.118, 3.25, 1, 0.5, 0, 0, 0, -1,   1, 0.5, 0};
   ASSERT_EQ(python->size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_DOUBLE_EQ((*python)[i], expected[i]) << i;
+}
+
+// A menu entry of a view's main menu for the copies: caption, name, tag.
+reports::TVrkMenuItem& AddCsMenuEntry(reports::TVrkMenuItem& parent, const std::string& caption, std::int32_t tag,
+                                      const std::string& name = {}) {
+  auto item = std::make_unique<reports::TVrkMenuItem>(caption);
+  item->SetTag(tag);
+  item->SetName(name);
+  return *parent.Add(std::move(item));
+}
+
+TEST(CsCurvesResultMenus, CopiesTheNamedMenusWithTheirQuantitiesAndHidesPlasticPoints) {
+  reports::TMainMenu main;
+  AddCsMenuEntry(main, "&File", 0);
+  reports::TVrkMenuItem& deformations = AddCsMenuEntry(main, "&Deformations", 0, "DynamicMenu7");
+  AddCsMenuEntry(deformations, "|u|", model::ctUtot);
+  AddCsMenuEntry(deformations, "-", 0);
+  reports::TVrkMenuItem& increments = AddCsMenuEntry(deformations, "Increments", 0);
+  AddCsMenuEntry(increments, "|du|", model::ctdUtot);
+  AddCsMenuEntry(deformations, "u_x", model::ctUx).SetVisible(false);
+  reports::TVrkMenuItem& stresses = AddCsMenuEntry(main, "&Stresses", 0);
+  reports::TVrkMenuItem& plastic = AddCsMenuEntry(stresses, "Plastic points", 0);
+  AddCsMenuEntry(plastic, "Plastic points", model::ctPlasticPoint);
+  AddCsMenuEntry(plastic, "Mohr-Coulomb history", model::ctPlasticPointHistoryMohrCoulomb);
+  AddCsMenuEntry(plastic, "Liquefaction history", model::ctPlasticPointHistoryLiquefaction);
+  AddCsMenuEntry(stresses, "sigma'_xx", model::ctSigxxE);
+  // A report entry takes its report's quantity; one without a report has
+  // none.
+  auto report = std::make_unique<reports::TReportMenuItem>();
+  report->SetCaption("Report without information");
+  report->SetTag(model::ctUy);
+  stresses.Add(std::move(report));
+
+  // By caption ("&" ignored) or by name; a name no menu has is left out.
+  const std::vector<TCsCurvesResultMenuItem> menus =
+      CopyCsCurvesResultMenus(main, {"Stresses", "Forces", "DynamicMenu7"});
+  ASSERT_EQ(menus.size(), 2U);
+  const TCsCurvesResultMenuItem& copiedStresses = menus[0];
+  const TCsCurvesResultMenuItem& copiedDeformations = menus[1];
+  EXPECT_EQ(copiedStresses.Caption, "&Stresses");
+  EXPECT_EQ(copiedDeformations.Caption, "&Deformations");
+  struct TExpected {
+    const TCsCurvesResultMenuItem* Item;
+    const char* Caption;
+    std::int32_t Tag;
+    bool Visible, Clickable;
+    std::size_t Items;
+  };
+  const TExpected expected[] = {
+      {&copiedDeformations.Items.at(0), "|u|", model::ctUtot, true, true, 0},
+      {&copiedDeformations.Items.at(1), "-", 0, true, true, 0},
+      {&copiedDeformations.Items.at(2), "Increments", 0, true, false, 1},
+      {&copiedDeformations.Items.at(2).Items.at(0), "|du|", model::ctdUtot, true, true, 0},
+      {&copiedDeformations.Items.at(3), "u_x", model::ctUx, false, true, 0},
+      {&copiedStresses.Items.at(0), "Plastic points", 0, false, false, 3},
+      {&copiedStresses.Items.at(0).Items.at(0), "Plastic points", model::ctPlasticPoint, false, true, 0},
+      {&copiedStresses.Items.at(0).Items.at(1), "Mohr-Coulomb history", model::ctPlasticPointHistoryMohrCoulomb, false,
+       true, 0},
+      {&copiedStresses.Items.at(0).Items.at(2), "Liquefaction history", model::ctPlasticPointHistoryLiquefaction, false,
+       true, 0},
+      {&copiedStresses.Items.at(1), "sigma'_xx", model::ctSigxxE, true, true, 0},
+      {&copiedStresses.Items.at(2), "Report without information", 0, true, true, 0},
+  };
+  for (const TExpected& e : expected) {
+    EXPECT_EQ(e.Item->Caption, e.Caption);
+    EXPECT_EQ(e.Item->Tag, e.Tag) << e.Caption;
+    EXPECT_EQ(e.Item->Visible, e.Visible) << e.Caption;
+    EXPECT_EQ(e.Item->Clickable, e.Clickable) << e.Caption;
+    EXPECT_EQ(e.Item->Items.size(), e.Items) << e.Caption;
+  }
+  EXPECT_TRUE(copiedStresses.Visible) << "one entry is still shown";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -17,12 +19,16 @@
 #include "curves/data/curves_data_miner.h"
 #include "curves/data/data_for_curves.h"
 #include "curves/tests/curves_test_support.h"
+#include "files/calculated_results.h"
+#include "materials/soil/soil_strategy.h"
+#include "materials/soil/strategies/soil_strategies.h"
 #include "model/definitions/contour_type_tables.h"
 #include "model/definitions/data_model_texts.h"
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
 #include "objectmodel/object_manager.h"
 #include "results/datamodel/data_model.h"
+#include "test_support/numpy_check.h"
 
 namespace vrk::curves {
 namespace {
@@ -259,6 +265,94 @@ TEST(CurvesDataMinerFailure, AnUnreadableFirstStepFailsAndTheNextMiningWorks) {
     const double want = values["total"][1].get<double>();
     EXPECT_NEAR(data.CurvesData().GetResultData(point, std::stoi(step), model::ctUy, 0), want,
                 1e-9 * std::max(1.0, std::fabs(want)))
+        << "step " << step;
+  }
+}
+
+// The footing whose clay has two user-defined state parameters at every
+// stress point: mining the quantity stores each parameter under its index
+// with the values the step files hold (read back by Python from the
+// blocks), and names the parameters met for the point.
+TEST(CurvesDataMinerStateParameters, EachParameterUnderItsIndex) {
+  testing::TReferenceProjectCopy project("footing2d", "footing2d.v2dx");
+  const std::string script = std::string(VRK_SOURCE_DIR) + "/results/tests/data/footing2d_state_parameters.py";
+  const std::string folder = project.Data().string();
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " write " + folder).c_str()), 0);
+  const int id = project.Expected["stress_points"]["clay_mid_depth"]["id"].get<int>();
+  const auto stored = test_support::RunNumpy(
+      "import subprocess, sys\nsys.stdout.write(subprocess.check_output("
+      "['/usr/bin/python3', '" +
+      script + "', 'read', '" + folder + "', '" + std::to_string(id) + "']).decode())");
+  if (!stored) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not installed";
+  ASSERT_EQ(stored->size(), 15U);
+  // The clay's soil model tells that it has state parameters.
+  materials::SetStrategyClassForSoilModel(materials::SoilStrategyClassForValue);
+  struct TLookupReset {
+    ~TLookupReset() { materials::SetStrategyClassForSoilModel(nullptr); }
+  } reset;
+  results::TDataModel projectModel(nullptr, nullptr);
+  TMinedData data(*project.Dir, projectModel);
+  model::TStressPoint stressPoint(id, 0, 0, 0);
+  data.NodeStressPoints().AddIfNotExists(model::TPointVariant(&stressPoint));
+  const model::TNodeStressPoint& point = data.NodeStressPoints().GetNodeStresspoint(0);
+  TCurvesDataMiner(*project.Dir).GetSingleCurve(data, point, model::ctStateParameter);
+  for (std::size_t row = 0; row < 5; ++row) {
+    const int step = static_cast<int>((*stored)[3 * row]);
+    for (int index = 0; index < 2; ++index)
+      EXPECT_NEAR(data.CurvesData().GetResultData(point, step, model::ctStateParameter, index),
+                  (*stored)[3 * row + 1 + static_cast<std::size_t>(index)], 1e-9)
+          << "step " << step << ", parameter " << index;
+  }
+  EXPECT_TRUE(std::isnan(data.CurvesData().GetResultData(point, 4, model::ctStateParameter, 2))) << "no third one";
+  const auto& met = data.StateParametersForAllPhases()[TCurvePointIdentity::Of(point)];
+  ASSERT_EQ(met.size(), 2U);
+  std::vector<std::pair<int, std::string>> names;
+  for (const auto& [name, entry] : met) names.emplace_back(entry.Parameter.Index, name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::pair<int, std::string>>{{0, "[ClayModel] State parameter 1"},
+                                                             {1, "[ClayModel] State parameter 2"}}));
+}
+
+// Calculated results of the project's data model are evaluated by the
+// miner's own model at a node and a stress point and stored under their
+// numbers: 1000 u_y and u_y - u_x of the reference node, and the first
+// result's effective vertical stress halved at a stress point.
+TEST(CurvesDataMinerCalculatedResults, EachResultUnderItsNumber) {
+  testing::TReferenceProjectCopy project("footing2d", "footing2d.v2dx");
+  results::TDataModel projectModel(nullptr, nullptr);
+  const auto add = [&](const std::string& formula, std::vector<model::TContourType> variables) {
+    auto result = std::make_unique<files::TCalculatedResult>();
+    result->Description = formula;
+    result->Formula = formula;
+    result->Enabled = true;
+    for (const model::TContourType type : variables)
+      result->Variables.Add(std::make_unique<files::TExtendedContourType>(type, 0));
+    projectModel.CalculatedResults().Add(std::move(result));
+  };
+  add("1000*A", {model::ctUy});
+  add("A-B", {model::ctUy, model::ctUx});
+  add("A/2", {Quantity("ctSigyyE")});
+  TMinedData data(*project.Dir, projectModel);
+  const nlohmann::json& centre = project.Expected["nodes"]["surface_centre"];
+  const nlohmann::json& clay = project.Expected["stress_points"]["clay_mid_depth"];
+  model::TNode node(centre["id"].get<int>(), 0, 0, 0);
+  model::TStressPoint stressPoint(clay["id"].get<int>(), 0, 0, 0);
+  data.NodeStressPoints().AddIfNotExists(model::TPointVariant(&node));
+  data.NodeStressPoints().AddIfNotExists(model::TPointVariant(&stressPoint));
+  const model::TNodeStressPoint& nodePoint = data.NodeStressPoints().GetNodeStresspoint(0);
+  const model::TNodeStressPoint& spPoint = data.NodeStressPoints().GetNodeStresspoint(1);
+  TCurvesDataMiner(*project.Dir)
+      .GetData(data, TCurvesDataMiner(*project.Dir).StepList(), {&nodePoint, &spPoint}, {model::ctCalcParameter});
+  for (const auto& [step, values] : centre["by_step"].items()) {
+    const double ux = values["total"][0].get<double>(), uy = values["total"][1].get<double>();
+    const int number = std::stoi(step);
+    EXPECT_NEAR(data.CurvesData().GetResultData(nodePoint, number, model::ctCalcParameter, 0), 1000 * uy, 1e-9);
+    EXPECT_NEAR(data.CurvesData().GetResultData(nodePoint, number, model::ctCalcParameter, 1), uy - ux, 1e-12);
+  }
+  for (const auto& [step, values] : clay["by_step"].items()) {
+    const double syy = values["stress"]["Syy"].get<double>();
+    EXPECT_NEAR(data.CurvesData().GetResultData(spPoint, std::stoi(step), model::ctCalcParameter, 2), syy / 2,
+                1e-9 * std::max(1.0, std::fabs(syy)))
         << "step " << step;
   }
 }

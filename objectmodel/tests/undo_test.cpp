@@ -145,6 +145,39 @@ TEST_F(TUndoFixture, FiftyOneSnapshotsKeepFifty) {
   EXPECT_EQ(manager.UndoCount(), 0);
 }
 
+// A list class whose one-argument constructor (the one revert copies are
+// made with) owns its items.
+class TOwningPlateList : public TVrkObjectList {
+  VRK_CLASS(TOwningPlateList)
+ public:
+  explicit TOwningPlateList(TVrkObjectManager* manager) : TVrkObjectList(manager, true) {}
+};
+
+// The revert copies of an owning list hold its items without owning them:
+// neither the copy an undo swaps through nor one dropped from a full stack
+// frees a live item (it kept its name and stayed in the list).
+TEST_F(TUndoFixture, RevertCopiesOfAListNeverFreeItsItems) {
+  manager.LockRevert();
+  list = VrkNew<TOwningPlateList>(&manager);
+  manager.UnlockRevert();
+  TPlate* first = CreatePlate("First");
+  TPlate* second = CreatePlate("Second");
+  auto firstDestroyed = WatchDestruction(first);
+  manager.Undo();
+  manager.Redo();
+  EXPECT_FALSE(*firstDestroyed);
+  // The copy of the list taken before "Second" holds the first plate; the
+  // changes push it off the stack.
+  for (int i = 1; i <= 60; ++i) second->SetThickness(i);
+  ASSERT_EQ(manager.UndoCount(), 50);
+  EXPECT_FALSE(*firstDestroyed);
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->GetItem(0), first);
+  EXPECT_EQ(manager.ObjectRegistry()->GetObject("Plate_1"), first);
+  // So a new plate takes a name of its own.
+  EXPECT_EQ(CreatePlate("Third")->GetName(), "Plate_3");
+}
+
 TEST_F(TUndoFixture, MaxRevertStackZeroKeepsNothing) {
   manager.SetMaxRevertStack(0);
   TPlate* plate = CreatePlate("Create");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "results/crosssections/mesh_cross_section.h"
+
 namespace vrk::results {
 
 void TElementsFilterBase::FilterElements(const std::vector<model::TSoilElem*>& elements) {
@@ -32,6 +34,13 @@ std::vector<model::TSoilElem*> SoilElementsOf(const model::TSoilElemList& list) 
   for (model::TSoilElem* element : list)
     if (element != nullptr) elements.push_back(element);
   return elements;
+}
+
+std::set<std::int32_t> ClustersCutByCrossSection(const TBaseCrossSection& section) {
+  std::set<std::int32_t> clusters;
+  for (const std::unique_ptr<TCrossSectionSoilElem>& polygon : section.CrossSectionSoilElemList().Items())
+    if (polygon != nullptr && polygon->SoilElem() != nullptr) clusters.insert(polygon->SoilElem()->ClusterID());
+  return clusters;
 }
 
 }  // namespace vrk::results

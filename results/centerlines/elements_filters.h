@@ -15,7 +15,9 @@
 // through only the elements of a dictionary it refers to (not owned; its
 // clones share it), for the cross sections of centre-line segments.
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "model/entitystates/state_manager.h"
@@ -113,5 +115,12 @@ class TCriteriaSoilElemFilter : public TSoilElemFilter {
 
 // Every soil element of a list, in list order (null positions skipped).
 std::vector<model::TSoilElem*> SoilElementsOf(const model::TSoilElemList& list);
+
+class TBaseCrossSection;
+
+// The soil-cluster IDs (TSoilElem::ClusterID) of the elements that the
+// section's cut polygons lie in: the clusters its plane cuts. Empty for a
+// section not cut yet.
+std::set<std::int32_t> ClustersCutByCrossSection(const TBaseCrossSection& section);
 
 }  // namespace vrk::results

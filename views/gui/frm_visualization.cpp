@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,13 @@ TFrmVisualization::TFrmVisualization(std::unique_ptr<visualization::TVisualizati
         Invalidate(true);
       };
   }
+  // The choice of curve points, beside the plot, its legend and title.
+  FPointPanel = new QWidget(area);
+  FPointPanel->setObjectName("PointPanel");
+  auto* pointLayout = new QVBoxLayout(FPointPanel);
+  pointLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FPointPanel, 0, 2, 2, 1);
+  FPointPanel->hide();
   layout->setRowStretch(0, 1);
   layout->setColumnStretch(0, 1);
   area->setFocusProxy(FPlot);
@@ -114,6 +122,24 @@ TFrmVisualization::~TFrmVisualization() {
   FManipulatorList.RemoveNotifyChangeHandler(this);
   // The panel's change handler goes with the panel; the modes before it.
   FPlot->SetManipulatorList(nullptr);
+}
+
+void TFrmVisualization::DockInPointPanel(QWidget* content, int width) {
+  delete FPointPanelContent;
+  FPointPanelContent = content;
+  if (content == nullptr) {
+    FPointPanel->hide();
+    return;
+  }
+  content->setParent(FPointPanel);
+  FPointPanel->layout()->addWidget(content);
+  FPointPanel->setFixedWidth(width);
+}
+
+void TFrmVisualization::ShowPointPanel(bool show) {
+  const bool shown = show && FPointPanelContent != nullptr;
+  if (shown == FPointPanel->isVisibleTo(this)) return;
+  FPointPanel->setVisible(shown);
 }
 
 void TFrmVisualization::SetRenderData(plot::TRenderer* renderer, plot::TPlotData* plotData,
@@ -701,6 +727,7 @@ void TFrmVisualizationModel::CreateMenus() {
   const TMenuSpec tools{"mnuMainTools",
                         "&Tools",
                         {{"mnuTable", "&Table"},
+                         {"mnuSelectPointsForCurves", "&Select points for curves"},
                          {"mnuCurvesManager", "&Curves manager..."},
                          {"sepAnimation", nullptr},
                          {"mnuCreateAnimation", "Create animation..."},
@@ -770,6 +797,7 @@ void TFrmVisualizationModel::CreateMenus() {
   connect(MenuItem("mnuCurvesManager"), &QAction::triggered, this, [this] {
     if (OnCurvesManager) OnCurvesManager();
   });
+  connect(MenuItem("mnuSelectPointsForCurves"), &QAction::triggered, this, [this] { ActivateNodeSelector(); });
   // "Table" opens the table the program gives the view (OnTableClick).
   connect(MenuItem("mnuTable"), &QAction::triggered, this,
           [this] { MainViewButtonClicked(TMainViewButton::mvbTable); });
@@ -849,6 +877,10 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
     state.Hide("mnuCurvesManager");
   else
     (void)state["mnuCurvesManager"];
+  if (FPointPanelContent == nullptr || FNodeSelectorTarget == nullptr)
+    state.Hide("mnuSelectPointsForCurves");
+  else
+    (void)state["mnuSelectPointsForCurves"];
   if (!OnTableClick)
     state.Hide("mnuTable");
   else
@@ -940,6 +972,9 @@ void TFrmVisualizationModel::ActivateNodeSelector() {
   if (!FManipulatorList.HasManipulatorType<TManipulatorNodeStressPointSelector>()) {
     auto selector = std::make_unique<TManipulatorNodeStressPointSelector>(FPlot, FNodeSelectorTarget);
     selector->SetOnCameraChanged([this](plot::TManipulatorBase&) { HandlePlotPanelCameraChange(); });
+    selector->OnCoordSelected = [this](const geometry::TVrkPointRec& point) {
+      if (OnCurvePointOfInterest) OnCurvePointOfInterest(point);
+    };
     FManipulatorList.Add(std::move(selector));
   }
   FManipulatorList.ActivateManipulatorType<TManipulatorNodeStressPointSelector>();
@@ -967,6 +1002,9 @@ void TFrmVisualizationModel::CreateChartClick(int, int) {
 }
 
 void TFrmVisualizationModel::CheckActiveManipulator(plot::TManipulatorBase* sender) {
+  // The choice of curve points shows while points are being picked.
+  ShowPointPanel(FManipulatorList.Count() > 0 &&
+                 dynamic_cast<TManipulatorNodeStressPointSelector*>(&FManipulatorList.ActiveManipulator()) != nullptr);
   if (sender != nullptr && dynamic_cast<TManipulatorDistanceMes*>(&FManipulatorList.ActiveManipulator()) != nullptr)
     if (auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData())) {
       view->VisibilityManager().States().SetVisibilityOf(plot::TGlobalEntityKind::gekNodeGroups, true);

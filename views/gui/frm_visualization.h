@@ -141,6 +141,13 @@ class TFrmVisualization : public TFrmMDIViewBase {
   void RefreshPanels();
   QWidget* LegendPanel() const { return FLegendPanel; }
   QWidget* TitlePanel() const { return FTitlePanel; }
+  // The panel right of the plot that holds the choice of curve points,
+  // hidden until shown: "content" goes into it (the panel owns it), the
+  // panel is "width" wide while shown.
+  void DockInPointPanel(QWidget* content, int width);
+  QWidget* PointPanel() const { return FPointPanel; }
+  QWidget* PointPanelContent() const { return FPointPanelContent; }
+  void ShowPointPanel(bool show);
 
   // ---- menus ----
   // The form's top-level menus in their order and its pop-up menu; items
@@ -259,6 +266,8 @@ class TFrmVisualization : public TFrmMDIViewBase {
   TPlot* FPlot;
   QWidget* FLegendPanel = nullptr;
   QWidget* FTitlePanel = nullptr;
+  QWidget* FPointPanel = nullptr;
+  QWidget* FPointPanelContent = nullptr;
   TManipulatorList FManipulatorList;
   bool FIs3D;
   bool FPrinting = false;
@@ -366,9 +375,13 @@ class TFrmVisualizationModel : public TFrmVisualization {
   void OnPopupMenuPopup(const QPoint& clientPoint) override;
   TModelViewCurveHooks CurveHooks;
   // What the curve-point selector toggles points in. "Select for curves"
-  // switches to that mode, which joins the view's modes at its first use;
-  // without a target (null) the view has no such mode.
+  // and Tools - "&Select points for curves" (offered while the point panel
+  // holds the choice of curve points) switch to that mode, which joins the
+  // view's modes at its first use; without a target (null) the view has no
+  // such mode. While the mode is active the point panel is shown, and a
+  // double click hands the world point to OnCurvePointOfInterest.
   void SetNodeSelectorTarget(INodeSelectorTarget* target) { FNodeSelectorTarget = target; }
+  std::function<void(const geometry::TVrkPointRec& worldPoint)> OnCurvePointOfInterest;
   model::TCallType CallType = model::TCallType::CalculationResults;
   const plot::TPlotRec* CurvesPlotRec() const { return FCurvesPlotRec; }
 

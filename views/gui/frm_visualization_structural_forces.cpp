@@ -139,8 +139,6 @@ TFrmVisualizationStructuralForces3D::TFrmVisualizationStructuralForces3D(
     : TFrmVisualizationStructuralForces(std::move(data), project, modes, parent) {
   setObjectName("FrmVisualizationStructuralForces3D");
   SetupForceMenu(visualization::StructuralForcesMenuContourTypes(true));
-  // The automatic tool (its wizard) is not offered yet.
-  FManipulatorList.EnableManipulatorbyType<TManipulatorAutomaticCenterLine>(false);
 }
 
 // ---- 2D ----
@@ -151,8 +149,6 @@ TFrmVisualizationSoilStructureForces::TFrmVisualizationSoilStructureForces(
     : TFrmVisualizationStructuralForces(std::move(data), project, modes, parent) {
   setObjectName("FrmVisualizationSoilStructureForces");
   SetupForceMenu(visualization::StructuralForcesMenuContourTypes(false));
-  // The automatic tool (its wizard) is not offered yet.
-  FManipulatorList.EnableManipulatorbyType<TManipulatorAutomaticCenterLine>(false);
   for (int i = 0; i < FManipulatorList.Count(); ++i)
     if (auto* radii = dynamic_cast<TManipulatorEditRadii*>(&FManipulatorList.GetManipulator(i))) radii->SetTarget(this);
   FFinish = FPopupMenu->addAction(QString::fromStdString(runtime::TranslateUiText("&Finish")));
@@ -289,10 +285,10 @@ void TFrmVisualizationSoilStructureForces::CenterLinePointsFinished(const geomet
   Invalidate(true);
 }
 
-void RegisterStructuralForcesViewForms() {
+void RegisterStructuralForcesViewForms(bool automaticCenterLines) {
   TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForces2D>(
-      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
-         int) -> std::unique_ptr<TMDIViewBase> {
+      [automaticCenterLines](std::unique_ptr<visualization::TVisualizationDataBase> data,
+                             visualization::IVisualizationProject* project, int) -> std::unique_ptr<TMDIViewBase> {
         auto& forces = dynamic_cast<visualization::TVisualizationDataStructuralForces2D&>(*data);
         TViewModeContext modes;
         modes.Set = TViewModeSet::vmsStructuralForces;
@@ -300,6 +296,7 @@ void RegisterStructuralForcesViewForms() {
         modes.CallType = static_cast<int>(forces.Project().DisplayProjectData().CallType);
         modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
         modes.SoilStructureForces = true;
+        modes.AutomaticCenterLine = automaticCenterLines;
         plot::TPlotData& plotData = forces.PlotData();
         plot::TPlotWorld& camera = forces.PlotWorld();
         auto form = std::make_unique<TFrmVisualizationSoilStructureForces>(std::move(data), project, modes);
@@ -307,8 +304,8 @@ void RegisterStructuralForcesViewForms() {
         return form;
       });
   TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForces3D>(
-      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
-         int) -> std::unique_ptr<TMDIViewBase> {
+      [automaticCenterLines](std::unique_ptr<visualization::TVisualizationDataBase> data,
+                             visualization::IVisualizationProject* project, int) -> std::unique_ptr<TMDIViewBase> {
         auto& forces = dynamic_cast<visualization::TVisualizationDataStructuralForces3D&>(*data);
         TViewModeContext modes;
         modes.Set = TViewModeSet::vmsStructuralForces;
@@ -316,6 +313,7 @@ void RegisterStructuralForcesViewForms() {
         modes.CallType = static_cast<int>(forces.Project().DisplayProjectData().CallType);
         modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
         modes.StructuralForces3D = true;
+        modes.AutomaticCenterLine = automaticCenterLines;
         plot::TPlotData& plotData = forces.PlotData();
         plot::TPlotWorld& camera = forces.PlotWorld();
         auto form = std::make_unique<TFrmVisualizationStructuralForces3D>(std::move(data), project, modes);

@@ -45,6 +45,8 @@ class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
   void UpdateContourType(model::TContourType contourType);
   // "Clear all": the view's centre lines go.
   virtual void ClearAllCenterLines();
+  // The view drawn anew after commands changed its centre lines.
+  void CenterLinesChanged() { Invalidate(true); }
   // The Forces menu's components, in menu order.
   const std::vector<model::TContourType>& ForceMenuContourTypes() const { return FForceMenuTypes; }
   QAction* ForceMenuItem(model::TContourType contourType) const;
@@ -133,6 +135,8 @@ class TFrmVisualizationSoilStructureForces final : public TFrmVisualizationStruc
 
 // Registers the structural-forces windows with the view factory, ahead of
 // the model view form; the program calls it once at start-up.
-void RegisterStructuralForcesViewForms();
+// "automaticCenterLines": the windows offer the automatic centre-line tool,
+// whose wizard the program attaches to each window it opens.
+void RegisterStructuralForcesViewForms(bool automaticCenterLines = false);
 
 }  // namespace vrk::views::gui

@@ -206,4 +206,21 @@ void TManipulatorStructureSelectRect::ChooseStructureType(std::vector<TRectangle
   FNewView = chosen && view;
 }
 
+std::string TManipulatorAutomaticCenterLine::GetHintDescription() const {
+  return JoinHintLines(
+      {"Detect center lines automatically", "Opens a wizard to select the criteria for detecting center lines"});
+}
+
+void TManipulatorAutomaticCenterLine::Activate() {
+  plot::TManipulatorUserIO::Activate();
+  if (ShowWizard) ShowWizard();
+}
+
+void TManipulatorAutomaticCenterLine::DeActivate() {
+  plot::TManipulatorUserIO::DeActivate();
+  if (HideWizard) HideWizard();
+}
+
+void TManipulatorAutomaticCenterLine::Finish() { DoFinished(nullptr); }
+
 }  // namespace vrk::views

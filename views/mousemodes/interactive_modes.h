@@ -7,6 +7,7 @@
 // selection manager and, for the rectangle, its project's structures; the
 // soil rectangle hides soil through the view's target (ISoilRectTarget).
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -155,12 +156,22 @@ class TManipulatorStructureSelectRect : public TManipulatorSelectRect {
   bool FNewView = false;
 };
 
-// The center-line modes of the structural-forces views.
+// The automatic center-line mode of the structural-forces views: it shows
+// the centre-line wizard while it is active (the wizard belongs to the
+// view's program side, reached through the hooks below) and hides it when
+// it is left. Closing the wizard finishes the mode: the finish handler
+// receives no points.
 class TManipulatorAutomaticCenterLine : public plot::TManipulatorUserIO {
  public:
   using plot::TManipulatorUserIO::TManipulatorUserIO;
   int GetImageIndex() const override { return 33; }
-  std::string GetHintDescription() const override { return {}; }
+  std::string GetHintDescription() const override;
+  void Activate() override;
+  void DeActivate() override;
+  void Finish();
+
+  std::function<void()> ShowWizard;
+  std::function<void()> HideWizard;
 };
 
 }  // namespace vrk::views

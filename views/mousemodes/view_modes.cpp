@@ -167,10 +167,10 @@ std::vector<TManipulatorKind> ManipulatorKinds(const TViewModeContext& c) {
 void BuildManipulatorList(TManipulatorList& list, plot::IManipulatorView* view, const TViewModeContext& context,
                           const TViewModeHandlers& handlers) {
   for (const TKind kind : ManipulatorKinds(context)) {
-    // The automatic centre-line tool has no wizard yet, and the import
-    // button is offered only when the view can import: neither shows a
-    // button that does nothing.
-    if (kind == TKind::mkAutomaticCenterLine) continue;
+    // The automatic centre-line tool only where the program shows its
+    // wizard, and the import button only when the view can import: neither
+    // shows a button that does nothing.
+    if (kind == TKind::mkAutomaticCenterLine && !context.AutomaticCenterLine) continue;
     if (kind == TKind::mkImportCenterLines && !handlers.ImportCenterLines) continue;
     std::unique_ptr<plot::TManipulatorBase> mode = CreateMode(kind, view);
     Wire(kind, *mode, handlers);

@@ -62,6 +62,9 @@ struct TViewModeContext {
   bool InterpreterBusy = false;
   bool StructuralForces3D = false;   // the 3D structural-forces form
   bool SoilStructureForces = false;  // the soil-structure forces form
+  // The program shows the centre-line wizard for the automatic tool (its
+  // ShowWizard and HideWizard hooks are set after the form is made).
+  bool AutomaticCenterLine = false;
 };
 
 // The kinds in list order.
@@ -90,8 +93,8 @@ struct TViewModeHandlers {
 };
 
 // Appends the modes for "context" to "list" (leaving out the automatic
-// centre-line tool, and the centre-line import without its handler) and
-// activates member 0 (the
+// centre-line tool unless the context offers its wizard, and the
+// centre-line import without its handler) and activates member 0 (the
 // mode active before is deactivated, member 0 activated and the list's
 // handlers told, even when member 0 was active already).
 void BuildManipulatorList(TManipulatorList& list, plot::IManipulatorView* view, const TViewModeContext& context,

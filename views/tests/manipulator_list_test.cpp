@@ -197,30 +197,66 @@ TEST(ViewModes, SetsByViewAndProject) {
 }
 
 TEST(ViewModes, StructuralForcesViewsShowNoButtonThatDoesNothing) {
-  // The automatic centre-line tool (no wizard yet) never gets a button; the
-  // import button only with a view that imports.
+  // The automatic centre-line tool gets a button only where the program
+  // shows its wizard; the import button only with a view that imports.
   TViewModeContext forces3D{TViewModeSet::vmsStructuralForces, true, 5};
   forces3D.StructuralForces3D = true;
-  const auto imageIndices = [&](const TViewModeHandlers& handlers) {
+  const auto imageIndices = [&](const TViewModeContext& context, const TViewModeHandlers& handlers) {
     test_views::TFakeView view(true);
     TManipulatorList list;
-    BuildManipulatorList(list, &view, forces3D, handlers);
+    BuildManipulatorList(list, &view, context, handlers);
     std::vector<int> images;
-    bool automatic = false;
+    int automatic = 0;
     for (int i = 0; i < list.Count(); ++i) {
       images.push_back(list.GetManipulator(i).ImageIndex());
-      automatic = automatic || dynamic_cast<TManipulatorAutomaticCenterLine*>(&list.GetManipulator(i)) != nullptr;
+      if (dynamic_cast<TManipulatorAutomaticCenterLine*>(&list.GetManipulator(i)) != nullptr) ++automatic;
     }
-    EXPECT_FALSE(automatic);
+    EXPECT_EQ(automatic, context.AutomaticCenterLine ? 1 : 0);
+    EXPECT_EQ(std::count(images.begin(), images.end(), 33), automatic);
     return images;
   };
-  const std::vector<int> without = imageIndices({});
+  const std::vector<int> without = imageIndices(forces3D, {});
   EXPECT_EQ(std::count(without.begin(), without.end(), 32), 0);
   TViewModeHandlers importing;
   importing.ImportCenterLines = [] {};
-  const std::vector<int> with = imageIndices(importing);
+  const std::vector<int> with = imageIndices(forces3D, importing);
   EXPECT_EQ(std::count(with.begin(), with.end(), 32), 1);
   EXPECT_EQ(with.size(), without.size() + 1);
+  TViewModeContext offered = forces3D;
+  offered.AutomaticCenterLine = true;
+  EXPECT_EQ(imageIndices(offered, {}).size(), without.size() + 1);
+}
+
+// The automatic tool shows the wizard while it is active and hides it when
+// it is left; closing the wizard finishes the tool, which hands the view
+// no points and brings the view's close handler.
+TEST(ViewModes, TheAutomaticToolShowsItsWizardWhileActive) {
+  TViewModeContext plates{TViewModeSet::vmsStructuralForces, false, 5};
+  plates.SoilStructureForces = true;
+  plates.AutomaticCenterLine = true;
+  test_views::TFakeView view(false);
+  TManipulatorList list;
+  int closed = 0;
+  TViewModeHandlers handlers;
+  handlers.Close = [&] {
+    ++closed;
+    list.ActivateDefault();
+  };
+  BuildManipulatorList(list, &view, plates, handlers);
+  TManipulatorAutomaticCenterLine* tool = nullptr;
+  for (int i = 0; i < list.Count(); ++i)
+    if (auto* found = dynamic_cast<TManipulatorAutomaticCenterLine*>(&list.GetManipulator(i))) tool = found;
+  ASSERT_NE(tool, nullptr);
+  EXPECT_NE(tool->GetHintDescription().find("Detect center lines automatically"), std::string::npos);
+  std::vector<std::string> seen;
+  tool->ShowWizard = [&] { seen.push_back("show"); };
+  tool->HideWizard = [&] { seen.push_back("hide"); };
+  list.SetActiveManipulator(tool);
+  EXPECT_EQ(seen, std::vector<std::string>{"show"});
+  tool->Finish();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"show", "hide"}));
+  EXPECT_EQ(&list.ActiveManipulator(), &list.GetManipulator(0));
 }
 
 TEST(ViewModes, ZoomToolsHandTheViewBackToItsDefaultMode) {

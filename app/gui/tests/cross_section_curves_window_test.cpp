@@ -1,12 +1,16 @@
 // "Cross section curves" tried as a user would, in the main window under a
 // private X server: samples/footing2d opened, a line section at x = 9.3
 // made by the scripts' command (and samples/footing3d with a vertical 3D
-// line), Geometry > "Cross section curves" with
-// every step chosen ("Individual steps"): a chart of one curve per step
+// line), Geometry > "Cross section curves" with every step chosen
+// ("Individual steps"): a cross-section curves view of one curve per step
 // opens, the curve of the project's own step is what the section shows,
 // the first step (no load yet) is flat, the settlement grows with the
-// load, its table lists every sample position with a column per step, and the project and the section stay at their
-// step. Cancelling the step choice makes no chart.
+// load, its table lists every sample position with a column per step, and
+// the project and the section stay at their step. Cancelling the step
+// choice makes no view. The view's result menu cuts every step again for
+// another quantity (|u_x| never exceeds |u| at a sample); the stored view
+// reopens with the same steps and values, and the chart saved with the
+// project reopens from the curves manager without a section.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +20,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -29,27 +35,33 @@
 #include <utility>
 
 #include "app/gui/main_window.h"
+#include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
+#include "app/project_views.h"
 #include "app/start_handler.h"
+#include "curves/charts/curves_manager.h"
 #include "curves/charts/graph.h"
 #include "curves/crosssection/cs_curves_table.h"
-#include "curves/gui/chart_view.h"
 #include "curves/gui/cs_curves_frame.h"
 #include "curves/gui/curve_options_dialog.h"
+#include "curves/gui/form_cs_curves.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "files/project/project_dir.h"
 #include "files/tests/test_support.h"
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
 #include "model/definitions/data_model_texts.h"
+#include "reports/report_result_data.h"
 #include "results/crosssections/mesh_cross_section.h"
 #include "runtime/user_registry.h"
 #include "tables/gui/model_table_form.h"
+#include "test_support/numpy_check.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/stored_views.h"
 #include "visualization/visualization_data_cross_section.h"
 
 namespace vrk::app {
@@ -117,7 +129,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   QAction* entry = CsCurvesMenuEntry(*window, "Geometry", "mnuCSCurve");
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
-  const auto charts = [&window] { return window->MdiArea()->findChildren<curves::gui::TFrmChart*>().size(); };
+  const auto charts = [&window] { return window->MdiArea()->findChildren<curves::gui::TFormCSCurves*>().size(); };
 
   // Cancelled: no chart.
   AnswerStepDialog(false);
@@ -129,8 +141,18 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   entry->trigger();
   QTest::qWait(1200);
   ASSERT_EQ(charts(), 1);
-  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(window->MdiArea()->currentSubWindow());
+  auto* chart = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->CurvesData().ContourType(), model::ctUtot);
+  EXPECT_NE(chart->windowTitle().toStdString().find("cross section curves"), std::string::npos)
+      << chart->windowTitle().toStdString();
+  EXPECT_EQ(chart->ResultMenus().size(), 2) << "Deformations and Stresses";
+  EXPECT_FALSE(window->StepsToolBar()->StepsCombo()->isEnabled()) << "the view's steps are its own";
+  for (const char* name : {"btnSaveChart", "btnChartSettings", "tbExtremeValuesTable", "btnTable"}) {
+    const QList<QAction*> found = window->findChildren<QAction*>(name);
+    ASSERT_FALSE(found.empty()) << name;
+    EXPECT_TRUE(found.front()->isVisible() && found.front()->isEnabled()) << name;
+  }
   curves::TGraph& graph = chart->Graph();
   EXPECT_EQ(graph.GraphType(), curves::gtCrossSectionCurves);
   ASSERT_EQ(graph.NrCurves(), 5) << "steps 0 to 4";
@@ -239,7 +261,8 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
         dialog->reject();
         return;
       }
-      EXPECT_FALSE(frame->SelectStepsButton()->isVisible()) << "no step choice here";
+      EXPECT_TRUE(frame->SelectStepsButton()->isVisible() && frame->SelectStepsButton()->isEnabled())
+          << "another step choice for the section";
       frame->LineVariableBox()->setCurrentIndex(lineVariable);
       if (ok)
         QTest::mouseClick(dialog->btOk, Qt::LeftButton);
@@ -278,9 +301,165 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
       EXPECT_EQ(again.CrossSectionGeometries[2][0].Segments[k][p].Value, lastBefore[0].Segments[k][p].Value);
   EXPECT_EQ(opened->GetStep(), stepBefore);
 
+  // A double click where the curves meet (the section's fixed bottom: no
+  // displacement at any step; in 3D every sample has y = 5) opens the table
+  // once per curve there.
+  const auto shownTables = [&chart] {
+    int shownCount = 0;
+    for (tables::gui::TFrmModelTable* form : chart->findChildren<tables::gui::TFrmModelTable*>())
+      if (form->isVisible()) ++shownCount;
+    return shownCount;
+  };
+  const int tablesBefore = shownTables();
+  chart->DoubleClickAt(chart->Chart().ValueToPixel(run.Y, 0));
+  QTest::qWait(300);
+  EXPECT_EQ(shownTables(), tablesBefore + 3) << "three curves meet there";
+  for (tables::gui::TFrmModelTable* form : chart->findChildren<tables::gui::TFrmModelTable*>()) form->close();
+
+  // The result menu: |u_x| along the section, every step cut again.
+  QAction* ux = chart->MenuItem(QString("mnuResult%1").arg(static_cast<int>(model::ctUx)));
+  ASSERT_NE(ux, nullptr);
+  std::map<std::pair<std::size_t, std::tuple<long, long, long>>, double> totals;
+  for (std::size_t s = 0; s < 3; ++s)
+    for (const auto& group : again.CrossSectionGeometries[s])
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment) totals[{s, CsKey(sample.Position)}] = sample.Value;
+  ux->trigger();
+  QTest::qWait(600);
+  window->grab().save(QString::fromStdString(
+      (fs::path(std::getenv("VRK_TEST_PICTURES") != nullptr ? std::getenv("VRK_TEST_PICTURES") : ::testing::TempDir()) /
+       (std::string("ux_") + run.Picture))
+          .string()));
+  const curves::TCrossSectionCurvesData& horizontal = graph.CsCurveGraphState()->CrossSectionCurvesData();
+  EXPECT_EQ(horizontal.ContourType, model::ctUx);
+  EXPECT_EQ(chart->CurvesData().ContourType(), model::ctUx);
+  ASSERT_EQ(graph.NrCurves(), 3) << "the same steps";
+  ASSERT_EQ(horizontal.CrossSectionGeometries.size(), 3U);
+  double largestUx = 0;
+  int matched = 0;
+  for (std::size_t s = 0; s < 3; ++s)
+    for (const auto& group : horizontal.CrossSectionGeometries[s])
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment) {
+          const auto total = totals.find({s, CsKey(sample.Position)});
+          ASSERT_NE(total, totals.end());
+          EXPECT_LE(std::fabs(sample.Value), total->second + 1e-12) << "|u_x| <= |u| at y = " << sample.Position.Y;
+          largestUx = std::max(largestUx, std::fabs(sample.Value));
+          ++matched;
+        }
+  EXPECT_GT(matched, 10);
+  EXPECT_GT(largestUx, 0) << "the footing moves the soil sideways too";
+  EXPECT_NE(graph.SettingsStrings.YLabel, "") << "the quantity's label";
+  EXPECT_EQ(opened->GetStep(), stepBefore);
+
+  // The stored view (kind 40) holds the steps and the section: read back,
+  // it opens a view of the same curves.
+  TProjectViews* owner = ProjectViewsOf(*opened);
+  ASSERT_NE(owner, nullptr);
+  pugi::xml_document document;
+  pugi::xml_node element = document.append_child("StoredView");
+  pugi::xml_node node = element.append_child("VisualizationData");
+  node.append_attribute("ID") = curves::gui::kCSCurvesViewKind;
+  chart->CurvesData().SaveToXML(node);
+  views::TStoredView storedView;
+  storedView.LoadFromXML(element, &owner->VisualizationProject());
+  ASSERT_NE(storedView.VisualizationDataBase(), nullptr);
+  auto* storedData = dynamic_cast<curves::gui::TVisualizationDataCSCurves*>(storedView.VisualizationDataBase());
+  ASSERT_NE(storedData, nullptr);
+  EXPECT_EQ(storedData->StepList(), (std::vector<std::int32_t>{0, 2, 4}));
+  ASSERT_TRUE(owner->AddView(storedData->Clone()));
+  QTest::qWait(800);
+  auto* reopened = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(reopened, nullptr);
+  ASSERT_NE(reopened, chart);
+  ASSERT_EQ(reopened->Graph().NrCurves(), 3);
+  const curves::TCrossSectionCurvesData& copy = reopened->Graph().CsCurveGraphState()->CrossSectionCurvesData();
+  EXPECT_EQ(copy.ContourType, model::ctUx);
+  ASSERT_EQ(copy.CrossSectionGeometries.size(), 3U);
+  for (std::size_t s = 0; s < 3; ++s) {
+    EXPECT_EQ(copy.StepNames[s], horizontal.StepNames[s]);
+    ASSERT_EQ(copy.CrossSectionGeometries[s][0].Segments.size(),
+              horizontal.CrossSectionGeometries[s][0].Segments.size());
+    EXPECT_EQ(copy.CrossSectionGeometries[s][0].Segments[0][0].Value,
+              horizontal.CrossSectionGeometries[s][0].Segments[0][0].Value);
+  }
+  EXPECT_EQ(opened->GetStep(), stepBefore);
+
+  // "Save chart" keeps the chart with the project; closed and opened from
+  // the curves manager, it draws from its stored cut, without result menus
+  // or "Select steps".
+  curves::TCurvesManager* manager = opened->CurvesManager();
+  ASSERT_NE(manager, nullptr);
+  window->MdiArea()->setActiveSubWindow(reopened);
+  QTest::qWait(300);
+  reopened->MainViewButtonClicked(views::gui::TFrmMDIViewBase::TMainViewButton::mvbSaveChart);
+  EXPECT_TRUE(reopened->Graph().OnDisk());
+  int index = -1;
+  for (int i = 0; i < manager->GraphList().Count(); ++i)
+    if (&manager->GraphList().GetGraph(i) == &reopened->Graph()) index = i;
+  ASSERT_GE(index, 0);
+  // The report of the stored chart: its picture and its table, one row
+  // per sample position (Python's csv reads the tab-separated text).
+  reports::TReportResultData report;
+  const fs::path reportFolder = fs::path(::testing::TempDir()) / (std::string("report_") + run.Sample);
+  fs::create_directories(reportFolder);
+  report.SetWorkingDirectory(reportFolder.string());
+  reopened->CurvesData().AddImageToReport(report, "5");
+  reopened->CurvesData().AddTablesToReport(report, "6", false);
+  ASSERT_EQ(report.Chapters().size(), 2U);
+  EXPECT_TRUE(fs::exists(report.Chapters()[0].Filename));
+  std::set<std::tuple<long, long, long>> reportPositions;
+  for (const auto& groups : copy.CrossSectionGeometries)
+    for (const auto& group : groups)
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment) reportPositions.insert(CsKey(sample.Position));
+  const std::optional<std::vector<double>> rows = test_support::RunNumpy(
+      "import csv\n"
+      "rows = list(csv.reader(open('" +
+      report.Chapters()[1].Filename +
+      "', encoding='utf-8'), delimiter='\\t'))\n"
+      "print(sum(1 for r in rows if r and r[0].strip().isdigit()))\n"
+      "head = ' '.join(' '.join(r) for r in rows[:3])\n"
+      "print(1 if 'Point' in head and 'Length' in head else 0)\n");
+  if (rows) {
+    ASSERT_EQ(rows->size(), 2U);
+    EXPECT_EQ((*rows)[0], static_cast<double>(reportPositions.size())) << "one row per sample position";
+    EXPECT_EQ((*rows)[1], 1) << "the header names the columns";
+  }
+  const std::vector<curves::TPointRec> drawn = reopened->Graph().Curve(2).ComputedCurveData;
+  owner->Views().Close(reopened);
+  QTest::qWait(300);
+  manager->ShowChart(index);
+  QTest::qWait(600);
+  auto* fromManager = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(fromManager, nullptr);
+  EXPECT_TRUE(fromManager->CurvesData().IsGraphFromCurvesManager());
+  EXPECT_TRUE(fromManager->ResultMenus().empty());
+  EXPECT_FALSE(fromManager->MenuItem("actSelectSteps")->isVisible());
+  ASSERT_EQ(fromManager->Graph().NrCurves(), 3);
+  ASSERT_EQ(fromManager->Graph().Curve(2).ComputedCurveData.size(), drawn.size());
+  for (std::size_t p = 0; p < drawn.size(); ++p)
+    EXPECT_EQ(fromManager->Graph().Curve(2).ComputedCurveData[p].FCoordinates[curves::YAxis],
+              drawn[p].FCoordinates[curves::YAxis]);
+  // Its settings offer no other steps: there is no section to cut.
+  QTimer::singleShot(300, [] {
+    auto* dialog = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    auto* frame = dialog->findChild<curves::gui::TfrCrossSectionCurves*>("frCrossSectionCurves");
+    EXPECT_NE(frame, nullptr);
+    if (frame != nullptr) {
+      EXPECT_FALSE(frame->SelectStepsButton()->isEnabled()) << "a stored chart keeps its steps";
+    }
+    dialog->reject();
+  });
+  fromManager->ShowSettings(false);
+  owner->Views().Close(fromManager);
+  QTest::qWait(300);
+
   // The section is drawn at its step still.
   window->MdiArea()->setActiveSubWindow(section);
   QTest::qWait(600);
+  EXPECT_TRUE(window->StepsToolBar()->StepsCombo()->isEnabled());
   EXPECT_TRUE(data->Visualization()->HasCorrectData());
   EXPECT_EQ(opened->GetStep(), stepBefore);
 }

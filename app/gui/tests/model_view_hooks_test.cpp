@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@
 #include "app/gui/model_view_wiring.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/window_pictures.h"
 #include "app/model_view_hooks.h"
 #include "app/project_entity_states.h"
 #include "app/project_views.h"
@@ -49,6 +51,7 @@
 #include "curves/gui/curve_points_frame.h"
 #include "curves/gui/curve_table_windows.h"
 #include "curves/gui/curves_manager_window.h"
+#include "files/calculated_results.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/contour_type_tables.h"
@@ -63,9 +66,11 @@
 #include "reports/report_registration.h"
 #include "reports/rich_text_conversions.h"
 #include "results/datamodel/data_model.h"
+#include "results/datamodel/entity_proxy.h"
 #include "results/loaders/data_loader.h"
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
+#include "test_support/numpy_check.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/hint_box_target.h"
@@ -86,6 +91,8 @@ class TScriptedPicks : public plot::TRenderer {
  public:
   TScriptedPicks() : plot::TRenderer(nullptr, nullptr, nullptr) { SetPlotData(&Drawn); }
   double GetSymbolDrawFactor() const override { return 1; }
+  // A tenth of a metre a pixel, y upwards from 10 m at the top.
+  geometry::TVrkPointRec ClientToWorld(int x, int y) override { return {0.1 * x, 10 - 0.1 * y, 0}; }
   std::vector<plot::TPlotRec*> Hits;
   plot::TPlotData Drawn;
 
@@ -110,9 +117,21 @@ std::string Unit(const views::THintInfoNode* row) { return row != nullptr ? row-
 std::string Caption(model::TContourType type) { return model::ContourTypeCaptions()[type]; }
 std::string Shown(double value) { return reports::FloatToRichText(value, 4); }
 
+// Makes the copy's clay a user-defined soil model with two state
+// parameters at every stress point (the script's "read" prints what the
+// step files then hold).
+const std::string& StateParameterScript() {
+  static const std::string script = std::string(VRK_SOURCE_DIR) + "/results/tests/data/footing2d_state_parameters.py";
+  return script;
+}
+
 class ModelViewHooksTest : public ::testing::Test {
  public:
-  ModelViewHooksTest() {
+  explicit ModelViewHooksTest(bool stateParameters = false) {
+    if (stateParameters) {
+      const std::string command = "/usr/bin/python3 " + StateParameterScript() + " write " + Footing.Data().string();
+      EXPECT_EQ(std::system(command.c_str()), 0);
+    }
     runtime::TUserRegistry::SetDefaultFile(FFolder.Path() / "registry.json");
     PrepareHooksProgram();
     materials::CreateOutputMaterialClient(true, false);
@@ -603,6 +622,13 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   ASSERT_EQ(chosen.topLevelItemCount(), 1);
   EXPECT_EQ(chosen.topLevelItem(0)->text(3).toStdString(), "Post-calc");
   EXPECT_EQ(chosen.headerItem()->columnCount(), 5) << "no Z column in 2D";
+  // "Data from": the surface node lies in the sand, the soil the entity
+  // file describes as "Sand layer".
+  std::string sand;
+  for (results::TEntityProxy* proxy : project.EntityProxies())
+    if (proxy->Entity() != nullptr && proxy->Entity()->Description() == "Sand layer") sand = proxy->GetName();
+  ASSERT_FALSE(sand.empty()) << "a proxy of the sand";
+  EXPECT_EQ(chosen.topLevelItem(0)->text(4).toStdString(), sand);
   ASSERT_TRUE(points_.RenameButton()->isEnabled());
   const std::string name = chosen.topLevelItem(0)->text(0).toStdString();
   QTimer::singleShot(0, [] {
@@ -631,6 +657,7 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   QTreeWidget& found = *search.Found();
   ASSERT_GE(found.topLevelItemCount(), 1);
   EXPECT_EQ(found.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(id));
+  EXPECT_EQ(found.topLevelItem(0)->text(3).toStdString(), sand) << "data from";
   EXPECT_EQ(found.topLevelItem(0)->checkState(0), Qt::Unchecked);
   found.topLevelItem(0)->setCheckState(0, Qt::Checked);
   EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{id});
@@ -865,6 +892,47 @@ TEST_F(ModelViewHooksTest, AddCurveFromAnotherProjectTakesItsPoints) {
     EXPECT_NEAR(point.FCoordinates[1], double(expected["by_step"][std::to_string(point.FStepNo)]["total"][1]), 1e-9)
         << "step " << point.FStepNo;
   EXPECT_EQ(Project->CurvesManager()->ExternalProjectCount(), 1);
+
+  // "&Regenerate..." of that curve: the wizard redefines it over the other
+  // project's points, its quantity chosen; u_x instead of u_y takes that
+  // project's values.
+  bool regenerated = false;
+  QTimer::singleShot(0, [&] {
+    auto* settings = qobject_cast<curves::gui::TfrmCurveOpt*>(QApplication::activeModalWidget());
+    if (settings == nullptr) return;
+    settings->CurveTab()->setCurrentIndex(2);
+    if (!settings->btnRegenerate->isVisible()) {
+      settings->reject();
+      return;
+    }
+    QTimer::singleShot(0, [&] {
+      auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+      regenerated = wizard != nullptr;
+      if (wizard == nullptr) return;
+      curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+      EXPECT_EQ(page.YData()->count(), 2) << "\"Project\" and the other project's point";
+      EXPECT_EQ(page.YData()->currentIndex(), 1) << "the curve's point";
+      QTreeWidgetItem* current = page.YTree()->currentItem();
+      ASSERT_NE(current, nullptr);
+      EXPECT_EQ(current->data(0, Qt::UserRole).toList().value(0).toInt(), model::ctUy) << "the curve's quantity";
+      for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it)
+        if ((*it)->data(0, Qt::UserRole).toList().value(0).toInt() == model::ctUx) page.YTree()->setCurrentItem(*it);
+      QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(settings->btnRegenerate, Qt::LeftButton);
+    QTest::mouseClick(settings->btOk, Qt::LeftButton);
+  });
+  chart->ShowSettings(false);
+  ASSERT_TRUE(regenerated) << "another project's curve regenerates";
+  ASSERT_EQ(graph.NrCurves(), 2);
+  const curves::TCurve& redefined = graph.Curve(1);
+  EXPECT_EQ(redefined.DataOrigin, curves::cdoOtherOutput);
+  EXPECT_EQ(redefined.PointY().FContourType, model::ctUx);
+  ASSERT_EQ(redefined.Points.size(), 5u);
+  for (const curves::TPointRec& point : redefined.Points)
+    EXPECT_NEAR(point.FCoordinates[1], double(expected["by_step"][std::to_string(point.FStepNo)]["total"][0]), 1e-9)
+        << "step " << point.FStepNo;
+  EXPECT_EQ(Project->CurvesManager()->ExternalProjectCount(), 1) << "the project opened once";
 }
 
 TEST_F(ModelViewHooksTest, DISABLED_CreateChartDrawnInChild) {
@@ -1113,6 +1181,264 @@ TEST_F(StructureSelectionTest, ARectangleOverTwoKindsAsksForOneUnlessOneIsSelect
   EXPECT_TRUE(viewed.Shown);
   EXPECT_EQ(Selected(), (std::vector<int>{A}));
   EXPECT_EQ(selectionEvents, 1);
+}
+
+// Tools - "&Select points for curves" of a model view of results: the
+// point picker becomes the mouse mode and the view's point panel shows the
+// project's curve points above the search; a point ticked among the found
+// ones and a node clicked in the view both join the list, a double click
+// hands its position to the search, and another mouse mode hides the panel.
+void CheckSelectPointsForCurves(ModelViewHooksTest& test, bool drawn) {
+  views::gui::TFrmVisualizationModel* form = test.Form;
+  form->AdjustMenuToCurrentView();
+  QAction* select = form->MenuItem("mnuSelectPointsForCurves");
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(select->isVisible());
+  EXPECT_EQ(select->text().toStdString(), "&Select points for curves");
+  EXPECT_FALSE(form->PointPanel()->isVisibleTo(form)) << "hidden at first";
+  select->trigger();
+  ASSERT_TRUE(form->PointPanel()->isVisibleTo(form));
+  auto* choice = qobject_cast<curves::gui::TFormSelectPoints*>(form->PointPanelContent());
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->windowTitle().toStdString(), "Select points");
+  EXPECT_EQ(form->PointPanel()->width(), choice->DesiredParentWidth());
+  if (drawn) {
+    // The mesh drawn beside the panel, the panel's lists and buttons.
+    form->showMaximized();
+    QTest::qWait(500);
+    const QImage shot = test.Window->grab().toImage();
+    const std::filesystem::path picture = gui_testing::TestPictureFile("select_points_panel.png");
+    shot.save(QString::fromStdString(picture.string()));
+    const QRect panel(form->PointPanel()->mapTo(test.Window.get(), QPoint(0, 0)), form->PointPanel()->size());
+    const QRect plot(form->Plot().mapTo(test.Window.get(), QPoint(0, 0)), form->Plot().size());
+    EXPECT_FALSE(panel.intersects(plot)) << picture << ": the panel beside the plot";
+    EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(plot)), 2U) << picture << ": the mesh";
+    EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(panel)), 2U) << picture << ": the panel";
+  }
+  test.ScriptPicks();
+  QTreeWidget& chosen = *choice->CurvePointsFrame()->Points();
+  QTreeWidget& found = *choice->SelectPointsFrame()->Found();
+  EXPECT_EQ(chosen.topLevelItemCount(), 0);
+
+  const nlohmann::json& first = test.ExpectedNode("surface_centre");
+  const nlohmann::json& second = test.ExpectedNode("mid_depth_left");
+  curves::gui::TFrameCurveSelectPoints& search = *choice->SelectPointsFrame();
+  search.SearchIdEdit()->setText(QString::number(int(first["id"])));
+  QTest::mouseClick(search.SearchIdButton(), Qt::LeftButton);
+  ASSERT_GE(found.topLevelItemCount(), 1);
+  found.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{first["id"]});
+  ASSERT_EQ(chosen.topLevelItemCount(), 1) << "the list follows the selection";
+  EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), "Node " + std::to_string(int(first["id"])));
+  // Renamed elsewhere (a script, the curves manager window): the list shows
+  // the new name.
+  curves::TCurvePoint* named = test.Project->CurvePointObjects()->Points(model::cptNode, model::cpcoPostCalc).at(0);
+  named->SetIdentification("Footing centre");
+  EXPECT_EQ(chosen.topLevelItem(0)->text(0).toStdString(), "Footing centre");
+
+  // A click on a node in the view toggles it; the found point's tick
+  // follows the selection.
+  std::unique_ptr<plot::TPlotRecSymbolNode> symbol = test.NodeSymbol(second["id"]);
+  test.Picks.Hits = {symbol.get()};
+  QTest::mouseClick(&form->Plot(), Qt::LeftButton, Qt::NoModifier, {120, 80});
+  EXPECT_EQ(test.CurvePointIDs(), (std::vector<int>{first["id"], second["id"]}));
+  EXPECT_EQ(chosen.topLevelItemCount(), 2);
+  std::unique_ptr<plot::TPlotRecSymbolNode> firstSymbol = test.NodeSymbol(first["id"]);
+  test.Picks.Hits = {firstSymbol.get()};
+  QTest::mouseClick(&form->Plot(), Qt::LeftButton, Qt::NoModifier, {121, 80});
+  EXPECT_EQ(test.CurvePointIDs(), std::vector<int>{second["id"]});
+  EXPECT_EQ(found.topLevelItem(0)->checkState(0), Qt::Unchecked) << "unticked with the point";
+  ASSERT_EQ(chosen.topLevelItemCount(), 1);
+
+  // A double click off the points: its position, for the nearest points.
+  test.Picks.Hits = {};
+  QTest::mouseDClick(&form->Plot(), Qt::LeftButton, Qt::NoModifier, {100, 50});
+  EXPECT_EQ(search.CoordinateX()->text().toStdString(), "10");
+  EXPECT_EQ(search.CoordinateY()->text().toStdString(), "5");
+
+  form->ManipulatorList().ActivateManipulatorType<views::TManipulatorHint>();
+  EXPECT_FALSE(form->PointPanel()->isVisibleTo(form)) << "another mouse mode";
+  select->trigger();
+  EXPECT_TRUE(form->PointPanel()->isVisibleTo(form));
+}
+
+TEST_F(ModelViewHooksTest, SelectPointsForCurvesDocksTheChoiceOfPoints) {
+  ASSERT_NE(Form, nullptr);
+  CheckSelectPointsForCurves(*this, false);
+}
+
+TEST_F(ModelViewHooksTest, DISABLED_SelectPointsForCurvesDrawnInChild) {
+  ASSERT_NE(Form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  CheckSelectPointsForCurves(*this, true);
+}
+
+TEST_F(ModelViewHooksTest, SelectPointsForCurvesDrawn) {
+  test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_SelectPointsForCurvesDrawnInChild", "1024x768x24");
+}
+
+// Calculated results of the project: a new chart from the curves manager
+// ("&New") offers, for a stress point, one quantity per calculated result
+// under a heading (the first result holds there, so the report is taken); the curve of the second one (half the
+// effective vertical stress) has the reference project's values at every step.
+TEST_F(ModelViewHooksTest, NewChartOfACalculatedResultOfAStressPoint) {
+  ASSERT_NE(Form, nullptr);
+  const nlohmann::json& expected = Footing.Expected["stress_points"]["clay_mid_depth"];
+  const int id = expected["id"];
+  const auto add = [&](const std::string& description, const std::string& formula, model::TContourType variable) {
+    auto result = std::make_unique<files::TCalculatedResult>();
+    result->Description = description;
+    result->Formula = formula;
+    result->Enabled = true;
+    result->Variables.Add(std::make_unique<files::TExtendedContourType>(variable, 0));
+    Project->Data().CalculatedResults().Add(std::move(result));
+  };
+  add("Horizontal stress in MPa", "A/1000", model::ctSigxxE);
+  add("Half vertical stress", "A/2", model::ctSigyyE);
+  ScriptPicks();
+  model::TStressPoint* point = Project->Data().StressPoints().Get(id);
+  ASSERT_NE(point, nullptr);
+  plot::TPlotRecSymbolStressPoint symbol;
+  symbol.SetStressPoint(point, point->ID());
+  Picks.Hits = {&symbol};
+  Form->OnPopupMenuPopup({150, 150});
+  Form->MenuItem("mnuCreateChart")->trigger();
+  views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
+  ASSERT_EQ(list.Count(), 2) << "the chart of the stress point";
+  Window->findChild<QMdiArea*>()->setActiveSubWindow(Form);
+  Form->AdjustMenuToCurrentView();
+  QAction* manager = Form->MenuItem("mnuCurvesManager");
+  ASSERT_NE(manager, nullptr);
+  manager->trigger();
+  curves::gui::TChartMainForm* window = Window->CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  QStringList results;
+  QString heading;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+    shown = wizard != nullptr;
+    if (wizard == nullptr) return;
+    curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+    for (int i = 0; i < page.YData()->count(); ++i)
+      if (page.YData()->itemText(i).contains(QString::number(id))) page.YData()->setCurrentIndex(i);
+    QTreeWidgetItem* second = nullptr;
+    for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it) {
+      const QVariantList values = (*it)->data(0, Qt::UserRole).toList();
+      if (values.size() != 3 || values[0].toInt() != model::ctCalcParameter) continue;
+      results << (*it)->text(0) + "=" + values[2].toString();
+      if ((*it)->parent() != nullptr) heading = (*it)->parent()->text(0);
+      if (values[2].toInt() == 1) second = *it;
+    }
+    if (second == nullptr) {
+      QTest::mouseClick(wizard->CancelButton(), Qt::LeftButton);
+      return;
+    }
+    page.YTree()->setCurrentItem(second);
+    EXPECT_TRUE(wizard->OkButton()->isEnabled());
+    QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(window->NewButton(), Qt::LeftButton);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(results.join(", ").toStdString(), "Horizontal stress in MPa=0, Half vertical stress=1");
+  EXPECT_FALSE(heading.isEmpty()) << "under a heading";
+  QApplication::processEvents();
+  ASSERT_EQ(list.Count(), 3) << "the new chart in its view";
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(2));
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->Graph().NrCurves(), 1);
+  const curves::TCurve& curve = chart->Graph().Curve(0);
+  EXPECT_EQ(curve.PointY().FContourType, model::ctCalcParameter);
+  EXPECT_EQ(curve.PointY().FStateParam, 1);
+  ASSERT_EQ(curve.Points.size(), 5u);
+  for (const curves::TPointRec& value : curve.Points) {
+    const double syy = expected["by_step"][std::to_string(value.FStepNo)]["stress"]["Syy"];
+    EXPECT_NEAR(value.FCoordinates[1], syy / 2, 1e-9 * std::max(1.0, std::fabs(syy))) << "step " << value.FStepNo;
+  }
+  window->close();
+}
+
+// The footing whose clay is a user-defined soil model with two state
+// parameters: a new chart from the curves manager ("&New") offers, for a
+// clay stress point, one quantity per state parameter; the curve of the
+// second one has, at every step, the value the step files hold (read back
+// by Python from the blocks).
+class StateParameterCurvesTest : public ModelViewHooksTest {
+ public:
+  StateParameterCurvesTest() : ModelViewHooksTest(true) {}
+};
+
+TEST_F(StateParameterCurvesTest, NewChartOfAStateParameterOfAStressPoint) {
+  ASSERT_NE(Form, nullptr);
+  const int id = Footing.Expected["stress_points"]["clay_mid_depth"]["id"];
+  const auto stored =
+      test_support::RunNumpy("import subprocess, sys\nsys.stdout.write(subprocess.check_output(['/usr/bin/python3', '" +
+                             StateParameterScript() + "', 'read', '" + Footing.Data().string() + "', '" +
+                             std::to_string(id) + "']).decode())");
+  if (!stored) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not installed";
+  ASSERT_EQ(stored->size(), 15U);
+  ScriptPicks();
+  model::TStressPoint* point = Project->Data().StressPoints().Get(id);
+  ASSERT_NE(point, nullptr);
+  plot::TPlotRecSymbolStressPoint symbol;
+  symbol.SetStressPoint(point, point->ID());
+  Picks.Hits = {&symbol};
+  Form->OnPopupMenuPopup({150, 150});
+  Form->MenuItem("mnuCreateChart")->trigger();
+  views::TOutputViewList& list = ProjectViewsOf(*Project)->Views();
+  ASSERT_EQ(list.Count(), 2) << "the chart of the stress point";
+
+  Window->findChild<QMdiArea*>()->setActiveSubWindow(Form);
+  Form->AdjustMenuToCurrentView();
+  QAction* manager = Form->MenuItem("mnuCurvesManager");
+  ASSERT_NE(manager, nullptr);
+  manager->trigger();
+  curves::gui::TChartMainForm* window = Window->CurvesManagerWindow();
+  ASSERT_NE(window, nullptr);
+  QStringList parameters;
+  QString heading;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+    shown = wizard != nullptr;
+    if (wizard == nullptr) return;
+    curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
+    for (int i = 0; i < page.YData()->count(); ++i)
+      if (page.YData()->itemText(i).contains(QString::number(id))) page.YData()->setCurrentIndex(i);
+    QTreeWidgetItem* second = nullptr;
+    for (QTreeWidgetItemIterator it(page.YTree()); *it != nullptr; ++it) {
+      const QVariantList values = (*it)->data(0, Qt::UserRole).toList();
+      if (values.size() != 3 || values[0].toInt() != model::ctStateParameter) continue;
+      parameters << (*it)->text(0) + "=" + values[2].toString();
+      if ((*it)->parent() != nullptr) heading = (*it)->parent()->text(0);
+      if (values[2].toInt() == 1) second = *it;
+    }
+    if (second == nullptr) {
+      QTest::mouseClick(wizard->CancelButton(), Qt::LeftButton);
+      return;
+    }
+    page.YTree()->setCurrentItem(second);
+    EXPECT_TRUE(wizard->OkButton()->isEnabled());
+    QTest::mouseClick(wizard->OkButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(window->NewButton(), Qt::LeftButton);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(parameters.join(", ").toStdString(), "[ClayModel] State parameter 1=0, [ClayModel] State parameter 2=1");
+  EXPECT_FALSE(heading.isEmpty()) << "under a heading";
+  QApplication::processEvents();
+  ASSERT_EQ(list.Count(), 3) << "the new chart in its view";
+  auto* chart = dynamic_cast<curves::gui::TFrmChart*>(list.Views(2));
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->Graph().NrCurves(), 1);
+  const curves::TCurve& curve = chart->Graph().Curve(0);
+  EXPECT_EQ(curve.PointY().FContourType, model::ctStateParameter);
+  EXPECT_EQ(curve.PointY().FStateParam, 1);
+  ASSERT_EQ(curve.Points.size(), 5u);
+  for (std::size_t row = 0; row < 5; ++row) {
+    EXPECT_EQ(curve.Points[row].FStepNo, static_cast<int>((*stored)[3 * row]));
+    EXPECT_NEAR(curve.Points[row].FCoordinates[1], (*stored)[3 * row + 2], 1e-9) << "step " << row;
+  }
+  window->close();
 }
 
 }  // namespace

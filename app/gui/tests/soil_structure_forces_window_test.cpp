@@ -347,6 +347,9 @@ void CheckPlatesViewAsANewUser() {
   form->SetDefaultManipulator();
   EXPECT_TRUE(builder->RadiiItems().empty());
 
+  TCenterLinesManager* manager = opened->CenterLines();
+  ASSERT_NE(manager, nullptr);
+
   // "From tunnel designer" is offered once the project has its tunnel
   // definitions (written by Python's json): their two polylines join the
   // tool's poly-line, each followed by a separator (the finish then makes
@@ -386,9 +389,21 @@ void CheckPlatesViewAsANewUser() {
       }
     }
   }
-  imports->btnCancel->click();
-  QTest::qWait(100);
-  EXPECT_EQ(opened->SuccessfulCommands().Texts().size(), imported);
+  // OK makes a line of each polyline, each with a name of its own (the
+  // three manual lines keep theirs).
+  imports->btnOK->click();
+  QTest::qWait(300);
+  {
+    const std::vector<std::string> added = opened->SuccessfulCommands().Texts();
+    ASSERT_EQ(added.size(), imported + 2);
+    EXPECT_EQ(added[imported], "add " + plot->Name() + " CenterLine_4");
+    EXPECT_EQ(added[imported + 1], "add " + plot->Name() + " CenterLine_5");
+    ASSERT_EQ(data->GetCenterLines().Count(), linesBefore + 2);
+    std::set<std::string> names;
+    for (int i = 0; i < manager->CenterLines().Count(); ++i) names.insert(manager->CenterLines().CenterLine(i)->Name());
+    EXPECT_EQ(names,
+              (std::set<std::string>{"CenterLine_1", "CenterLine_2", "CenterLine_3", "CenterLine_4", "CenterLine_5"}));
+  }
   {
     runtime::TMessageBoxRecorder boxes;
     form->ManipulatorList().ActivateManipulatorType<views::TManipulatorCenterLine>();
@@ -401,14 +416,12 @@ void CheckPlatesViewAsANewUser() {
     EXPECT_EQ(manual->Points().size(), 0u) << "nothing of the file";
     imports->btnCancel->click();
     QTest::qWait(100);
-    EXPECT_EQ(data->GetCenterLines().Count(), linesBefore);
+    EXPECT_EQ(data->GetCenterLines().Count(), linesBefore + 2);
   }
 
   // The centre-lines explorer lists the automatic lines only; Space on a
   // line's node hides it by the command "set", and the view's items of its
   // structural-forces line follow.
-  TCenterLinesManager* manager = opened->CenterLines();
-  ASSERT_NE(manager, nullptr);
   views::gui::TCenterLinesModelExplorer explorer(nullptr, manager->CenterLines(), opened->Interpreter());
   explorer.show();
   ASSERT_EQ(explorer.topLevelItemCount(), 1);
@@ -424,9 +437,10 @@ void CheckPlatesViewAsANewUser() {
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->text(0).toStdString(), automatic->Name());
   EXPECT_EQ(node->checkState(0), Qt::Checked);
+  EXPECT_EQ(automatic->Name(), "CenterLine_6");
   ASSERT_TRUE(opened->Interpreter().Interpret("add " + plot->Name() + " " + automatic->Name()));
-  ASSERT_EQ(data->GetCenterLines().Count(), 4);
-  results::TStructuralForcesCenterLine& shown = *data->GetCenterLines().Item(3);
+  ASSERT_EQ(data->GetCenterLines().Count(), 6);
+  results::TStructuralForcesCenterLine& shown = *data->GetCenterLines().Item(5);
   ASSERT_EQ(builder->ItemsOf(shown).size(), 2u);
   EXPECT_TRUE(builder->ItemsOf(shown)[0]->IsVisible());
   explorer.setFocus();
@@ -444,7 +458,7 @@ void CheckPlatesViewAsANewUser() {
   // Deleted, the line leaves the tree and the view.
   manager->CenterLines().Remove(automatic);
   EXPECT_EQ(explorer.topLevelItem(0)->childCount(), 0);
-  EXPECT_EQ(data->GetCenterLines().Count(), 3);
+  EXPECT_EQ(data->GetCenterLines().Count(), 5);
 
   // "Center line points", the manual tool's companion: two typed points
   // and OK make a line; Cancel drops what was drawn.
@@ -464,8 +478,8 @@ void CheckPlatesViewAsANewUser() {
   points->btnOK->click();
   QTest::qWait(300);
   ASSERT_EQ(opened->SuccessfulCommands().Texts().size(), typed + 1);
-  ASSERT_EQ(data->GetCenterLines().Count(), 4);
-  const results::TStructuralForcesSegment& typedSegment = *data->GetCenterLines().Item(3)->Segments()[0];
+  ASSERT_EQ(data->GetCenterLines().Count(), 6);
+  const results::TStructuralForcesSegment& typedSegment = *data->GetCenterLines().Item(5)->Segments()[0];
   EXPECT_EQ(typedSegment.GetPoint(0).X, 4);
   EXPECT_EQ(typedSegment.GetPoint(1).Y, 6.5);
   EXPECT_FALSE(points->isVisible()) << "the default tool is back";
@@ -475,7 +489,7 @@ void CheckPlatesViewAsANewUser() {
   points->btnCancel->click();
   QTest::qWait(100);
   EXPECT_EQ(opened->SuccessfulCommands().Texts().size(), typed + 1);
-  EXPECT_EQ(data->GetCenterLines().Count(), 4);
+  EXPECT_EQ(data->GetCenterLines().Count(), 6);
   EXPECT_EQ(dynamic_cast<views::TManipulatorCenterLine*>(&form->ManipulatorList().ActiveManipulator()), nullptr);
 
   // Clear all: every line and its items go.

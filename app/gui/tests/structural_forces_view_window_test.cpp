@@ -347,7 +347,11 @@ void CheckCylinderImportAsANewUser() {
       },
       true, seen);
   button->click();
-  QTest::qWait(1500);
+  // The diagrams and their value range come after the import's own events.
+  if (!QTest::qWaitFor(
+          [&] { return builder->CenterLineItems().size() == 2 && data->DisplayManager().MinDisplayedValue() < 1e99; },
+          30000))
+    ADD_FAILURE() << "the imported line has no diagrams and no value range 30 s after OK";
   EXPECT_TRUE(seen);
   EXPECT_TRUE(boxes.Entries().empty());
   ASSERT_EQ(manager->CenterLines().Count(), 1);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -45,6 +47,8 @@
 #include "commands/interpreter.h"
 #include "curves/charts/graph.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/form_cs_curves.h"
+#include "curves/gui/step_selection_dialog.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "model/definitions/data_model_texts.h"
@@ -514,6 +518,78 @@ TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsP
 // "Create chart" over the wall's top node, for the plate: a chart view of
 // the node's total displacement over the saved steps (the reference
 // project's values), the node with the plate among the curve points.
+// Answers the step dialog once it is up: every step, one by one.
+void AnswerWallCurvesStepDialog() {
+  QTimer::singleShot(200, [] {
+    auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      AnswerWallCurvesStepDialog();
+      return;
+    }
+    dialog->StyleBox()->setCurrentIndex(1);
+    dialog->Frame()->SelectAll();
+    dialog->accept();
+  });
+}
+
+TEST_F(StructureViewsTest, CrossSectionCurvesOfTheWallFollowItsTopNodeOverTheSteps) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  ASSERT_TRUE(Views->AddStructuresView(nullptr));
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->StructureData().DisplayManager().DisplayType()->GetMainContourType(), model::ctUtot);
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(50);
+  QAction* entry = view->StructureMenuItem("mnuCSCurve");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isVisible()) << "the plates' curves";
+  const int stepBefore = Project->GetStep();
+  AnswerWallCurvesStepDialog();
+  entry->trigger();
+  QTest::qWait(800);
+  auto* curvesView = dynamic_cast<curves::gui::TFormCSCurves*>(Window->MdiArea()->currentSubWindow());
+  ASSERT_NE(curvesView, nullptr) << "a cross-section curves view";
+  EXPECT_EQ(Project->GetStep(), stepBefore) << "the project is back at its step";
+  std::vector<std::string> offered;
+  for (QMenu* menu : curvesView->ResultMenus())
+    if (menu->menuAction()->isVisible()) offered.push_back(menu->title().remove('&').toStdString());
+  EXPECT_EQ(offered, (std::vector<std::string>{"Deformations", "Forces"})) << "no interfaces shown";
+  const curves::TCrossSectionCurvesData& data = curvesView->Graph().CsCurveGraphState()->CrossSectionCurvesData();
+  const std::vector<std::int32_t>& steps = curvesView->CurvesData().VisualizationCSCurves()->Steps();
+  ASSERT_EQ(steps.size(), 4U) << "the saved steps 0 to 3";
+  ASSERT_EQ(data.CrossSectionGeometries.size(), steps.size());
+  // The wall's top node at each step: its total displacement as the
+  // reference project computed it.
+  const nlohmann::json& top = Wall.Expected["nodes"]["wall_top"];
+  model::TNode* node = Project->Data().Nodes().GetNodeByID(top["id"]);
+  ASSERT_NE(node, nullptr);
+  int compared = 0;
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    const std::string step = std::to_string(steps[s]);
+    if (!Wall.Expected["structures"]["plates"]["by_step"][step]["enabled"][0].get<bool>()) continue;
+    const nlohmann::json& total = top["by_step"][step]["total"];
+    bool found = false;
+    for (const auto& group : data.CrossSectionGeometries[s])
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment)
+          if (std::fabs(sample.Position.X - node->Coord().X) < 1e-9 &&
+              std::fabs(sample.Position.Y - node->Coord().Y) < 1e-9) {
+            EXPECT_NEAR(sample.Value, std::hypot(double(total[0]), double(total[1])), 1e-9) << "step " << step;
+            found = true;
+          }
+    EXPECT_TRUE(found) << "step " << step;
+    ++compared;
+  }
+  EXPECT_GE(compared, 2);
+  // The distance runs along the wall from its end.
+  double longest = 0;
+  for (const auto& group : data.CrossSectionGeometries.back())
+    for (const auto& segment : group.Segments)
+      for (const auto& sample : segment) longest = std::max(longest, sample.Distance);
+  EXPECT_GT(longest, 0);
+}
+
 TEST_F(StructureViewsTest, CreateChartOverTheWallsTopNodeChartsItsDisplacements) {
   ASSERT_NE(Model, nullptr);
   Views->SelectOnly(Plates());

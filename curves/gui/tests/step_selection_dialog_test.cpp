@@ -2,6 +2,8 @@
 // style, OK with nothing chosen, and the question above 50 steps.
 
 #include <gtest/gtest.h>
+#include <QHeaderView>
+#include <filesystem>
 
 #include <QComboBox>
 #include <QPushButton>
@@ -13,7 +15,10 @@
 #include "curves/gui/curves_manager_window.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "runtime/message_box.h"
+#include "runtime/user_registry.h"
 #include "test_support/form_placement_check.h"
+#include "test_support/numpy_check.h"
+#include "test_support/requirements.h"
 
 namespace vrk::curves::gui {
 namespace {
@@ -136,6 +141,53 @@ TEST_F(StepSelectionDialogTest, OpensWhereItWasLeftAsTheCurvesManagerDoes) {
       [](QWidget* form) { delete form; });
   test_support::ExpectReopensWhereLeft(
       "TChartMainForm", [] { return new TChartMainForm(nullptr); }, [](QWidget* form) { delete form; });
+}
+
+// The curves manager's chart list opens with the column order and sizes
+// the user left (stored as text, read back with Python's own parsing); a
+// stored value that does not name every column once leaves the designed
+// columns.
+TEST(ChartListColumns, ReopenAsLeftAndIgnoreDamagedValues) {
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "chart_list_columns.json";
+  std::filesystem::remove(file);
+  runtime::TUserRegistry::SetDefaultFile(file);
+  const auto columns = [](const TChartMainForm& form) {
+    std::vector<std::pair<int, int>> shown;
+    const QHeaderView& header = *form.CurveList()->header();
+    for (int visual = 0; visual < header.count(); ++visual)
+      shown.emplace_back(header.logicalIndex(visual), header.sectionSize(header.logicalIndex(visual)));
+    return shown;
+  };
+  const std::vector<std::pair<int, int>> designed{{0, 175}, {1, 100}, {2, 100}};
+  {
+    TChartMainForm form(nullptr);
+    EXPECT_EQ(columns(form), designed);
+    QHeaderView& header = *form.CurveList()->header();
+    header.moveSection(2, 0);
+    header.resizeSection(0, 230);
+    header.resizeSection(2, 80);
+  }
+  const std::vector<std::pair<int, int>> left{{2, 80}, {0, 230}, {1, 100}};
+  {
+    TChartMainForm form(nullptr);
+    EXPECT_EQ(columns(form), left);
+  }
+  const auto stored = test_support::RunNumpy("import json\nv = json.load(open('" + file.string() +
+                                             "'))['software\\\\gorvan\\\\output']['CurveListColumns']\n"
+                                             "print(v.replace(',', ' ').replace(':', ' '))");
+  if (stored) {
+    EXPECT_EQ(*stored, (std::vector<double>{2, 80, 0, 230, 1, 100}));
+  }
+  for (const char* damaged : {"0:175,1:100", "0:175,0:100,2:100", "0:abc,1:100,2:100", "0:175,1:-3,2:100", ""}) {
+    SCOPED_TRACE(damaged);
+    runtime::TUserRegistry::Default().WriteString("\\Software\\Gorvan\\Output", "CurveListColumns", damaged);
+    TChartMainForm form(nullptr);
+    // The closing writes the shown columns back.
+    EXPECT_EQ(columns(form), designed);
+  }
+  runtime::TUserRegistry::SetDefaultFile({});
+  std::filesystem::remove(file);
+  if (!stored) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not installed";
 }
 
 }  // namespace
