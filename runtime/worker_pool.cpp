@@ -41,7 +41,6 @@ TWorkerPool::~TWorkerPool() {
 
 void TWorkerPool::Submit(std::shared_ptr<TWorkerPoolBatch> batch) {
   if (batch->Count == 0) return;
-  const std::size_t jobs = batch->Count;
   {
     std::lock_guard<std::mutex> lock(FMutex);
     if (IsWorkerThread())
@@ -52,15 +51,12 @@ void TWorkerPool::Submit(std::shared_ptr<TWorkerPoolBatch> batch) {
   }
   // A worker that goes to sleep counts itself under the lock before it
   // checks the queue, so either it sees this batch or it is counted here.
-  // Every sleeper is woken at once for a batch of several jobs: woken one
-  // by one, each by the last, the workers of a short batch come in too
-  // late to take part.
-  if (FSleepers.load() > 0) {
-    if (jobs > 1)
-      FWake.notify_all();
-    else
-      FWake.notify_one();
-  }
+  // One sleeper is woken; each worker that finds jobs left wakes the next.
+  // Waking every sleeper at once costs the submitting thread a wake-up per
+  // worker (tens of microseconds each on a virtual machine) before it can
+  // start on its own batch; a short batch is done by the submitter and the
+  // workers already awake long before the last sleeper would come in.
+  if (FSleepers.load() > 0) FWake.notify_one();
 }
 
 bool TWorkerPool::RunNext(TWorkerPoolBatch& batch) {
@@ -75,8 +71,11 @@ bool TWorkerPool::IsWorkerThread() { return tIsWorkerThread; }
 bool TWorkerPool::SpinForWork() const {
   // Yielding rather than spinning on the processor: on a machine with more
   // runnable threads than cores a busy spin takes the core from the very
-  // thread that is about to submit the next batch.
-  constexpr auto kPollTime = std::chrono::microseconds(50);
+  // thread that is about to submit the next batch. Long enough that loops
+  // called one after another, with some serial work between them, find
+  // their workers awake: a worker that fell asleep costs a wake-up that
+  // takes longer than a small loop's whole work.
+  constexpr auto kPollTime = std::chrono::microseconds(500);
   const auto until = std::chrono::steady_clock::now() + kPollTime;
   do {
     for (int i = 0; i < 16; ++i) {
@@ -106,9 +105,12 @@ void TWorkerPool::WorkerLoop() {
     }
     std::shared_ptr<TWorkerPoolBatch> batch = FQueue.front();
     lock.unlock();
+    // The next sleeper is woken before this worker claims a job, not after:
+    // the wake-up is a system call, and a claimed job keeps its caller
+    // waiting until it ends, while an unclaimed one the caller takes itself.
+    if (batch->Next.load(std::memory_order_relaxed) + 1 < batch->Count && FSleepers.load() > 0) FWake.notify_one();
     const std::size_t index = batch->Next.fetch_add(1, std::memory_order_relaxed);
     if (index < batch->Count) {
-      if (index + 1 < batch->Count && FSleepers.load() > 0) FWake.notify_one();
       batch->Run(index);
       lock.lock();
       continue;

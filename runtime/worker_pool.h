@@ -59,7 +59,8 @@ class TWorkerPool {
 
   int WorkerCount() const { return static_cast<int>(FWorkers.size()); }
 
-  // Queues "batch" and wakes as many workers as it has jobs. A batch
+  // Queues "batch" and wakes one sleeping worker; each worker that takes a
+  // job wakes the next while jobs are left. A batch
   // submitted from a worker goes to the front of the queue: it belongs to a
   // job that is already running, and finishing it first ends that job soonest.
   void Submit(std::shared_ptr<TWorkerPoolBatch> batch);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -186,11 +188,13 @@ void TStepRangeQueries::FillElements(TResult& result) {
   result.Values.assign(atStressPoints ? FStressPointValueCount * dataSize : FNodeValueCount, kRangeNoValue);
   const bool smoothed = result.Location == TStepRangeLocation::srlPartiallyContinuous;
   const model::TContourType contourType = result.ContourType;
-  // A node quantity has one value per node, whichever element asks: a block
-  // asks each of its nodes once instead of once for every element at it.
+  // A node quantity has one value per node, whichever element asks: each
+  // node is asked once (a tetrahedron mesh has about seven element nodes per
+  // node), and the element nodes take their node's value.
   const bool oneValuePerNode = !atStressPoints && model::IsNodeContourType(contourType);
+  const std::vector<double> nodeValues =
+      oneValuePerNode ? ReadNodeValuesOnce(contourType, smoothed) : std::vector<double>();
   runtime::ExecuteClaimedBlocks("Element values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
-    TNodeValueMemo memo;
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       // The element's node list is another object: asked for once the
       // element itself has come.
@@ -206,7 +210,8 @@ void TStepRangeQueries::FillElements(TResult& result) {
           auto read = [&] {
             return FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
           };
-          *values++ = oneValuePerNode ? memo.Value(node->ID(), read) : read();
+          const auto nodeID = static_cast<std::size_t>(node->ID());
+          *values++ = oneValuePerNode && nodeID < nodeValues.size() ? nodeValues[nodeID] : read();
         }
         continue;
       }
@@ -227,6 +232,38 @@ void TStepRangeQueries::FillElements(TResult& result) {
       }
     }
   });
+}
+
+std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType contourType, bool smoothed) {
+  model::TNodeList& nodes = FDataModel.Nodes();
+  std::int32_t highestID = 0;
+  for (const model::TNode& node : nodes) highestID = std::max(highestID, node.ID());
+  const auto slots = static_cast<std::size_t>(highestID) + 1;
+  std::vector<double> values(slots, kRangeNoValue);
+  // The flag is looked at before it is claimed, so that the nodes met again
+  // in a block (most of them) cost no atomic write.
+  std::vector<std::atomic<std::uint8_t>> claimed(slots);
+  model::TSoilElemList& elements = FDataModel.SoilElementList();
+  const int count = elements.Count();
+  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
+    for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
+      if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
+      if (e + kRangePrefetch / 2 < count && items[e + kRangePrefetch / 2] != nullptr)
+        __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
+      if (FPositionIds[static_cast<std::size_t>(e)] < 0) continue;
+      model::TSoilElem* soilElem = items[e];
+      for (model::TNode* node : soilElem->Nodes()) {
+        const std::int32_t id = node->ID();
+        if (id < 0 || id > highestID) continue;
+        std::atomic<std::uint8_t>& flag = claimed[static_cast<std::size_t>(id)];
+        if (flag.load(std::memory_order_relaxed) != 0 || flag.exchange(1, std::memory_order_relaxed) != 0) continue;
+        values[static_cast<std::size_t>(id)] =
+            FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
+      }
+    }
+  });
+  return values;
 }
 
 std::size_t TStepRangeQueries::ElementOffset(const TResult& result, std::uint32_t elementId) const {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -333,6 +335,49 @@ TEST(ThreadedLoopTest, LoopsNestedInLoopsFinishWhenEveryWorkerIsBusy) {
       },
       ranges);
   EXPECT_EQ(innerItems.load(), ranges * 100);
+}
+
+TEST(WorkerPoolTest, SleepingWorkersWakeOneAnotherUntilEveryJobRuns) {
+  // Each job waits until every job of its batch runs at once, and the
+  // submitting thread does not help: the batch ends only when one worker per
+  // job is awake. The workers fall asleep before each batch (their polling
+  // lasts well under the pause), so Submit wakes one and the others must be
+  // woken in turn by the workers that took a job. A broken chain shows as a
+  // job that times out, not as a test that hangs.
+  constexpr int kWorkers = 4;
+  TWorkerPool pool(kWorkers);
+  ASSERT_EQ(pool.WorkerCount(), kWorkers);
+  struct TState {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    int Running = 0, TimedOut = 0, Ended = 0;
+    std::set<std::thread::id> Threads;
+  };
+  for (int jobs : {2, 3, kWorkers, kWorkers}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Shared with the jobs: after a failure they may still run while the pool
+    // ends.
+    auto state = std::make_shared<TState>();
+    auto batch = std::make_shared<TWorkerPoolBatch>(static_cast<std::size_t>(jobs), [state, jobs](std::size_t) {
+      std::unique_lock<std::mutex> lock(state->Mutex);
+      ++state->Running;
+      state->Threads.insert(std::this_thread::get_id());
+      state->Changed.notify_all();
+      if (!state->Changed.wait_for(lock, std::chrono::seconds(10), [&] { return state->Running == jobs; }))
+        ++state->TimedOut;
+      ++state->Ended;
+      state->Changed.notify_all();
+    });
+    pool.Submit(batch);
+    std::unique_lock<std::mutex> lock(state->Mutex);
+    if (!state->Changed.wait_for(lock, std::chrono::seconds(30), [&] { return state->Ended == jobs; })) {
+      ADD_FAILURE() << jobs << " jobs: " << state->Ended << " ended";
+      return;
+    }
+    EXPECT_EQ(state->TimedOut, 0) << jobs << " jobs: not every worker was woken";
+    EXPECT_EQ(state->Threads.size(), static_cast<std::size_t>(jobs)) << jobs << " jobs";
+    EXPECT_EQ(state->Threads.count(std::this_thread::get_id()), 0u);
+  }
 }
 
 TEST(ThreadedLoopTest, LoopsOfOtherPrioritiesRunOnThreadsOfTheirOwn) {

@@ -545,8 +545,9 @@ BENCHMARK(BM_Shading3D)->Unit(benchmark::kMillisecond)->Iterations(5);
 // quantities and the stress shading built again. The reference for the
 // step change is reading the step's file from disk into memory, in the
 // same run. Prints the counts, the bytes of the files, each time, and the
-// process's peak resident memory (the generator runs in its own process
-// before). Each size is best run alone (--benchmark_filter=BM_Scale3D/41),
+// process's peak resident memory up to the step change's frame (the
+// generator runs in its own process before; the reference's copy of the
+// step file comes after). Each size is best run alone (--benchmark_filter=BM_Scale3D/41),
 // so that the peak belongs to it. A "frame" here is the view's plot data,
 // not its pixels.
 double Seconds(std::chrono::steady_clock::time_point from) {
@@ -623,10 +624,13 @@ void BM_Scale3D(benchmark::State& state) {
     }
     const double stepArea = show(model::ctSigzzE);
     const double stepSeconds = Seconds(start);
-    const double readSeconds = ReadSeconds(project.Data() / "data.004");
+    // The peak of the program's path, taken before the reference holds the
+    // whole step file in memory of its own (at 1 million tetrahedra it
+    // would add its 573 MB to the peak).
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    const double readSeconds = ReadSeconds(project.Data() / "data.004");
     const int elements = project.Model->SoilElementList().Count();
     const double legendLow = scene.Display.MinDisplayedValue(), legendHigh = scene.Display.MaxDisplayedValue();
     double load[3] = {0, 0, 0};

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -313,6 +315,49 @@ TEST_F(Model3DLoadedRange, LongQueriesWalkedInBlocksKeepTheFirstOfEqualExtremes)
     }
   ASSERT_TRUE(library.GetResultIndex(model::ctSigzzE, 1, TRangeResultKind::rrkStressPoint, index));
   expectNumpys(library.GetStressPointsMinMax(index, 4, elementIds), values, where);
+}
+
+TEST_F(Model3DLoadedRange, EachElementAloneGivesTheExtremesOfItsOwnNodes) {
+  // One query per element, for node quantities read at the element nodes
+  // unsmoothed and for a stress at the nodes: a node whose value the range
+  // queries lack or hold wrongly shows in the elements that have it, even
+  // where it holds no extreme of the whole mesh. The reference reads each
+  // element node through the model; the first of equal values wins.
+  results::TDataModel& model = *Project.Model;
+  IResultRangeLibrary& library = *Results->RangeLibrary();
+  struct TQuantity {
+    model::TContourType ContourType;
+    TRangeResultKind Kind;
+  };
+  for (const TQuantity quantity : {TQuantity{model::ctUtot, TRangeResultKind::rrkDiscontinuous},
+                                   TQuantity{model::ctUz, TRangeResultKind::rrkDiscontinuous},
+                                   TQuantity{model::ctUx, TRangeResultKind::rrkFullyContinuous},
+                                   TQuantity{model::ctSigzzE, TRangeResultKind::rrkDiscontinuous}}) {
+    SCOPED_TRACE(testing::Message() << "quantity " << quantity.ContourType);
+    std::uint32_t index = 0;
+    ASSERT_TRUE(library.GetResultIndex(quantity.ContourType, 1, quantity.Kind, index));
+    int mismatches = 0;
+    for (model::TSoilElem* soilElem : model.SoilElementList()) {
+      const auto id = static_cast<std::uint32_t>(soilElem->GlobalID().AsOneBasedIndex());
+      const auto count = static_cast<std::uint32_t>(soilElem->Nodes().size());
+      double low = INFINITY, high = -INFINITY;
+      std::uint64_t lowNode = 0, highNode = 0;
+      for (model::TNode* node : soilElem->Nodes()) {
+        const double value = model.GetSoilNodeContourTypeData(quantity.ContourType, soilElem, node, 0, NAN, false);
+        if (value < low) std::tie(low, lowNode) = std::make_pair(value, static_cast<std::uint64_t>(node->ID()));
+        if (value > high) std::tie(high, highNode) = std::make_pair(value, static_cast<std::uint64_t>(node->ID()));
+      }
+      const TRangeAnswer answer = library.GetElementNodesMinMax(index, std::span(&id, 1), std::span(&count, 1));
+      if (!answer.Found || answer.Min != low || answer.Max != high || answer.MinPointId != lowNode ||
+          answer.MaxPointId != highNode || answer.MinElementId != id || answer.MaxElementId != id) {
+        if (++mismatches <= 3)
+          ADD_FAILURE() << "element " << id << ": " << answer.Min << " at " << answer.MinPointId << " .. " << answer.Max
+                        << " at " << answer.MaxPointId << ", expected " << low << " at " << lowNode << " .. " << high
+                        << " at " << highNode;
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
 }
 
 TEST_F(Model3DLoadedRange, HiddenElementsAndANewStepChangeTheRange) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -100,11 +101,23 @@ TEST(StructuralForcesViewData, ALineInvalidatedOnAWorkerIsRebuiltWithoutDeadlock
   view.CenterLineVisualizationData().AddCenterLine(owned.release());
   ASSERT_EQ(builder->CenterLineItems().size(), 2u) << "a diagram and a soil line";
   std::atomic<int> offMain{0};
+  // One line is one object: the jobs take turns with it (a line is not
+  // changed by two threads at once), each turn waiting for the main thread
+  // to rebuild its items while that thread waits for the jobs.
+  std::mutex turns;
   runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
       "invalidating lines",
       [&](int first, int last) {
         for (int i = first; i <= last; ++i) {
           if (!runtime::IsMainThread()) ++offMain;
+          // The main thread, when it runs a job itself, keeps taking the
+          // calls handed to it while it waits for its turn.
+          std::unique_lock<std::mutex> turn(turns, std::defer_lock);
+          while (!turn.try_lock())
+            if (runtime::IsMainThread())
+              runtime::WaitForQueuedMainThreadCalls(1);
+            else
+              std::this_thread::yield();
           line->SetIsVisible(i % 2 == 1);
         }
       },
