@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -352,8 +353,52 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   EXPECT_NE(graph.SettingsStrings.YLabel, "") << "the quantity's label";
   EXPECT_EQ(opened->GetStep(), stepBefore);
 
+  // u_y of the first loading phase in 2D: at step 2 the soil has settled by
+  // -0.01 (1 - depth / 10)^2 (depth = 10 - y), at step 0 not at all.
+  if (run.Type != files::pt3D) {
+    QAction* uy = chart->MenuItem(QString("mnuResult%1").arg(static_cast<int>(model::ctUy)));
+    ASSERT_NE(uy, nullptr);
+    uy->trigger();
+    QTest::qWait(600);
+    const curves::TCrossSectionCurvesData& vertical = graph.CsCurveGraphState()->CrossSectionCurvesData();
+    ASSERT_EQ(vertical.ContourType, model::ctUy);
+    ASSERT_EQ(vertical.CrossSectionGeometries.size(), 3U) << "steps 0, 2 and 4";
+    std::vector<double> heights, settlements;
+    for (const auto& group : vertical.CrossSectionGeometries[1])
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment) {
+          heights.push_back(sample.Position.Y);
+          settlements.push_back(sample.Value);
+        }
+    for (const auto& group : vertical.CrossSectionGeometries[0])
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment) EXPECT_EQ(sample.Value, 0.0) << "step 0 at y = " << sample.Position.Y;
+    ASSERT_GT(heights.size(), 10U);
+    std::ostringstream script;
+    script.precision(17);
+    script << "y = np.array([";
+    for (const double y : heights) script << y << ',';
+    script << "])\nfor v in -0.01 * (1 - (10 - y) / 10) ** 2: print(repr(float(v)))";
+    const std::optional<std::vector<double>> expected = test_support::RunNumpy(script.str());
+    if (expected) {
+      ASSERT_EQ(expected->size(), settlements.size());
+      for (std::size_t i = 0; i < settlements.size(); ++i)
+        EXPECT_NEAR(settlements[i], (*expected)[i], 1e-12) << "u_y at step 2, y = " << heights[i];
+    }
+    // Back to u_x, which the stored view below keeps (the menus are made
+    // anew with every quantity).
+    QAction* backToUx = chart->MenuItem(QString("mnuResult%1").arg(static_cast<int>(model::ctUx)));
+    ASSERT_NE(backToUx, nullptr);
+    backToUx->trigger();
+    QTest::qWait(600);
+    ASSERT_EQ(graph.CsCurveGraphState()->CrossSectionCurvesData().ContourType, model::ctUx);
+  }
+
   // The stored view (kind 40) holds the steps and the section: read back,
   // it opens a view of the same curves.
+  // The curves shown now (cut again if the 2D check above changed the
+  // quantity and back).
+  const curves::TCrossSectionCurvesData& shownNow = graph.CsCurveGraphState()->CrossSectionCurvesData();
   TProjectViews* owner = ProjectViewsOf(*opened);
   ASSERT_NE(owner, nullptr);
   pugi::xml_document document;
@@ -377,11 +422,10 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   EXPECT_EQ(copy.ContourType, model::ctUx);
   ASSERT_EQ(copy.CrossSectionGeometries.size(), 3U);
   for (std::size_t s = 0; s < 3; ++s) {
-    EXPECT_EQ(copy.StepNames[s], horizontal.StepNames[s]);
-    ASSERT_EQ(copy.CrossSectionGeometries[s][0].Segments.size(),
-              horizontal.CrossSectionGeometries[s][0].Segments.size());
+    EXPECT_EQ(copy.StepNames[s], shownNow.StepNames[s]);
+    ASSERT_EQ(copy.CrossSectionGeometries[s][0].Segments.size(), shownNow.CrossSectionGeometries[s][0].Segments.size());
     EXPECT_EQ(copy.CrossSectionGeometries[s][0].Segments[0][0].Value,
-              horizontal.CrossSectionGeometries[s][0].Segments[0][0].Value);
+              shownNow.CrossSectionGeometries[s][0].Segments[0][0].Value);
   }
   EXPECT_EQ(opened->GetStep(), stepBefore);
 
