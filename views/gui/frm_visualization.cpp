@@ -947,7 +947,8 @@ void TFrmVisualizationModel::OnPopupMenuPopup(const QPoint& clientPoint) {
   }
   const auto* nodeSymbol = dynamic_cast<const plot::TPlotRecSymbolNode*>(rec);
   const auto* pointSymbol = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(rec);
-  FCurvesPlotRec = rec;
+  FCurvesNode = nodeSymbol != nullptr ? nodeSymbol->Node() : nullptr;
+  FCurvesStressPoint = pointSymbol != nullptr ? pointSymbol->StressPoint() : nullptr;
   TCurvePopup popup;
   if (nodeSymbol || pointSymbol) {
     const bool canChart = CurveHooks.CanCreateChart && CurveHooks.CanCreateChart(nodeSymbol != nullptr);
@@ -981,24 +982,25 @@ void TFrmVisualizationModel::ActivateNodeSelector() {
 }
 
 void TFrmVisualizationModel::UseInCurvesClick(int structureId, int structureType) {
-  if (!FCurvesPlotRec) return;
+  if (!HasCurvesPick()) return;
+  // Read before the selector is made: making it may redraw the plot.
+  const model::TNode* node = FCurvesNode;
+  const model::TStressPoint* point = FCurvesStressPoint;
   ActivateNodeSelector();
-  if (const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec)) {
-    if (node->Node() && CurveHooks.UseNodeInCurves)
-      CurveHooks.UseNodeInCurves(*node->Node(), structureId, static_cast<model::TStructureType>(structureType));
-  } else if (const auto* point = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(FCurvesPlotRec)) {
-    if (point->StressPoint() && CurveHooks.UseStressPointInCurves)
-      CurveHooks.UseStressPointInCurves(*point->StressPoint());
+  if (node != nullptr) {
+    if (CurveHooks.UseNodeInCurves)
+      CurveHooks.UseNodeInCurves(*node, structureId, static_cast<model::TStructureType>(structureType));
+  } else if (point != nullptr && CurveHooks.UseStressPointInCurves) {
+    CurveHooks.UseStressPointInCurves(*point);
   }
 }
 
 void TFrmVisualizationModel::CreateChartClick(int, int) {
-  if (!FCurvesPlotRec || !CurveHooks.CreateChart) return;
-  if (const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec)) {
-    if (node->Node()) CurveHooks.CreateChart(node->Node(), nullptr);
-  } else if (const auto* point = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(FCurvesPlotRec)) {
-    if (point->StressPoint()) CurveHooks.CreateChart(nullptr, point->StressPoint());
-  }
+  if (!CurveHooks.CreateChart) return;
+  if (FCurvesNode != nullptr)
+    CurveHooks.CreateChart(FCurvesNode, nullptr);
+  else if (FCurvesStressPoint != nullptr)
+    CurveHooks.CreateChart(nullptr, FCurvesStressPoint);
 }
 
 void TFrmVisualizationModel::CheckActiveManipulator(plot::TManipulatorBase* sender) {

@@ -383,7 +383,8 @@ class TFrmVisualizationModel : public TFrmVisualization {
   void SetNodeSelectorTarget(INodeSelectorTarget* target) { FNodeSelectorTarget = target; }
   std::function<void(const geometry::TVrkPointRec& worldPoint)> OnCurvePointOfInterest;
   model::TCallType CallType = model::TCallType::CalculationResults;
-  const plot::TPlotRec* CurvesPlotRec() const { return FCurvesPlotRec; }
+  // Whether the pop-up last opened over a node or stress point.
+  bool HasCurvesPick() const { return FCurvesNode != nullptr || FCurvesStressPoint != nullptr; }
 
  protected:
   // "reportEntries" false: the menus get none of the catalogue's result
@@ -416,8 +417,11 @@ class TFrmVisualizationModel : public TFrmVisualization {
   virtual void CreateChartClick(int structureId, int structureType);
   QAction* mnuUseinCurves = nullptr;
   QAction* mnuCreateChart = nullptr;
-  // The node or stress-point symbol picked when the pop-up last opened.
-  const plot::TPlotRec* FCurvesPlotRec = nullptr;
+  // The node or stress point under the pop-up when it last opened. The
+  // model's own objects are kept, not the plot's symbol: the plot may be
+  // built anew (a mouse mode, a redraw) before an entry is chosen.
+  const model::TNode* FCurvesNode = nullptr;
+  const model::TStressPoint* FCurvesStressPoint = nullptr;
 
  private:
   void CreateMenus();

@@ -193,7 +193,8 @@ void TFrmVisualizationStructures::IgnoreDiscontinuitiesClick(bool checked) {
 void TFrmVisualizationStructures::OnPopupMenuPopup(const QPoint& clientPoint) {
   // The plot view's items; the curve items are the structure view's.
   TFrmVisualization::OnPopupMenuPopup(clientPoint);
-  FCurvesPlotRec = nullptr;
+  FCurvesNode = nullptr;
+  FCurvesStressPoint = nullptr;
   TCurvePopup popup;
   if (IsResultsStructureCall(CallType)) {
     const plot::TPlotRec* rec = nullptr;
@@ -204,7 +205,8 @@ void TFrmVisualizationStructures::OnPopupMenuPopup(const QPoint& clientPoint) {
     const auto* nodeSymbol = dynamic_cast<const plot::TPlotRecSymbolNode*>(rec);
     const auto* pointSymbol = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(rec);
     if (nodeSymbol != nullptr || pointSymbol != nullptr) {
-      FCurvesPlotRec = rec;
+      FCurvesNode = nodeSymbol != nullptr ? nodeSymbol->Node() : nullptr;
+      FCurvesStressPoint = pointSymbol != nullptr ? pointSymbol->StressPoint() : nullptr;
       // Charts are made of nodes only.
       const bool canChart = nodeSymbol != nullptr && CreateChartOfStructureNode && CurveHooks.CanCreateChart &&
                             CurveHooks.CanCreateChart(true);
@@ -229,22 +231,19 @@ void TFrmVisualizationStructures::OnPopupMenuPopup(const QPoint& clientPoint) {
 }
 
 void TFrmVisualizationStructures::UseInCurvesClick(int structureId, int structureType) {
-  if (FCurvesPlotRec == nullptr) return;
   const auto type = static_cast<model::TStructureType>(structureType);
-  if (const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec)) {
-    if (node->Node() && CurveHooks.UseNodeInCurves) CurveHooks.UseNodeInCurves(*node->Node(), structureId, type);
-  } else if (const auto* point = dynamic_cast<const plot::TPlotRecSymbolStressPoint*>(FCurvesPlotRec)) {
-    if (point->StressPoint() && UseStructureStressPointInCurves)
-      UseStructureStressPointInCurves(*point->StressPoint(), structureId, type);
+  if (FCurvesNode != nullptr) {
+    if (CurveHooks.UseNodeInCurves) CurveHooks.UseNodeInCurves(*FCurvesNode, structureId, type);
+  } else if (FCurvesStressPoint != nullptr && UseStructureStressPointInCurves) {
+    UseStructureStressPointInCurves(*FCurvesStressPoint, structureId, type);
   }
 }
 
 void TFrmVisualizationStructures::CreateChartClick(int structureId, int structureType) {
-  const auto* node = dynamic_cast<const plot::TPlotRecSymbolNode*>(FCurvesPlotRec);
-  if (node == nullptr || node->Node() == nullptr) return;
+  if (FCurvesNode == nullptr) return;
   const auto type = static_cast<model::TStructureType>(structureType);
-  if (CurveHooks.UseNodeInCurves) CurveHooks.UseNodeInCurves(*node->Node(), structureId, type);
-  if (CreateChartOfStructureNode) CreateChartOfStructureNode(*node->Node(), structureId, type);
+  if (CurveHooks.UseNodeInCurves) CurveHooks.UseNodeInCurves(*FCurvesNode, structureId, type);
+  if (CreateChartOfStructureNode) CreateChartOfStructureNode(*FCurvesNode, structureId, type);
 }
 
 std::string TFrmVisualizationStructures::StatusBarCoordinatesAt(const QPoint& clientPoint) const {

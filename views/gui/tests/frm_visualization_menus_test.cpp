@@ -247,7 +247,7 @@ TEST(FrmVisualizationModelMenus, StressPointsActDirectlyAndMeshViewsShowNoCurveI
     rig.Form.OnPopupMenuPopup({10, 10});
     EXPECT_FALSE(rig.Form.MenuItem("mnuUseinCurves")->isVisible());
     EXPECT_FALSE(rig.Form.MenuItem("mnuCreateChart")->isVisible());
-    EXPECT_EQ(rig.Form.CurvesPlotRec(), nullptr);
+    EXPECT_FALSE(rig.Form.HasCurvesPick());
   }
 }
 
