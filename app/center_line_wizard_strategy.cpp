@@ -5,6 +5,7 @@
 #include "objectmodel/interpreter_virtual.h"
 #include "objectmodel/tagged_value.h"
 #include "visualization/visualization_data_structural_forces.h"
+#include "visualization/visualization_data_structural_forces_cross_section.h"
 
 namespace vrk::app {
 
@@ -57,6 +58,8 @@ std::unique_ptr<TCenterLineWizardStrategy> CreateCenterLineWizardStrategy(int ty
 TCenterLineWizardStrategyType CenterLineWizardStrategyTypeOf(const visualization::TVisualizationDataBase& view) {
   if (dynamic_cast<const visualization::TVisualizationDataStructuralForces2D*>(&view) != nullptr) return cws2DVolume;
   if (dynamic_cast<const visualization::TVisualizationDataStructuralForces3D*>(&view) != nullptr) return cws3DVolume;
+  if (dynamic_cast<const visualization::TVisualizationDataStructuralForcesCrossSection*>(&view) != nullptr)
+    return cws3DCrossSection;
   throw std::runtime_error("Fatal error: automatic centerline wizard can only work with structural forces views");
 }
 

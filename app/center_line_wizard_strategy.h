@@ -42,9 +42,9 @@ class TCenterLineWizardStrategy {
 std::unique_ptr<TCenterLineWizardStrategy> CreateCenterLineWizardStrategy(int type);
 
 // The kind that fits a view: the 2D structural-forces view cws2DVolume, the
-// 3D one cws3DVolume. Any other view raises std::runtime_error "Fatal
-// error: automatic centerline wizard can only work with structural forces
-// views".
+// 3D one cws3DVolume, that of a free cross section cws3DCrossSection. Any
+// other view raises std::runtime_error "Fatal error: automatic centerline
+// wizard can only work with structural forces views".
 TCenterLineWizardStrategyType CenterLineWizardStrategyTypeOf(const visualization::TVisualizationDataBase& view);
 
 }  // namespace vrk::app

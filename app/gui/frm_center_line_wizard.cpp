@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "app/center_line_commands.h"
 #include "app/center_lines_manager.h"
@@ -35,6 +37,7 @@
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/observable_plot.h"
+#include "visualization/visualization_data_cross_section.h"
 
 namespace vrk::app::gui {
 
@@ -461,9 +464,13 @@ namespace {
 // object it edits (no object manager: it is no object of the project).
 class TCenterLineWizardHolder : public QObject {
  public:
-  TCenterLineWizardHolder(views::gui::TFrmVisualizationStructuralForces& form, TOutputProjectManager& project,
-                          views::TManipulatorAutomaticCenterLine& tool)
-      : QObject(&form), FForm(&form), FProject(project), FTool(tool) {
+  TCenterLineWizardHolder(views::gui::TFrmVisualization& form, TOutputProjectManager& project,
+                          views::TManipulatorAutomaticCenterLine& tool, std::function<void()> centerLinesChanged)
+      : QObject(&form),
+        FForm(&form),
+        FProject(project),
+        FTool(tool),
+        FCenterLinesChanged(std::move(centerLinesChanged)) {
     setObjectName("CenterLineWizardHolder");
   }
 
@@ -488,6 +495,10 @@ class TCenterLineWizardHolder : public QObject {
       runtime::ShowErrorMessage(error.what());
       return false;
     }
+    // A section's criteria page offers only the clusters its plane cuts
+    // (set before the criteria object, which the page then fills from).
+    if (auto* section = dynamic_cast<const visualization::TVisualizationDataCrossSection*>(FForm->VisualizationData()))
+      FWizard->SetCrossSection(&section->CrossSectionData());
     FWizard->SetCriteriaObject(FCriteria.get());
     views::TManipulatorAutomaticCenterLine* tool = &FTool;
     FWizard->OnClose = [tool] { tool->Finish(); };
@@ -529,30 +540,39 @@ class TCenterLineWizardHolder : public QObject {
     } catch (const std::exception& error) {
       runtime::ShowErrorMessage(error.what(), runtime::TranslateUiText("Detect center lines automatically"));
     }
-    if (FForm) FForm->CenterLinesChanged();
+    if (FForm && FCenterLinesChanged) FCenterLinesChanged();
   }
 
-  QPointer<views::gui::TFrmVisualizationStructuralForces> FForm;
+  QPointer<views::gui::TFrmVisualization> FForm;
   TOutputProjectManager& FProject;
   views::TManipulatorAutomaticCenterLine& FTool;
+  std::function<void()> FCenterLinesChanged;
   objectmodel::TVrkOwned<results::TCenterLineCriteriaObject> FCriteria;
   TFrmCenterLineWizard* FWizard = nullptr;  // a child of the form
 };
 
 }  // namespace
 
-void AttachCenterLineWizard(views::gui::TFrmVisualizationStructuralForces& form, TOutputProjectManager& project) {
+void AttachCenterLineWizard(views::gui::TFrmVisualization& form, TOutputProjectManager& project) {
+  // What draws the window anew after Detect.
+  std::function<void()> centerLinesChanged;
+  if (auto* forces = dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(&form))
+    centerLinesChanged = [forces] { forces->CenterLinesChanged(); };
+  else if (auto* section = dynamic_cast<views::gui::TFrmVisualizationStructuralForcesCrossSection*>(&form))
+    centerLinesChanged = [section] { section->CenterLinesChanged(); };
+  else
+    return;
   views::TManipulatorAutomaticCenterLine* tool = nullptr;
   for (int i = 0; i < form.ManipulatorList().Count(); ++i)
     if (auto* found = dynamic_cast<views::TManipulatorAutomaticCenterLine*>(&form.ManipulatorList().GetManipulator(i)))
       tool = found;
   if (tool == nullptr) return;
-  auto* holder = new TCenterLineWizardHolder(form, project, *tool);
+  auto* holder = new TCenterLineWizardHolder(form, project, *tool, std::move(centerLinesChanged));
   tool->ShowWizard = [holder] { holder->Show(); };
   tool->HideWizard = [holder] { holder->Hide(); };
 }
 
-TFrmCenterLineWizard* CenterLineWizardOf(views::gui::TFrmVisualizationStructuralForces& form) {
+TFrmCenterLineWizard* CenterLineWizardOf(views::gui::TFrmVisualization& form) {
   // Found by name: the holder has no meta-object of its own.
   auto* holder = static_cast<TCenterLineWizardHolder*>(
       form.findChild<QObject*>("CenterLineWizardHolder", Qt::FindDirectChildrenOnly));

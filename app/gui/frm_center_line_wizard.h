@@ -40,7 +40,7 @@ class TCenterLineCriteriaObject;
 
 namespace vrk::views::gui {
 class TCenterLinesModelExplorer;
-class TFrmVisualizationStructuralForces;
+class TFrmVisualization;
 }  // namespace vrk::views::gui
 
 namespace vrk::app {
@@ -188,11 +188,13 @@ class TFrmCenterLineWizard : public QDialog {
 // runs the tool's commands through the project's interpreter
 // (DetectCenterLines) and draws the view anew; without a material chosen
 // it says so and runs nothing. Close finishes the tool.
-// Nothing for a window without the tool. The project must outlive the
-// window.
-void AttachCenterLineWizard(views::gui::TFrmVisualizationStructuralForces& form, TOutputProjectManager& project);
+// The windows of structural forces in volume plates and piles, and that of
+// a free cross section, whose wizard offers only the soil clusters its
+// plane cuts and detects the lines in that plane. Nothing for any other
+// window, or one without the tool. The project must outlive the window.
+void AttachCenterLineWizard(views::gui::TFrmVisualization& form, TOutputProjectManager& project);
 // The wizard attached to the window; null before the tool was first
 // activated.
-TFrmCenterLineWizard* CenterLineWizardOf(views::gui::TFrmVisualizationStructuralForces& form);
+TFrmCenterLineWizard* CenterLineWizardOf(views::gui::TFrmVisualization& form);
 
 }  // namespace vrk::app::gui

@@ -391,10 +391,9 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
       };
     }
 
-  // ---- the automatic centre-line tool of the structural-forces views:
-  // its wizard ----
-  if (auto* forces = dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(&form))
-    AttachCenterLineWizard(*forces, project);
+  // ---- the automatic centre-line tool of the structural-forces views
+  // (also that of a free section): its wizard ----
+  AttachCenterLineWizard(form, project);
 
   // ---- the manual centre-line tool of volume plates: each run of its
   // points is added to the view's plot by "add" ----

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -842,6 +843,10 @@ TEST_F(CenterLineCommandsTest, TheAutomaticToolsCommandsGiveTheForcesOfASectionL
       views.Views().AddView(std::make_unique<TWindowlessModelView>(std::move(data), &views.VisualizationProject())));
   views::TObservablePlot* plot = Project->GetPlotFromVisualizationData(forces);
   ASSERT_NE(plot, nullptr);
+  // The wizard of the forces view takes the cross-section strategy; the
+  // section it came from has no wizard.
+  EXPECT_EQ(CenterLineWizardStrategyTypeOf(*forces), cws3DCrossSection);
+  EXPECT_THROW(CenterLineWizardStrategyTypeOf(*source), std::runtime_error);
   // What the automatic tool sends: the criteria, its use by the plot, the
   // detection in the plot's plane and the "add" of the line found.
   ASSERT_TRUE(Interpreter().Interpret("centerlineconfig (Sand) (SandLayer)")) << Interpreter().LastExtraInfo();

@@ -436,8 +436,9 @@ void TFrmVisualizationStructuralForcesCrossSection::AdjustOwnMenus(TMenuState& s
 
 void RegisterStructuralForcesViewForms(bool automaticCenterLines) {
   TViewFactory::RegisterViewCreator<visualization::TVisualizationDataStructuralForcesCrossSection>(
-      [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,
-         int crossSectionNumber) -> std::unique_ptr<TMDIViewBase> {
+      [automaticCenterLines](std::unique_ptr<visualization::TVisualizationDataBase> data,
+                             visualization::IVisualizationProject* project,
+                             int crossSectionNumber) -> std::unique_ptr<TMDIViewBase> {
         auto& section = dynamic_cast<visualization::TVisualizationDataStructuralForcesCrossSection&>(*data);
         if (crossSectionNumber >= 0) section.CrossSectionData().SetCrossSectionNumber(crossSectionNumber);
         TViewModeContext modes;
@@ -445,6 +446,7 @@ void RegisterStructuralForcesViewForms(bool automaticCenterLines) {
         modes.Is3D = true;
         modes.CallType = static_cast<int>(section.Project().DisplayProjectData().CallType);
         modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
+        modes.AutomaticCenterLine = automaticCenterLines;
         plot::TPlotData& plotData = section.PlotData();
         plot::TPlotWorld& camera = section.PlotWorld();
         auto form = std::make_unique<TFrmVisualizationStructuralForcesCrossSection>(std::move(data), project, modes);

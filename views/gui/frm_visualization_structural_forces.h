@@ -149,7 +149,8 @@ class TFrmVisualizationSoilStructureForces final : public TFrmVisualizationStruc
 // (N_1, N_2, Q_12, Q_23, Q_13, M_11, M_22, M_12), "Local axes" for the
 // centre lines' axes, "Cross section curves" of its centre lines and the
 // pop-up's "Lines" > "Clear all". Its centre lines come from the "add" and
-// "generate" commands of the project's centre lines.
+// "generate" commands of the project's centre lines, and from the automatic
+// tool (when registered with it), which detects them in the section's plane.
 class TFrmVisualizationStructuralForcesCrossSection final : public TFrmVisualizationCrossSection {
   Q_OBJECT
 
@@ -162,6 +163,8 @@ class TFrmVisualizationStructuralForcesCrossSection final : public TFrmVisualiza
   visualization::TVisualizationDataStructuralForcesCrossSection* StructuralForcesData() const;
   void UpdateContourType(model::TContourType contourType);
   void ClearAllCenterLines();
+  // The view drawn anew after commands changed its centre lines.
+  void CenterLinesChanged() { Invalidate(true); }
   QAction* ForceMenuItem(model::TContourType contourType) const;
   // As TFrmVisualizationStructuralForces::OnCenterLinesCurves.
   std::function<void(TFrmVisualization& view, results::TStructuralForcesCenterLinesList& centerLines)>

@@ -136,6 +136,9 @@ std::vector<TManipulatorKind> ManipulatorKinds(const TViewModeContext& c) {
     case TViewModeSet::vmsCrossSection:
       kinds.insert(kinds.end(), {TKind::mkScanline, TKind::mkHint});
       if (c.CrossSectionHasRuler) kinds.push_back(TKind::mkIRuler);
+      // The structural forces of a free section: the automatic centre-line
+      // tool, detecting in the section's plane.
+      if (c.AutomaticCenterLine) kinds.push_back(TKind::mkAutomaticCenterLine);
       break;
     case TViewModeSet::vmsCrossSectionStructures: kinds.insert(kinds.end(), {TKind::mkHint, TKind::mkIRuler}); break;
     case TViewModeSet::vmsForces:

@@ -63,7 +63,8 @@ struct TViewModeContext {
   bool StructuralForces3D = false;   // the 3D structural-forces form
   bool SoilStructureForces = false;  // the soil-structure forces form
   // The program shows the centre-line wizard for the automatic tool (its
-  // ShowWizard and HideWizard hooks are set after the form is made).
+  // ShowWizard and HideWizard hooks are set after the form is made). In the
+  // cross-section set: the structural-forces form of a free section.
   bool AutomaticCenterLine = false;
 };
 

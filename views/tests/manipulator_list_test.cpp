@@ -164,6 +164,8 @@ TEST(ViewModes, SetsByViewAndProject) {
   TViewModeContext crossVertical{TViewModeSet::vmsCrossSection, true, 5};
   TViewModeContext crossLine = crossVertical;
   crossLine.CrossSectionHasRuler = true;
+  TViewModeContext freeSectionForces = crossVertical;
+  freeSectionForces.AutomaticCenterLine = true;
   TViewModeContext mpm{TViewModeSet::vmsModel, true, 5};
   mpm.IsMPM = true;
   TViewModeContext preview2D{TViewModeSet::vmsModel, false, 1};
@@ -177,6 +179,8 @@ TEST(ViewModes, SetsByViewAndProject) {
   const TSetCase cases[] = {
       {crossVertical, {K::mkStructureSelection, K::mkStructureSelectRect, K::mkScanline, K::mkHint}},
       {crossLine, {K::mkStructureSelection, K::mkStructureSelectRect, K::mkScanline, K::mkHint, K::mkIRuler}},
+      {freeSectionForces,
+       {K::mkStructureSelection, K::mkStructureSelectRect, K::mkScanline, K::mkHint, K::mkAutomaticCenterLine}},
       {mpm, {K::mkPartialGeometry, K::mkSoilSelectRect, K::mkDistanceMes, K::mkHint}},
       {preview2D,
        {K::mkStructureSelection, K::mkStructureSelectRect, K::mkPartialGeometry, K::mkSoilSelectRect, K::mkDistanceMes,

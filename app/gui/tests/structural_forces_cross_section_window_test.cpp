@@ -10,17 +10,20 @@
 // table at d = 2, -(34 + 9 (d - 2)) - 10 (d - 2) in the clay below, and s_yy
 // with K0 0.5 and 0.6. The Forces menu offers the eight plate components.
 // The source section closes and the view keeps working; "Cross section
-// curves" charts N_1 along the line for every step.
+// curves" charts N_1 along the line for every step. The view's automatic
+// tool detects the sand's centre line in the plane.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +31,8 @@
 #include <vector>
 
 #include "app/center_lines_manager.h"
+#include "app/gui/custom_tabs.h"
+#include "app/gui/frm_center_line_wizard.h"
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/window_pictures.h"
@@ -45,6 +50,7 @@
 #include "tables/gui/result_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization_structural_forces.h"
+#include "views/mousemodes/interactive_modes.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_data_structural_forces_cross_section.h"
@@ -353,6 +359,145 @@ void CheckCenterLineCurvesOfPlatesAsANewUser() {
   EXPECT_NEAR(most, 265, 1);
   window->grab().save(
       QString::fromStdString(gui_testing::TestPictureFile("footing2d_center_line_curves.png").string()));
+}
+
+// The automatic tool of the section's forces view: the wizard offers only
+// the clusters the plane cuts and no symmetry page; Sand checked, Detect runs
+// the tool's commands with the section's plot in "generate", and the line
+// found lies in the plane, in the middle of the sand's strip, with the
+// diagram of N_1 along it.
+void CheckAutomaticToolInAFreeSectionAsANewUser() {
+  objectmodel::SetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION", true);
+  gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
+  ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
+  TQovOutMainForm* window = sample.Window.get();
+  ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstFree 0 3 0 10 3 0 0 7 -5\""), "");
+  QTest::qWait(1200);
+  auto* button = window->findChild<QAction*>("btnSoilStructureForces");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible() && button->isEnabled());
+  button->trigger();
+  QTest::qWait(1200);
+  auto* form =
+      dynamic_cast<views::gui::TFrmVisualizationStructuralForcesCrossSection*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(form, nullptr);
+  visualization::TVisualizationDataStructuralForcesCrossSection* data = form->StructuralForcesData();
+  ASSERT_NE(data, nullptr);
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  views::TObservablePlot* plot = opened->GetPlotFromVisualizationData(data);
+  ASSERT_NE(plot, nullptr);
+
+  // The mode panel's automatic tool (picture 33) opens the wizard.
+  QToolButton* tool = nullptr;
+  if (QWidget* panel = window->findChild<QWidget*>("pnlManipulators"))
+    for (QToolButton* candidate : panel->findChildren<QToolButton*>())
+      if (candidate->isVisible() && candidate->property("imageIndex").toInt() == 33) tool = candidate;
+  ASSERT_NE(tool, nullptr);
+  ASSERT_TRUE(tool->isEnabled());
+  QTest::mouseClick(tool, Qt::LeftButton);
+  QTest::qWait(300);
+  ASSERT_NE(dynamic_cast<views::TManipulatorAutomaticCenterLine*>(&form->ManipulatorList().ActiveManipulator()),
+            nullptr);
+  gui::TFrmCenterLineWizard* wizard = gui::CenterLineWizardOf(*form);
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(wizard->isVisible());
+  EXPECT_EQ(wizard->SymmetryPage, nullptr);
+  EXPECT_EQ(wizard->CrossSection(), &data->CrossSectionData());
+
+  // The plane cuts both layers: both clusters offered; Sand checked checks
+  // its layer only.
+  gui::TFraMaterialClusterSelection& page = *wizard->CriteriaPage;
+  std::vector<std::string> clusters;
+  for (int i = 0; i < page.clbClusters->count(); ++i)
+    clusters.push_back(page.clbClusters->item(i)->text().toStdString());
+  std::sort(clusters.begin(), clusters.end());
+  EXPECT_EQ(clusters, (std::vector<std::string>{"Clay layer", "Sand layer"}));
+  const QList<QListWidgetItem*> sand = page.clbMaterials->findItems("Sand", Qt::MatchExactly);
+  ASSERT_EQ(sand.size(), 1);
+  page.clbMaterials->setFocus();
+  page.clbMaterials->setCurrentItem(sand[0]);
+  QTest::keyClick(page.clbMaterials, Qt::Key_Space);
+  ASSERT_EQ(sand[0]->checkState(), Qt::Checked);
+  QTest::qWait(200);
+  wizard->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile("footing3d_cross_section_wizard.png").string()));
+
+  const std::size_t before = opened->SuccessfulCommands().Texts().size();
+  QTest::mouseClick(wizard->btnDetect, Qt::LeftButton);
+  QTest::qWait(1500);
+  const std::vector<std::string> texts = opened->SuccessfulCommands().Texts();
+  const std::vector<std::string> ran(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end());
+  const std::string criteria = "CenterLineCriteriaObject_1";
+  // A 3D project's flags are sent, all off: the section offers no symmetry.
+  std::vector<std::string> expected = {"centerlineconfig Sand"};
+  for (const char* flag : {"xmin_symmetry", "xmax_symmetry", "ymin_symmetry", "ymax_symmetry"})
+    expected.push_back("set " + criteria + "." + flag + " False");
+  for (const std::string& text :
+       {"add " + plot->Name() + " " + criteria, "generate " + plot->Name() + " InitialPhase " + criteria,
+        "add " + plot->Name() + " CenterLine_1"})
+    expected.push_back(text);
+  EXPECT_EQ(ran, expected) << opened->Interpreter().LastExtraInfo();
+
+  // The sand's strip in the plane 5 y + 4 z = 15 is 10 long in x and
+  // w = 2 sqrt(41) / 5 wide down the slope (z from 0 to -2): its centre line
+  // runs along x through the middle (y = 3.8, z = -1), from w / 2 to 10 - w / 2.
+  EXPECT_EQ(wizard->frCustomTabs->ActiveTabIndex(), wizard->CenterLinesTab());
+  ASSERT_EQ(data->GetCenterLines().Count(), 1);
+  const results::TCenterLine& detected = *opened->CenterLines()->CenterLines().CenterLine(0);
+  ASSERT_GE(detected.Count(), 2);
+  const double width = 2 * std::sqrt(41.0) / 5;
+  double fromX = 10, toX = 0;
+  for (int i = 0; i < detected.Count(); ++i) {
+    const geometry::TVrkPointRec p = detected.GetPoint(i);
+    EXPECT_NEAR(p.Y, 3.8, 1e-6) << "point " << i;
+    EXPECT_NEAR(p.Z, -1, 1e-6) << "point " << i;
+    fromX = std::min(fromX, p.X);
+    toX = std::max(toX, p.X);
+  }
+  EXPECT_NEAR(fromX, width / 2, 1e-3);
+  EXPECT_NEAR(toX, 10 - width / 2, 1e-3);
+  // N_1 along x: s_xx = K0 s_zz = -8.5 d integrated across the strip,
+  // -8.5 (w / 2) 2 = -3.4 sqrt(41), at every cut point of the line.
+  results::TStructuralForcesCenterLine& line = *data->GetCenterLines().Item(0);
+  auto* builder = dynamic_cast<visualization::TVisualizationStructuralForcesCrossSection*>(data->Visualization());
+  ASSERT_NE(builder, nullptr);
+  ASSERT_EQ(builder->CenterLineItems().size(), 2u);
+  EXPECT_TRUE(line.IsCalculated());
+  const double n1 = -3.4 * std::sqrt(41.0);
+  int checked = 0;
+  for (const auto& segment : line.Segments())
+    for (const auto& polygon : segment->GetCrossSection().CrossSectionSoilElemList().Items())
+      for (const results::TCrossSectionSoilElemPoint& point : polygon->Points()) {
+        EXPECT_NEAR(point.GetValue(0), n1, 1e-5) << "at x = " << point.Coord().X;
+        ++checked;
+      }
+  EXPECT_GT(checked, 4);
+  EXPECT_NEAR(data->DisplayManager().MinDisplayedValue(), n1, 1e-5);
+  EXPECT_NEAR(data->DisplayManager().MaxDisplayedValue(), n1, 1e-5);
+  auto* canvas = form->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  QTest::qWait(300);
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  window->grab().save(QString::fromStdString(
+      gui_testing::TestPictureFile("footing3d_cross_section_detected_center_line.png").string()));
+  EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()))),
+            4u);
+
+  // Close brings back the default tool.
+  QTest::mouseClick(wizard->btnClose, Qt::LeftButton);
+  QTest::qWait(100);
+  EXPECT_FALSE(wizard->isVisible());
+  EXPECT_EQ(&form->ManipulatorList().ActiveManipulator(), &form->ManipulatorList().GetManipulator(0));
+}
+
+TEST(StructuralForcesCrossSectionWindow, DISABLED_AutomaticToolInAFreeSectionInChild) {
+  CheckAutomaticToolInAFreeSectionAsANewUser();
+}
+
+TEST(StructuralForcesCrossSectionWindow, AutomaticToolInAFreeSectionAsANewUser) {
+  test_support::RunInPrivateXServer("StructuralForcesCrossSectionWindow.DISABLED_AutomaticToolInAFreeSectionInChild",
+                                    "1280x1024x24");
 }
 
 TEST(StructuralForcesCrossSectionWindow, DISABLED_CurvesOfPlatesInChild) { CheckCenterLineCurvesOfPlatesAsANewUser(); }
