@@ -34,6 +34,34 @@ const TViewCreatorEntry* FindViewCreator(const visualization::TVisualizationData
   return nullptr;
 }
 
+// Adds the view of a cross section's data under its reserved number. The
+// data come from "makeData" under the redraw lock (nullptr, once it has said
+// why: no view); the number is freed on every way out but an added view.
+// Returns the number, or -1.
+int AddNumberedCrossSectionView(
+    TOutputViewList& list, visualization::IVisualizationProject* project, int number, IMainWindowRedraw* redraw,
+    const std::function<void(TMDIViewBase&)>& beforeAdd,
+    const std::function<std::unique_ptr<visualization::TVisualizationDataBase>()>& makeData) {
+  std::unique_ptr<TMDIViewBase> view;
+  try {
+    TMainWindowRedrawLock lock(redraw);
+    std::unique_ptr<visualization::TVisualizationDataBase> data = makeData();
+    if (data != nullptr)
+      if (const TViewCreatorEntry* entry = FindViewCreator(*data); entry != nullptr && entry->Creator)
+        view = entry->Creator(std::move(data), project, number);
+  } catch (...) {
+    list.FreeCrossectionNumber(number);
+    throw;
+  }
+  if (view != nullptr && beforeAdd) beforeAdd(*view);
+  if (view == nullptr || !list.AddView(std::move(view))) {
+    list.FreeCrossectionNumber(number);
+    return -1;
+  }
+  list.CrossSectionObserver().NotifyObservers();
+  return number;
+}
+
 }  // namespace
 
 std::optional<TModelViewStart> ModelViewStartFor(model::TCallType callType, bool is3D, bool flowCalculation) {
@@ -188,33 +216,12 @@ int TViewFactory::AddCrossSectionStructuralForcesView(TOutputViewList& list, vis
   if (project == nullptr || !OffersSoilStructureForcesView(source)) return -1;
   const int number = list.ReserveCrossSectionNumber();
   if (number < 0) return -1;
-  std::unique_ptr<TMDIViewBase> view;
-  try {
-    TMainWindowRedrawLock lock(redraw);
+  return AddNumberedCrossSectionView(list, project, number, redraw, beforeAdd, [&] {
     auto data =
         std::make_unique<visualization::TVisualizationDataStructuralForcesCrossSection>(*project, number, source);
     data->TakeVisibilityStatesOf(source);
-    const TViewCreatorEntry* entry = FindViewCreator(*data);
-    if (entry == nullptr || !entry->Creator) {
-      list.FreeCrossectionNumber(number);
-      return -1;
-    }
-    view = entry->Creator(std::move(data), project, number);
-  } catch (...) {
-    list.FreeCrossectionNumber(number);
-    throw;
-  }
-  if (view == nullptr) {
-    list.FreeCrossectionNumber(number);
-    return -1;
-  }
-  if (beforeAdd) beforeAdd(*view);
-  if (!list.AddView(std::move(view))) {
-    list.FreeCrossectionNumber(number);
-    return -1;
-  }
-  list.CrossSectionObserver().NotifyObservers();
-  return number;
+    return data;
+  });
 }
 
 bool TViewFactory::AddSoilStructureForcesView(TOutputViewList& list, visualization::IModelViewProject* project,
@@ -249,42 +256,21 @@ int TViewFactory::AddCrossSectionView(TOutputViewList& list, visualization::IMod
   if (project == nullptr) return -1;
   const int number = list.ReserveCrossSectionNumber();
   if (number < 0) return -1;
-  std::unique_ptr<TMDIViewBase> view;
-  try {
-    TMainWindowRedrawLock lock(redraw);
-    auto data =
-        std::make_unique<visualization::TVisualizationDataCrossSection>(*project, displayManager, number, points);
-    if (parentVisibility != nullptr) data->TakeVisibilityStatesOf(*parentVisibility);
-    data->Initialize();
-    const visualization::TVisualizationBase* visualization = data->Visualization();
-    if (visualization == nullptr || !visualization->HasCorrectData()) {
-      list.FreeCrossectionNumber(number);
-      const std::string message = runtime::TranslateUiText("Cross section does not intersect any soil elements.");
-      if (error != nullptr) *error = message;
-      if (showErrorMessage) runtime::ShowErrorMessage(message, runtime::TranslateUiText("Note"));
-      return -1;
-    }
-    const TViewCreatorEntry* entry = FindViewCreator(*data);
-    if (entry == nullptr || !entry->Creator) {
-      list.FreeCrossectionNumber(number);
-      return -1;
-    }
-    view = entry->Creator(std::move(data), project, number);
-  } catch (...) {
-    list.FreeCrossectionNumber(number);
-    throw;
-  }
-  if (view == nullptr) {
-    list.FreeCrossectionNumber(number);
-    return -1;
-  }
-  if (beforeAdd) beforeAdd(*view);
-  if (!list.AddView(std::move(view))) {
-    list.FreeCrossectionNumber(number);
-    return -1;
-  }
-  list.CrossSectionObserver().NotifyObservers();
-  return number;
+  return AddNumberedCrossSectionView(
+      list, project, number, redraw, beforeAdd, [&]() -> std::unique_ptr<visualization::TVisualizationDataBase> {
+        auto data =
+            std::make_unique<visualization::TVisualizationDataCrossSection>(*project, displayManager, number, points);
+        if (parentVisibility != nullptr) data->TakeVisibilityStatesOf(*parentVisibility);
+        data->Initialize();
+        const visualization::TVisualizationBase* visualization = data->Visualization();
+        if (visualization == nullptr || !visualization->HasCorrectData()) {
+          const std::string message = runtime::TranslateUiText("Cross section does not intersect any soil elements.");
+          if (error != nullptr) *error = message;
+          if (showErrorMessage) runtime::ShowErrorMessage(message, runtime::TranslateUiText("Note"));
+          return nullptr;
+        }
+        return data;
+      });
 }
 
 int TViewFactory::AddCSStructureView(TOutputViewList& list, visualization::IStructureViewProject* project,
@@ -298,42 +284,21 @@ int TViewFactory::AddCSStructureView(TOutputViewList& list, visualization::IStru
   if (project == nullptr) return -1;
   const int number = list.ReserveCrossSectionNumber();
   if (number < 0) return -1;
-  std::unique_ptr<TMDIViewBase> view;
-  try {
-    TMainWindowRedrawLock lock(redraw);
-    auto data = std::make_unique<visualization::TVisualizationDataCSStructures>(
-        *project, displayManager, structureTypes, structureIndices, number, points);
-    if (parentVisibility != nullptr) data->TakeVisibilityStatesOf(*parentVisibility);
-    data->Initialize();
-    const visualization::TVisualizationBase* visualization = data->Visualization();
-    if (visualization == nullptr || !visualization->HasCorrectData()) {
-      list.FreeCrossectionNumber(number);
-      const std::string message = runtime::TranslateUiText("Cross section does not intersect any structures");
-      if (error != nullptr) *error = message;
-      if (showErrorMessage) runtime::ShowErrorMessage(message, runtime::TranslateUiText("Note"));
-      return -1;
-    }
-    const TViewCreatorEntry* entry = FindViewCreator(*data);
-    if (entry == nullptr || !entry->Creator) {
-      list.FreeCrossectionNumber(number);
-      return -1;
-    }
-    view = entry->Creator(std::move(data), project, number);
-  } catch (...) {
-    list.FreeCrossectionNumber(number);
-    throw;
-  }
-  if (view == nullptr) {
-    list.FreeCrossectionNumber(number);
-    return -1;
-  }
-  if (beforeAdd) beforeAdd(*view);
-  if (!list.AddView(std::move(view))) {
-    list.FreeCrossectionNumber(number);
-    return -1;
-  }
-  list.CrossSectionObserver().NotifyObservers();
-  return number;
+  return AddNumberedCrossSectionView(
+      list, project, number, redraw, beforeAdd, [&]() -> std::unique_ptr<visualization::TVisualizationDataBase> {
+        auto data = std::make_unique<visualization::TVisualizationDataCSStructures>(
+            *project, displayManager, structureTypes, structureIndices, number, points);
+        if (parentVisibility != nullptr) data->TakeVisibilityStatesOf(*parentVisibility);
+        data->Initialize();
+        const visualization::TVisualizationBase* visualization = data->Visualization();
+        if (visualization == nullptr || !visualization->HasCorrectData()) {
+          const std::string message = runtime::TranslateUiText("Cross section does not intersect any structures");
+          if (error != nullptr) *error = message;
+          if (showErrorMessage) runtime::ShowErrorMessage(message, runtime::TranslateUiText("Note"));
+          return nullptr;
+        }
+        return data;
+      });
 }
 
 void TViewFactory::ApplyInitialCamera(visualization::TVisualizationData& data, const TInitialCamera* camera) {

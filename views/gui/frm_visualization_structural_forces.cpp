@@ -77,6 +77,34 @@ class TFloatingDialogsHidden {
   TFrmVisualization& FView;
 };
 
+// What the diagrams along centre lines have no use for, in every
+// structural-forces view.
+void HideWhatDiagramsHaveNoUseFor(TMenuState& state) {
+  for (const char* name : {"mnuMainInterfaceStresses",
+                           "mnuDeformations",
+                           "mnuMainStresses",
+                           "mnuCrossSection",
+                           "mnuHintbox",
+                           "mnuCrossSectionHeight",
+                           "mnuCrossSectionPoints",
+                           "mnuShowWholeStructures",
+                           "mnuShowStructureonCrossSection",
+                           "mnuDisplayLoads",
+                           "mnuDisplayPrescribedDisplacements",
+                           "mnuSelectNodes",
+                           "mnuMainCurves",
+                           "mnuStresses",
+                           "mnuCreateChart",
+                           "mnuUseinCurves",
+                           "mnuCrosssectionStructures",
+                           "mnuDistanceMeasurement",
+                           "mnuForcesView",
+                           "mnuForces",
+                           "mnuCreateAnimation",
+                           "sepAnimation"})
+    state.Hide(name);
+}
+
 }  // namespace
 
 TFrmVisualizationStructuralForces::TFrmVisualizationStructuralForces(
@@ -127,31 +155,8 @@ QAction* TFrmVisualizationStructuralForces::ForceMenuItem(model::TContourType co
 }
 
 void TFrmVisualizationStructuralForces::AdjustOwnMenus(TMenuState& state) {
-  // What the diagrams along centre lines have no use for.
-  for (const char* name : {"mnuMainInterfaceStresses",
-                           "mnuDeformations",
-                           "mnuMainStresses",
-                           "mnuCrossSection",
-                           "mnuHintbox",
-                           "mnuStructureAxes",
-                           "mnuCrossSectionHeight",
-                           "mnuCrossSectionPoints",
-                           "mnuShowWholeStructures",
-                           "mnuShowStructureonCrossSection",
-                           "mnuDisplayLoads",
-                           "mnuDisplayPrescribedDisplacements",
-                           "mnuSelectNodes",
-                           "mnuMainCurves",
-                           "mnuStresses",
-                           "mnuCreateChart",
-                           "mnuUseinCurves",
-                           "mnuCrosssectionStructures",
-                           "mnuDistanceMeasurement",
-                           "mnuForcesView",
-                           "mnuForces",
-                           "mnuCreateAnimation",
-                           "sepAnimation"})
-    state.Hide(name);
+  HideWhatDiagramsHaveNoUseFor(state);
+  state.Hide("mnuStructureAxes");
   state.Show("mnuMainForces");
   if (OnCenterLinesCurves)
     state.Show("mnuCSCurve");
@@ -401,29 +406,7 @@ QAction* TFrmVisualizationStructuralForcesCrossSection::ForceMenuItem(model::TCo
 
 void TFrmVisualizationStructuralForcesCrossSection::AdjustOwnMenus(TMenuState& state) {
   TFrmVisualizationCrossSection::AdjustOwnMenus(state);
-  for (const char* name : {"mnuMainInterfaceStresses",
-                           "mnuDeformations",
-                           "mnuMainStresses",
-                           "mnuCrossSection",
-                           "mnuHintbox",
-                           "mnuCrossSectionHeight",
-                           "mnuCrossSectionPoints",
-                           "mnuShowWholeStructures",
-                           "mnuShowStructureonCrossSection",
-                           "mnuDisplayLoads",
-                           "mnuDisplayPrescribedDisplacements",
-                           "mnuSelectNodes",
-                           "mnuMainCurves",
-                           "mnuStresses",
-                           "mnuCreateChart",
-                           "mnuUseinCurves",
-                           "mnuCrosssectionStructures",
-                           "mnuDistanceMeasurement",
-                           "mnuForcesView",
-                           "mnuForces",
-                           "mnuCreateAnimation",
-                           "sepAnimation"})
-    state.Hide(name);
+  HideWhatDiagramsHaveNoUseFor(state);
   state.Show("mnuMainForces");
   for (int i = 0; i < kStructuralForceMenuItems; ++i) state.Show(ForceMenuItemName(i).toStdString());
   if (OnCenterLinesCurves)
