@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,11 +67,19 @@ void CheckRunnerFromTheKeyChord() {
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
   QTest::qWait(300);
 
-  // The window is modal: it is looked at from inside its own loop.
+  // The window is modal: it is looked at from inside its own loop, looked
+  // for until it shows (a busy machine can take longer than any one delay
+  // to activate the main window and open the runner).
   TSeen seen;
-  QTimer::singleShot(300, [&seen] {
+  bool pressed = false;
+  int looks = 0;
+  std::function<void()> look;
+  look = [&] {
     auto* runner = qobject_cast<diagnostics::gui::TfrmSelfCheckRunner*>(QApplication::activeModalWidget());
-    if (runner == nullptr) return;
+    if (runner == nullptr) {
+      if (!pressed && ++looks < 600) QTimer::singleShot(100, look);
+      return;
+    }
     seen.Opened = true;
     seen.Modal = runner->isModal();
     seen.Suites = runner->Tree()->topLevelItemCount();
@@ -90,10 +99,12 @@ void CheckRunnerFromTheKeyChord() {
       for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y) & 0xFFFFFF);
     seen.Colours = colours.size();
     runner->reject();
-  });
+  };
+  QTimer::singleShot(300, look);
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   QTest::keyClick(window.get(), Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+  pressed = true;
   ASSERT_TRUE(seen.Opened) << "Ctrl+Alt+U opens the runner";
   EXPECT_TRUE(seen.Modal);
   EXPECT_GE(seen.Suites, 4) << "the root checks and the \"Test\" suite";
