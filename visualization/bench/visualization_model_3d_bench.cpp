@@ -537,7 +537,8 @@ void BM_Shading3D(benchmark::State& state) {
 BENCHMARK(BM_Shading3D)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // BM_Scale3D/N: a generated project of N x N x (N + N / 4) boxes (41: 514,386
-// tetrahedra; 51: 983,178) with every block of the reference project, on
+// tetrahedra; 51: 983,178; 65: 2,053,350; 88: 5,111,040, whose step files
+// hold 2.9 GB each) with every block of the reference project, on
 // the program's path as BM_Shading3D takes it: opening (project file,
 // phases, mesh and step 3 of phase 2 with the total displacements), the
 // first |u| shading, the vertical effective stress shading (its group
@@ -548,8 +549,9 @@ BENCHMARK(BM_Shading3D)->Unit(benchmark::kMillisecond)->Iterations(5);
 // process's peak resident memory up to the step change's frame (the
 // generator runs in its own process before; the reference's copy of the
 // step file comes after). Each size is best run alone (--benchmark_filter=BM_Scale3D/41),
-// so that the peak belongs to it. A "frame" here is the view's plot data,
-// not its pixels.
+// so that the peak belongs to it; the two largest need 7 and 18 GB of disk in
+// the temporary folder and 4 and 10 GB of memory. A "frame" here is the
+// view's plot data, not its pixels.
 double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
@@ -666,7 +668,7 @@ void BM_Scale3D(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
   }
 }
-BENCHMARK(BM_Scale3D)->Arg(24)->Arg(41)->Arg(51)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Scale3D)->Arg(24)->Arg(41)->Arg(51)->Arg(65)->Arg(88)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vrk::visualization::model3d_test
