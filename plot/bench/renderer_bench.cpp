@@ -5,18 +5,15 @@
 // one off-screen frame with read-back through EGL (empty scene, 512 x 512,
 // with and without 4x anti-aliasing).
 
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
 
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
+#include "plot/bench/bench_registry.h"
 #include "plot/color_plot_rec_ref_list.h"
 #include "plot/opengl/opengl_renderer.h"
-#include "runtime/user_registry.h"
 
 namespace vrk::plot {
 namespace {
@@ -49,15 +46,7 @@ class TBenchRenderer : public TRenderer {
   }
 };
 
-runtime::TUserRegistry& Registry() {
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("vrk_plot_bench_" + std::to_string(::getpid()));
-  static const std::unique_ptr<runtime::TUserRegistry> registry = [] {
-    std::filesystem::create_directories(folder);
-    return std::make_unique<runtime::TUserRegistry>(folder / "registry.json");
-  }();
-  return *registry;
-}
+runtime::TUserRegistry& Registry() { return bench_registry::BenchRegistry(); }
 
 void AssignRecords(benchmark::State& state) {
   const int kinds = static_cast<int>(state.range(0));

@@ -10,21 +10,22 @@
 // (counter first_frame_ms, which includes building lists, buffers and
 // programs) and the pixels the first frame changed against a frame without
 // records (drawn_pixels); a frame that does not show the grid is not timed.
+// The grid frames print their ratio to the reference, drawn in the same run.
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
 #include "model/elements/soil_elem_2d.h"
+#include "plot/bench/bench_registry.h"
 #include "plot/opengl/egl_context.h"
 #include "plot/opengl/opengl_renderer.h"
 #include "plot/opengl/opengl_runtime_settings.h"
@@ -32,7 +33,6 @@
 #include "plot/plot_rec_batches.h"
 #include "plot/renderers/gl_objects.h"
 #include "plot/renderers/renderer_factory.h"
-#include "runtime/user_registry.h"
 
 namespace vrk::plot::renderers {
 namespace {
@@ -41,15 +41,7 @@ constexpr int kCells = 708;  // 2 x 708^2 = 1,002,528 triangles
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-runtime::TUserRegistry& BenchRegistry() {
-  static const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("vrk_renderers_bench_" + std::to_string(::getpid()));
-  static const std::unique_ptr<runtime::TUserRegistry> registry = [] {
-    std::filesystem::create_directories(folder);
-    return std::make_unique<runtime::TUserRegistry>(folder / "registry.json");
-  }();
-  return *registry;
-}
+runtime::TUserRegistry& BenchRegistry() { return bench_registry::BenchRegistry(); }
 
 TVrkPointRec GridCorner(int i, int j) { return {-1 + 2.0 * i / kCells, -1 + 2.0 * j / kCells, 0}; }
 std::int32_t GridColour(int i, int j) { return (i * 5 % 256) | ((j * 3 % 256) << 8) | (((i + j) % 256) << 16); }
@@ -200,6 +192,13 @@ bool HasContext(benchmark::State& state) {
   return false;
 }
 
+// Milliseconds a steady frame of "scene" takes, the best of a few.
+double SteadyFrame(TBenchScene& scene) {
+  double best = 1e300;
+  for (int i = 0; i < 5; ++i) best = std::min(best, scene.FirstFrame());
+  return best;
+}
+
 void TrisGridFrame(benchmark::State& state) {
   if (!HasContext(state)) return;
   TBenchScene scene(static_cast<int>(state.range(0)));
@@ -208,6 +207,16 @@ void TrisGridFrame(benchmark::State& state) {
   state.counters["level"] = scene.Settings.HardwareMode();
   if (!DrewTheGrid(state, scene, static_cast<int>(state.range(0)))) return;
   for (auto _ : state) scene.Renderer->Render();
+  // The reference in the same run: the ratio of the best steady frames.
+  TBenchScene reference(5);
+  reference.Data.Append(std::make_unique<TReferenceRec>(), layerMain);
+  reference.Renderer->Render();
+  const double ours = SteadyFrame(scene);
+  const double plain = SteadyFrame(reference);
+  state.counters["reference_ms"] = plain;
+  state.counters["ratio_to_reference"] = ours / plain;
+  std::printf("level %d: grid frame %.2f ms, plain buffer draw %.2f ms, ratio %.2f\n", static_cast<int>(state.range(0)),
+              ours, plain, ours / plain);
 }
 BENCHMARK(TrisGridFrame)->Arg(5)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
