@@ -1,5 +1,6 @@
 #include "results/datamodel/soil_side_linker.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "model/structures/soil_structure_link.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_interface.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/logging.h"
 
@@ -19,6 +21,8 @@ using model::TStructure;
 namespace {
 
 constexpr int kSideCodeCount = 40;
+// Elements a block of the parallel side search takes.
+constexpr int kElementBlock = 4096;
 
 TSoilSideLinker::TLinkKey StructureKey(const TStructure& structure) {
   TSoilSideLinker::TLinkKey key;
@@ -95,8 +99,8 @@ void TSoilSideLinker::CollectSides(bool onlyUpdate) {
     sideNodes.emplace_back();
     first->GetLinkSideNodeIndices(side, sideNodes.back());
   }
-  FSoilLinks.reserve(static_cast<std::size_t>(FSoilElements.Count()) * sides.size());
   if (!onlyUpdate) {
+    FSoilLinks.reserve(static_cast<std::size_t>(FSoilElements.Count()) * sides.size());
     CollectFrom(FSoilElements, false, sides, sideNodes);
     return;
   }
@@ -104,33 +108,71 @@ void TSoilSideLinker::CollectSides(bool onlyUpdate) {
     if (cluster->IsActive()) CollectFrom(cluster->SoilElemList(), true, sides, sideNodes);
 }
 
+void TSoilSideLinker::AddSide(TSoilElem* element, model::TModelComponentType side, const TLinkKey& key,
+                              bool onlyUpdate) {
+  auto& entry = FSoilLinks[key];
+  if (!entry) entry = std::make_unique<TSoilElemSides>();
+  if (!entry->Add({element, side})) {
+    ++FSurplusSides;
+    return;
+  }
+  if (!onlyUpdate && entry->GetCount() == 2) {
+    const TSoilElemSide& a = entry->GetItems(0);
+    const TSoilElemSide& b = entry->GetItems(1);
+    a.SoilElem->SetAdjacentElement(a.Side, b.SoilElem);
+    b.SoilElem->SetAdjacentElement(b.Side, a.SoilElem);
+  }
+}
+
 void TSoilSideLinker::CollectFrom(const model::TSoilElemList& elements, bool onlyUpdate,
                                   const std::vector<model::TModelComponentType>& sides,
                                   const std::vector<std::vector<int>>& sideNodes) {
-  for (TSoilElem* element : elements) {
-    if (!element) continue;
-    for (std::size_t s = 0; s < sides.size(); ++s) {
-      if (onlyUpdate) {
-        const TSoilElem* adjacent = element->GetAdjacentElement(sides[s]);
-        if (adjacent && adjacent->IsActive()) continue;  // an inner side
-      }
-      TLinkKey key;
-      element->GetNodeIds(sideNodes[s], key.N1, key.N2, key.N3, key.N4);
-      key.Normalise();
-      auto& entry = FSoilLinks[key];
-      if (!entry) entry = std::make_unique<TSoilElemSides>();
-      if (!entry->Add({element, sides[s]})) {
-        ++FSurplusSides;
-        continue;
-      }
-      if (!onlyUpdate && entry->GetCount() == 2) {
-        const TSoilElemSide& a = entry->GetItems(0);
-        const TSoilElemSide& b = entry->GetItems(1);
-        a.SoilElem->SetAdjacentElement(a.Side, b.SoilElem);
-        b.SoilElem->SetAdjacentElement(b.Side, a.SoilElem);
+  if (!onlyUpdate) {
+    for (TSoilElem* element : elements) {
+      if (!element) continue;
+      for (std::size_t s = 0; s < sides.size(); ++s) {
+        TLinkKey key;
+        element->GetNodeIds(sideNodes[s], key.N1, key.N2, key.N3, key.N4);
+        key.Normalise();
+        AddSide(element, sides[s], key, false);
       }
     }
+    return;
   }
+  // An update links the free sides only: a few of a large mesh, found by
+  // asking every side's neighbour, and the neighbours lie all over the
+  // heap. They are found on all cores, block by block, and the map takes
+  // them in list order, so that the first two sides of a key are still the
+  // ones kept.
+  struct TFreeSide {
+    TSoilElem* SoilElem;
+    std::size_t Side;
+    TLinkKey Key;
+  };
+  const int count = elements.Count();
+  TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  const int blocks = (count + kElementBlock - 1) / kElementBlock;
+  std::vector<std::vector<TFreeSide>> found(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Free soil sides", blocks, [&](int b) {
+    std::vector<TFreeSide>& own = found[static_cast<std::size_t>(b)];
+    for (int i = b * kElementBlock; i < std::min(count, (b + 1) * kElementBlock); ++i) {
+      TSoilElem* element = items[i];
+      if (!element) continue;
+      for (std::size_t s = 0; s < sides.size(); ++s) {
+        const TSoilElem* adjacent = element->GetAdjacentElement(sides[s]);
+        if (adjacent && adjacent->IsActive()) continue;  // an inner side
+        TFreeSide side{element, s, {}};
+        element->GetNodeIds(sideNodes[s], side.Key.N1, side.Key.N2, side.Key.N3, side.Key.N4);
+        side.Key.Normalise();
+        own.push_back(side);
+      }
+    }
+  });
+  std::size_t total = FSoilLinks.size();
+  for (const std::vector<TFreeSide>& own : found) total += own.size();
+  FSoilLinks.reserve(total);
+  for (const std::vector<TFreeSide>& own : found)
+    for (const TFreeSide& side : own) AddSide(side.SoilElem, sides[side.Side], side.Key, true);
 }
 
 const TSoilSideLinker::TSoilElemSides* TSoilSideLinker::FindSides(const TLinkKey& key) const {

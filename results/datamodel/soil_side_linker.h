@@ -83,6 +83,9 @@ class TSoilSideLinker {
   void LinkInterfaces();
   void RegisterInterfaces();
   void LinkStructures(std::initializer_list<model::TStructureType> types, bool countUnmatched);
+  // Files the side under its key; a full build makes the two sides of a
+  // key each other's neighbours.
+  void AddSide(model::TSoilElem* element, model::TModelComponentType side, const TLinkKey& key, bool onlyUpdate);
   const TSoilElemSides* FindSides(const TLinkKey& key) const;
   void ReportFaults() const;
 

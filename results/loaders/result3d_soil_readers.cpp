@@ -2,8 +2,11 @@
 // point, or at the nodes of 15-node wedges), state parameters, plastic
 // points and their history, and the other per-stress-point values, pore
 // pressures and flows.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "model/mesh/shape_functions.h"
 #include "model/mesh/soil_element.h"
@@ -11,6 +14,7 @@
 #include "model/phases/gen_info.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/translation.h"
 
@@ -39,6 +43,56 @@ constexpr int kWedgeStressPointCount = 6;
 // The plastic-point history bits, in the order of the values a stress point
 // has in the history block.
 constexpr std::array<int, 5> kHistoryBits{1, 2, 3, 5, 6};
+
+// Elements a block of a parallel walk over the stress points takes.
+constexpr int kElementBlock = 4096;
+
+// Where a walk over the soil elements' stress points stopped, and why.
+struct TStressPointStop {
+  enum class Reason : std::uint8_t { rsNone, rsMissingPoint, rsWrongSize };
+  int Element = 0;
+  int Point = 0;
+  Reason Why = Reason::rsNone;
+};
+
+// Calls visit(e) for the element positions [0, count), block by block on
+// all cores; visit answers a stop (Why not rsNone) to end its block there.
+// Answers the stop met first in list order, as a walk in order would have
+// stopped; visit must write only what belongs to its element.
+template <class Visit>
+TStressPointStop WalkSoilStressPoints(int count, const Visit& visit) {
+  const int blocks = (std::max(count, 0) + kElementBlock - 1) / kElementBlock;
+  std::vector<TStressPointStop> stops(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Stress points of a step", blocks, [&](int b) {
+    for (int e = b * kElementBlock; e < std::min(count, (b + 1) * kElementBlock); ++e) {
+      const TStressPointStop stop = visit(e);
+      if (stop.Why == TStressPointStop::Reason::rsNone) continue;
+      stops[static_cast<std::size_t>(b)] = stop;
+      return;
+    }
+  });
+  for (const TStressPointStop& stop : stops)
+    if (stop.Why != TStressPointStop::Reason::rsNone) return stop;
+  return {};
+}
+
+// Calls apply(item) for every item, block by block on all cores.
+template <class Item, class Apply>
+void ForEachInBlocks(const std::vector<Item>& items, const Apply& apply) {
+  constexpr std::size_t kItems = 16384;
+  const auto blocks = static_cast<int>((items.size() + kItems - 1) / kItems);
+  runtime::ExecuteClaimedBlocks("Stress point values", blocks, [&](int b) {
+    const std::size_t first = static_cast<std::size_t>(b) * kItems;
+    for (std::size_t i = first; i < std::min(items.size(), first + kItems); ++i) apply(items[i]);
+  });
+}
+
+// Reports the element's stress point that the model lacks as the block's
+// missing stress point.
+void ReportMissingStressPoint(const TIntBlockView& block, const model::TSoilElem& element, int point) {
+  block.CheckStressPointID(
+      static_cast<std::int64_t>(element.GlobalID().AsZeroBasedIndex()) * element.NrStressPoints() + point + 1, 0);
+}
 
 }  // namespace
 
@@ -356,32 +410,39 @@ void TResult3DLoader::ReadPlasticPoints() {
   if (ResultData().IsRodkin() || DataModel().GetIsRodkin() || HasErrors() || StepFile() == nullptr) return;
   const TIntBlockView block = StepBlocks().Ints("PLASGPS", TBlockNeed::Optional);
   const bool present = block.HasValues();
-  const int nInt = NInt();
+  const int nInt = std::max(NInt(), 0);
   const model::TSoilElemList& elements = DataModel().SoilElementList();
-  // Filtered elements too: every soil stress point gets an indicator.
-  std::vector<std::pair<model::TStressPoint*, std::int32_t>> codes;
-  codes.reserve(static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(std::max(nInt, 0)));
-  for (int e = 0; e < elements.Count(); ++e) {
+  // Filtered elements too: every soil stress point gets an indicator. The
+  // codes are set only once all of them have been read.
+  std::vector<std::pair<model::TStressPoint*, std::int32_t>> codes(static_cast<std::size_t>(elements.Count()) *
+                                                                   static_cast<std::size_t>(nInt));
+  const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
     const model::TSoilElem* element = elements.Items(e);
-    if (element == nullptr) continue;
+    if (element == nullptr) return {};
     for (int k = 0; k < nInt; ++k) {
       const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
       model::TStressPoint* point = element->GetStressPoint(k);
-      if (point == nullptr) {
-        block.CheckStressPointID(
-            static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * element->NrStressPoints() + k + 1, 0);
-        return;
-      }
+      if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
       // The smallest integer has no absolute value to keep.
       if (present && (position >= block.Count() ||
-                      block.Values()[static_cast<std::size_t>(position)] == std::numeric_limits<std::int32_t>::min())) {
-        block.ReportWrongSize();
-        return;
-      }
-      codes.emplace_back(point, present ? block.Values()[static_cast<std::size_t>(position)] : 0);
+                      block.Values()[static_cast<std::size_t>(position)] == std::numeric_limits<std::int32_t>::min()))
+        return {e, k, TStressPointStop::Reason::rsWrongSize};
+      codes[static_cast<std::size_t>(position)] = {point,
+                                                   present ? block.Values()[static_cast<std::size_t>(position)] : 0};
     }
+    return {};
+  });
+  if (stop.Why == TStressPointStop::Reason::rsMissingPoint) {
+    ReportMissingStressPoint(block, *elements.Items(stop.Element), stop.Point);
+    return;
   }
-  for (const auto& [point, code] : codes) point->SetIPL(code);
+  if (stop.Why == TStressPointStop::Reason::rsWrongSize) {
+    block.ReportWrongSize();
+    return;
+  }
+  ForEachInBlocks(codes, [](const std::pair<model::TStressPoint*, std::int32_t>& code) {
+    if (code.first != nullptr) code.first->SetIPL(code.second);
+  });
 }
 
 void TResult3DLoader::ReadPlasticPointHistory() {
@@ -404,26 +465,32 @@ void TResult3DLoader::ReadPlasticPointHistory() {
   // A stress point has q values; with fewer than the five kinds only the
   // kinds it has values for are read.
   const int kinds = static_cast<int>(std::min<std::int64_t>(q, static_cast<std::int64_t>(kHistoryBits.size())));
-  std::vector<std::pair<model::TStressPoint*, model::TPlasticPointSet>> histories;
-  for (int e = 0; e < SoilElementCount(); ++e) {
-    const model::TSoilElem* element = DataModel().SoilElementList().Items(e);
-    if (element == nullptr || element->IsFiltered()) continue;
+  const model::TSoilElemList& elements = DataModel().SoilElementList();
+  // The histories are set only once all of them have been read.
+  std::vector<std::pair<model::TStressPoint*, model::TPlasticPointSet>> histories(static_cast<std::size_t>(points));
+  const TStressPointStop stop = WalkSoilStressPoints(SoilElementCount(), [&](int e) -> TStressPointStop {
+    const model::TSoilElem* element = elements.Items(e);
+    if (element == nullptr || element->IsFiltered()) return {};
     for (int k = 0; k < nInt; ++k) {
       model::TStressPoint* point = element->GetStressPoint(k);
-      if (point == nullptr) {
-        block.CheckStressPointID(
-            static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * element->NrStressPoints() + k + 1, 0);
-        return;
-      }
-      const std::int64_t first = q * (static_cast<std::int64_t>(e) * nInt + k);
+      if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
+      const std::int64_t at = static_cast<std::int64_t>(e) * nInt + k;
+      const std::int64_t first = q * at;
       model::TPlasticPointSet history;
       for (int i = 0; i < kinds; ++i)
         if (block.Values()[static_cast<std::size_t>(first + i)] != 0)
           history.Include(static_cast<model::TPlasticPointType>(kHistoryBits[static_cast<std::size_t>(i)]));
-      histories.emplace_back(point, history);
+      histories[static_cast<std::size_t>(at)] = {point, history};
     }
+    return {};
+  });
+  if (stop.Why == TStressPointStop::Reason::rsMissingPoint) {
+    ReportMissingStressPoint(block, *elements.Items(stop.Element), stop.Point);
+    return;
   }
-  for (const auto& [point, history] : histories) point->SetIPLHistory(history);
+  ForEachInBlocks(histories, [](const std::pair<model::TStressPoint*, model::TPlasticPointSet>& history) {
+    if (history.first != nullptr) history.first->SetIPLHistory(history.second);
+  });
 }
 
 }  // namespace vrk::results

@@ -90,25 +90,18 @@ void TAtomicDataProvider::PostProcessScalarData(const TDataQueryContext& context
   TDataProvider::PostProcessScalarData(context, value);
 }
 void TAtomicDataProvider::PostProcessVectorData(const TDataQueryContext& context, geometry::TVrkPointRec& value) {
-  const TResultData& store = context.GetResultData();
-  const TResultGroupSet source = SourceResultGroups(context);
-  store.ApplyUnitConversion(context.FContourType, value.X, source);
-  store.ApplyUnitConversion(context.FContourType, value.Y, source);
-  store.ApplyUnitConversion(context.FContourType, value.Z, source);
+  double* const components[] = {&value.X, &value.Y, &value.Z};
+  context.GetResultData().ApplyUnitConversion(context.FContourType, components, SourceResultGroups(context));
   TDataProvider::PostProcessVectorData(context, value);
 }
 void TAtomicDataProvider::PostProcessStressTensorData(const TDataQueryContext& context, TStressRec& value) {
-  const TResultData& store = context.GetResultData();
-  const TResultGroupSet source = SourceResultGroups(context);
-  for (double* c : {&value.Sxx, &value.Syy, &value.Szz, &value.Sxy, &value.Syz, &value.Szx})
-    store.ApplyUnitConversion(context.FContourType, *c, source);
+  double* const components[] = {&value.Sxx, &value.Syy, &value.Szz, &value.Sxy, &value.Syz, &value.Szx};
+  context.GetResultData().ApplyUnitConversion(context.FContourType, components, SourceResultGroups(context));
   TDataProvider::PostProcessStressTensorData(context, value);
 }
 void TAtomicDataProvider::PostProcessStrainTensorData(const TDataQueryContext& context, TStrainRec& value) {
-  const TResultData& store = context.GetResultData();
-  const TResultGroupSet source = SourceResultGroups(context);
-  for (double* c : {&value.Exx, &value.Eyy, &value.Ezz, &value.Gxy, &value.Gyz, &value.Gzx})
-    store.ApplyUnitConversion(context.FContourType, *c, source);
+  double* const components[] = {&value.Exx, &value.Eyy, &value.Ezz, &value.Gxy, &value.Gyz, &value.Gzx};
+  context.GetResultData().ApplyUnitConversion(context.FContourType, components, SourceResultGroups(context));
   TDataProvider::PostProcessStrainTensorData(context, value);
 }
 

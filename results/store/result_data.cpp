@@ -387,10 +387,18 @@ bool TResultData::UnitsChanged() {
 }
 
 void TResultData::ApplyUnitConversion(TContourType contourType, double& value, TResultGroupSet sourceGroups) const {
+  double* const one[] = {&value};
+  ApplyUnitConversion(contourType, one, sourceGroups);
+}
+
+void TResultData::ApplyUnitConversion(TContourType contourType, std::span<double* const> values,
+                                      TResultGroupSet sourceGroups) const {
   const TUnitType unitType = ContourTypeUnitTypes()[contourType];
+  // The factor the values are divided by first: 1 where nothing was rescaled.
+  double scale = 1.0;
   if (!IsDimensionless(unitType)) {
     if (sourceGroups.Empty()) {
-      value /= FModelUnitScale[unitType];
+      scale = FModelUnitScale[unitType];
     } else {
       // Only the groups whose unit changed hold a factor.
       std::uint64_t bits = sourceGroups.Bits();
@@ -398,7 +406,7 @@ void TResultData::ApplyUnitConversion(TContourType contourType, double& value, T
         const auto group = static_cast<std::size_t>(__builtin_ctzll(bits));
         bits &= bits - 1;
         if (FHeldUnitScale[group] != 1.0) {
-          value /= FHeldUnitScale[group];
+          scale = FHeldUnitScale[group];
           break;
         }
       }
@@ -407,7 +415,10 @@ void TResultData::ApplyUnitConversion(TContourType contourType, double& value, T
   const runtime::units::TUnitPrototype& storage = FProject.UnitOfType(FProject.StorageUnitConverter(), unitType);
   const runtime::units::TUnitPrototype& presentation =
       FProject.UnitOfType(FProject.PresentationUnitConverter(), unitType);
-  value = presentation.SourceToProject(value, &storage);
+  for (double* value : values) {
+    if (scale != 1.0) *value /= scale;
+    *value = presentation.SourceToProject(*value, &storage);
+  }
 }
 
 // ---- in-house library results ----

@@ -182,6 +182,11 @@ class TResultData {
   // buffers were rescaled counts); an empty set means the value comes from
   // the data model.
   void ApplyUnitConversion(model::TContourType contourType, double& value, TResultGroupSet sourceGroups) const;
+  // The same for several values of the quantity read from the same groups
+  // (the components of a vector or tensor), each converted exactly as on
+  // its own; the units are looked up once.
+  void ApplyUnitConversion(model::TContourType contourType, std::span<double* const> values,
+                           TResultGroupSet sourceGroups) const;
 
   // ---- in-house library results ----
   // The step's results when the in-house library delivers them (set by the

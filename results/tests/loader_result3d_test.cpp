@@ -340,6 +340,45 @@ TEST(Result3DLoaderSoil, PlasticIndicatorOfEveryStressPointFilteredOnesIncluded)
   EXPECT_EQ(elements.Items(1)->GetStressPoint(1)->GetIPL(), 0);
 }
 
+TEST(Result3DLoaderSoil, PlasticPointsOfALargeMeshAreReadInEveryBlockOrNotAtAll) {
+  // 8,640 tetrahedra: the indicators and histories are read on all cores,
+  // in blocks of 4,096 elements.
+  TTestProject3D project(12, 12, 10);
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  ASSERT_GT(elements.Count(), 2 * 4096);
+  const int points = 4 * elements.Count();
+  std::vector<std::int32_t> codes(static_cast<std::size_t>(points));
+  std::vector<std::int32_t> history(static_cast<std::size_t>(5 * points), 0);
+  for (int i = 0; i < points; ++i) {
+    codes[static_cast<std::size_t>(i)] = (i % 2 == 0 ? 1 : -1) * (i % 200);
+    // The second kind (bit 2) at every third point.
+    history[static_cast<std::size_t>(5 * i + 1)] = i % 3 == 0 ? 1 : 0;
+  }
+  // A filtered element of the middle block keeps the history it has.
+  model::TSoilElem& filtered = *elements.Items(6000);
+  filtered.SetIsFiltered(true);
+  filtered.GetStressPoint(0)->SetIPLHistory(model::TPlasticPointSet::FromBits(1u << 6));
+  project.WriteStep({Int("PLASGPS", codes), Int("IPLHIST", history)});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  for (const int e : {0, 4095, 4096, 8191, elements.Count() - 1})
+    for (int k = 0; k < 4; ++k) {
+      const model::TStressPoint& point = *elements.Items(e)->GetStressPoint(k);
+      EXPECT_EQ(point.GetIPL(), (4 * e + k) % 200) << e << " " << k;
+      EXPECT_EQ(point.IPLHistory().Bits(), (4 * e + k) % 3 == 0 ? 1u << 2 : 0u) << e << " " << k;
+    }
+  EXPECT_EQ(filtered.GetStressPoint(0)->IPLHistory().Bits(), 1u << 6);
+  EXPECT_EQ(filtered.GetStressPoint(1)->GetIPL(), (4 * 6000 + 1) % 200);
+
+  // A code without an absolute value in the last block: the step is
+  // refused and no indicator changes, not even in the first block.
+  std::vector<std::int32_t> damaged(static_cast<std::size_t>(points), 5);
+  damaged.back() = std::numeric_limits<std::int32_t>::min();
+  project.WriteStep({Int("PLASGPS", damaged)});
+  EXPECT_FALSE(project.Load({}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.PLASGPSI\n");
+  EXPECT_EQ(elements.Items(0)->GetStressPoint(1)->GetIPL(), 1);
+}
+
 // ---- per-stress-point values ----
 
 TEST(Result3DLoaderSoil, StressPointValuesSkipFilteredElementsInTheirPlace) {

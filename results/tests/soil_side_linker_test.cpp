@@ -13,6 +13,7 @@
 #include "model/structures/structure_loads.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "results/tests/buffer_test_mesh.h"
+#include "results/tests/tetra_box_model.h"
 
 namespace vrk::results {
 namespace {
@@ -212,6 +213,72 @@ TEST(SoilSideLinkerTest, WaterLoadsFollowTheActiveSoil) {
   EXPECT_EQ(soil2, nullptr);
   // Water loads on excavated soil are expected after an update.
   EXPECT_EQ(linker.UnmatchedStructureCount(), 0);
+}
+
+TEST(SoilSideLinkerTest, AnUpdateOfALargeMeshLinksTheWaterLoadsOfItsFreeSidesInEveryBlock) {
+  // 8,640 tetrahedra: an update searches the free sides on all cores, in
+  // blocks of 4,096 elements.
+  TDataModel model(nullptr, nullptr);
+  testing::BuildTetraBox(model, 12, 12, 10, {1, 1, 1});
+  model::TSoilElemList& elements = model.SoilElementList();
+  ASSERT_GT(elements.Count(), 2 * 4096);
+  const auto sidesOf = [](const model::TSoilElem& element) {
+    std::vector<model::TModelComponentType> sides;
+    for (int code = 0; code < 40; ++code)
+      if (element.SupportedSideTypes().Contains(static_cast<model::TModelComponentType>(code)))
+        sides.push_back(static_cast<model::TModelComponentType>(code));
+    return sides;
+  };
+  const auto freeSide = [&](model::TSoilElem& element) {
+    for (const model::TModelComponentType side : sidesOf(element))
+      if (element.GetAdjacentElement(side) == nullptr) return side;
+    return model::esNone;
+  };
+  // The free sides of the first and the last element on the box's surface.
+  model::TSoilElem* first = nullptr;
+  model::TSoilElem* last = nullptr;
+  for (model::TSoilElem* element : elements)
+    if (freeSide(*element) != model::esNone) {
+      if (first == nullptr) first = element;
+      last = element;
+    }
+  ASSERT_TRUE(first != nullptr && last->GlobalID().AsZeroBasedIndex() >= 2 * 4096);
+  // An element of the middle block is excavated: its neighbours' sides
+  // towards it turn free, its own sides stay unlinked.
+  model::TSoilElem* excavated = elements.Items(4096 + 2000);
+  ASSERT_EQ(freeSide(*excavated), model::esNone);
+  const model::TModelComponentType innerSide = sidesOf(*excavated).front();
+  model::TSoilElem* neighbour = excavated->GetAdjacentElement(innerSide);
+  excavated->SetIsActive(false);
+  model::TModelComponentType towardsExcavated = model::esNone;
+  for (const model::TModelComponentType side : sidesOf(*neighbour))
+    if (neighbour->GetAdjacentElement(side) == excavated) towardsExcavated = side;
+  // An inner side keeps no water load.
+  model::TSoilElem* inner = elements.Items(100);
+  ASSERT_EQ(freeSide(*inner), model::esNone);
+  const model::TModelComponentType innerOfInner = sidesOf(*inner).front();
+
+  model::TStructureList& structures = model.StructureList();
+  auto* onFirst = structures.Add(std::make_unique<TKeyedWaterLoad>(1, SideKeyOf(*first, freeSide(*first))));
+  auto* onLast = structures.Add(std::make_unique<TKeyedWaterLoad>(2, SideKeyOf(*last, freeSide(*last))));
+  auto* onOpened = structures.Add(std::make_unique<TKeyedWaterLoad>(3, SideKeyOf(*neighbour, towardsExcavated)));
+  auto* onInner = structures.Add(std::make_unique<TKeyedWaterLoad>(4, SideKeyOf(*inner, innerOfInner)));
+  model::TSoilStructureLink& link = model.SoilStructureLink();
+  TSoilSideLinker linker(model.Clusters(), elements, structures, link);
+  linker.Build(true);
+  EXPECT_EQ(link.GetLinkedWaterLoad(first, freeSide(*first)), onFirst);
+  EXPECT_EQ(link.GetLinkedWaterLoad(last, freeSide(*last)), onLast);
+  EXPECT_EQ(link.GetLinkedWaterLoad(neighbour, towardsExcavated), onOpened);
+  EXPECT_EQ(link.GetLinkedWaterLoad(excavated, innerSide), nullptr);
+  EXPECT_EQ(link.GetLinkedWaterLoad(inner, innerOfInner), nullptr);
+  model::TSoilElem *soil1 = nullptr, *soil2 = nullptr;
+  int side1 = 0, side2 = 0;
+  link.GetLinkedSoil(onInner, soil1, soil2, side1, side2);
+  EXPECT_EQ(soil1, nullptr);
+  link.GetLinkedSoil(onOpened, soil1, soil2, side1, side2);
+  EXPECT_EQ(soil1, neighbour);
+  EXPECT_EQ(soil2, nullptr);
+  EXPECT_EQ(linker.SurplusSideCount(), 0);
 }
 
 TEST(SoilSideLinkerTest, InterfaceIsLinkedToTheSoilOnBothFaces) {

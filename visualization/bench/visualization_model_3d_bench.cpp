@@ -367,8 +367,8 @@ class TGeneratedProject {
 
   // Opens "step" of "phase" (the first call) or changes to it (later
   // calls) as the program does, then loads the groups of "quantities" as a
-  // view showing them asks for them; false with Problem() set when the
-  // loader refuses.
+  // view showing them asks for them (none for an empty list); false with
+  // Problem() set when the loader refuses.
   bool LoadStep(int step, int phase, std::initializer_list<model::TContourType> quantities) {
     bool loaded = false;
     if (!Loader) {
@@ -383,7 +383,8 @@ class TGeneratedProject {
       FProblem = "step " + std::to_string(step) + ": " + Loader->LoadProblems();
       return false;
     }
-    return LoadGroups(quantities);
+    // No quantities: the groups are left to a later LoadGroups.
+    return quantities.size() == 0 || LoadGroups(quantities);
   }
 
   // Loads the groups of "quantities" not loaded yet, as a view does when it
@@ -538,20 +539,21 @@ BENCHMARK(BM_Shading3D)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // BM_Scale3D/N: a generated project of N x N x (N + N / 4) boxes (41: 514,386
 // tetrahedra; 51: 983,178; 65: 2,053,350; 88: 5,111,040, whose step files
-// hold 2.9 GB each) with every block of the reference project, on
-// the program's path as BM_Shading3D takes it: opening (project file,
-// phases, mesh and step 3 of phase 2 with the total displacements), the
-// first |u| shading, the vertical effective stress shading (its group
-// loaded as the view asks for it), and a step change to step 4 with both
-// quantities and the stress shading built again. The reference for the
-// step change is reading the step's file from disk into memory, in the
-// same run. Prints the counts, the bytes of the files, each time, and the
-// process's peak resident memory up to the step change's frame (the
-// generator runs in its own process before; the reference's copy of the
-// step file comes after). Each size is best run alone (--benchmark_filter=BM_Scale3D/41),
-// so that the peak belongs to it; the two largest need 7 and 18 GB of disk in
-// the temporary folder and 4 and 10 GB of memory. A "frame" here is the
-// view's plot data, not its pixels.
+// hold 2.9 GB each) with every block of the reference project, on the
+// program's path as BM_Shading3D takes it: opening (project file, phases,
+// mesh and step 3 of phase 2 with the total displacements), the first |u|
+// shading, the vertical effective stress shading (its group loaded as the
+// view asks for it), and a step change to step 4 with both quantities and
+// the stress shading built again, timed in its three parts. The reference
+// for the step change is reading the files it reads (the step's results
+// and its phase's files) from disk into memory, in the same run; the step
+// file alone is timed too. Prints the counts, the bytes of the files, each
+// time, and the process's peak resident memory up to the step change's
+// frame (the generator runs in its own process before; the reference's
+// copies of the files come after). Each size is best run alone
+// (--benchmark_filter=BM_Scale3D/41), so that the peak belongs to it; the
+// two largest need 7 and 18 GB of disk in the temporary folder and 4 and
+// 10 GB of memory. A "frame" here is the view's plot data, not its pixels.
 double Seconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
@@ -567,14 +569,19 @@ std::uintmax_t FolderBytes(const std::filesystem::path& folder, std::uintmax_t& 
   return total;
 }
 
-// Reads the file into memory; its time in seconds, or a negative value when
-// it cannot be read.
-double ReadSeconds(const std::filesystem::path& file) {
+// Reads the files into memory, each into a buffer of its own; the time in
+// seconds, or a negative value when one cannot be read.
+double ReadSeconds(const std::vector<std::string>& files) {
   const auto start = std::chrono::steady_clock::now();
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes(std::filesystem::file_size(file));
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return -1;
-  benchmark::DoNotOptimize(bytes.data());
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return -1;
+    std::vector<char> bytes(size);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return -1;
+    benchmark::DoNotOptimize(bytes.data());
+  }
   return Seconds(start);
 }
 
@@ -620,10 +627,16 @@ void BM_Scale3D(benchmark::State& state) {
     const double stressArea = show(model::ctSigzzE);
     const double stressFrameSeconds = Seconds(start);
     start = std::chrono::steady_clock::now();
-    if (!project.LoadStep(4, 2, {model::ctUtot, model::ctSigzzE})) {
+    if (!project.LoadStep(4, 2, {})) {
       state.SkipWithError(project.Problem().c_str());
       return;
     }
+    const double reloadSeconds = Seconds(start);
+    if (!project.LoadGroups({model::ctUtot, model::ctSigzzE})) {
+      state.SkipWithError(project.Problem().c_str());
+      return;
+    }
+    const double groupsSeconds = Seconds(start) - reloadSeconds;
     const double stepArea = show(model::ctSigzzE);
     const double stepSeconds = Seconds(start);
     // The peak of the program's path, taken before the reference holds the
@@ -632,7 +645,16 @@ void BM_Scale3D(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
-    const double readSeconds = ReadSeconds(project.Data() / "data.004");
+    // A step change reads the step's file and again three files of its
+    // phase (its step list, its water and its load file): the reference
+    // reads the same four.
+    const double stepFileSeconds = ReadSeconds({project.Dir->GetXXX(4)});
+    const double readSeconds =
+        ReadSeconds({project.Dir->GetXXX(4), project.Dir->GetWXX(2), project.Dir->GetLXX(2), project.Dir->GetSNN(2)});
+    if (stepFileSeconds < 0 || readSeconds < 0) {
+      state.SkipWithError("a file of step 4 could not be read");
+      return;
+    }
     const int elements = project.Model->SoilElementList().Count();
     const double legendLow = scene.Display.MinDisplayedValue(), legendHigh = scene.Display.MaxDisplayedValue();
     double load[3] = {0, 0, 0};
@@ -643,10 +665,13 @@ void BM_Scale3D(benchmark::State& state) {
         elements, project.Model->Nodes().Count(), 4 * elements, static_cast<double>(bytes) / 1e6,
         static_cast<double>(largest) / 1e6, runtime::LogicalProcessorCount(), load[0], load[1], load[2]);
     std::printf(
-        "  open %.3f s, first |u| frame %.3f s, stress frame %.3f s, step change %.3f s (reading the step "
-        "file %.3f s, ratio %.2f); peak memory %.0f MB (%.2f GB per million elements)\n",
+        "  open %.3f s, first |u| frame %.3f s, stress frame %.3f s, step change %.3f s (reading the step's "
+        "files %.3f s, ratio %.2f; the step file alone %.3f s, ratio %.2f); peak memory %.0f MB (%.2f GB per "
+        "million elements)\n",
         openSeconds, firstFrameSeconds, stressFrameSeconds, stepSeconds, readSeconds, stepSeconds / readSeconds,
-        peakBytes / 1e6, peakBytes / 1e9 / (elements / 1e6));
+        stepFileSeconds, stepSeconds / stepFileSeconds, peakBytes / 1e6, peakBytes / 1e9 / (elements / 1e6));
+    std::printf("  step change: the step's file and the model %.3f s, the shown groups %.3f s, the frame %.3f s\n",
+                reloadSeconds, groupsSeconds, stepSeconds - reloadSeconds - groupsSeconds);
     // The frames are real: their bands cover the box's surface, and the
     // stress shading spans a range.
     for (const double area : {displacementArea, stressArea, stepArea})
@@ -663,7 +688,9 @@ void BM_Scale3D(benchmark::State& state) {
     state.counters["first_frame_s"] = firstFrameSeconds;
     state.counters["stress_frame_s"] = stressFrameSeconds;
     state.counters["step_change_s"] = stepSeconds;
-    state.counters["read_step_file_s"] = readSeconds;
+    state.counters["read_step_files_s"] = readSeconds;
+    state.counters["read_step_file_alone_s"] = stepFileSeconds;
+    state.counters["step_ratio"] = stepSeconds / readSeconds;
     state.counters["peak_MB"] = peakBytes / 1e6;
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
   }
