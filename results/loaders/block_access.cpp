@@ -173,7 +173,7 @@ model::TNode* TBlockView<T>::Node(std::int64_t position, model::TNodeList& nodes
 
 template <class T>
 bool TBlockView<T>::CheckStressPointID(std::int64_t stressPointID, std::int64_t capacity) const {
-  if (stressPointID >= 1 && stressPointID < capacity) return true;
+  if (ValidStressPointID(stressPointID, capacity)) return true;
   FErrors->Add(InvalidStressPointText(stressPointID, FName));
   return false;
 }

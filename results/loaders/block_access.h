@@ -127,6 +127,10 @@ class TBlockView {
   // entries indexed by ID (1 .. capacity - 1); else records
   // "Invalid stress point %d in %s" and answers false.
   bool CheckStressPointID(std::int64_t stressPointID, std::int64_t capacity) const;
+  // The test of CheckStressPointID without its report.
+  static bool ValidStressPointID(std::int64_t stressPointID, std::int64_t capacity) {
+    return stressPointID >= 1 && stressPointID < capacity;
+  }
 
  private:
   bool CheckOrReport(bool ok) const;

@@ -12,6 +12,7 @@
 #include "model/phases/gen_info.h"
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/data_model.h"
+#include "results/loaders/stress_point_walk.h"
 #include "runtime/errors.h"
 #include "runtime/translation.h"
 
@@ -69,31 +70,39 @@ int TResult3DLoader::SoilElementCount() const { return DataModel().SoilElementLi
 
 bool TResult3DLoader::CollectSoilStressPoints(const TDblBlockView& block, std::int64_t count, int valuesPerPoint,
                                               std::optional<std::int64_t> capacity, std::vector<TSPTarget>& targets) {
-  targets.clear();
+  using loader3d::TStressPointStop;
   const int nInt = NInt();
   const model::TSoilElemList& elements = DataModel().SoilElementList();
-  targets.reserve(static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(std::max(0, nInt)));
-  for (int e = 0; e < elements.Count(); ++e) {
+  // Every stress point has its place in the list; those of filtered
+  // elements are left out at the end, keeping the order.
+  targets.assign(static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(std::max(0, nInt)),
+                 TSPTarget{0, nullptr});
+  const TStressPointStop stop = loader3d::WalkSoilStressPoints(elements.Count(), [&](int, int e) -> TStressPointStop {
     model::TSoilElem* element = elements.Items(e);
-    if (element == nullptr || element->IsFiltered()) continue;
+    if (element == nullptr || element->IsFiltered()) return {};
     for (int k = 0; k < nInt; ++k) {
       const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
-      if ((position + 1) * valuesPerPoint > count) {
-        block.ReportWrongSize();
-        return false;
-      }
+      if ((position + 1) * valuesPerPoint > count) return {e, k, TStressPointStop::Reason::rsWrongSize};
       model::TStressPoint* point = element->GetStressPoint(k);
-      if (point == nullptr) {
-        // A capacity of 0 makes the check fail and name the point.
-        block.CheckStressPointID(
-            static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * element->NrStressPoints() + k + 1, 0);
-        return false;
-      }
-      if (capacity && !block.CheckStressPointID(point->ID(), *capacity)) return false;
-      targets.push_back({position, point});
+      if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
+      if (capacity && !TDblBlockView::ValidStressPointID(point->ID(), *capacity))
+        return {e, k, TStressPointStop::Reason::rsOutOfCapacity, point->ID()};
+      targets[static_cast<std::size_t>(position)] = {position, point};
     }
+    return {};
+  });
+  switch (stop.Why) {
+    case TStressPointStop::Reason::rsNone:
+      std::erase_if(targets, [](const TSPTarget& target) { return target.Point == nullptr; });
+      return true;
+    case TStressPointStop::Reason::rsWrongSize: block.ReportWrongSize(); break;
+    case TStressPointStop::Reason::rsMissingPoint:
+      loader3d::ReportMissingStressPoint(block, *elements.Items(stop.Element), stop.Point);
+      break;
+    case TStressPointStop::Reason::rsOutOfCapacity: block.CheckStressPointID(stop.StressPointID, *capacity); break;
   }
-  return true;
+  targets.clear();
+  return false;
 }
 
 // ---- files ----

@@ -14,7 +14,7 @@
 #include "model/phases/gen_info.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
-#include "runtime/claimed_block_loop.h"
+#include "results/loaders/stress_point_walk.h"
 #include "runtime/errors.h"
 #include "runtime/translation.h"
 
@@ -44,55 +44,10 @@ constexpr int kWedgeStressPointCount = 6;
 // has in the history block.
 constexpr std::array<int, 5> kHistoryBits{1, 2, 3, 5, 6};
 
-// Elements a block of a parallel walk over the stress points takes.
-constexpr int kElementBlock = 4096;
-
-// Where a walk over the soil elements' stress points stopped, and why.
-struct TStressPointStop {
-  enum class Reason : std::uint8_t { rsNone, rsMissingPoint, rsWrongSize };
-  int Element = 0;
-  int Point = 0;
-  Reason Why = Reason::rsNone;
-};
-
-// Calls visit(e) for the element positions [0, count), block by block on
-// all cores; visit answers a stop (Why not rsNone) to end its block there.
-// Answers the stop met first in list order, as a walk in order would have
-// stopped; visit must write only what belongs to its element.
-template <class Visit>
-TStressPointStop WalkSoilStressPoints(int count, const Visit& visit) {
-  const int blocks = (std::max(count, 0) + kElementBlock - 1) / kElementBlock;
-  std::vector<TStressPointStop> stops(static_cast<std::size_t>(blocks));
-  runtime::ExecuteClaimedBlocks("Stress points of a step", blocks, [&](int b) {
-    for (int e = b * kElementBlock; e < std::min(count, (b + 1) * kElementBlock); ++e) {
-      const TStressPointStop stop = visit(e);
-      if (stop.Why == TStressPointStop::Reason::rsNone) continue;
-      stops[static_cast<std::size_t>(b)] = stop;
-      return;
-    }
-  });
-  for (const TStressPointStop& stop : stops)
-    if (stop.Why != TStressPointStop::Reason::rsNone) return stop;
-  return {};
-}
-
-// Calls apply(item) for every item, block by block on all cores.
-template <class Item, class Apply>
-void ForEachInBlocks(const std::vector<Item>& items, const Apply& apply) {
-  constexpr std::size_t kItems = 16384;
-  const auto blocks = static_cast<int>((items.size() + kItems - 1) / kItems);
-  runtime::ExecuteClaimedBlocks("Stress point values", blocks, [&](int b) {
-    const std::size_t first = static_cast<std::size_t>(b) * kItems;
-    for (std::size_t i = first; i < std::min(items.size(), first + kItems); ++i) apply(items[i]);
-  });
-}
-
-// Reports the element's stress point that the model lacks as the block's
-// missing stress point.
-void ReportMissingStressPoint(const TIntBlockView& block, const model::TSoilElem& element, int point) {
-  block.CheckStressPointID(
-      static_cast<std::int64_t>(element.GlobalID().AsZeroBasedIndex()) * element.NrStressPoints() + point + 1, 0);
-}
+using loader3d::ForEachInBlocks;
+using loader3d::ReportMissingStressPoint;
+using loader3d::TStressPointStop;
+using loader3d::WalkSoilStressPoints;
 
 }  // namespace
 
@@ -416,7 +371,7 @@ void TResult3DLoader::ReadPlasticPoints() {
   // codes are set only once all of them have been read.
   std::vector<std::pair<model::TStressPoint*, std::int32_t>> codes(static_cast<std::size_t>(elements.Count()) *
                                                                    static_cast<std::size_t>(nInt));
-  const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
+  const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int, int e) -> TStressPointStop {
     const model::TSoilElem* element = elements.Items(e);
     if (element == nullptr) return {};
     for (int k = 0; k < nInt; ++k) {
@@ -468,7 +423,7 @@ void TResult3DLoader::ReadPlasticPointHistory() {
   const model::TSoilElemList& elements = DataModel().SoilElementList();
   // The histories are set only once all of them have been read.
   std::vector<std::pair<model::TStressPoint*, model::TPlasticPointSet>> histories(static_cast<std::size_t>(points));
-  const TStressPointStop stop = WalkSoilStressPoints(SoilElementCount(), [&](int e) -> TStressPointStop {
+  const TStressPointStop stop = WalkSoilStressPoints(SoilElementCount(), [&](int, int e) -> TStressPointStop {
     const model::TSoilElem* element = elements.Items(e);
     if (element == nullptr || element->IsFiltered()) return {};
     for (int k = 0; k < nInt; ++k) {

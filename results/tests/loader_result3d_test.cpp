@@ -358,25 +358,35 @@ TEST(Result3DLoaderSoil, PlasticPointsOfALargeMeshAreReadInEveryBlockOrNotAtAll)
   model::TSoilElem& filtered = *elements.Items(6000);
   filtered.SetIsFiltered(true);
   filtered.GetStressPoint(0)->SetIPLHistory(model::TPlasticPointSet::FromBits(1u << 6));
-  project.WriteStep({Int("PLASGPS", codes), Int("IPLHIST", history)});
-  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  project.WriteStep({Int("PLASGPS", codes), Int("IPLHIST", history), Dbl("SIG_XX0", Ramp(points))});
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  const TBufStressData& stresses = project.Model.ResultData().StressData();
   for (const int e : {0, 4095, 4096, 8191, elements.Count() - 1})
     for (int k = 0; k < 4; ++k) {
       const model::TStressPoint& point = *elements.Items(e)->GetStressPoint(k);
       EXPECT_EQ(point.GetIPL(), (4 * e + k) % 200) << e << " " << k;
       EXPECT_EQ(point.IPLHistory().Bits(), (4 * e + k) % 3 == 0 ? 1u << 2 : 0u) << e << " " << k;
+      // The stresses of the points after a filtered element come from
+      // their own places.
+      EXPECT_EQ(stresses.StressPointStress(point.ID()).Sxx, 1 + 4 * e + k) << e << " " << k;
     }
   EXPECT_EQ(filtered.GetStressPoint(0)->IPLHistory().Bits(), 1u << 6);
+  EXPECT_EQ(stresses.StressPointStress(filtered.GetStressPoint(0)->ID()).Sxx, 0);
   EXPECT_EQ(filtered.GetStressPoint(1)->GetIPL(), (4 * 6000 + 1) % 200);
 
   // A code without an absolute value in the last block: the step is
-  // refused and no indicator changes, not even in the first block.
+  // refused and no indicator changes, not even in the first block; so
+  // with stresses too short by one, which stores none of them.
   std::vector<std::int32_t> damaged(static_cast<std::size_t>(points), 5);
   damaged.back() = std::numeric_limits<std::int32_t>::min();
   project.WriteStep({Int("PLASGPS", damaged)});
   EXPECT_FALSE(project.Load({}));
   EXPECT_EQ(project.LastErrors, "Wrong size of XXX.PLASGPSI\n");
   EXPECT_EQ(elements.Items(0)->GetStressPoint(1)->GetIPL(), 1);
+  project.WriteStep({Dbl("SIG_XX0", Ramp(points - 1, 1000))});
+  EXPECT_FALSE(project.Load({rgStresses}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_XX0R\n");
+  EXPECT_EQ(stresses.StressPointStress(elements.Items(0)->GetStressPoint(0)->ID()).Sxx, 1);
 }
 
 // ---- per-stress-point values ----

@@ -1,0 +1,75 @@
+#pragma once
+// The walks of the 3D step loader over the soil elements' stress points,
+// block by block on all cores. A reader checks every stress point before it
+// stores anything; a walk in order stops at the first point that fails, and
+// so does this one: each block stops at its first failure, and the failure
+// of the first block that has one is the walk's. The reader reports it on
+// the calling thread, as a walk in order would have.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "model/mesh/soil_element.h"
+#include "runtime/claimed_block_loop.h"
+
+namespace vrk::results::loader3d {
+
+// Elements a block of a walk takes.
+inline constexpr int kWalkElementBlock = 4096;
+
+// Where a walk stopped, and why; "StressPointID" is the ID that failed a
+// capacity check.
+struct TStressPointStop {
+  enum class Reason : std::uint8_t { rsNone, rsMissingPoint, rsWrongSize, rsOutOfCapacity };
+  int Element = 0;
+  int Point = 0;
+  Reason Why = Reason::rsNone;
+  std::int64_t StressPointID = 0;
+};
+
+// The number of blocks a walk over "count" elements takes.
+inline int WalkBlockCount(int count) { return (std::max(count, 0) + kWalkElementBlock - 1) / kWalkElementBlock; }
+
+// Calls visit(block, e) for the element positions [0, count), block by
+// block on all cores; visit answers a stop (Why not rsNone) to end its
+// block there. Answers the stop met first in list order. visit must write
+// only what belongs to its element or its block.
+template <class Visit>
+TStressPointStop WalkSoilStressPoints(int count, const Visit& visit) {
+  const int blocks = WalkBlockCount(count);
+  std::vector<TStressPointStop> stops(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Stress points of a step", blocks, [&](int b) {
+    for (int e = b * kWalkElementBlock; e < std::min(count, (b + 1) * kWalkElementBlock); ++e) {
+      const TStressPointStop stop = visit(b, e);
+      if (stop.Why == TStressPointStop::Reason::rsNone) continue;
+      stops[static_cast<std::size_t>(b)] = stop;
+      return;
+    }
+  });
+  for (const TStressPointStop& stop : stops)
+    if (stop.Why != TStressPointStop::Reason::rsNone) return stop;
+  return {};
+}
+
+// Calls apply(item) for every item, block by block on all cores; apply
+// must write only what belongs to its item.
+template <class Item, class Apply>
+void ForEachInBlocks(const std::vector<Item>& items, const Apply& apply) {
+  constexpr std::size_t kItems = 16384;
+  const auto blocks = static_cast<int>((items.size() + kItems - 1) / kItems);
+  runtime::ExecuteClaimedBlocks("Stress point values", blocks, [&](int b) {
+    const std::size_t first = static_cast<std::size_t>(b) * kItems;
+    for (std::size_t i = first; i < std::min(items.size(), first + kItems); ++i) apply(items[i]);
+  });
+}
+
+// Reports the element's stress point that the model lacks as the block's
+// invalid stress point (a capacity of 0 fails every ID).
+template <class Block>
+void ReportMissingStressPoint(const Block& block, const model::TSoilElem& element, int point) {
+  block.CheckStressPointID(
+      static_cast<std::int64_t>(element.GlobalID().AsZeroBasedIndex()) * element.NrStressPoints() + point + 1, 0);
+}
+
+}  // namespace vrk::results::loader3d
