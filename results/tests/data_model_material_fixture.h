@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "materials/base/material_classes.h"
 #include "materials/base/material_list.h"
 #include "materials/tests/material_test_classes.h"
 #include "materials/tests/query_test_classes.h"
@@ -24,6 +25,9 @@ class TDataModelMaterialFixture : public ::testing::Test, public materials::test
     model::InitializeDataModelTexts();
     UnregisterAllDataProviderClasses();
     RegisterProviderClasses();
+    // Only the stand-in classes: a soil factory an earlier test of the
+    // process registered would make soils of another class.
+    materials::UnregisterMaterialClasses();
     materials::testing::RegisterQueryClasses();
     FModel = std::make_unique<TDataModel>(nullptr, &Manager);
     FModel->SetCallType(model::TCallType::CalculationResults);
