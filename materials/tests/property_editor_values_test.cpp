@@ -14,6 +14,7 @@
 #include "materials/pages/default_colors.h"
 #include "materials/pages/property_editor_values.h"
 #include "materials/soil/soil_material.h"
+#include "materials/tests/material_test_classes.h"
 #include "objectmodel/enum_property.h"
 #include "objectmodel/object_manager.h"
 #include "objectmodel/property_kinds.h"
@@ -80,6 +81,8 @@ TEST(PropertyEditorValues, WholeAndLimitedNumbers) {
 }
 
 TEST(PropertyEditorValues, EnumerationsOfferTheirEnabledNamedValuesInVisualOrder) {
+  // The soil class is registered for this test only.
+  const testing::TMaterialTestBase registrations;
   objectmodel::TVrkObjectManager manager;
   RegisterSoilMaterialClass();
   objectmodel::TVrkOwned<TMatSoil> soil = TMatSoil::CreateSoil(&manager, smMC);

@@ -20,6 +20,7 @@
 #include "materials/soil/strategies/soft_soil_strategies.h"
 #include "materials/soil/strategies/ubc3d_strategy.h"
 #include "materials/soil/strategies/user_defined_strategy.h"
+#include "materials/tests/material_test_classes.h"
 #include "objectmodel/errors.h"
 #include "objectmodel/object_manager.h"
 
@@ -328,6 +329,8 @@ TEST(SoilTreeControllers, RegisteringThemAgainFailsOnTheGeneralPageAndChangesNot
 // parameters (the first set of a model in the process) still gets a
 // property for each of them, so that its parameters page shows them.
 TEST(SoilTreeControllers, ASetShowsTheParametersItsModelLentAfterItsPropertiesWereMade) {
+  // The soil class is registered for this test only.
+  const testing::TMaterialTestBase registrations;
   objectmodel::TVrkObjectManager manager;
   RegisterSoilMaterialClass();
   objectmodel::TVrkOwned<TMatSoil> soil = TMatSoil::CreateSoil(&manager, smMC);
