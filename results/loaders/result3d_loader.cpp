@@ -77,7 +77,7 @@ bool TResult3DLoader::CollectSoilStressPoints(const TDblBlockView& block, std::i
   // elements are left out at the end, keeping the order.
   targets.assign(static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(std::max(0, nInt)),
                  TSPTarget{0, nullptr});
-  const TStressPointStop stop = loader3d::WalkSoilStressPoints(elements.Count(), [&](int, int e) -> TStressPointStop {
+  const TStressPointStop stop = loader3d::WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
     model::TSoilElem* element = elements.Items(e);
     if (element == nullptr || element->IsFiltered()) return {};
     for (int k = 0; k < nInt; ++k) {

@@ -371,7 +371,7 @@ void TResult3DLoader::ReadPlasticPoints() {
   // codes are set only once all of them have been read.
   std::vector<std::pair<model::TStressPoint*, std::int32_t>> codes(static_cast<std::size_t>(elements.Count()) *
                                                                    static_cast<std::size_t>(nInt));
-  const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int, int e) -> TStressPointStop {
+  const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
     const model::TSoilElem* element = elements.Items(e);
     if (element == nullptr) return {};
     for (int k = 0; k < nInt; ++k) {
@@ -423,7 +423,7 @@ void TResult3DLoader::ReadPlasticPointHistory() {
   const model::TSoilElemList& elements = DataModel().SoilElementList();
   // The histories are set only once all of them have been read.
   std::vector<std::pair<model::TStressPoint*, model::TPlasticPointSet>> histories(static_cast<std::size_t>(points));
-  const TStressPointStop stop = WalkSoilStressPoints(SoilElementCount(), [&](int, int e) -> TStressPointStop {
+  const TStressPointStop stop = WalkSoilStressPoints(SoilElementCount(), [&](int e) -> TStressPointStop {
     const model::TSoilElem* element = elements.Items(e);
     if (element == nullptr || element->IsFiltered()) return {};
     for (int k = 0; k < nInt; ++k) {

@@ -28,20 +28,17 @@ struct TStressPointStop {
   std::int64_t StressPointID = 0;
 };
 
-// The number of blocks a walk over "count" elements takes.
-inline int WalkBlockCount(int count) { return (std::max(count, 0) + kWalkElementBlock - 1) / kWalkElementBlock; }
-
-// Calls visit(block, e) for the element positions [0, count), block by
-// block on all cores; visit answers a stop (Why not rsNone) to end its
-// block there. Answers the stop met first in list order. visit must write
-// only what belongs to its element or its block.
+// Calls visit(e) for the element positions [0, count), block by block on
+// all cores; visit answers a stop (Why not rsNone) to end its block there.
+// Answers the stop met first in list order. visit must write only what
+// belongs to its element.
 template <class Visit>
 TStressPointStop WalkSoilStressPoints(int count, const Visit& visit) {
-  const int blocks = WalkBlockCount(count);
+  const int blocks = (std::max(count, 0) + kWalkElementBlock - 1) / kWalkElementBlock;
   std::vector<TStressPointStop> stops(static_cast<std::size_t>(blocks));
   runtime::ExecuteClaimedBlocks("Stress points of a step", blocks, [&](int b) {
     for (int e = b * kWalkElementBlock; e < std::min(count, (b + 1) * kWalkElementBlock); ++e) {
-      const TStressPointStop stop = visit(b, e);
+      const TStressPointStop stop = visit(e);
       if (stop.Why == TStressPointStop::Reason::rsNone) continue;
       stops[static_cast<std::size_t>(b)] = stop;
       return;
