@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/mesh/soil_element.h"
+#include "results/buffers/buffer_tasks.h"
 #include "runtime/claimed_block_loop.h"
 
 namespace vrk::results::loader3d {
@@ -49,15 +50,12 @@ TStressPointStop WalkSoilStressPoints(int count, const Visit& visit) {
   return {};
 }
 
-// Calls apply(item) for every item, block by block on all cores; apply
-// must write only what belongs to its item.
+// Calls apply(item) for every item, in ranges on all cores; apply must
+// write only what belongs to its item.
 template <class Item, class Apply>
 void ForEachInBlocks(const std::vector<Item>& items, const Apply& apply) {
-  constexpr std::size_t kItems = 16384;
-  const auto blocks = static_cast<int>((items.size() + kItems - 1) / kItems);
-  runtime::ExecuteClaimedBlocks("Stress point values", blocks, [&](int b) {
-    const std::size_t first = static_cast<std::size_t>(b) * kItems;
-    for (std::size_t i = first; i < std::min(items.size(), first + kItems); ++i) apply(items[i]);
+  buffer_detail::ForClaimedRanges("Stress point values", static_cast<int>(items.size()), [&](int first, int last) {
+    for (int i = first; i <= last; ++i) apply(items[static_cast<std::size_t>(i)]);
   });
 }
 
