@@ -111,14 +111,24 @@ void TNumericalBlock::ReadItem(int position, void* target) {
                       "a value of block " + FullName());
 }
 
-void TNumericalBlock::CopyValuesToBuffer(void* target, int startFrom, int values) {
-  if (values <= 0) return;
+void TNumericalBlock::CheckCopyRange(int startFrom, int values) {
   const std::int64_t count = Count();
   if (startFrom < 0 || static_cast<std::int64_t>(startFrom) + values > count)
     throw runtime::EIndexOutOfBounds("Block \"" + FullName() + "\": cannot copy " + std::to_string(values) +
                                      " values from position " + std::to_string(startFrom) + ", the block holds " +
                                      std::to_string(count) + " values");
+}
+
+void TNumericalBlock::CopyValuesToBuffer(void* target, int startFrom, int values) {
+  if (values <= 0) return;
+  CheckCopyRange(startFrom, values);
   EnsureCached();
+  ReadValuesToBuffer(target, startFrom, values);
+}
+
+void TNumericalBlock::ReadValuesToBuffer(void* target, int startFrom, int values) {
+  if (values <= 0) return;
+  CheckCopyRange(startFrom, values);
   const std::int64_t offset = static_cast<std::int64_t>(startFrom) * FItemSize;
   const std::size_t bytes = static_cast<std::size_t>(values) * static_cast<std::size_t>(FItemSize);
   if (BlockIsInMemory())

@@ -6,7 +6,9 @@
 // Values are kept as raw little-endian bytes. Count is known from the block
 // header without reading values. Loaders copy many values at once with
 // CopyValuesToBuffer, which in cmNoCache reads straight from the file into
-// the caller's buffer and in cmCacheOnDemand reads the block once.
+// the caller's buffer and in cmCacheOnDemand reads the block once, or with
+// ReadValuesToBuffer, which reads straight into the caller's buffer unless
+// the block is held in memory already.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,10 @@ class TNumericalBlock : public TDataBlock {
   // Copies "values" raw values from position "startFrom" into "target"
   // (nothing when "values" is 0 or less). The range must lie in 0..Count.
   void CopyValuesToBuffer(void* target, int startFrom, int values);
+  // The same, except that a block of a cmCacheOnDemand file not cached yet
+  // is read straight into "target" and stays uncached: for a reader that
+  // takes the values once, so that they are not held twice.
+  void ReadValuesToBuffer(void* target, int startFrom, int values);
   // Writes "values" raw values from "source" at "position", or appends them
   // when "position" is negative; grows the block as needed. A single value
   // of a cmNoCache block goes straight into the file (position below Count).
@@ -68,6 +74,7 @@ class TNumericalBlock : public TDataBlock {
  private:
   void Reallocate(std::int64_t capacityBytes);
   void GrowForInsert();
+  void CheckCopyRange(int startFrom, int values);
 
   int FItemSize;
   TValueStorage FBytes;

@@ -63,6 +63,14 @@ TEST(BinaryFileModes, CacheOnDemandReadsABlockOnceAtItsFirstAccess) {
   EXPECT_FALSE(block.Cached());
   block.CopyValuesToBuffer(nullptr, 0, 0);  // nothing to copy: no read
   EXPECT_FALSE(block.Cached());
+  // A reader that takes the values once reads them from the file, and the
+  // block keeps no copy; the range is checked as for a cached copy.
+  double values[3] = {};
+  block.ReadValuesToBuffer(values, 1, 2);
+  EXPECT_EQ(values[0], 2.5);
+  EXPECT_EQ(values[1], 3.5);
+  EXPECT_FALSE(block.Cached());
+  EXPECT_THROW(block.ReadValuesToBuffer(values, 2, 2), runtime::EIndexOutOfBounds);
   EXPECT_EQ(block.GetValue(1), 2.5);
   EXPECT_TRUE(block.Cached());
   EXPECT_TRUE(block.ReadOnly());

@@ -197,9 +197,7 @@ TBlockView<T> TBlockAccess::Lookup(std::string_view blockName, files::TBlockType
     if (need == TBlockNeed::Required) FErrors.Add(UnableToFindText(name));
     return TBlockView<T>(std::move(name), FErrors);
   }
-  std::vector<T> values(static_cast<std::size_t>(block->Count()));
-  block->CopyValuesToBuffer(values.data(), 0, block->Count());
-  return TBlockView<T>(std::move(name), FErrors, std::move(values));
+  return TBlockView<T>(std::move(name), FErrors, *block);
 }
 
 TIntBlockView TBlockAccess::Ints(std::string_view blockName, TBlockNeed need) const {

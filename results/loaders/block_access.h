@@ -16,7 +16,8 @@
 //
 // Lifetimes: a TBlockAccess and its views refer to the file and the error
 // list without owning them; both must outlive them. The views copy the
-// values, so they stay valid when the block is not touched again.
+// values, so they stay valid when the block is not touched again; a block
+// of a file read on demand is read straight into its view and not cached.
 
 #include <cstdint>
 #include <span>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "files/block_types.h"
+#include "results/buffers/buffer_tasks.h"
 
 namespace vrk::files {
 class TBinaryFile;
@@ -77,9 +79,18 @@ bool NodeNumberFromDouble(double value, std::int32_t& number);
 template <class T>
 class TBlockView {
  public:
+  // The values' array: made without zeroing it first, as it is read into
+  // right after.
+  using TValues = std::vector<T, buffer_detail::TUnsetValueAllocator<T>>;
+
   TBlockView(std::string qualifiedName, TLoadErrors& errors) : FName(std::move(qualifiedName)), FErrors(&errors) {}
-  TBlockView(std::string qualifiedName, TLoadErrors& errors, std::vector<T> values)
+  TBlockView(std::string qualifiedName, TLoadErrors& errors, TValues values)
       : FName(std::move(qualifiedName)), FErrors(&errors), FPresent(true), FValues(std::move(values)) {}
+  // The values of "block", read once (the block is not kept in memory for
+  // them).
+  template <class TBlock>
+  TBlockView(std::string qualifiedName, TLoadErrors& errors, TBlock& block)
+      : TBlockView(std::move(qualifiedName), errors, ReadValues(block)) {}
 
   const std::string& QualifiedName() const { return FName; }
   bool Present() const { return FPresent; }
@@ -134,11 +145,17 @@ class TBlockView {
 
  private:
   bool CheckOrReport(bool ok) const;
+  template <class TBlock>
+  static TValues ReadValues(TBlock& block) {
+    TValues values(static_cast<std::size_t>(block.Count()));
+    block.ReadValuesToBuffer(values.data(), 0, block.Count());
+    return values;
+  }
 
   std::string FName;
   TLoadErrors* FErrors;
   bool FPresent = false;
-  std::vector<T> FValues;
+  TValues FValues;
   mutable bool FReadPastEnd = false;
 };
 

@@ -42,9 +42,7 @@ template <typename T, typename TBlock>
 TBlockView<T> ViewOf(TBlock* block, TLoadErrors& errors) {
   constexpr files::TBlockType kType = std::is_same_v<T, double> ? files::btDouble : files::btInteger;
   if (block == nullptr) return TBlockView<T>("", errors);
-  std::vector<T> values(static_cast<std::size_t>(block->Count()));
-  if (!values.empty()) block->CopyValuesToBuffer(values.data(), 0, block->Count());
-  return TBlockView<T>(files::FullBlockName(block->Name(), kType), errors, std::move(values));
+  return TBlockView<T>(files::FullBlockName(block->Name(), kType), errors, *block);
 }
 
 bool IsLoadPreviewCall(TCallType callType) {

@@ -302,9 +302,29 @@ void TResultData::ExtrapolateStrains(TResultGroupSet resultGroups, const TSoilEl
     if (resultGroups.Contains(group)) StrainBuffer(group).SmoothNodeData(*FNodeSmoothInformation, soilElements);
 }
 
+namespace {
+
+// The groups ExtrapolateData smooths into node values.
+TResultGroupSet SmoothedResultGroups() {
+  TResultGroupSet groups = {
+      rgTotalStrains, rgIncrementalStrains, rgPhaseStrains,       rgStresses,        rgStateParameters,
+      rgHeatFlow,     rgExcessPorePressure, rgSteadyPorePressure, rgGroundwaterFlow, rgHydraulicGradient,
+      rgFlowEPP,      rgActualPermeability, rgVapourFlux};
+  for (TResultGroup group : kSPValueResultGroups) groups.Include(group);
+  return groups;
+}
+
+}  // namespace
+
+bool TResultData::NeedsNodeSmoothing(TResultGroupSet resultGroups) {
+  static const TResultGroupSet smoothed = SmoothedResultGroups();
+  return (resultGroups.Bits() & smoothed.Bits()) != 0;
+}
+
 void TResultData::ExtrapolateData(TResultGroupSet resultGroups, const TNodeList& nodeList,
                                   const TSoilElemList& soilElementList,
                                   std::span<const TSmoothStructureInfo> structures) {
+  if (!NeedsNodeSmoothing(resultGroups)) return;
   TNodeSmoothInformation& info = *FNodeSmoothInformation;
   info.Clear();
   info.Build(nodeList, soilElementList, FProject.CountSoilMaterials(), structures);

@@ -157,11 +157,16 @@ class TResultData {
   // Rebuilds the node smoothing information and smooths every buffer of
   // the groups into node values. "structures" describes the step's
   // structures for the smoothing (the data model fills it from its
-  // structure list and soil-structure link).
+  // structure list and soil-structure link). A set without a smoothed group
+  // (the displacements alone, as a step change loads them first) leaves the
+  // information as it is: nothing is smoothed, and the buffers smoothed
+  // before keep the information they were smoothed with.
   void ExtrapolateData(TResultGroupSet resultGroups, const model::TNodeList& nodeList,
                        const model::TSoilElemList& soilElementList,
                        std::span<const TSmoothStructureInfo> structures = {});
   void ExtrapolateStrains(TResultGroupSet resultGroups, const model::TSoilElemList& soilElements);
+  // Whether ExtrapolateData smooths a group of "resultGroups".
+  static bool NeedsNodeSmoothing(TResultGroupSet resultGroups);
   // Rescales the buffers from the backup to the presentation units. False,
   // and nothing changed, when the force, length and time units are the
   // same in both. The hydraulic gradient has no unit and is not rescaled.

@@ -201,13 +201,24 @@ TEST_F(ResultDataTest, ExtrapolationSmoothsTheLoadedBuffers) {
       FStore->PSteadyWithSuction().SetStressPointValue(sp->ID(), -9.81 * (3 - sp->Coord().Y));
     }
   FStore->PSteadyWithSuction().SetHasValueInStressPoints(true);
+  auto expectNodeValues = [&] {
+    for (const TSoilElem* element : FMesh.Elements)
+      for (const TNode* node : element->Nodes()) {
+        EXPECT_NEAR(FStore->StressData().NodeStress(node->ID(), *element, true).Sxx, -10 * node->Coord().Y, 1e-9);
+        EXPECT_NEAR(FStore->PSteadyWithSuction().NodeValue(node->ID(), *element, true), -9.81 * (3 - node->Coord().Y),
+                    1e-9);
+      }
+  };
+  // Displacements alone smooth nothing and build no smoothing information.
+  FStore->ExtrapolateData({rgTotalDisplacements}, FMesh.Nodes, FMesh.Elements);
+  EXPECT_FALSE(FStore->NodeSmoothInformation().Built());
   FStore->ExtrapolateData({rgStresses, rgSteadyPorePressure}, FMesh.Nodes, FMesh.Elements);
-  for (const TSoilElem* element : FMesh.Elements)
-    for (const TNode* node : element->Nodes()) {
-      EXPECT_NEAR(FStore->StressData().NodeStress(node->ID(), *element, true).Sxx, -10 * node->Coord().Y, 1e-9);
-      EXPECT_NEAR(FStore->PSteadyWithSuction().NodeValue(node->ID(), *element, true), -9.81 * (3 - node->Coord().Y),
-                  1e-9);
-    }
+  expectNodeValues();
+  // A later load of the displacements leaves the information the smoothed
+  // buffers read their node values through.
+  FStore->ExtrapolateData({rgTotalDisplacements}, FMesh.Nodes, FMesh.Elements);
+  EXPECT_TRUE(FStore->NodeSmoothInformation().Built());
+  expectNodeValues();
 }
 
 TEST_F(ResultDataTest, LengthUnitChangeMakesDisplacementsAThousandTimesLarger) {

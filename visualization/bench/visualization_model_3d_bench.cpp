@@ -388,11 +388,14 @@ class TGeneratedProject {
   }
 
   // Loads the groups of "quantities" not loaded yet, as a view does when it
-  // is asked to show them.
+  // is asked to show them (the program's project manager: the groups the
+  // data model holds already are not read again).
   bool LoadGroups(std::initializer_list<model::TContourType> quantities) {
     const results::TResultGroupSet needed = results::CreateContourList(std::vector(quantities));
+    const results::TResultGroupSet missing = needed - Model->LoadedResultGroups();
     Model->SetLoadedResultGroups(needed);
-    if (!Loader->LoadResultGroups(needed)) {
+    if (missing.Empty()) return true;
+    if (!Loader->LoadResultGroups(missing)) {
       FProblem = "step " + std::to_string(Model->Step()) + " groups: " + Loader->LoadProblems();
       return false;
     }
