@@ -54,11 +54,18 @@ if(VRK_SANITIZE)
 endif()
 
 # Unity builds: a target's sources are compiled in batches, so the headers
-# they share are parsed once per batch instead of once per file; for the
-# test programs, whose files each expand the test framework's templates,
-# that is most of their compile time. A file's helpers in an anonymous
+# they share are parsed once per batch instead of once per file, and the
+# inline and template code they share (the standard containers, GoogleTest's
+# templates), which the sanitizers instrument anew in every translation
+# unit, is compiled once per batch. A file's helpers in an anonymous
 # namespace share the batch with other files of its target: their names
 # must not collide.
+# Batches of up to 32 sources. Against batches of eight, measured on the
+# sanitizer build (-Og -g1), processor time of all batches of a target:
+#   vrk_results (117 sources)     262 s at 8, 215 s at 16
+#   results_tests (71 sources)    199 s at 8, 139 s at 16, 111 s at 32
+# A target's batches are made the same size (40 sources: two of 20, not 32
+# and 8), so that its last batch does not run alone.
 # VRK_UNITY_BATCH_SIZE overrides every target's batch size; 0 puts all of a
 # target's sources in one batch, which shows every pair of file-local names
 # that would meet in some batch as sources come and go.
@@ -67,6 +74,14 @@ function(vrk_unity_build target batch)
   if(VRK_UNITY_BUILD)
     if(NOT VRK_UNITY_BATCH_SIZE STREQUAL "")
       set(batch ${VRK_UNITY_BATCH_SIZE})
+    elseif(batch GREATER 0)
+      get_target_property(sources ${target} SOURCES)
+      list(FILTER sources INCLUDE REGEX "\\.(cpp|c)$")
+      list(LENGTH sources count)
+      if(count GREATER batch)
+        math(EXPR batches "(${count} + ${batch} - 1) / ${batch}")
+        math(EXPR batch "(${count} + ${batches} - 1) / ${batches}")
+      endif()
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
@@ -118,7 +133,7 @@ function(_vrk_test_program target prefix library sources with_qt)
   # and finds nothing the libraries' own instrumentation does not. The
   # program is still linked with the sanitizer runtimes.
   _vrk_uninstrumented(${target})
-  vrk_unity_build(${target} 8)
+  vrk_unity_build(${target} 32)
   if(with_qt)
     # Widget tests need a QApplication; it runs on the offscreen platform.
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
@@ -161,7 +176,7 @@ function(vrk_library)
   add_library(vrk_${name} STATIC ${sources})
   target_include_directories(vrk_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(vrk_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
-  vrk_unity_build(vrk_${name} 8)
+  vrk_unity_build(vrk_${name} 32)
   set(unit_header "${name}/${name}_unit.h")
   set(unit_function "vrk::${namespace}::LibraryUnit")
 
@@ -171,7 +186,7 @@ function(vrk_library)
     set_target_properties(vrk_${name}_gui PROPERTIES AUTOMOC ON)
     target_link_libraries(vrk_${name}_gui PUBLIC vrk_${name} ${ARG_GUI_DEPS} Qt6::Widgets)
     vrk_precompile_headers(vrk_${name}_gui QT)
-    vrk_unity_build(vrk_${name}_gui 8)
+    vrk_unity_build(vrk_${name}_gui 32)
   endif()
 
   file(GLOB test_sources CONFIGURE_DEPENDS "${dir}/tests/*.cpp")
@@ -209,6 +224,6 @@ function(vrk_library)
     # unoptimised and without debug information, as test code is.
     _vrk_uninstrumented(${name}_bench)
     target_compile_options(${name}_bench PRIVATE "$<$<CONFIG:Debug>:-O0;-g0>")
-    vrk_unity_build(${name}_bench 8)
+    vrk_unity_build(${name}_bench 32)
   endif()
 endfunction()
