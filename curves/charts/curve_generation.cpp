@@ -341,7 +341,7 @@ void SelectCurvePhases(TGraph& graph, TCurve& curve, std::int32_t currentPhase,
 TCurve& SaveDynamicCurve(TGraph& graph, const TCurveDataContainer& container, int curveNo, const TDynamicPoint& point,
                          model::TContourType contourType, TDynamicCurveKind kind, const TCurvePoints* curvePoints,
                          std::int32_t currentPhase, const std::function<void(TGraph&, TCurve&)>& askPhases,
-                         const TResponseSpectrumSettings& response) {
+                         const TResponseSpectrumChartSettings& response) {
   const bool added = curveNo < 1 || curveNo > graph.NrCurves();
   TCurve& curve = added ? graph.AddCurve() : graph.Curve(curveNo - 1);
   curve.InvX = false;

@@ -120,7 +120,7 @@ enum TDynamicCurveKind : std::uint8_t { dkFourierAmplitude, dkFourierPower, dkAr
 
 // The settings of a response spectrum: the damping ratio (a fraction) and
 // the largest period.
-struct TResponseSpectrumSettings {
+struct TResponseSpectrumChartSettings {
   double Zeta = 0.05;
   double EndTime = 10;
   bool InvertY = false;
@@ -144,7 +144,7 @@ void SelectCurvePhases(TGraph& graph, TCurve& curve, std::int32_t currentPhase,
 TCurve& SaveDynamicCurve(TGraph& graph, const TCurveDataContainer& container, int curveNo, const TDynamicPoint& point,
                          model::TContourType contourType, TDynamicCurveKind kind, const TCurvePoints* curvePoints,
                          std::int32_t currentPhase, const std::function<void(TGraph&, TCurve&)>& askPhases,
-                         const TResponseSpectrumSettings& response = {});
+                         const TResponseSpectrumChartSettings& response = {});
 
 // Writes an amplification curve: the ratio of the spectra of "top" and
 // "bottom" (both of the same origin) of the quantity over dynamic time, for

@@ -408,7 +408,7 @@ void TCurveGenFrameDynamic::BuildTree() {
 
 TCurve& TCurveGenFrameDynamic::SaveChanges() {
   TDynamicCurveKind kind = FKind;
-  TResponseSpectrumSettings response;
+  TResponseSpectrumChartSettings response;
   if (FKind == dkResponseSpectrum) {
     response.Zeta = edtZeta->value() / 100;
     response.EndTime = edtEndTime->value();
