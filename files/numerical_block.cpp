@@ -123,12 +123,16 @@ void TNumericalBlock::CopyValuesToBuffer(void* target, int startFrom, int values
   if (values <= 0) return;
   CheckCopyRange(startFrom, values);
   EnsureCached();
-  ReadValuesToBuffer(target, startFrom, values);
+  CopyCheckedRange(target, startFrom, values);
 }
 
 void TNumericalBlock::ReadValuesToBuffer(void* target, int startFrom, int values) {
   if (values <= 0) return;
   CheckCopyRange(startFrom, values);
+  CopyCheckedRange(target, startFrom, values);
+}
+
+void TNumericalBlock::CopyCheckedRange(void* target, int startFrom, int values) {
   const std::int64_t offset = static_cast<std::int64_t>(startFrom) * FItemSize;
   const std::size_t bytes = static_cast<std::size_t>(values) * static_cast<std::size_t>(FItemSize);
   if (BlockIsInMemory())

@@ -75,6 +75,8 @@ class TNumericalBlock : public TDataBlock {
   void Reallocate(std::int64_t capacityBytes);
   void GrowForInsert();
   void CheckCopyRange(int startFrom, int values);
+  // From memory when the block is held there, else from the file.
+  void CopyCheckedRange(void* target, int startFrom, int values);
 
   int FItemSize;
   TValueStorage FBytes;

@@ -304,7 +304,7 @@ void TResultData::ExtrapolateStrains(TResultGroupSet resultGroups, const TSoilEl
 
 namespace {
 
-// The groups ExtrapolateData smooths into node values.
+// The groups ExtrapolateData smooths into node values (each branch below).
 TResultGroupSet SmoothedResultGroups() {
   TResultGroupSet groups = {
       rgTotalStrains, rgIncrementalStrains, rgPhaseStrains,       rgStresses,        rgStateParameters,
@@ -314,12 +314,12 @@ TResultGroupSet SmoothedResultGroups() {
   return groups;
 }
 
-}  // namespace
-
-bool TResultData::NeedsNodeSmoothing(TResultGroupSet resultGroups) {
+bool NeedsNodeSmoothing(TResultGroupSet resultGroups) {
   static const TResultGroupSet smoothed = SmoothedResultGroups();
   return (resultGroups.Bits() & smoothed.Bits()) != 0;
 }
+
+}  // namespace
 
 void TResultData::ExtrapolateData(TResultGroupSet resultGroups, const TNodeList& nodeList,
                                   const TSoilElemList& soilElementList,

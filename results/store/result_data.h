@@ -165,8 +165,6 @@ class TResultData {
                        const model::TSoilElemList& soilElementList,
                        std::span<const TSmoothStructureInfo> structures = {});
   void ExtrapolateStrains(TResultGroupSet resultGroups, const model::TSoilElemList& soilElements);
-  // Whether ExtrapolateData smooths a group of "resultGroups".
-  static bool NeedsNodeSmoothing(TResultGroupSet resultGroups);
   // Rescales the buffers from the backup to the presentation units. False,
   // and nothing changed, when the force, length and time units are the
   // same in both. The hydraulic gradient has no unit and is not rescaled.
