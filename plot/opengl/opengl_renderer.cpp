@@ -432,6 +432,19 @@ void TOpenGLRenderer::DoPlotRecsAt(int x, int y, int pickSize, std::vector<TPlot
       drawingBuffer = true;
     }
   }
+  const int x0 = x - pickSize < 1 ? 0 : x - pickSize, x1 = std::min(x + pickSize, w - 1);
+  const int y0 = y - pickSize < 1 ? 0 : y - pickSize, y1 = std::min(y + pickSize, h - 1);
+  const int cols = x1 - x0 + 1, rows = y1 - y0 + 1;
+  // Only the pixels around the point are read back: the pass clears and
+  // fills no others (a pass over the whole view per pointer move cost a
+  // full frame's fill each time).
+  struct TScissor {
+    TScissor(int left, int bottom, int width, int height) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(left, bottom, width, height);
+    }
+    ~TScissor() { glDisable(GL_SCISSOR_TEST); }
+  } scissor(x0, h - y1 - 1, cols, rows);
   FOpenGLRuntimeSettings->Reset();
   ClearBuffers();
   SetupView();
@@ -443,9 +456,6 @@ void TOpenGLRenderer::DoPlotRecsAt(int x, int y, int pickSize, std::vector<TPlot
     FProgressFuncs->EndProgress();
   }
   glFinish();
-  const int x0 = x - pickSize < 1 ? 0 : x - pickSize, x1 = std::min(x + pickSize, w - 1);
-  const int y0 = y - pickSize < 1 ? 0 : y - pickSize, y1 = std::min(y + pickSize, h - 1);
-  const int cols = x1 - x0 + 1, rows = y1 - y0 + 1;
   std::vector<GLubyte> pixels(static_cast<std::size_t>(cols) * rows * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x0, h - y1 - 1, cols, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

@@ -120,7 +120,7 @@ TEST_F(TriangleRenderers, PickingFindsEachTriangle) {
   for (int level = 1; level <= 6; ++level) {
     scene.SetLevel(level);
     const auto triangles = AddTriangles(true);
-    scene.Renderer->Render();
+    const TRgbImage before = scene.RenderToPng("picking_level" + std::to_string(level));
     for (TPlotRecTriangle* triangle : triangles) {
       int x = 0, y = 0;
       Centroid(triangle->P1(), triangle->P2(), triangle->P3(), x, y);
@@ -128,6 +128,13 @@ TEST_F(TriangleRenderers, PickingFindsEachTriangle) {
       ASSERT_EQ(hits.size(), 1u) << "level " << level;
       EXPECT_EQ(hits[0], triangle) << "level " << level;
     }
+    // A wider pick at a grid corner meets the four cells around it, nearest
+    // first; the picture drawn after the picks is the whole picture again.
+    int x = 0, y = 0;
+    scene.Renderer->WorldToClient(GridPoint(2, 2), x, y);
+    const auto around = scene.Renderer->PlotRecsAt(x, y, 3);
+    EXPECT_GE(std::set<TPlotRec*>(around.begin(), around.end()).size(), 4u) << "level " << level;
+    EXPECT_EQ(scene.RenderToPng("picking_after_level" + std::to_string(level)).Rgb, before.Rgb) << "level " << level;
   }
 }
 
