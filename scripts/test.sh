@@ -10,7 +10,8 @@ jobs="$(nproc)"
 # ccache hits across clones in other folders (CI builds a fresh clone).
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 # The optimisation for debugging and line tables only: sanitizer reports
-# keep file and line, every check stays on, and assertions stay on. It
+# keep file and line, the checks stay on (but two, see CMakeLists.txt), and
+# assertions stay on. It
 # compiles the instrumented libraries in a quarter less time than -O1 (the
 # whole cold build in 15 % less processor time) for tests that run about a
 # sixth longer.
