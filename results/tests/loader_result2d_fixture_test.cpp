@@ -242,12 +242,16 @@ TEST_P(Result2DFixtureTest, NothingInTheProjectFolderIsWritten) {
 TEST_P(Result2DFixtureTest, DamagedStepBlocks) {
   const fs::path stepFile = FData / "data.003";
   const std::string original = files::testing::ReadFileBytes(stepFile);
+  // Each damaged file starts from the binary form of the step file, which
+  // reads far faster than its text form.
+  const fs::path binaryCopy = FData.parent_path() / "data.003.binary";
   std::vector<std::pair<std::string, files::TBlockType>> blocks;
   {
     files::TBinaryFile file(stepFile.string(), true);
     for (int i = 0; i < file.Count(); ++i)
       if (file.Get(i).BlockType() == files::btInteger || file.Get(i).BlockType() == files::btDouble)
         blocks.emplace_back(file.Get(i).Name(), file.Get(i).BlockType());
+    file.SaveAsBinary(binaryCopy.string());
   }
   ASSERT_GT(blocks.size(), 10U);
   const std::vector<std::string> mustFail = {"LXXFILE", "SOILSTP", "PLASGPS"};
@@ -255,7 +259,7 @@ TEST_P(Result2DFixtureTest, DamagedStepBlocks) {
     for (const char* damage : {"removed", "short", "retyped"}) {
       SCOPED_TRACE(name + " " + damage);
       {
-        files::TBinaryFile file(stepFile.string(), true);
+        files::TBinaryFile file(binaryCopy.string(), true);
         auto& block = dynamic_cast<files::TNumericalBlock&>(*file.GetByName(name, type));
         if (std::string(damage) == "short" && block.Count() == 0) continue;
         const int count = block.Count();
