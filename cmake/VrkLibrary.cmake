@@ -144,10 +144,16 @@ function(_vrk_test_program target prefix library sources with_qt)
   endif()
   # The test environment is set by starting the program through env(1),
   # both to list its suites and to run each one. The software OpenGL driver
-  # rasterises on the test's own thread and keeps no shader cache: its
-  # worker threads, still parked when the program exits, raced the leak
-  # checker's stop-the-world at exit and crashed it now and then.
-  set(test_env QT_QPA_PLATFORM=offscreen LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ${ARG_TEST_ENV})
+  # rasterises on the test's own thread: its worker threads, still parked
+  # when the program exits, raced the leak checker's stop-the-world at exit
+  # and crashed it now and then. Its shader cache is one folder of the build
+  # for every test program and every child on a private X server: without
+  # it each of them compiled the same shaders anew, a third of a widget
+  # test's processor time. (The cache's writer thread is safe at exit since
+  # the leak checker no longer follows the loaded libraries' thread-local
+  # blocks, see VRK_TEST_LSAN_OPTIONS.)
+  set(test_env QT_QPA_PLATFORM=offscreen LP_NUM_THREADS=0 "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/mesa_shader_cache"
+               ${ARG_TEST_ENV})
   # The program also takes the leak checker's options as its defaults and
   # hands them on to the processes it starts (generated test main), so that
   # they hold when it is run by hand, and in its children on a private X
