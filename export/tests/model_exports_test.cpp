@@ -169,6 +169,13 @@ class TLinearSource : public IVoxelSource {
   bool CountsForRange(const model::TSoilElem&) const override { return true; }
   double NodeValue(model::TSoilElem& element, int node) override { return element.Nodes()[node]->Coord().X; }
   model::TSoilElem* ElementAt(const TVrkPointRec& point) override {
+    // Five sixths of the box lie beyond the slanted face: those points are
+    // told at once, the element's own test decides at the face and inside.
+    const TVrkPointRec& low = FModel.Min;
+    const TVrkPointRec& high = FModel.Max;
+    const double sum = (point.X - low.X) / (high.X - low.X) + (point.Y - low.Y) / (high.Y - low.Y) +
+                       (point.Z - low.Z) / (high.Z - low.Z);
+    if (sum > 1 + 1e-6) return nullptr;
     double xi = 0, eta = 0, zeta = 0;
     return FModel.Element->GetPointFactors(point, xi, eta, zeta, false, false) ? FModel.Element : nullptr;
   }
