@@ -11,10 +11,9 @@ jobs="$(nproc)"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 # The optimisation for debugging and line tables only: sanitizer reports
 # keep file and line, the checks stay on (but two, see CMakeLists.txt), and
-# assertions stay on. It
-# compiles the instrumented libraries in a quarter less time than -O1 (the
-# whole cold build in 15 % less processor time) for tests that run about a
-# sixth longer.
+# assertions stay on. It compiles the instrumented libraries in a quarter
+# less time than -O1 (the whole cold build in 15 % less processor time) for
+# tests that run about a sixth longer.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
   -DCMAKE_C_FLAGS_DEBUG="-Og -g1" -DVRK_SANITIZE=ON -DVRK_BETA_BUILD=ON
 cmake --build "$build" --parallel "$jobs"
