@@ -1,5 +1,7 @@
 #include "visualization/model_3d_data_results.h"
 
+#include <algorithm>
+
 #include "model/mesh/cluster.h"
 #include "model/phases/boundary_conditions.h"
 #include "model/structures/soil_structure_link.h"
@@ -84,6 +86,16 @@ double TModel3DResults::GetSoilNodeContourTypeData(model::TContourType contourTy
                                                    double defaultValue, bool useSmoothing) {
   return FDataModel.GetSoilNodeContourTypeData(contourType, Mutable3D(soilElem), Mutable3D(node), stateParameterIndex,
                                                defaultValue, useSmoothing);
+}
+
+results::TKeptNodeValues::TTable* TModel3DResults::KeptNodeValues(model::TContourType contourType,
+                                                                  bool useSmoothing) {
+  if (FHighestNodeIDMesh != FDataModel.MeshVersion()) {
+    FHighestNodeID = 0;
+    for (const model::TNode& node : FDataModel.Nodes()) FHighestNodeID = std::max(FHighestNodeID, node.ID());
+    FHighestNodeIDMesh = FDataModel.MeshVersion();
+  }
+  return FDataModel.KeptNodeValues().Table(contourType, useSmoothing, FHighestNodeID);
 }
 
 double TModel3DResults::GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) {

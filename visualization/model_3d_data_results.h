@@ -82,6 +82,8 @@ class TModel3DResults : public IModel3DResults {
   IResultRangeLibrary* RangeLibrary() override { return &FRangeLibrary; }
   // The model's own count of loaded meshes.
   std::uint64_t MeshVersion() override { return FDataModel.MeshVersion(); }
+  // The data model's kept node values.
+  results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType contourType, bool useSmoothing) override;
 
  private:
   void GatherNodeLists();
@@ -93,6 +95,10 @@ class TModel3DResults : public IModel3DResults {
   // What the gathered lists belong to; -1: not gathered yet.
   std::int32_t FListsStep = -1;
   std::int32_t FListsPhase = -1;
+  // The highest node ID of the mesh with that version (version 0: none
+  // yet).
+  std::int32_t FHighestNodeID = 0;
+  std::uint64_t FHighestNodeIDMesh = 0;
 };
 
 }  // namespace vrk::visualization

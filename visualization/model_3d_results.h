@@ -19,6 +19,7 @@
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 #include "model/structures/structure.h"
+#include "results/datamodel/kept_node_values.h"
 #include "results/datamodel/range_search.h"
 
 namespace vrk::visualization {
@@ -150,6 +151,14 @@ class IModel3DResults {
   // reload, so a builder keeps what it learnt of the mesh by this number,
   // never by addresses alone. Activity and visibility are not part of it.
   virtual std::uint64_t MeshVersion() { return 0; }
+  // The kept answers of GetSoilNodeContourTypeData for that quantity and
+  // smoothing (any parameter and default), for a pass that asks for the same
+  // nodes in every build: the table holds until the pass ends (the next call
+  // of this or a step change); null where the results keep none (the pass
+  // then asks GetSoilNodeContourTypeData).
+  virtual results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) {
+    return nullptr;
+  }
 };
 
 }  // namespace vrk::visualization

@@ -348,6 +348,9 @@ class TVisualizationModel3D : public TVisualizationBase {
     model::TContourType ContourType{};
     std::int32_t StateParameterIndex = 0;
     bool Smoothing = false;
+    // The results' kept answers of that query, during a contour pass; null:
+    // each corner is asked.
+    results::TKeptNodeValues::TTable* KeptValues = nullptr;
     std::array<bool, kMaxNodes> Known{};
     std::array<geometry::TVrkPointRec, kMaxNodes> Position{};
     std::array<double, kMaxNodes> Value{};
@@ -571,6 +574,8 @@ class TVisualizationModel3D : public TVisualizationBase {
   int FDummyElementSideCount = 0;
   std::unordered_set<const model::TSoilElem*> FFilterHidden;
   TFaceCornerCache FCornerCache;
+  // The kept node values of the contour pass under way (null outside one).
+  results::TKeptNodeValues::TTable* FCornerValues = nullptr;
   // The soil sides of the walks around exposed nodes and the claims of a
   // build, kept between builds.
   std::vector<model::TModelComponentType> FWalkSides;

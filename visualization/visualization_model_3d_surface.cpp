@@ -64,6 +64,7 @@ TVisualizationModel3D::TSideDrawing TVisualizationModel3D::MakeSideDrawing() {
   drawing.SoilTris = FSoilPlotRecTris;
   drawing.SoilLines = FSoilPlotRecLines;
   drawing.Cache = &FCornerCache;
+  FCornerValues = nullptr;
   ResetCornerCache(FCornerCache);
   return drawing;
 }
@@ -213,6 +214,7 @@ void TVisualizationModel3D::ResetCornerCache(TFaceCornerCache& cache) const {
   cache.ContourType = MainContourType();
   cache.StateParameterIndex = DisplayManager().StateParameterIndex();
   cache.Smoothing = DisplayManager().UseSmoothing();
+  cache.KeptValues = FCornerValues;
 }
 
 const std::vector<std::array<int, 3>>& TVisualizationModel3D::ShapeFaces(TFaceCornerCache& cache,
@@ -250,8 +252,11 @@ void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, TFaceCor
     // The faces of a side share their nodes: each is asked once per side.
     if (cache.Elem != &soilElem || local >= kMaxNodes || !cache.Known[local]) {
       const geometry::TVrkPointRec position = SoilNodePosition(soilElem, local, false);
-      const double value = FResults.GetSoilNodeContourTypeData(cache.ContourType, soilElem, node,
-                                                               cache.StateParameterIndex, 0.0, cache.Smoothing);
+      auto read = [&] {
+        return FResults.GetSoilNodeContourTypeData(cache.ContourType, soilElem, node, cache.StateParameterIndex, 0.0,
+                                                   cache.Smoothing);
+      };
+      const double value = cache.KeptValues != nullptr ? cache.KeptValues->Get(node.ID(), read) : read();
       if (local < kMaxNodes) {
         if (cache.Elem != &soilElem) {
           cache.Known.fill(false);
@@ -337,6 +342,16 @@ void TVisualizationModel3D::DrawContourElements(const TSideDrawing& drawing, TCo
 
 void TVisualizationModel3D::DrawContours() {
   const TSideDrawing drawing = MakeSideDrawing();
+  // Most corners of the surface are asked again in the next build of the
+  // step (a new legend, camera or visibility): the results keep them.
+  const TFaceCornerCache& query = FCornerCache;
+  FCornerValues = FResults.KeptNodeValues(query.ContourType, query.Smoothing);
+  FCornerCache.KeptValues = FCornerValues;
+  // The table holds only until the step changes.
+  struct TForget {
+    TVisualizationModel3D& Builder;
+    ~TForget() { Builder.FCornerValues = Builder.FCornerCache.KeptValues = nullptr; }
+  } forget{*this};
   const std::vector<int> positions = ElementsWithExposedSides();
   // Shadings touch nothing but their own records, so blocks of elements
   // are drawn on all cores. Not the contour lines, whose scan-line handler

@@ -238,6 +238,7 @@ bool TDataModel::UnitsChanged() {
   FResultData->UnitsChanged();
   // The values read for legend ranges were in the old units.
   FStepRangeQueries->Clear();
+  FKeptNodeValues.Clear();
   DetermineAllMagnitudeExtents();
   return true;
 }
@@ -250,6 +251,7 @@ void TDataModel::RunSteps(const TDataModelSteps& steps) {
 
 void TDataModel::ProcessAfterMeshLoaded() {
   ++FMeshVersion;
+  FKeptNodeValues.Clear();
   RunSteps(MeshLoadedSteps(FIs3D, FCallType));
   SetLoadedResultGroups(FInitialResultGroups);
 }
@@ -258,6 +260,7 @@ void TDataModel::ProcessAfterResultsLoaded() { RunSteps(ResultsLoadedSteps(FIs3D
 
 void TDataModel::ProcessAfterReLoaded() {
   ++FMeshVersion;
+  FKeptNodeValues.Clear();
   RunSteps(ReLoadedSteps(FIs3D, FCallType));
 }
 
@@ -267,6 +270,7 @@ void TDataModel::ProcessAfterLoadResultGroups(TResultGroupSet resultGroups) {
   RunSteps(steps);
   FStepResultGroups.reset();
   FStepRangeQueries->Clear();
+  FKeptNodeValues.Clear();
 }
 
 void TDataModel::FillStressPointsAndNodesGroup(TResultGroupSet resultGroups) {
@@ -292,6 +296,7 @@ void TDataModel::ResetReInitializedData() {
   FSoilSetUp.ClearSoilModelTypes();
   FNodeIDCache.clear();
   FStepRangeQueries->Clear();
+  FKeptNodeValues.Clear();
   ClearDerivedGeometry();
 }
 

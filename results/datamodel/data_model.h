@@ -66,6 +66,7 @@
 #include "results/datamodel/soil_element_setup.h"
 #include "results/datamodel/soil_hashes.h"
 #include "results/datamodel/state_parameter_declarations.h"
+#include "results/datamodel/kept_node_values.h"
 #include "results/datamodel/step_range_queries.h"
 #include "results/datamodel/structure_groups.h"
 #include "results/providers/provider_project.h"
@@ -324,6 +325,9 @@ class TDataModel : public objectmodel::TRootObject,
   // legends of the views; forgets its values with the step, the units and
   // the loaded result groups.
   TStepRangeQueries& StepRangeQueries() { return *FStepRangeQueries; }
+  // The node values the views' drawings read, kept per query; forgotten
+  // with the step, the mesh, the units and the loaded result groups.
+  TKeptNodeValues& KeptNodeValues() { return FKeptNodeValues; }
   // Counts the meshes loaded, read again or linked anew (their elements,
   // order and neighbours); never 0.
   std::uint64_t MeshVersion() const { return FMeshVersion; }
@@ -594,6 +598,7 @@ class TDataModel : public objectmodel::TRootObject,
   std::vector<std::int32_t> FTriangleArray;
   std::uint64_t FMeshVersion = 1;
   std::unique_ptr<TStepRangeQueries> FStepRangeQueries = std::make_unique<TStepRangeQueries>(*this);
+  TKeptNodeValues FKeptNodeValues;
   std::int32_t FLastMeshNodeIndex = 0;
   model::TSafetyData FSafetyData;
   bool FShouldReadStructures = true;

@@ -246,6 +246,8 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
   model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  // What is read is kept for the views' drawings of the step too.
+  TKeptNodeValues::TTable* kept = FDataModel.KeptNodeValues().Table(contourType, smoothed, highestID);
   runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
@@ -258,8 +260,10 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
         if (id < 0 || id > highestID) continue;
         std::atomic<std::uint8_t>& flag = claimed[static_cast<std::size_t>(id)];
         if (flag.load(std::memory_order_relaxed) != 0 || flag.exchange(1, std::memory_order_relaxed) != 0) continue;
-        values[static_cast<std::size_t>(id)] =
-            FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
+        auto read = [&] {
+          return FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
+        };
+        values[static_cast<std::size_t>(id)] = kept != nullptr ? kept->Get(id, read) : read();
       }
     }
   });

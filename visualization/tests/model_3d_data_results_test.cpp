@@ -376,6 +376,73 @@ TEST_F(Model3DLoadedRange, HiddenElementsAndANewStepChangeTheRange) {
   EXPECT_NE(step2.Max, step4.Max);
 }
 
+// The same results keeping no node values: every corner is asked.
+class TUnkeptResults : public TModel3DResults {
+ public:
+  using TModel3DResults::TModel3DResults;
+  results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) override { return nullptr; }
+};
+
+// The floats and colours of a build's bands (and contour lines), in order.
+struct TDrawn {
+  std::vector<float> Vectors;
+  std::vector<std::int32_t> Colours;
+  bool operator==(const TDrawn&) const = default;
+};
+
+template <class Batch>
+void AppendDrawn(TDrawn& drawn, const Batch* batch, int floatsPerItem) {
+  if (batch == nullptr) return;
+  for (int i = 0; i < batch->Count() * floatsPerItem; ++i) drawn.Vectors.push_back(batch->GetVectorValueAt(i));
+  for (int i = 0; i < batch->Count(); ++i) drawn.Colours.push_back(batch->GetColorAt(i));
+}
+
+TEST_F(Model3DLoadedRange, BuildsFromKeptNodeValuesDrawWhatTheModelAnswers) {
+  TUnkeptResults unkeptResults(*Project.Model);
+  TModel3DScene unkept(1, 1, model::ctUtot);
+  unkept.Builder =
+      std::make_unique<TVisualizationModel3D>(unkept.Display, unkept.Project, &unkept.Visibility, unkeptResults);
+  unkept.Builder->SetPlotWorld(&unkept.Camera);
+  auto build = [&](TModel3DScene& scene, const TRangeCase& legend) {
+    scene.Report.SetScalarContour(0, legend.ContourType);
+    scene.Display.SetDisplayType(nullptr);
+    scene.Display.SetDisplayType(&scene.Report);
+    scene.Display.SetUseSmoothing(legend.Smoothing);
+    scene.Build(legend.PlotType);
+    TDrawn drawn;
+    AppendDrawn(drawn, scene.Builder->ContourShadingPlotRecTris(), 9);
+    AppendDrawn(drawn, scene.Builder->IsoPlotRecLinePieces(), 6);
+    return drawn;
+  };
+  // Node quantities (kept) with and without smoothing, shaded and as
+  // lines, and a stress (not kept); each built twice, the second time from
+  // what the first kept.
+  const TRangeCase cases[] = {
+      {model::ctUtot, plot::ptShadings, false},
+      {model::ctUtot, plot::ptShadings, true},
+      {model::ctUz, plot::ptContourLines, false},
+      {model::ctUx, plot::ptShadings, false},
+      {model::ctSigzzE, plot::ptShadings, false},
+  };
+  std::vector<TDrawn> step2;
+  for (const TRangeCase& legend : cases) {
+    SCOPED_TRACE(testing::Message() << "quantity " << legend.ContourType << ", plot type " << legend.PlotType);
+    const TDrawn expected = build(unkept, legend);
+    ASSERT_FALSE(expected.Vectors.empty());
+    EXPECT_EQ(build(Scene, legend), expected);
+    EXPECT_EQ(build(Scene, legend), expected);
+    step2.push_back(expected);
+  }
+  // Another step: nothing kept for the first one is drawn.
+  ASSERT_TRUE(Loader->Reload(4, 2)) << Loader->LoadProblems();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << "step 4, quantity " << cases[i].ContourType);
+    const TDrawn expected = build(unkept, cases[i]);
+    EXPECT_NE(expected, step2[i]);
+    EXPECT_EQ(build(Scene, cases[i]), expected);
+  }
+}
+
 TEST_F(Model3DLoadedRange, AStateParameterLegendIsLeftToTheBuildersOwnSearch) {
   TStepRangeLibrary library(*Project.Model);
   EXPECT_FALSE(library.Covers(model::ctStateParameter));

@@ -1,0 +1,79 @@
+#pragma once
+// TKeptNodeValues: the values of node quantities (one value per node, such as
+// the displacements) that a view's drawing reads, each node's value read once
+// through the model's result facade the first time it is asked and kept until
+// the model forgets its step (a reload, a change of units or of the loaded
+// result groups calls Clear). A view that draws the same step again, after a
+// change of its legend, camera or visibility, then reads no value twice.
+//
+// A table is kept per quantity and smoothing: the facade reads the state
+// parameter and its default only for the state parameters, which are not
+// kept (nor the user parameters, which the model computes), so the kept
+// value is exactly what the facade answers for any parameter and default.
+// As for the step's range queries, a node quantity has the same value in
+// every element at a node. The range queries fill the table of what they
+// read, so a view's first drawing after a step change reads nothing again.
+//
+// Only the last few queries keep their tables (each holds a value per node):
+// a table handed out holds until the next call of Table or Clear, so a pass
+// asks for its table when it starts. Table and Clear are main thread only; a
+// table's Get may be called from any number of threads at once between them.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/definitions/contour_type.h"
+
+namespace vrk::results {
+
+class TKeptNodeValues {
+ public:
+  class TTable {
+   public:
+    TTable(model::TContourType contourType, bool smoothed, std::size_t slots);
+
+    // The kept value of the node with that ID; "read" (the facade's answer,
+    // a double) the first time it is asked, by whichever thread asks first.
+    // IDs beyond the model's nodes are read every time; a read that throws
+    // keeps nothing.
+    template <class Read>
+    double Get(std::int32_t nodeID, Read&& read) {
+      const auto slot = static_cast<std::size_t>(nodeID);
+      if (nodeID < 0 || slot >= FValues.size()) return read();
+      if (FKnown[slot].load(std::memory_order_acquire) != 0) return FValues[slot].load(std::memory_order_relaxed);
+      const double value = read();
+      FValues[slot].store(value, std::memory_order_relaxed);
+      FKnown[slot].store(1, std::memory_order_release);
+      return value;
+    }
+
+    bool Matches(model::TContourType contourType, bool smoothed) const {
+      return FContourType == contourType && FSmoothed == smoothed;
+    }
+
+    std::size_t Slots() const { return FValues.size(); }
+
+   private:
+    model::TContourType FContourType;
+    bool FSmoothed;
+    std::vector<std::atomic<double>> FValues;
+    std::vector<std::atomic<std::uint8_t>> FKnown;
+  };
+
+  // The table of that query over nodes with IDs 0 to highestNodeID, made on
+  // first use (the table of the query asked longest ago goes when there are
+  // too many); null for a quantity that is not kept (not a node quantity, or
+  // a state or user parameter).
+  TTable* Table(model::TContourType contourType, bool smoothed, std::int32_t highestNodeID);
+
+  // Forgets every table.
+  void Clear() { FTables.clear(); }
+
+ private:
+  // The tables, the one asked for last at the end.
+  std::vector<std::unique_ptr<TTable>> FTables;
+};
+
+}  // namespace vrk::results
