@@ -14,14 +14,16 @@ constexpr std::size_t kMaxTables = 4;
 
 }  // namespace
 
+bool HasOneValuePerNode(model::TContourType contourType) {
+  return model::IsNodeContourType(contourType) && !model::IsGroundwaterContourType(contourType);
+}
+
 TKeptNodeValues::TTable::TTable(model::TContourType contourType, bool smoothed, std::size_t slots)
     : FContourType(contourType), FSmoothed(smoothed), FValues(slots), FKnown(slots) {}
 
 TKeptNodeValues::TTable* TKeptNodeValues::Table(model::TContourType contourType, bool smoothed,
                                                 std::int32_t highestNodeID) {
-  if (contourType == model::ctStateParameter || contourType == model::ctCalcParameter ||
-      !model::IsNodeContourType(contourType) || highestNodeID < 0)
-    return nullptr;
+  if (!HasOneValuePerNode(contourType) || highestNodeID < 0) return nullptr;
   const auto slots = static_cast<std::size_t>(highestNodeID) + 1;
   const auto found = std::find_if(FTables.begin(), FTables.end(), [&](const std::unique_ptr<TTable>& table) {
     return table->Matches(contourType, smoothed);

@@ -10,9 +10,9 @@
 // parameter and its default only for the state parameters, which are not
 // kept (nor the user parameters, which the model computes), so the kept
 // value is exactly what the facade answers for any parameter and default.
-// As for the step's range queries, a node quantity has the same value in
-// every element at a node. The range queries fill the table of what they
-// read, so a view's first drawing after a step change reads nothing again.
+// Only quantities with one value per node are kept (HasOneValuePerNode).
+// The step's range queries fill the table of what they read, so a view's
+// first drawing after a step change reads nothing again.
 //
 // Only the last few queries keep their tables (each holds a value per node):
 // a table handed out holds until the next call of Table or Clear, so a pass
@@ -27,6 +27,14 @@
 #include "model/definitions/contour_type.h"
 
 namespace vrk::results {
+
+// True for the node quantities that the results hold per node (coordinates,
+// displacements, velocities, accelerations and their extremes): the same
+// value in every element at a node. Not for the groundwater quantities
+// among the node quantities (water and active pore pressure, head), which
+// are read at each element's nodes from its stress points and so differ
+// between the elements at a node.
+bool HasOneValuePerNode(model::TContourType contourType);
 
 class TKeptNodeValues {
  public:
@@ -64,8 +72,7 @@ class TKeptNodeValues {
 
   // The table of that query over nodes with IDs 0 to highestNodeID, made on
   // first use (the table of the query asked longest ago goes when there are
-  // too many); null for a quantity that is not kept (not a node quantity, or
-  // a state or user parameter).
+  // too many); null for a quantity without one value per node.
   TTable* Table(model::TContourType contourType, bool smoothed, std::int32_t highestNodeID);
 
   // Forgets every table.

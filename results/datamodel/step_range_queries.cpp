@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/definitions/contour_type_classes.h"
 #include "results/datamodel/data_model.h"
+#include "results/datamodel/kept_node_values.h"
 #include "results/datamodel/range_search.h"
 #include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
@@ -49,10 +49,10 @@ bool TStepRangeQueries::GetResultIndex(model::TContourType contourType, int data
   if (contourType == model::ctStateParameter || contourType == model::ctCalcParameter) return false;
   switch (location) {
     case TStepRangeLocation::srlFullyContinuous:
-      if (dataSize != 1 || !model::IsNodeContourType(contourType)) return false;
+      if (dataSize != 1 || !HasOneValuePerNode(contourType)) return false;
       break;
     case TStepRangeLocation::srlPartiallyContinuous:
-      if (dataSize != 1 || model::IsNodeContourType(contourType)) return false;
+      if (dataSize != 1 || HasOneValuePerNode(contourType)) return false;
       break;
     case TStepRangeLocation::srlDiscontinuous:
       if (dataSize != 1) return false;
@@ -191,7 +191,7 @@ void TStepRangeQueries::FillElements(TResult& result) {
   // A node quantity has one value per node, whichever element asks: each
   // node is asked once (a tetrahedron mesh has about seven element nodes per
   // node), and the element nodes take their node's value.
-  const bool oneValuePerNode = !atStressPoints && model::IsNodeContourType(contourType);
+  const bool oneValuePerNode = !atStressPoints && HasOneValuePerNode(contourType);
   const std::vector<double> nodeValues =
       oneValuePerNode ? ReadNodeValuesOnce(contourType, smoothed) : std::vector<double>();
   runtime::ExecuteClaimedBlocks("Element values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {

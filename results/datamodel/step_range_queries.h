@@ -7,12 +7,13 @@
 // reload, a change of units or of the loaded result groups calls Clear).
 //
 // A quantity is asked for by a result index that GetResultIndex hands out
-// for (quantity, values per point, where the values lie). Node quantities
-// (one value per node, e.g. displacements) are fully continuous; other
-// quantities are read at element nodes smoothed (partially continuous) or
-// as they are (discontinuous), or at stress points; a node quantity asked
-// at element nodes has the same value in every element at a node, so it is
-// read once per node in each block of elements. Quantities that depend
+// for (quantity, values per point, where the values lie). Quantities with
+// one value per node (HasOneValuePerNode: displacements and the like) are
+// fully continuous; other quantities, the groundwater ones among the node
+// quantities too, are read at element nodes smoothed (partially continuous)
+// or as they are (discontinuous), or at stress points; a quantity with one
+// value per node asked at element nodes has the same value in every element
+// at a node, so it is read once per node. Quantities that depend
 // on a state or user parameter are not answered, nor are material points:
 // a block-file step has none.
 //

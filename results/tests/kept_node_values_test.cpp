@@ -52,9 +52,12 @@ TEST(KeptNodeValues, TablesAreKeptPerQuantityAndSmoothingForNodeQuantitiesOnly) 
   EXPECT_EQ(kept.Table(model::ctUtot, false, 9), utot);
   EXPECT_NE(kept.Table(model::ctUtot, true, 9), utot);
   EXPECT_NE(kept.Table(model::ctUz, false, 9), utot);
-  // Element-node quantities, the parameters a view picks and a model
-  // without nodes get none.
-  for (TContourType contourType : {model::ctSigzzE, model::ctStateParameter, model::ctCalcParameter})
+  EXPECT_NE(kept.Table(model::ctX, false, 9), nullptr);
+  // Element-node quantities, the groundwater node quantities (read at each
+  // element's nodes), the parameters a view picks and a model without
+  // nodes get none.
+  for (TContourType contourType : {model::ctSigzzE, model::ctPWater, model::ctPActive, model::ctGWHead,
+                                   model::ctStateParameter, model::ctCalcParameter})
     EXPECT_EQ(kept.Table(contourType, false, 9), nullptr) << contourType;
   EXPECT_EQ(kept.Table(model::ctUtot, false, -1), nullptr);
 }

@@ -132,7 +132,8 @@ class Model3DLoadedRange : public Model3DLoadedProject {
     // The stresses are read when a view first asks for them, into the
     // buffers that the model prepares for the groups it is told of.
     const results::TResultGroupSet needed =
-        results::CreateContourList({model::ctUtot, model::ctSigzzE, model::ctPrincipalEffectiveStress});
+        results::CreateContourList({model::ctUtot, model::ctSigzzE, model::ctPrincipalEffectiveStress, model::ctPWater,
+                                    model::ctPActive, model::ctGWHead});
     Project.Model->SetLoadedResultGroups(needed);
     ASSERT_TRUE(Loader->LoadResultGroups(needed)) << Loader->LoadProblems();
     OwnResults = std::make_unique<TOwnSearchResults>(*Project.Model);
@@ -179,6 +180,10 @@ TEST_F(Model3DLoadedRange, TheStepsRangeQueriesGiveTheBuildersOwnRange) {
       {model::ctSigxxE, plot::ptShadings, true},
       {model::ctSigzzE, plot::ptStressPointColoring, false},
       {model::ctPrincipalEffectiveStress, plot::ptPrincipalDirections, false},
+      {model::ctPWater, plot::ptShadings, false},
+      {model::ctPActive, plot::ptShadings, false},
+      {model::ctGWHead, plot::ptShadings, false},
+      {model::ctPWater, plot::ptShadings, true},
   };
   for (const TRangeCase& legend : cases) {
     SCOPED_TRACE(testing::Message() << "quantity " << legend.ContourType << ", plot type " << legend.PlotType);
@@ -415,14 +420,15 @@ TEST_F(Model3DLoadedRange, BuildsFromKeptNodeValuesDrawWhatTheModelAnswers) {
     return drawn;
   };
   // Node quantities (kept) with and without smoothing, shaded and as
-  // lines, and a stress (not kept); each built twice, the second time from
-  // what the first kept.
+  // lines, a stress and the water pressure (not kept); each built twice,
+  // the second time from what the first kept.
   const TRangeCase cases[] = {
       {model::ctUtot, plot::ptShadings, false},
       {model::ctUtot, plot::ptShadings, true},
       {model::ctUz, plot::ptContourLines, false},
       {model::ctUx, plot::ptShadings, false},
       {model::ctSigzzE, plot::ptShadings, false},
+      {model::ctPWater, plot::ptShadings, false},
   };
   std::vector<TDrawn> step2;
   for (const TRangeCase& legend : cases) {
