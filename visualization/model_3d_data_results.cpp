@@ -88,8 +88,7 @@ double TModel3DResults::GetSoilNodeContourTypeData(model::TContourType contourTy
                                                defaultValue, useSmoothing);
 }
 
-results::TKeptNodeValues::TTable* TModel3DResults::KeptNodeValues(model::TContourType contourType,
-                                                                  bool useSmoothing) {
+results::TKeptNodeValues::TTable* TModel3DResults::KeptNodeValues(model::TContourType contourType, bool useSmoothing) {
   if (FHighestNodeIDMesh != FDataModel.MeshVersion()) {
     FHighestNodeID = 0;
     for (const model::TNode& node : FDataModel.Nodes()) FHighestNodeID = std::max(FHighestNodeID, node.ID());

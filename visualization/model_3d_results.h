@@ -156,9 +156,7 @@ class IModel3DResults {
   // nodes in every build: the table holds until the pass ends (the next call
   // of this or a step change); null where the results keep none (the pass
   // then asks GetSoilNodeContourTypeData).
-  virtual results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) {
-    return nullptr;
-  }
+  virtual results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) { return nullptr; }
 };
 
 }  // namespace vrk::visualization

@@ -36,7 +36,7 @@ TEST(KeptNodeValues, EachNodeIsReadOnceAndOnlyWhatWasReadIsKept) {
   EXPECT_EQ(table->Get(-1, read(3.0)), 3.0);
   EXPECT_EQ(reads, 4);
   // A read that throws keeps nothing: the next one is asked again.
-  EXPECT_THROW(table->Get(5, [] () -> double { throw std::runtime_error("no buffer"); }), std::runtime_error);
+  EXPECT_THROW(table->Get(5, []() -> double { throw std::runtime_error("no buffer"); }), std::runtime_error);
   EXPECT_EQ(table->Get(5, read(4.0)), 4.0);
   EXPECT_EQ(reads, 5);
   // A missing result (NaN) is kept like any value.

@@ -423,12 +423,9 @@ TEST_F(Model3DLoadedRange, BuildsFromKeptNodeValuesDrawWhatTheModelAnswers) {
   // lines, a stress and the water pressure (not kept); each built twice,
   // the second time from what the first kept.
   const TRangeCase cases[] = {
-      {model::ctUtot, plot::ptShadings, false},
-      {model::ctUtot, plot::ptShadings, true},
-      {model::ctUz, plot::ptContourLines, false},
-      {model::ctUx, plot::ptShadings, false},
-      {model::ctSigzzE, plot::ptShadings, false},
-      {model::ctPWater, plot::ptShadings, false},
+      {model::ctUtot, plot::ptShadings, false},   {model::ctUtot, plot::ptShadings, true},
+      {model::ctUz, plot::ptContourLines, false}, {model::ctUx, plot::ptShadings, false},
+      {model::ctSigzzE, plot::ptShadings, false}, {model::ctPWater, plot::ptShadings, false},
   };
   std::vector<TDrawn> step2;
   for (const TRangeCase& legend : cases) {
