@@ -43,6 +43,10 @@ double TModel2DResults::GetSoilNodeContourTypeData(model::TContourType contourTy
                                                defaultValue, useSmoothing);
 }
 
+results::TKeptNodeValues::TTable* TModel2DResults::KeptNodeValues(model::TContourType contourType, bool useSmoothing) {
+  return FDataModel.KeptNodeValueTable(contourType, useSmoothing);
+}
+
 double TModel2DResults::GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) {
   return FDataModel.GetSoilContourTypeData(contourType, Mutable(soilElem));
 }

@@ -1,7 +1,5 @@
 #include "visualization/model_3d_data_results.h"
 
-#include <algorithm>
-
 #include "model/mesh/cluster.h"
 #include "model/phases/boundary_conditions.h"
 #include "model/structures/soil_structure_link.h"
@@ -89,12 +87,7 @@ double TModel3DResults::GetSoilNodeContourTypeData(model::TContourType contourTy
 }
 
 results::TKeptNodeValues::TTable* TModel3DResults::KeptNodeValues(model::TContourType contourType, bool useSmoothing) {
-  if (FHighestNodeIDMesh != FDataModel.MeshVersion()) {
-    FHighestNodeID = 0;
-    for (const model::TNode& node : FDataModel.Nodes()) FHighestNodeID = std::max(FHighestNodeID, node.ID());
-    FHighestNodeIDMesh = FDataModel.MeshVersion();
-  }
-  return FDataModel.KeptNodeValues().Table(contourType, useSmoothing, FHighestNodeID);
+  return FDataModel.KeptNodeValueTable(contourType, useSmoothing);
 }
 
 double TModel3DResults::GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) {

@@ -95,10 +95,6 @@ class TModel3DResults : public IModel3DResults {
   // What the gathered lists belong to; -1: not gathered yet.
   std::int32_t FListsStep = -1;
   std::int32_t FListsPhase = -1;
-  // The highest node ID of the mesh with that version (version 0: none
-  // yet).
-  std::int32_t FHighestNodeID = 0;
-  std::uint64_t FHighestNodeIDMesh = 0;
 };
 
 }  // namespace vrk::visualization

@@ -255,6 +255,14 @@ void TVisualizationModel2D::BuildContourPass(bool doubleSided, bool linesOnly, b
     triangle.PlotRecTris = FContourShadingPlotRecTris;
   }
   const plot::TLegendData& legend = DisplayManager().LegendData();
+  // A node's corners in all its elements, and in the next build of the step
+  // (a new legend or visibility), take the value read first: the results
+  // keep it. The table holds only until the step changes.
+  FCornerValues = FResults.KeptNodeValues(MainContourType(), DisplayManager().UseSmoothing());
+  struct TForget {
+    results::TKeptNodeValues::TTable*& Values;
+    ~TForget() { Values = nullptr; }
+  } forget{FCornerValues};
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
     const model::T3DElemSide* side = AddDummyElementSide(*soilElem);
@@ -374,8 +382,11 @@ void TVisualizationModel2D::FillFaceCorners(const model::TSoilElem& soilElem, in
     const model::TNode& node = *soilElem.Nodes().at(index);
     model::TDataPoint& corner = triangle.GetDataPoint(k);
     corner.SetPoint(ElementNodePosition(soilElem, index, false));
-    corner.Value = FResults.GetSoilNodeContourTypeData(MainContourType(), soilElem, node, display.StateParameterIndex(),
-                                                       0.0, display.UseSmoothing());
+    auto read = [&] {
+      return FResults.GetSoilNodeContourTypeData(MainContourType(), soilElem, node, display.StateParameterIndex(), 0.0,
+                                                 display.UseSmoothing());
+    };
+    corner.Value = FCornerValues != nullptr ? FCornerValues->Get(node.ID(), read) : read();
   }
 }
 

@@ -22,6 +22,7 @@
 #include "model/definitions/contour_type.h"
 #include "model/elem_side.h"
 #include "model/mesh/soil_element.h"
+#include "results/datamodel/kept_node_values.h"
 #include "visualization/contour_triangle.h"
 #include "visualization/visualization_base.h"
 
@@ -66,6 +67,12 @@ class IModel2DResults {
   virtual double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
                                             const model::TNode& node, std::int32_t stateParameterIndex,
                                             double defaultValue, bool useSmoothing) = 0;
+  // The kept answers of GetSoilNodeContourTypeData for that quantity and
+  // smoothing (any parameter and default), for a pass that asks for the same
+  // nodes in every build: the table holds until the pass ends (the next call
+  // of this or a step change); null where the results keep none (the pass
+  // then asks GetSoilNodeContourTypeData).
+  virtual results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) { return nullptr; }
   // One value for the whole element (mesh quality, element geometry).
   virtual double GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
   virtual double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
@@ -332,6 +339,8 @@ class TVisualizationModel2D : public TVisualizationBase {
   plot::TPlotRecLinePieces* FSoilDefContourRecLines = nullptr;
   plot::TPlotRecLinePieces* FSoilContourRecLines = nullptr;
   plot::TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
+  // The kept node values of the contour pass under way (null outside one).
+  results::TKeptNodeValues::TTable* FCornerValues = nullptr;
 };
 
 }  // namespace vrk::visualization

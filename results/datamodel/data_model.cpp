@@ -1,5 +1,6 @@
 #include "results/datamodel/data_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -298,6 +299,15 @@ void TDataModel::ResetReInitializedData() {
   FStepRangeQueries->Clear();
   FKeptNodeValues.Clear();
   ClearDerivedGeometry();
+}
+
+TKeptNodeValues::TTable* TDataModel::KeptNodeValueTable(model::TContourType contourType, bool smoothed) {
+  if (FHighestNodeIDMesh != FMeshVersion) {
+    FHighestNodeID = 0;
+    for (const model::TNode& node : FNodes) FHighestNodeID = std::max(FHighestNodeID, node.ID());
+    FHighestNodeIDMesh = FMeshVersion;
+  }
+  return FKeptNodeValues.Table(contourType, smoothed, FHighestNodeID);
 }
 
 bool TDataModel::IsContourTypeAvailable(model::TContourType contourType) const {

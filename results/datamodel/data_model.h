@@ -328,6 +328,9 @@ class TDataModel : public objectmodel::TRootObject,
   // The node values the views' drawings read, kept per query; forgotten
   // with the step, the mesh, the units and the loaded result groups.
   TKeptNodeValues& KeptNodeValues() { return FKeptNodeValues; }
+  // The kept values of that quantity and smoothing over the model's nodes;
+  // null for a quantity without one value per node. Main thread only.
+  TKeptNodeValues::TTable* KeptNodeValueTable(model::TContourType contourType, bool smoothed);
   // Counts the meshes loaded, read again or linked anew (their elements,
   // order and neighbours); never 0.
   std::uint64_t MeshVersion() const { return FMeshVersion; }
@@ -599,6 +602,10 @@ class TDataModel : public objectmodel::TRootObject,
   std::uint64_t FMeshVersion = 1;
   std::unique_ptr<TStepRangeQueries> FStepRangeQueries = std::make_unique<TStepRangeQueries>(*this);
   TKeptNodeValues FKeptNodeValues;
+  // The highest node ID of the mesh with that version (version 0: not
+  // counted yet).
+  std::int32_t FHighestNodeID = 0;
+  std::uint64_t FHighestNodeIDMesh = 0;
   std::int32_t FLastMeshNodeIndex = 0;
   model::TSafetyData FSafetyData;
   bool FShouldReadStructures = true;

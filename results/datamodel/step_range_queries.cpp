@@ -247,7 +247,7 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
   const int count = elements.Count();
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
   // What is read is kept for the views' drawings of the step too.
-  TKeptNodeValues::TTable* kept = FDataModel.KeptNodeValues().Table(contourType, smoothed, highestID);
+  TKeptNodeValues::TTable* kept = FDataModel.KeptNodeValueTable(contourType, smoothed);
   runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);

@@ -304,6 +304,50 @@ print(repr(t[lo, 2]), repr(t[hi, 2]), int(t[lo, 0]), int(t[hi, 0]), int(t[lo, 1]
   EXPECT_EQ(Scene.Display.ElementNumberMaxValue(), (*expected)[5]);
 }
 
+// The same results keeping no node values: every corner is asked.
+class TUnkeptResults : public TModel2DResults {
+ public:
+  using TModel2DResults::TModel2DResults;
+  results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) override { return nullptr; }
+};
+
+TEST_P(Model2DClosedFormTest, RebuildsAndAnotherStepDrawWhatTheModelAnswers) {
+  const TFootingCase& c = std::get<1>(GetParam());
+  TUnkeptResults unkeptResults(*Project.Model);
+  TModel2DScene unkept(6, kFootingWidth, kFootingHeight, 0, 0, TDiagonal::Rising, c.ContourType);
+  unkept.Builder =
+      std::make_unique<TVisualizationModel2D>(unkept.Display, unkept.Project, &unkept.Visibility, unkeptResults);
+  unkept.Builder->SetPlotWorld(&unkept.Camera);
+  unkept.SetLegend(c.Low, c.High, kFootingIntervals);
+  unkept.Display.SetUseSmoothing(true);
+  // Every float and colour of the bands, in order.
+  auto drawn = [](TModel2DScene& scene) {
+    std::vector<double> values;
+    for (const auto& tri : ReadTris(*scene.Builder->ContourShadingPlotRecTris())) {
+      for (const TVrkPointRec& p : tri.P) values.insert(values.end(), {p.X, p.Y});
+      values.push_back(tri.Color);
+    }
+    return values;
+  };
+  unkept.Build(plot::ptShadings);
+  const std::vector<double> expected = drawn(unkept);
+  ASSERT_FALSE(expected.empty());
+  // The settlement's node values are kept by the first build.
+  for (int build = 0; build < 2; ++build) {
+    Scene.Build(plot::ptShadings);
+    EXPECT_EQ(drawn(Scene), expected) << "build " << build;
+  }
+  // Another step: nothing kept for the first one is drawn.
+  const TFootingCase& other = c.Step == kSettlement.Step ? kInitialStress : kSettlement;
+  ASSERT_TRUE(Loader->Reload(other.Step, other.Phase)) << Loader->LoadProblems();
+  unkept.Build(plot::ptShadings);
+  Scene.Build(plot::ptShadings);
+  EXPECT_EQ(drawn(Scene), drawn(unkept));
+  if (c.ContourType == kSettlement.ContourType) {
+    EXPECT_NE(drawn(Scene), expected);
+  }
+}
+
 std::string FixtureCaseName(const ::testing::TestParamInfo<TFixtureParam>& info) {
   const std::string mesh = std::get<0>(info.param).Name == "footing2d" ? "SixNode" : "FifteenNodeText";
   return mesh + std::get<1>(info.param).Name;
