@@ -12,6 +12,7 @@
 #include "results/datamodel/iso_line_builder.h"
 #include "results/datamodel/phreatic_surface_wedge.h"
 #include "results/datamodel/soil_side_linker.h"
+#include "results/store/data_provider_registry.h"
 #include "runtime/errors.h"
 
 namespace vrk::results {
@@ -308,6 +309,13 @@ TKeptNodeValues::TTable* TDataModel::KeptNodeValueTable(model::TContourType cont
     FHighestNodeIDMesh = FMeshVersion;
   }
   return FKeptNodeValues.Table(contourType, smoothed, FHighestNodeID);
+}
+
+TNodeDisplacementReader TDataModel::NodeValueReader(model::TContourType contourType) {
+  model::TSoilElem* const anyElement = nullptr;
+  model::TNode* const anyNode = nullptr;
+  return TNodeDisplacementReader(
+      *FResultData, TDataProviderRegistry::GetDataProviderFor(FResultData.get(), anyElement, anyNode), contourType);
 }
 
 bool TDataModel::IsContourTypeAvailable(model::TContourType contourType) const {

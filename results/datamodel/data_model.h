@@ -69,6 +69,7 @@
 #include "results/datamodel/state_parameter_declarations.h"
 #include "results/datamodel/step_range_queries.h"
 #include "results/datamodel/structure_groups.h"
+#include "results/providers/derived_water_providers.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 #include "results/store/result_project.h"
@@ -331,6 +332,12 @@ class TDataModel : public objectmodel::TRootObject,
   // The kept values of that quantity and smoothing over the model's nodes;
   // null for a quantity without one value per node. Main thread only.
   TKeptNodeValues::TTable* KeptNodeValueTable(model::TContourType contourType, bool smoothed);
+  // Reads the quantity at soil nodes straight from the store where that
+  // answers as GetSoilNodeContourTypeData does with any element, smoothing,
+  // parameter and default (see TNodeDisplacementReader); not ready for
+  // other quantities. It holds until the step, the units or the loaded
+  // groups change.
+  TNodeDisplacementReader NodeValueReader(model::TContourType contourType);
   // Counts the meshes loaded, read again or linked anew (their elements,
   // order and neighbours); never 0.
   std::uint64_t MeshVersion() const { return FMeshVersion; }

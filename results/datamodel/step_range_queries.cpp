@@ -121,12 +121,14 @@ void TStepRangeQueries::FillNodes(TResult& result) {
   result.Values.assign(static_cast<std::size_t>(highestID) + 1, kRangeNoValue);
   const model::TContourType contourType = result.ContourType;
   const int count = nodes.Count();
+  const TNodeDisplacementReader reader = FDataModel.NodeValueReader(contourType);
   runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int i = b * kRangeBlock; i < std::min(count, (b + 1) * kRangeBlock); ++i) {
       model::TNode& node = nodes[i];
       if (node.ID() < 0) continue;
-      result.Values[static_cast<std::size_t>(node.ID())] =
-          FDataModel.GetSoilNodeContourTypeData(contourType, nullptr, &node, 0, kRangeNoValue, false);
+      double& value = result.Values[static_cast<std::size_t>(node.ID())];
+      if (!reader.Read(node.ID(), value))
+        value = FDataModel.GetSoilNodeContourTypeData(contourType, nullptr, &node, 0, kRangeNoValue, false);
     }
   });
 }
@@ -248,6 +250,28 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
   // What is read is kept for the views' drawings of the step too.
   TKeptNodeValues::TTable* kept = FDataModel.KeptNodeValueTable(contourType, smoothed);
+  // The displacements and the like come straight from their buffer, by
+  // node, without asking any element: the walk below then only has the
+  // nodes left that the buffer does not hold (none, as a rule).
+  const TNodeDisplacementReader reader = FDataModel.NodeValueReader(contourType);
+  if (reader.Ready()) {
+    std::atomic<bool> missed{false};
+    const int nodeCount = nodes.Count();
+    runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(nodeCount)), [&](int b) {
+      for (int i = b * kRangeBlock; i < std::min(nodeCount, (b + 1) * kRangeBlock); ++i) {
+        const std::int32_t id = nodes[i].ID();
+        if (id < 0) continue;
+        double value = 0;
+        if (!reader.Read(id, value)) {
+          missed.store(true, std::memory_order_relaxed);
+          continue;
+        }
+        values[static_cast<std::size_t>(id)] = kept != nullptr ? kept->Get(id, [value] { return value; }) : value;
+        claimed[static_cast<std::size_t>(id)].store(1, std::memory_order_relaxed);
+      }
+    });
+    if (!missed.load()) return values;
+  }
   runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);

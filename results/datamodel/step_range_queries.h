@@ -92,8 +92,10 @@ class TStepRangeQueries {
   // Where each element's values lie, from the element list.
   void LayOutElements();
   void FillElements(TResult& result);
-  // The values of a node quantity by node ID, each read once, through the
-  // first element of the walk over the element list that has the node.
+  // The values of a node quantity by node ID, each read once: from its
+  // buffer by node where the model reads it so (TNodeDisplacementReader),
+  // else through the first element of the walk over the element list that
+  // has the node.
   std::vector<double> ReadNodeValuesOnce(model::TContourType contourType, bool smoothed);
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;

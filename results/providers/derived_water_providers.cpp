@@ -7,10 +7,14 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "model/definitions/contour_type_tables.h"
 #include "model/structures/structure_loads.h"
+#include "results/fixed_bound_clamp.h"
+#include "results/providers/atomic_soil_providers.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 
@@ -185,6 +189,39 @@ bool TDerivedDisplacementDataProvider::DoGetVectorData(const TDataQueryContext& 
   }
   return TDerivedDataProvider::DoGetVectorData(context, value);
 }
+
+TNodeDisplacementReader::TNodeDisplacementReader(const TResultData& store, const TRootDataProvider& chain,
+                                                 TContourType contourType)
+    : FContourType(contourType) {
+  const int t = contourType;
+  if (t < ctUx || t > ctAtot || chain.HasLocalCaching()) return;
+  // The registry's soil-node chain, its first five providers of exactly
+  // these classes: the first four decline these quantities whatever the
+  // node, the fifth answers them from the vector the first one reads.
+  const std::vector<std::unique_ptr<TDataProvider>>& providers = chain.DataProviders();
+  const std::type_info* const expected[] = {&typeid(TAtomicSoilNodeDataProvider), &typeid(TAtomicSoilDataProvider),
+                                            &typeid(TDerivedPointDataProvider), &typeid(TDerivedNodeDataProvider),
+                                            &typeid(TDerivedDisplacementDataProvider)};
+  if (providers.size() < std::size(expected)) return;
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const TDataProvider& provider = *providers[i];
+    if (typeid(provider) != *expected[i]) return;
+  }
+  const TComponent component = kDisplacements.Of(contourType);
+  if (component == cpNone) return;
+  // The magnitude is the length of the quantity's own vector, a component
+  // the matching coordinate of its family's vector.
+  const TContourType vectorType = component == cpMagnitude ? contourType : GetVectorContourTypeOfComponent(contourType);
+  if (!store.HasVectorContourType(vectorType)) return;
+  const std::vector<double>& values = store.GetVectorContourBuffer(vectorType).NodeBuffer();
+  if (values.empty()) return;
+  FComponent = component == cpX ? 0 : component == cpY ? 1 : component == cpZ ? 2 : 3;
+  FConversion = store.UnitConversionOf(vectorType, ResultGroupsOf(vectorType));
+  FValues = values.data();
+  FSize = static_cast<std::int64_t>(values.size());
+}
+
+double TNodeDisplacementReader::Bounded(double value) const { return ClampToFixedBounds(FContourType, value); }
 
 // ---- flows ----
 

@@ -11,8 +11,12 @@
 // component families are component vectors: only the named component is
 // set, the others are 0.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "geometry/point.h"
 #include "results/store/data_provider.h"
+#include "results/store/result_data.h"
 
 namespace vrk::results {
 
@@ -46,6 +50,47 @@ class TDerivedDisplacementDataProvider : public TDerivedDataProvider {
  protected:
   bool DoGetScalarData(const TDataQueryContext& context, double& value) override;
   bool DoGetVectorData(const TDataQueryContext& context, geometry::TVrkPointRec& value) override;
+};
+
+// The displacements, velocities and accelerations at soil nodes (their
+// components and magnitudes, ctUx to ctAtot) read straight from the store's
+// node vector buffer, with what the soil-node chain does to them on the way
+// (the unit conversion of the vector, the component or length, the fixed
+// bounds), so that a pass over every node need not walk the chain for each.
+// It answers only where the chain is the one the registry builds without
+// the in-house results library: that chain's providers before
+// TDerivedDisplacementDataProvider decline these quantities for every node,
+// TDerivedDisplacementDataProvider takes the vector from the first one,
+// which reads the buffer by node ID. The store must not change while it is
+// used; Read may be called from any thread.
+class TNodeDisplacementReader {
+ public:
+  TNodeDisplacementReader(const TResultData& store, const TRootDataProvider& chain, model::TContourType contourType);
+
+  // False where the chain must answer: another chain or quantity, or a
+  // buffer that holds no node values.
+  bool Ready() const { return FValues != nullptr; }
+  // The chain's answer at the node; false (nothing written) for a node
+  // beyond the buffer, where the chain raises.
+  bool Read(std::int32_t nodeID, double& value) const {
+    const std::int64_t first = 3 * static_cast<std::int64_t>(nodeID);
+    if (FValues == nullptr || first < 0 || first + 2 >= FSize) return false;
+    const auto i = static_cast<std::size_t>(first);
+    const geometry::TVrkPointRec v{FConversion.Apply(FValues[i]), FConversion.Apply(FValues[i + 1]),
+                                   FConversion.Apply(FValues[i + 2])};
+    value = Bounded(FComponent == 0 ? v.X : FComponent == 1 ? v.Y : FComponent == 2 ? v.Z : v.GetVectorLength());
+    return true;
+  }
+
+ private:
+  double Bounded(double value) const;
+
+  model::TContourType FContourType;
+  // 0, 1, 2: the X, Y or Z component; 3: the magnitude.
+  int FComponent = 3;
+  TResultData::TUnitConversion FConversion;
+  const double* FValues = nullptr;
+  std::int64_t FSize = 0;
 };
 
 class TDerivedFlowDataProvider : public TDerivedDataProvider {

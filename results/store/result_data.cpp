@@ -413,12 +413,18 @@ void TResultData::ApplyUnitConversion(TContourType contourType, double& value, T
 
 void TResultData::ApplyUnitConversion(TContourType contourType, std::span<double* const> values,
                                       TResultGroupSet sourceGroups) const {
+  const TUnitConversion conversion = UnitConversionOf(contourType, sourceGroups);
+  for (double* value : values) *value = conversion.Apply(*value);
+}
+
+TResultData::TUnitConversion TResultData::UnitConversionOf(TContourType contourType,
+                                                           TResultGroupSet sourceGroups) const {
   const TUnitType unitType = ContourTypeUnitTypes()[contourType];
+  TUnitConversion conversion;
   // The factor the values are divided by first: 1 where nothing was rescaled.
-  double scale = 1.0;
   if (!IsDimensionless(unitType)) {
     if (sourceGroups.Empty()) {
-      scale = FModelUnitScale[unitType];
+      conversion.Scale = FModelUnitScale[unitType];
     } else {
       // Only the groups whose unit changed hold a factor.
       std::uint64_t bits = sourceGroups.Bits();
@@ -426,19 +432,15 @@ void TResultData::ApplyUnitConversion(TContourType contourType, std::span<double
         const auto group = static_cast<std::size_t>(__builtin_ctzll(bits));
         bits &= bits - 1;
         if (FHeldUnitScale[group] != 1.0) {
-          scale = FHeldUnitScale[group];
+          conversion.Scale = FHeldUnitScale[group];
           break;
         }
       }
     }
   }
-  const runtime::units::TUnitPrototype& storage = FProject.UnitOfType(FProject.StorageUnitConverter(), unitType);
-  const runtime::units::TUnitPrototype& presentation =
-      FProject.UnitOfType(FProject.PresentationUnitConverter(), unitType);
-  for (double* value : values) {
-    if (scale != 1.0) *value /= scale;
-    *value = presentation.SourceToProject(*value, &storage);
-  }
+  conversion.Storage = &FProject.UnitOfType(FProject.StorageUnitConverter(), unitType);
+  conversion.Presentation = &FProject.UnitOfType(FProject.PresentationUnitConverter(), unitType);
+  return conversion;
 }
 
 // ---- in-house library results ----

@@ -190,6 +190,18 @@ class TResultData {
   // its own; the units are looked up once.
   void ApplyUnitConversion(model::TContourType contourType, std::span<double* const> values,
                            TResultGroupSet sourceGroups) const;
+  // The conversion those apply, looked up once for many values; it holds
+  // until the units change.
+  struct TUnitConversion {
+    double Scale = 1.0;
+    const runtime::units::TUnitPrototype* Storage = nullptr;
+    const runtime::units::TUnitPrototype* Presentation = nullptr;
+    double Apply(double value) const {
+      if (Scale != 1.0) value /= Scale;
+      return Presentation->SourceToProject(value, Storage);
+    }
+  };
+  TUnitConversion UnitConversionOf(model::TContourType contourType, TResultGroupSet sourceGroups) const;
 
   // ---- in-house library results ----
   // The step's results when the in-house library delivers them (set by the

@@ -1,0 +1,134 @@
+// The displacements, velocities and accelerations read straight from their
+// node buffers give, bit for bit, what the soil-node provider chain answers
+// for every element node of the reference projects, and the reader stands
+// aside for any other chain.
+
+#include "results/providers/derived_water_providers.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
+#include "results/providers/atomic_soil_providers.h"
+#include "results/store/result_groups.h"
+#include "results/tests/data_loader_support.h"
+
+namespace vrk::results {
+namespace {
+
+using data_loader_testing::TOpenedProjectCopy;
+using data_loader_testing::TProjectFiles;
+
+bool SameDouble(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+}
+
+// A project at a step with displacements and the groups of every family
+// the reader covers loaded, as a view asks for them.
+using TReaderCase = std::tuple<TProjectFiles, int, int>;
+
+class NodeDisplacementReaderTest : public ::testing::TestWithParam<TReaderCase> {};
+
+TEST_P(NodeDisplacementReaderTest, ReadsWhatTheChainAnswersAtEveryElementNode) {
+  const auto& [files, step, phase] = GetParam();
+  TOpenedProjectCopy project(files, model::TCallType::CalculationResults);
+  std::unique_ptr<TDataLoader> loader = project.NewLoader();
+  ASSERT_TRUE(loader->Load(step, phase)) << loader->LoadProblems();
+  TDataModel& model = *project.Model;
+  const TResultGroupSet groups =
+      CreateContourList({model::ctUtot, model::ctdUtot, model::ctPUtot, model::ctVtot, model::ctAtot});
+  model.SetLoadedResultGroups(model.LoadedResultGroups() + groups);
+  ASSERT_TRUE(loader->LoadResultGroups(groups)) << loader->LoadProblems();
+
+  // Every quantity the reader takes at every element node, against the
+  // chain with any element, smoothing, parameter and default; how many it
+  // took, and |u| at the last node.
+  auto compareAll = [&](double& lastUtot) {
+    int ready = 0;
+    for (int t = model::ctUx; t <= model::ctAtot; ++t) {
+      const auto contourType = static_cast<model::TContourType>(t);
+      SCOPED_TRACE("quantity " + std::to_string(t));
+      const TNodeDisplacementReader reader = model.NodeValueReader(contourType);
+      if (!reader.Ready()) continue;
+      ++ready;
+      for (model::TSoilElem* soilElem : model.SoilElementList())
+        for (model::TNode* node : soilElem->Nodes()) {
+          double value = 0;
+          EXPECT_TRUE(reader.Read(node->ID(), value)) << "node " << node->ID();
+          for (bool smoothed : {false, true}) {
+            const double chain = model.GetSoilNodeContourTypeData(contourType, soilElem, node, 3, 0.0, smoothed);
+            if (!SameDouble(value, chain)) {
+              ADD_FAILURE() << "node " << node->ID() << ": " << value << " against " << chain;
+              return ready;
+            }
+          }
+          if (contourType == model::ctUtot) lastUtot = value;
+        }
+    }
+    return ready;
+  };
+  double metres = 0;
+  // The total, incremental and phase displacements at least.
+  EXPECT_GE(compareAll(metres), 12);
+  EXPECT_GT(metres, 0);
+  // In other units: the conversion is the chain's too.
+  model.GenInfo().PresentationUnitConverter().Length().SetProjectUnit("mm");
+  ASSERT_TRUE(model.UnitsChanged());
+  double millimetres = 0;
+  EXPECT_GE(compareAll(millimetres), 12);
+  EXPECT_NEAR(millimetres, 1000 * metres, 1e-9 * millimetres);
+  // Nothing for a node beyond the buffer (where the chain raises), nor for
+  // a quantity outside the families.
+  double value = 0;
+  EXPECT_FALSE(model.NodeValueReader(model::ctUtot).Read(1 << 30, value));
+  EXPECT_FALSE(model.NodeValueReader(model::ctUxMax).Ready());
+  EXPECT_FALSE(model.NodeValueReader(model::ctX).Ready());
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, NodeDisplacementReaderTest,
+                         ::testing::Values(TReaderCase{data_loader_testing::kFooting2D, 2, 1},
+                                           TReaderCase{data_loader_testing::kFooting2DText, 2, 1},
+                                           TReaderCase{data_loader_testing::kFooting3D, 3, 2}),
+                         [](const ::testing::TestParamInfo<TReaderCase>& info) {
+                           std::string name = std::get<0>(info.param).Name;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+TEST(NodeDisplacementReader, StandsAsideForAnyOtherChain) {
+  TOpenedProjectCopy project(data_loader_testing::kFooting3D, model::TCallType::CalculationResults);
+  std::unique_ptr<TDataLoader> loader = project.NewLoader();
+  ASSERT_TRUE(loader->Load(3, 2)) << loader->LoadProblems();
+  const TResultData& store = project.Model->ResultData();
+  // The default chain's first providers in another order, and with a hint
+  // cache.
+  TRootDataProvider reordered;
+  reordered.Add<TAtomicSoilDataProvider>();
+  reordered.Add<TAtomicSoilNodeDataProvider>();
+  reordered.Add<TDerivedPointDataProvider>();
+  reordered.Add<TDerivedNodeDataProvider>();
+  reordered.Add<TDerivedDisplacementDataProvider>();
+  EXPECT_FALSE(TNodeDisplacementReader(store, reordered, model::ctUtot).Ready());
+  TRootDataProvider cached;
+  cached.Add<TAtomicSoilNodeDataProvider>();
+  cached.Add<TAtomicSoilDataProvider>();
+  cached.Add<TDerivedPointDataProvider>();
+  cached.Add<TDerivedNodeDataProvider>();
+  cached.Add<TDerivedDisplacementDataProvider>();
+  EXPECT_TRUE(TNodeDisplacementReader(store, cached, model::ctUtot).Ready());
+  cached.SetupLocalCaching();
+  EXPECT_FALSE(TNodeDisplacementReader(store, cached, model::ctUtot).Ready());
+  TRootDataProvider empty;
+  EXPECT_FALSE(TNodeDisplacementReader(store, empty, model::ctUtot).Ready());
+}
+
+}  // namespace
+}  // namespace vrk::results
