@@ -43,8 +43,8 @@ double TModel2DResults::GetSoilNodeContourTypeData(model::TContourType contourTy
                                                defaultValue, useSmoothing);
 }
 
-results::TKeptNodeValues::TTable* TModel2DResults::KeptNodeValues(model::TContourType contourType, bool useSmoothing) {
-  return FDataModel.KeptNodeValueTable(contourType, useSmoothing);
+results::TNodeValueSource TModel2DResults::NodeValueSource(model::TContourType contourType, bool useSmoothing) {
+  return FDataModel.NodeValueSource(contourType, useSmoothing);
 }
 
 double TModel2DResults::GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) {

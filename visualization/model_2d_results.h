@@ -25,7 +25,7 @@ class TModel2DResults : public IModel2DResults {
                                     const model::TNode& node, std::int32_t stateParameterIndex, double defaultValue,
                                     bool useSmoothing) override;
   // The data model's kept node values.
-  results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType contourType, bool useSmoothing) override;
+  results::TNodeValueSource NodeValueSource(model::TContourType contourType, bool useSmoothing) override;
   double GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) override;
   double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
                                            const model::TStressPoint& stressPoint, std::int32_t stateParameterIndex,

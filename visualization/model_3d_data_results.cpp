@@ -86,8 +86,8 @@ double TModel3DResults::GetSoilNodeContourTypeData(model::TContourType contourTy
                                                defaultValue, useSmoothing);
 }
 
-results::TKeptNodeValues::TTable* TModel3DResults::KeptNodeValues(model::TContourType contourType, bool useSmoothing) {
-  return FDataModel.KeptNodeValueTable(contourType, useSmoothing);
+results::TNodeValueSource TModel3DResults::NodeValueSource(model::TContourType contourType, bool useSmoothing) {
+  return FDataModel.NodeValueSource(contourType, useSmoothing);
 }
 
 double TModel3DResults::GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) {

@@ -83,7 +83,7 @@ class TModel3DResults : public IModel3DResults {
   // The model's own count of loaded meshes.
   std::uint64_t MeshVersion() override { return FDataModel.MeshVersion(); }
   // The data model's kept node values.
-  results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType contourType, bool useSmoothing) override;
+  results::TNodeValueSource NodeValueSource(model::TContourType contourType, bool useSmoothing) override;
 
  private:
   void GatherNodeLists();

@@ -151,12 +151,13 @@ class IModel3DResults {
   // reload, so a builder keeps what it learnt of the mesh by this number,
   // never by addresses alone. Activity and visibility are not part of it.
   virtual std::uint64_t MeshVersion() { return 0; }
-  // The kept answers of GetSoilNodeContourTypeData for that quantity and
-  // smoothing (any parameter and default), for a pass that asks for the same
-  // nodes in every build: the table holds until the pass ends (the next call
-  // of this or a step change); null where the results keep none (the pass
-  // then asks GetSoilNodeContourTypeData).
-  virtual results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) { return nullptr; }
+  // Where a pass over the nodes takes the answers of
+  // GetSoilNodeContourTypeData for that quantity and smoothing (any
+  // parameter and default) from: the values kept for the step and the
+  // quantity's buffer. Asked when the pass starts, it holds until the pass
+  // ends; empty where the results keep none (the pass then asks
+  // GetSoilNodeContourTypeData).
+  virtual results::TNodeValueSource NodeValueSource(model::TContourType, bool) { return {}; }
 };
 
 }  // namespace vrk::visualization

@@ -258,10 +258,10 @@ void TVisualizationModel2D::BuildContourPass(bool doubleSided, bool linesOnly, b
   // A node's corners in all its elements, and in the next build of the step
   // (a new legend or visibility), take the value read first: the results
   // keep it. The table holds only until the step changes.
-  FCornerValues = FResults.KeptNodeValues(MainContourType(), DisplayManager().UseSmoothing());
+  FCornerValues = FResults.NodeValueSource(MainContourType(), DisplayManager().UseSmoothing());
   struct TForget {
-    results::TKeptNodeValues::TTable*& Values;
-    ~TForget() { Values = nullptr; }
+    results::TNodeValueSource& Values;
+    ~TForget() { Values = {}; }
   } forget{FCornerValues};
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem)) continue;
@@ -386,7 +386,7 @@ void TVisualizationModel2D::FillFaceCorners(const model::TSoilElem& soilElem, in
       return FResults.GetSoilNodeContourTypeData(MainContourType(), soilElem, node, display.StateParameterIndex(), 0.0,
                                                  display.UseSmoothing());
     };
-    corner.Value = FCornerValues != nullptr ? FCornerValues->Get(node.ID(), read) : read();
+    corner.Value = FCornerValues.Get(node.ID(), read);
   }
 }
 
@@ -523,12 +523,18 @@ void HandRangeOver(TDisplayManager& display, const TModel2DRange& range) {
 void TVisualizationModel2D::CalcMinMaxNodes() {
   const TDisplayManager& display = DisplayManager();
   TModel2DRange range;
+  // The values the contour pass reads next, kept for it and for the next
+  // builds of the step.
+  const results::TNodeValueSource values = FResults.NodeValueSource(MainContourType(), display.UseSmoothing());
   for (const model::TSoilElem* soilElem : FResults.SoilElements()) {
     if (soilElem == nullptr || !IsActiveAndVisible(*soilElem) || IsResultFiltered(*soilElem)) continue;
-    for (const model::TNode* node : soilElem->Nodes())
-      range.Take(FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node, display.StateParameterIndex(),
-                                                     0.0, display.UseSmoothing()),
-                 node->ID(), soilElem->GlobalID().AsOneBasedIndex());
+    for (const model::TNode* node : soilElem->Nodes()) {
+      auto read = [&] {
+        return FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node, display.StateParameterIndex(),
+                                                   0.0, display.UseSmoothing());
+      };
+      range.Take(values.Get(node->ID(), read), node->ID(), soilElem->GlobalID().AsOneBasedIndex());
+    }
   }
   HandRangeOver(DisplayManager(), range);
 }

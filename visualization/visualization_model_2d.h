@@ -67,12 +67,13 @@ class IModel2DResults {
   virtual double GetSoilNodeContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
                                             const model::TNode& node, std::int32_t stateParameterIndex,
                                             double defaultValue, bool useSmoothing) = 0;
-  // The kept answers of GetSoilNodeContourTypeData for that quantity and
-  // smoothing (any parameter and default), for a pass that asks for the same
-  // nodes in every build: the table holds until the pass ends (the next call
-  // of this or a step change); null where the results keep none (the pass
-  // then asks GetSoilNodeContourTypeData).
-  virtual results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) { return nullptr; }
+  // Where a pass over the nodes takes the answers of
+  // GetSoilNodeContourTypeData for that quantity and smoothing (any
+  // parameter and default) from: the values kept for the step and the
+  // quantity's buffer. Asked when the pass starts, it holds until the pass
+  // ends; empty where the results keep none (the pass then asks
+  // GetSoilNodeContourTypeData).
+  virtual results::TNodeValueSource NodeValueSource(model::TContourType, bool) { return {}; }
   // One value for the whole element (mesh quality, element geometry).
   virtual double GetSoilContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
   virtual double GetSoilStressPointContourTypeData(model::TContourType contourType, const model::TSoilElem& soilElem,
@@ -339,8 +340,9 @@ class TVisualizationModel2D : public TVisualizationBase {
   plot::TPlotRecLinePieces* FSoilDefContourRecLines = nullptr;
   plot::TPlotRecLinePieces* FSoilContourRecLines = nullptr;
   plot::TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
-  // The kept node values of the contour pass under way (null outside one).
-  results::TKeptNodeValues::TTable* FCornerValues = nullptr;
+  // Where the contour pass under way takes its node values (empty outside
+  // one).
+  results::TNodeValueSource FCornerValues;
 };
 
 }  // namespace vrk::visualization

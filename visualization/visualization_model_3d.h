@@ -348,9 +348,9 @@ class TVisualizationModel3D : public TVisualizationBase {
     model::TContourType ContourType{};
     std::int32_t StateParameterIndex = 0;
     bool Smoothing = false;
-    // The results' kept answers of that query, during a contour pass; null:
-    // each corner is asked.
-    results::TKeptNodeValues::TTable* KeptValues = nullptr;
+    // Where a contour pass takes the answers of that query; null: each
+    // corner is asked.
+    const results::TNodeValueSource* Values = nullptr;
     std::array<bool, kMaxNodes> Known{};
     std::array<geometry::TVrkPointRec, kMaxNodes> Position{};
     std::array<double, kMaxNodes> Value{};
@@ -574,8 +574,10 @@ class TVisualizationModel3D : public TVisualizationBase {
   int FDummyElementSideCount = 0;
   std::unordered_set<const model::TSoilElem*> FFilterHidden;
   TFaceCornerCache FCornerCache;
-  // The kept node values of the contour pass under way (null outside one).
-  results::TKeptNodeValues::TTable* FCornerValues = nullptr;
+  // Where the contour pass under way takes its node values; null outside
+  // one.
+  results::TNodeValueSource FCornerSource;
+  const results::TNodeValueSource* FCornerValues = nullptr;
   // The soil sides of the walks around exposed nodes and the claims of a
   // build, kept between builds.
   std::vector<model::TModelComponentType> FWalkSides;

@@ -214,7 +214,7 @@ void TVisualizationModel3D::ResetCornerCache(TFaceCornerCache& cache) const {
   cache.ContourType = MainContourType();
   cache.StateParameterIndex = DisplayManager().StateParameterIndex();
   cache.Smoothing = DisplayManager().UseSmoothing();
-  cache.KeptValues = FCornerValues;
+  cache.Values = FCornerValues;
 }
 
 const std::vector<std::array<int, 3>>& TVisualizationModel3D::ShapeFaces(TFaceCornerCache& cache,
@@ -256,7 +256,7 @@ void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, TFaceCor
         return FResults.GetSoilNodeContourTypeData(cache.ContourType, soilElem, node, cache.StateParameterIndex, 0.0,
                                                    cache.Smoothing);
       };
-      const double value = cache.KeptValues != nullptr ? cache.KeptValues->Get(node.ID(), read) : read();
+      const double value = cache.Values != nullptr ? cache.Values->Get(node.ID(), read) : read();
       if (local < kMaxNodes) {
         if (cache.Elem != &soilElem) {
           cache.Known.fill(false);
@@ -345,12 +345,15 @@ void TVisualizationModel3D::DrawContours() {
   // Most corners of the surface are asked again in the next build of the
   // step (a new legend, camera or visibility): the results keep them.
   const TFaceCornerCache& query = FCornerCache;
-  FCornerValues = FResults.KeptNodeValues(query.ContourType, query.Smoothing);
-  FCornerCache.KeptValues = FCornerValues;
-  // The table holds only until the step changes.
+  FCornerSource = FResults.NodeValueSource(query.ContourType, query.Smoothing);
+  FCornerValues = FCornerCache.Values = &FCornerSource;
+  // The source holds only until the step changes.
   struct TForget {
     TVisualizationModel3D& Builder;
-    ~TForget() { Builder.FCornerValues = Builder.FCornerCache.KeptValues = nullptr; }
+    ~TForget() {
+      Builder.FCornerValues = Builder.FCornerCache.Values = nullptr;
+      Builder.FCornerSource = {};
+    }
   } forget{*this};
   const std::vector<int> positions = ElementsWithExposedSides();
   // Shadings touch nothing but their own records, so blocks of elements

@@ -338,6 +338,10 @@ class TDataModel : public objectmodel::TRootObject,
   // other quantities. It holds until the step, the units or the loaded
   // groups change.
   TNodeDisplacementReader NodeValueReader(model::TContourType contourType);
+  // Both of these for a pass over the nodes of the quantity.
+  TNodeValueSource NodeValueSource(model::TContourType contourType, bool smoothed) {
+    return {KeptNodeValueTable(contourType, smoothed), NodeValueReader(contourType)};
+  }
   // Counts the meshes loaded, read again or linked anew (their elements,
   // order and neighbours); never 0.
   std::uint64_t MeshVersion() const { return FMeshVersion; }

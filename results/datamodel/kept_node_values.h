@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "model/definitions/contour_type.h"
+#include "results/providers/derived_water_providers.h"
 
 namespace vrk::results {
 
@@ -81,6 +82,27 @@ class TKeptNodeValues {
  private:
   // The tables, the one asked for last at the end.
   std::vector<std::unique_ptr<TTable>> FTables;
+};
+
+// What a pass reads the node values of its query through: the kept table
+// of the query, filled from the quantity's buffer where a reader takes it
+// and from the pass's own read otherwise. Both hold until the pass ends:
+// a pass asks for its source when it starts and drops it when it ends.
+struct TNodeValueSource {
+  TKeptNodeValues::TTable* Table = nullptr;
+  TNodeDisplacementReader Reader;
+
+  // The node's value: kept, from the buffer, or "read" (the result
+  // facade's answer, a double); any thread.
+  template <class Read>
+  double Get(std::int32_t nodeID, Read&& read) const {
+    auto fill = [&] {
+      double value = 0;
+      if (Reader.Read(nodeID, value)) return value;
+      return static_cast<double>(read());
+    };
+    return Table != nullptr ? Table->Get(nodeID, fill) : fill();
+  }
 };
 
 }  // namespace vrk::results

@@ -65,6 +65,8 @@ class TDerivedDisplacementDataProvider : public TDerivedDataProvider {
 // used; Read may be called from any thread.
 class TNodeDisplacementReader {
  public:
+  // Reads nothing.
+  TNodeDisplacementReader() = default;
   TNodeDisplacementReader(const TResultData& store, const TRootDataProvider& chain, model::TContourType contourType);
 
   // False where the chain must answer: another chain or quantity, or a
@@ -85,7 +87,7 @@ class TNodeDisplacementReader {
  private:
   double Bounded(double value) const;
 
-  model::TContourType FContourType;
+  model::TContourType FContourType = model::ctUndefined;
   // 0, 1, 2: the X, Y or Z component; 3: the magnitude.
   int FComponent = 3;
   TResultData::TUnitConversion FConversion;

@@ -308,7 +308,7 @@ print(repr(t[lo, 2]), repr(t[hi, 2]), int(t[lo, 0]), int(t[hi, 0]), int(t[lo, 1]
 class TUnkeptResults : public TModel2DResults {
  public:
   using TModel2DResults::TModel2DResults;
-  results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) override { return nullptr; }
+  results::TNodeValueSource NodeValueSource(model::TContourType, bool) override { return {}; }
 };
 
 TEST_P(Model2DClosedFormTest, RebuildsAndAnotherStepDrawWhatTheModelAnswers) {

@@ -385,7 +385,7 @@ TEST_F(Model3DLoadedRange, HiddenElementsAndANewStepChangeTheRange) {
 class TUnkeptResults : public TModel3DResults {
  public:
   using TModel3DResults::TModel3DResults;
-  results::TKeptNodeValues::TTable* KeptNodeValues(model::TContourType, bool) override { return nullptr; }
+  results::TNodeValueSource NodeValueSource(model::TContourType, bool) override { return {}; }
 };
 
 // The floats and colours of a build's bands (and contour lines), in order.
