@@ -103,6 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Projects, NodeDisplacementReaderTest,
                            return name;
                          });
 
+template <class... Providers>
+void AddProviders(TRootDataProvider& root) {
+  (root.Add<Providers>(), ...);
+}
+
 TEST(NodeDisplacementReader, StandsAsideForAnyOtherChain) {
   TOpenedProjectCopy project(data_loader_testing::kFooting3D, model::TCallType::CalculationResults);
   std::unique_ptr<TDataLoader> loader = project.NewLoader();
@@ -111,18 +116,12 @@ TEST(NodeDisplacementReader, StandsAsideForAnyOtherChain) {
   // The default chain's first providers in another order, and with a hint
   // cache.
   TRootDataProvider reordered;
-  reordered.Add<TAtomicSoilDataProvider>();
-  reordered.Add<TAtomicSoilNodeDataProvider>();
-  reordered.Add<TDerivedPointDataProvider>();
-  reordered.Add<TDerivedNodeDataProvider>();
-  reordered.Add<TDerivedDisplacementDataProvider>();
+  AddProviders<TAtomicSoilDataProvider, TAtomicSoilNodeDataProvider, TDerivedPointDataProvider,
+               TDerivedNodeDataProvider, TDerivedDisplacementDataProvider>(reordered);
   EXPECT_FALSE(TNodeDisplacementReader(store, reordered, model::ctUtot).Ready());
   TRootDataProvider cached;
-  cached.Add<TAtomicSoilNodeDataProvider>();
-  cached.Add<TAtomicSoilDataProvider>();
-  cached.Add<TDerivedPointDataProvider>();
-  cached.Add<TDerivedNodeDataProvider>();
-  cached.Add<TDerivedDisplacementDataProvider>();
+  AddProviders<TAtomicSoilNodeDataProvider, TAtomicSoilDataProvider, TDerivedPointDataProvider,
+               TDerivedNodeDataProvider, TDerivedDisplacementDataProvider>(cached);
   EXPECT_TRUE(TNodeDisplacementReader(store, cached, model::ctUtot).Ready());
   cached.SetupLocalCaching();
   EXPECT_FALSE(TNodeDisplacementReader(store, cached, model::ctUtot).Ready());
