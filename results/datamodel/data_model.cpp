@@ -239,8 +239,7 @@ bool TDataModel::UnitsChanged() {
   }
   FResultData->UnitsChanged();
   // The values read for legend ranges were in the old units.
-  FStepRangeQueries->Clear();
-  FKeptNodeValues.Clear();
+  ForgetStepValues();
   DetermineAllMagnitudeExtents();
   return true;
 }
@@ -271,8 +270,7 @@ void TDataModel::ProcessAfterLoadResultGroups(TResultGroupSet resultGroups) {
   FStepResultGroups = resultGroups;
   RunSteps(steps);
   FStepResultGroups.reset();
-  FStepRangeQueries->Clear();
-  FKeptNodeValues.Clear();
+  ForgetStepValues();
 }
 
 void TDataModel::FillStressPointsAndNodesGroup(TResultGroupSet resultGroups) {
@@ -297,9 +295,13 @@ void TDataModel::ResetReInitializedData() {
   FStateParameters.ResetStateParameterCounts(CountSoilMaterials());
   FSoilSetUp.ClearSoilModelTypes();
   FNodeIDCache.clear();
+  ForgetStepValues();
+  ClearDerivedGeometry();
+}
+
+void TDataModel::ForgetStepValues() {
   FStepRangeQueries->Clear();
   FKeptNodeValues.Clear();
-  ClearDerivedGeometry();
 }
 
 TKeptNodeValues::TTable* TDataModel::KeptNodeValueTable(model::TContourType contourType, bool smoothed) {

@@ -326,11 +326,10 @@ class TDataModel : public objectmodel::TRootObject,
   // legends of the views; forgets its values with the step, the units and
   // the loaded result groups.
   TStepRangeQueries& StepRangeQueries() { return *FStepRangeQueries; }
-  // The node values the views' drawings read, kept per query; forgotten
-  // with the step, the mesh, the units and the loaded result groups.
-  TKeptNodeValues& KeptNodeValues() { return FKeptNodeValues; }
-  // The kept values of that quantity and smoothing over the model's nodes;
-  // null for a quantity without one value per node. Main thread only.
+  // The kept values of that quantity and smoothing over the model's nodes,
+  // which the views' drawings read; forgotten with the step, the mesh, the
+  // units and the loaded result groups. Null for a quantity without one
+  // value per node. Main thread only.
   TKeptNodeValues::TTable* KeptNodeValueTable(model::TContourType contourType, bool smoothed);
   // Reads the quantity at soil nodes straight from the store where that
   // answers as GetSoilNodeContourTypeData does with any element, smoothing,
@@ -559,6 +558,8 @@ class TDataModel : public objectmodel::TRootObject,
 
  private:
   void RunSteps(const TDataModelSteps& steps);
+  // Forgets the values read for the step's legend ranges and drawings.
+  void ForgetStepValues();
   void BuildPhreaticLevel();
   void BuildFrostLine();
   void DetermineMagnitudeExtents(model::TMagnitudeType magnitudeType, model::TStructureType structureType,
