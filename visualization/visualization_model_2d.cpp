@@ -386,7 +386,7 @@ void TVisualizationModel2D::FillFaceCorners(const model::TSoilElem& soilElem, in
       return FResults.GetSoilNodeContourTypeData(MainContourType(), soilElem, node, display.StateParameterIndex(), 0.0,
                                                  display.UseSmoothing());
     };
-    corner.Value = FCornerValues.Get(node.ID(), read);
+    corner.Value = FCornerValues.Get(soilElem, node.ID(), read);
   }
 }
 
@@ -533,7 +533,7 @@ void TVisualizationModel2D::CalcMinMaxNodes() {
         return FResults.GetSoilNodeContourTypeData(MainContourType(), *soilElem, *node, display.StateParameterIndex(),
                                                    0.0, display.UseSmoothing());
       };
-      range.Take(values.Get(node->ID(), read), node->ID(), soilElem->GlobalID().AsOneBasedIndex());
+      range.Take(values.Get(*soilElem, node->ID(), read), node->ID(), soilElem->GlobalID().AsOneBasedIndex());
     }
   }
   HandRangeOver(DisplayManager(), range);

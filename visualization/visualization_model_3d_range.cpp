@@ -12,6 +12,7 @@
 #include "model/mesh/stress_point.h"
 #include "reports/flag_manager.h"
 #include "reports/report_information.h"
+#include "results/datamodel/kept_node_values.h"
 #include "runtime/claimed_block_loop.h"
 #include "visualization/visualization_model_3d.h"
 
@@ -191,11 +192,16 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
   const bool smoothing = display.UseSmoothing();
   const std::int32_t stateIndex = display.StateParameterIndex();
   const model::TSoilElemList& elements = FResults.SoilElements();
-  // A node quantity has one value per node, whichever element asks: each
-  // block then asks for a node once. A later meeting of the node in the
-  // block gives the same value and so can never replace an extreme.
-  const bool oneValuePerNode = model::IsNodeContourType(contourType);
-  const std::size_t nodeSlots = static_cast<std::size_t>(std::max(DataModel().Nodes().Count(), 0)) + 1;
+  // A quantity held per node has one value there, whichever element asks:
+  // each block then asks for a node once. A later meeting of the node in
+  // the block gives the same value and so can never replace an extreme.
+  // (The groundwater quantities are node quantities too, but read at each
+  // element's nodes from its own stress points.)
+  const bool oneValuePerNode = results::HasOneValuePerNode(contourType);
+  std::int32_t highestNodeID = 0;
+  if (oneValuePerNode)
+    for (const model::TNode& node : DataModel().Nodes()) highestNodeID = std::max(highestNodeID, node.ID());
+  const auto nodeSlots = static_cast<std::size_t>(highestNodeID) + 1;
   constexpr int kBlock = 4096;
   const int blocks = (elements.Count() + kBlock - 1) / kBlock;
   std::vector<detail3d::TModel3DRange> ranges(static_cast<std::size_t>(blocks));

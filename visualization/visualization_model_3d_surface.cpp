@@ -256,7 +256,7 @@ void TVisualizationModel3D::FillFaceCorners(TContourTriangle& triangle, TFaceCor
         return FResults.GetSoilNodeContourTypeData(cache.ContourType, soilElem, node, cache.StateParameterIndex, 0.0,
                                                    cache.Smoothing);
       };
-      const double value = cache.Values != nullptr ? cache.Values->Get(node.ID(), read) : read();
+      const double value = cache.Values != nullptr ? cache.Values->Get(soilElem, node.ID(), read) : read();
       if (local < kMaxNodes) {
         if (cache.Elem != &soilElem) {
           cache.Known.fill(false);

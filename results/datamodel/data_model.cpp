@@ -320,6 +320,14 @@ TNodeDisplacementReader TDataModel::NodeValueReader(model::TContourType contourT
       *FResultData, TDataProviderRegistry::GetDataProviderFor(FResultData.get(), anyElement, anyNode), contourType);
 }
 
+TElementNodeStressReader TDataModel::ElementNodeValueReader(model::TContourType contourType, bool smoothed) {
+  model::TSoilElem* const anyElement = nullptr;
+  model::TNode* const anyNode = nullptr;
+  return TElementNodeStressReader(*FResultData,
+                                  TDataProviderRegistry::GetDataProviderFor(FResultData.get(), anyElement, anyNode),
+                                  contourType, smoothed);
+}
+
 bool TDataModel::IsContourTypeAvailable(model::TContourType contourType) const {
   const TResultGroupSet needed = ResultGroupsOf(contourType);
   if (needed.Empty()) return true;

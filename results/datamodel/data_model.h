@@ -337,9 +337,13 @@ class TDataModel : public objectmodel::TRootObject,
   // other quantities. It holds until the step, the units or the loaded
   // groups change.
   TNodeDisplacementReader NodeValueReader(model::TContourType contourType);
-  // Both of these for a pass over the nodes of the quantity.
+  // The same at the nodes of soil elements for the effective stresses (see
+  // TElementNodeStressReader), smoothed or not; it holds as long.
+  TElementNodeStressReader ElementNodeValueReader(model::TContourType contourType, bool smoothed);
+  // These for a pass over the nodes of the quantity.
   TNodeValueSource NodeValueSource(model::TContourType contourType, bool smoothed) {
-    return {KeptNodeValueTable(contourType, smoothed), NodeValueReader(contourType)};
+    return {KeptNodeValueTable(contourType, smoothed), NodeValueReader(contourType),
+            ElementNodeValueReader(contourType, smoothed)};
   }
   // Counts the meshes loaded, read again or linked anew (their elements,
   // order and neighbours); never 0.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "model/definitions/contour_type.h"
+#include "results/providers/derived_soil_providers.h"
 #include "results/providers/derived_water_providers.h"
 
 namespace vrk::results {
@@ -86,19 +87,22 @@ class TKeptNodeValues {
 
 // What a pass reads the node values of its query through: the kept table
 // of the query, filled from the quantity's buffer where a reader takes it
-// and from the pass's own read otherwise. Both hold until the pass ends:
-// a pass asks for its source when it starts and drops it when it ends.
+// and from the pass's own read otherwise; for a quantity read at element
+// nodes, the stress buffer where its reader takes the quantity. All hold
+// until the pass ends: a pass asks for its source when it starts and drops
+// it when it ends.
 struct TNodeValueSource {
   TKeptNodeValues::TTable* Table = nullptr;
   TNodeDisplacementReader Reader;
+  TElementNodeStressReader ElementReader;
 
-  // The node's value: kept, from the buffer, or "read" (the result
-  // facade's answer, a double); any thread.
+  // The value at the node of the element: kept, from a buffer, or "read"
+  // (the result facade's answer there, a double); any thread.
   template <class Read>
-  double Get(std::int32_t nodeID, Read&& read) const {
+  double Get(const model::TSoilElem& soilElem, std::int32_t nodeID, Read&& read) const {
     auto fill = [&] {
       double value = 0;
-      if (Reader.Read(nodeID, value)) return value;
+      if (Reader.Read(nodeID, value) || ElementReader.Read(soilElem, nodeID, value)) return value;
       return static_cast<double>(read());
     };
     return Table != nullptr ? Table->Get(nodeID, fill) : fill();

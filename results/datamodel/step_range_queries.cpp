@@ -196,6 +196,10 @@ void TStepRangeQueries::FillElements(TResult& result) {
   const bool oneValuePerNode = !atStressPoints && HasOneValuePerNode(contourType);
   const std::vector<double> nodeValues =
       oneValuePerNode ? ReadNodeValuesOnce(contourType, smoothed) : std::vector<double>();
+  // The effective stresses come straight from their buffer.
+  const TElementNodeStressReader stresses = atStressPoints || oneValuePerNode
+                                                ? TElementNodeStressReader()
+                                                : FDataModel.ElementNodeValueReader(contourType, smoothed);
   runtime::ExecuteClaimedBlocks("Element values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       // The element's node list is another object: asked for once the
@@ -213,7 +217,11 @@ void TStepRangeQueries::FillElements(TResult& result) {
             return FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
           };
           const auto nodeID = static_cast<std::size_t>(node->ID());
-          *values++ = oneValuePerNode && nodeID < nodeValues.size() ? nodeValues[nodeID] : read();
+          if (oneValuePerNode && nodeID < nodeValues.size())
+            *values = nodeValues[nodeID];
+          else if (!stresses.Read(*soilElem, node->ID(), *values))
+            *values = read();
+          ++values;
         }
         continue;
       }

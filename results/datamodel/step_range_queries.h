@@ -13,7 +13,9 @@
 // quantities too, are read at element nodes smoothed (partially continuous)
 // or as they are (discontinuous), or at stress points; a quantity with one
 // value per node asked at element nodes has the same value in every element
-// at a node, so it is read once per node. Quantities that depend
+// at a node, so it is read once per node. The effective stresses at
+// element nodes come straight from their buffer where the model reads them
+// so (TElementNodeStressReader). Quantities that depend
 // on a state or user parameter are not answered, nor are material points:
 // a block-file step has none.
 //

@@ -1,8 +1,18 @@
 #include "results/providers/derived_soil_providers.h"
 
 #include <cmath>
+#include <exception>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "model/definitions/contour_type_tables.h"
+#include "results/buffers/stress_buffer.h"
+#include "results/fixed_bound_clamp.h"
+#include "results/providers/atomic_soil_providers.h"
+#include "results/providers/derived_water_providers.h"
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 
@@ -64,6 +74,87 @@ bool TDerivedStressDataProvider::DoGetVectorData(const TDataQueryContext& contex
       return true;
     default: return TDerivedDataProvider::DoGetVectorData(context, value);
   }
+}
+
+namespace {
+
+// The quantities TElementNodeStressReader takes: those
+// TDerivedStressDataProvider computes from the effective stress tensor
+// alone.
+bool IsEffectiveStressMeasure(TContourType contourType) {
+  switch (contourType) {
+    case ctSigxxE:
+    case ctSigyyE:
+    case ctSigzzE:
+    case ctSigxy:
+    case ctSigyz:
+    case ctSigzx:
+    case ctMeanEffStress:
+    case ctDeviatoricStress:
+    case ctMobilizedShearStrength:
+    case ctSigmaEffective1:
+    case ctSigmaEffective2:
+    case ctSigmaEffective3: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+TElementNodeStressReader::TElementNodeStressReader(const TResultData& store, const TRootDataProvider& chain,
+                                                   TContourType contourType, bool smoothed)
+    : FContourType(contourType), FSmoothed(smoothed) {
+  if (!IsEffectiveStressMeasure(contourType) || chain.HasLocalCaching()) return;
+  // The registry's soil-node chain up to the stress provider, of exactly
+  // these classes: the first seven decline these quantities whatever the
+  // element and node (the first answers only the tensor ctSig, from the
+  // stress buffer), the eighth computes them from that tensor.
+  const std::vector<std::unique_ptr<TDataProvider>>& providers = chain.DataProviders();
+  const std::type_info* const expected[] = {
+      &typeid(TAtomicSoilNodeDataProvider),      &typeid(TAtomicSoilDataProvider),
+      &typeid(TDerivedPointDataProvider),        &typeid(TDerivedNodeDataProvider),
+      &typeid(TDerivedDisplacementDataProvider), &typeid(TDerivedWaterDataProvider),
+      &typeid(TDerivedFlowDataProvider),         &typeid(TDerivedStressDataProvider)};
+  if (providers.size() < std::size(expected)) return;
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const TDataProvider& provider = *providers[i];
+    if (typeid(provider) != *expected[i]) return;
+  }
+  // The first provider converts the tensor as the components of ctSigxxE.
+  FConversion = store.UnitConversionOf(ctSigxxE, ResultGroupsOf(ctSigxxE));
+  FStress = &store.StressData();
+}
+
+bool TElementNodeStressReader::Read(const TSoilElem& soilElem, std::int32_t nodeID, double& value) const {
+  if (FStress == nullptr) return false;
+  TStressRec s;
+  try {
+    s = FStress->NodeStress(nodeID, soilElem, FSmoothed);
+  } catch (const std::exception&) {
+    return false;
+  }
+  double result = 0;
+  switch (FContourType) {
+    case ctSigxxE: result = FConversion.Apply(s.Sxx); break;
+    case ctSigyyE: result = FConversion.Apply(s.Syy); break;
+    case ctSigzzE: result = FConversion.Apply(s.Szz); break;
+    case ctSigxy: result = FConversion.Apply(s.Sxy); break;
+    case ctSigyz: result = FConversion.Apply(s.Syz); break;
+    case ctSigzx: result = FConversion.Apply(s.Szx); break;
+    default:
+      for (double* component : {&s.Sxx, &s.Syy, &s.Szz, &s.Sxy, &s.Syz, &s.Szx})
+        *component = FConversion.Apply(*component);
+      switch (FContourType) {
+        case ctMeanEffStress: result = s.GetMeanEffectiveStress(); break;
+        case ctDeviatoricStress: result = s.GetDeviatoricStress(); break;
+        case ctMobilizedShearStrength: result = s.MobilizedShearStrength(); break;
+        case ctSigmaEffective1: result = s.Sigma1(); break;
+        case ctSigmaEffective2: result = s.Sigma2(); break;
+        default: result = s.Sigma3(); break;  // ctSigmaEffective3
+      }
+  }
+  value = ClampToFixedBounds(FContourType, result);
+  return true;
 }
 
 // ---- strains ----
