@@ -147,6 +147,42 @@ class TStressPointBuffer {
     if (local < 0) return TValue::NaN();
     return ElementNodeValue(soilElem, local);
   }
+  // The values of "soilElem" at the nodes of its list, in its order, each
+  // as GetElementNodeValue gives it (a node listed twice has the value of
+  // its first place), with the element's stress points looked up once.
+  // "values" has an entry per node of the list. Raises where those would,
+  // and for any missing stress point of an extrapolated element.
+  void GetElementNodeValues(const model::TSoilElem& soilElem, std::span<V> values) const {
+    const std::vector<model::TNode*>& nodes = soilElem.Nodes();
+    if (values.size() < nodes.size()) throw runtime::EIndexOutOfBounds("fewer values than element nodes");
+    if (!FAvailable) {
+      std::fill_n(values.begin(), nodes.size(), TValue::NaN());
+      return;
+    }
+    const std::int32_t g = ElementKey(soilElem);
+    const bool extrapolated = FElementNodeData.empty() && FExtrapolated[static_cast<std::size_t>(g)] != 0;
+    std::int32_t ids[model::kMaxStressPoints] = {};
+    const int nrStressPoints = extrapolated ? std::min(soilElem.NrStressPoints(), model::kMaxStressPoints) : 0;
+    for (int k = 0; k < nrStressPoints; ++k) ids[k] = StressPointID(soilElem, k);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      if (nodes[i] == nullptr) {
+        values[i] = TValue::NaN();
+        continue;
+      }
+      std::size_t local = i;
+      for (std::size_t j = 0; j < i; ++j)
+        if (nodes[j] == nodes[i]) {
+          local = j;
+          break;
+        }
+      if (!FElementNodeData.empty())
+        values[i] = ElementNodeValue(soilElem, static_cast<int>(local));
+      else if (!extrapolated || local >= static_cast<std::size_t>(model::kExtrapolationRows))
+        values[i] = TValue::Zero();
+      else
+        values[i] = ExtrapolateFrom(ids, nrStressPoints, static_cast<int>(local));
+    }
+  }
   // The smoothed value of the node as seen from "soilElem".
   V GetSmoothedNodeValue(std::int32_t nodeID, const model::TSoilElem& soilElem) const {
     if (!FAvailable) return TValue::NaN();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -212,6 +213,7 @@ void TStepRangeQueries::FillElements(TResult& result) {
       model::TSoilElem* soilElem = items[e];
       if (!atStressPoints) {
         double* values = result.Values.data() + FNodeOffsets[static_cast<std::size_t>(id)];
+        if (stresses.Ready() && stresses.ReadElement(*soilElem, std::span(values, soilElem->Nodes().size()))) continue;
         for (model::TNode* node : soilElem->Nodes()) {
           auto read = [&] {
             return FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "model/definitions/contour_type_tables.h"
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
 #include "results/buffers/stress_buffer.h"
 #include "results/fixed_bound_clamp.h"
 #include "results/providers/atomic_soil_providers.h"
@@ -127,12 +129,37 @@ TElementNodeStressReader::TElementNodeStressReader(const TResultData& store, con
 
 bool TElementNodeStressReader::Read(const TSoilElem& soilElem, std::int32_t nodeID, double& value) const {
   if (FStress == nullptr) return false;
-  TStressRec s;
   try {
-    s = FStress->NodeStress(nodeID, soilElem, FSmoothed);
+    value = Measure(FStress->NodeStress(nodeID, soilElem, FSmoothed));
   } catch (const std::exception&) {
     return false;
   }
+  return true;
+}
+
+bool TElementNodeStressReader::ReadElement(const TSoilElem& soilElem, std::span<double> values) const {
+  if (FStress == nullptr) return false;
+  const std::vector<TNode*>& nodes = soilElem.Nodes();
+  if (values.size() < nodes.size()) return false;
+  if (FSmoothed) {
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i] == nullptr || !Read(soilElem, nodes[i]->ID(), values[i])) return false;
+    return true;
+  }
+  // The element's values at once: its stress points are looked up once.
+  constexpr std::size_t kMaxNodes = 32;
+  TStressRec tensors[kMaxNodes];
+  if (nodes.size() > kMaxNodes) return false;
+  try {
+    FStress->GetElementNodeValues(soilElem, std::span(tensors, nodes.size()));
+  } catch (const std::exception&) {
+    return false;
+  }
+  for (std::size_t i = 0; i < nodes.size(); ++i) values[i] = Measure(tensors[i]);
+  return true;
+}
+
+double TElementNodeStressReader::Measure(TStressRec s) const {
   double result = 0;
   switch (FContourType) {
     case ctSigxxE: result = FConversion.Apply(s.Sxx); break;
@@ -153,8 +180,7 @@ bool TElementNodeStressReader::Read(const TSoilElem& soilElem, std::int32_t node
         default: result = s.Sigma3(); break;  // ctSigmaEffective3
       }
   }
-  value = ClampToFixedBounds(FContourType, result);
-  return true;
+  return ClampToFixedBounds(FContourType, result);
 }
 
 // ---- strains ----

@@ -10,10 +10,12 @@
 // Materials are read through IProviderProject.
 
 #include <cstdint>
+#include <span>
 
 #include "model/definitions/contour_type.h"
 #include "results/store/data_provider.h"
 #include "results/store/result_data.h"
+#include "results/tensors/stress_rec.h"
 
 namespace vrk::model {
 class TSoilElem;
@@ -59,8 +61,15 @@ class TElementNodeStressReader {
   // made; false (nothing written) where the buffer raises, so that the
   // chain can tell what went wrong.
   bool Read(const model::TSoilElem& soilElem, std::int32_t nodeID, double& value) const;
+  // The same at every node of the element's list, in its order, into
+  // "values" (an entry per node); false, with nothing known of "values",
+  // where a node must be read on its own.
+  bool ReadElement(const model::TSoilElem& soilElem, std::span<double> values) const;
 
  private:
+  // The quantity of the converted tensor.
+  double Measure(TStressRec s) const;
+
   model::TContourType FContourType = model::ctUndefined;
   bool FSmoothed = false;
   TResultData::TUnitConversion FConversion;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
@@ -69,17 +70,22 @@ TEST_P(ElementNodeStressReaderTest, ReadsWhatTheChainAnswersAtEveryElementNode) 
           ADD_FAILURE() << "the reader does not take it";
           return;
         }
-        for (model::TSoilElem* soilElem : model.SoilElementList())
-          for (model::TNode* node : soilElem->Nodes()) {
+        for (model::TSoilElem* soilElem : model.SoilElementList()) {
+          // Node by node and the element at once.
+          std::vector<double> element(soilElem->Nodes().size());
+          ASSERT_TRUE(reader.ReadElement(*soilElem, element));
+          for (std::size_t i = 0; i < element.size(); ++i) {
+            model::TNode* node = soilElem->Nodes()[i];
             double value = 0;
             ASSERT_TRUE(reader.Read(*soilElem, node->ID(), value)) << "node " << node->ID();
             const double chain = model.GetSoilNodeContourTypeData(contourType, soilElem, node, 3, -7.0, smoothed);
-            if (!SameDouble(value, chain)) {
+            if (!SameDouble(value, chain) || !SameDouble(element[i], chain)) {
               ADD_FAILURE() << "element " << soilElem->GlobalID().AsOneBasedIndex() << ", node " << node->ID() << ": "
-                            << value << " against " << chain;
+                            << value << " and " << element[i] << " against " << chain;
               return;
             }
           }
+        }
       }
     model::TSoilElem& first = *model.SoilElementList().Items(0);
     ASSERT_TRUE(model.ElementNodeValueReader(model::ctSigzzE, false).Read(first, first.Nodes()[0]->ID(), firstSzz));
