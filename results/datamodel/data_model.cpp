@@ -260,7 +260,9 @@ void TDataModel::ProcessAfterMeshLoaded() {
 void TDataModel::ProcessAfterResultsLoaded() { RunSteps(ResultsLoadedSteps(FIs3D, FCallType)); }
 
 void TDataModel::ProcessAfterReLoaded() {
-  ++FMeshVersion;
+  // A step change keeps the mesh: its elements, their order and
+  // neighbours, the stress points (only their activity and results are
+  // read again).
   FKeptNodeValues.Clear();
   RunSteps(ReLoadedSteps(FIs3D, FCallType));
 }
@@ -285,7 +287,6 @@ void TDataModel::ResetReInitializedData() {
   FResultData->Reset();
   FSoilHashes.ClearSoilHashes();
   FSoilElementList.ResetSoilData();
-  ++FMeshVersion;
   // 3D prescribed displacements belong to the step and are read again.
   if (FIs3D) {
     FStructureList.RemoveFromList(model::fsPrediscDispl);
@@ -372,7 +373,7 @@ void TDataModel::RunStep(TDataModelStep step) {
       TSoilSideLinker(FClusters, FSoilElementList, FStructureList, FSoilStructureLink).Build(false);
       break;
     case S::UpdateSoilWaterAdjacencies:
-      ++FMeshVersion;
+      // Links the water loads again; the neighbours stay.
       TSoilSideLinker(FClusters, FSoilElementList, FStructureList, FSoilStructureLink).Build(true);
       break;
     case S::TestCurvedSoil: FSoilSetUp.TestCurvedSoil(); break;

@@ -345,8 +345,9 @@ class TDataModel : public objectmodel::TRootObject,
     return {KeptNodeValueTable(contourType, smoothed), NodeValueReader(contourType),
             ElementNodeValueReader(contourType, smoothed)};
   }
-  // Counts the meshes loaded, read again or linked anew (their elements,
-  // order and neighbours); never 0.
+  // Counts the meshes loaded or linked anew (their elements, order and
+  // neighbours and the elements' stress points); never 0. A step change
+  // keeps it.
   std::uint64_t MeshVersion() const { return FMeshVersion; }
 
   // ---- hooks of the loaders ----

@@ -84,12 +84,8 @@ void TStepRangeQueries::Clear() {
     result.Filled = false;
     result.Values = {};
   }
-  FNodeOffsets.clear();
-  FStressPointOffsets.clear();
-  FNodeCounts.clear();
-  FStressPointCounts.clear();
-  FPositionIds.clear();
-  FNodeValueCount = FStressPointValueCount = 0;
+  // The layout belongs to the mesh, which a step change keeps: FillElements
+  // lays it out again for another mesh.
 }
 
 TStepRangeQueries::TResult& TStepRangeQueries::Result(std::uint32_t resultIndex, bool elementWise) {
@@ -161,6 +157,8 @@ void TStepRangeQueries::LayOutElements() {
   FNodeCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
   FStressPointCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
   FNodeValueCount = FStressPointValueCount = 0;
+  FNodeIdsAtValues.clear();
+  FLayoutMeshVersion = FDataModel.MeshVersion();
   for (std::size_t at = 0; at < FPositionIds.size(); ++at) {
     if (FPositionIds[at] < 0) continue;
     const auto id = static_cast<std::size_t>(FPositionIds[at]);
@@ -176,7 +174,8 @@ void TStepRangeQueries::LayOutElements() {
 void TStepRangeQueries::FillElements(TResult& result) {
   model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
-  if (FNodeOffsets.empty() || FPositionIds.size() != static_cast<std::size_t>(count)) {
+  if (FNodeOffsets.empty() || FPositionIds.size() != static_cast<std::size_t>(count) ||
+      FLayoutMeshVersion != FDataModel.MeshVersion()) {
     // Values kept for the old list would be read at the new places.
     for (TResult& kept : FResults)
       if (&kept != &result && IsElementWiseLocation(kept.Location)) {
@@ -197,6 +196,9 @@ void TStepRangeQueries::FillElements(TResult& result) {
   const bool oneValuePerNode = !atStressPoints && HasOneValuePerNode(contourType);
   const std::vector<double> nodeValues =
       oneValuePerNode ? ReadNodeValuesOnce(contourType, smoothed) : std::vector<double>();
+  // The node values go to the places of their nodes in one pass over the
+  // kept node IDs of those places.
+  if (oneValuePerNode && FillFromNodeValues(result.Values, nodeValues)) return;
   // The effective stresses come straight from their buffer.
   const TElementNodeStressReader stresses = atStressPoints || oneValuePerNode
                                                 ? TElementNodeStressReader()
@@ -244,6 +246,43 @@ void TStepRangeQueries::FillElements(TResult& result) {
       }
     }
   });
+}
+
+void TStepRangeQueries::LayOutNodeIds() {
+  model::TSoilElemList& elements = FDataModel.SoilElementList();
+  const int count = elements.Count();
+  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  FNodeIdsAtValues.assign(FNodeValueCount, -1);
+  runtime::ExecuteClaimedBlocks("Element node IDs", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
+    for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
+      if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
+      if (e + kRangePrefetch / 2 < count && items[e + kRangePrefetch / 2] != nullptr)
+        __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
+      const std::int32_t id = FPositionIds[static_cast<std::size_t>(e)];
+      if (id < 0) continue;
+      std::int32_t* ids = FNodeIdsAtValues.data() + FNodeOffsets[static_cast<std::size_t>(id)];
+      for (const model::TNode* node : items[e]->Nodes()) *ids++ = node != nullptr ? node->ID() : -1;
+    }
+  });
+}
+
+bool TStepRangeQueries::FillFromNodeValues(std::vector<double>& values, const std::vector<double>& nodeValues) {
+  if (FNodeIdsAtValues.size() != FNodeValueCount) LayOutNodeIds();
+  std::atomic<bool> complete{true};
+  const std::size_t count = FNodeIdsAtValues.size();
+  runtime::ExecuteClaimedBlocks("Element values", RangeBlockCount(count), [&](int b) {
+    const std::size_t first = static_cast<std::size_t>(b) * kRangeBlock;
+    const std::size_t last = std::min(count, first + kRangeBlock);
+    for (std::size_t i = first; i < last; ++i) {
+      const auto nodeID = static_cast<std::size_t>(FNodeIdsAtValues[i]);
+      if (nodeID < nodeValues.size())
+        values[i] = nodeValues[nodeID];
+      else
+        complete.store(false, std::memory_order_relaxed);
+    }
+  });
+  // A place without a node of the table is the element walk's to answer.
+  return complete.load();
 }
 
 std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType contourType, bool smoothed) {

@@ -99,6 +99,12 @@ class TStepRangeQueries {
   // else through the first element of the walk over the element list that
   // has the node.
   std::vector<double> ReadNodeValuesOnce(model::TContourType contourType, bool smoothed);
+  // The node ID at each place of an element-node result.
+  void LayOutNodeIds();
+  // Fills an element-node result of a quantity with one value per node
+  // from its values by node ID; false where a place has a node outside
+  // them (the places of the others are filled).
+  bool FillFromNodeValues(std::vector<double>& values, const std::vector<double>& nodeValues);
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
   // The ID of the node whose value lies at that place of an element-node
@@ -121,6 +127,11 @@ class TStepRangeQueries {
   std::vector<std::int32_t> FPositionIds;
   std::size_t FNodeValueCount = 0;
   std::size_t FStressPointValueCount = 0;
+  // The node ID at each place of an element-node result (-1: none), laid
+  // out with the first result of a quantity with one value per node.
+  std::vector<std::int32_t> FNodeIdsAtValues;
+  // The mesh the layout belongs to.
+  std::uint64_t FLayoutMeshVersion = 0;
 };
 
 }  // namespace vrk::results

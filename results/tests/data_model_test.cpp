@@ -328,6 +328,9 @@ TEST_F(DataModelUnitsTest, FirstLoadAndReloadRunTheirStepsOnAMesh) {
   for (const model::TNode& node : FModel.Nodes())
     FModel.ResultData().GetVectorContourBuffer(model::ctUtot).SetVector(node.ID(), 0.001 * node.Coord().X, 0, 0);
   FModel.ProcessAfterResultsLoaded();
+  // Linking the neighbours counts too.
+  const std::uint64_t linkedVersion = FModel.MeshVersion();
+  EXPECT_NE(linkedVersion, loadedVersion);
   EXPECT_TRUE(FModel.LoadedResultGroups().Contains(rgTotalDisplacements));
   EXPECT_EQ(FModel.DerivedGeometryClears(), 1);
   // Neighbours were linked across shared sides.
@@ -350,8 +353,8 @@ TEST_F(DataModelUnitsTest, FirstLoadAndReloadRunTheirStepsOnAMesh) {
   }
   FModel.ProcessAfterReLoaded();
   ASSERT_TRUE(FModel.FindSoilElementAt({1.2, 1.1, 0}, found, false));
-  // The same element addresses, but the mesh was read again.
-  EXPECT_NE(FModel.MeshVersion(), loadedVersion);
+  // The same mesh: what the views learnt of it still holds.
+  EXPECT_EQ(FModel.MeshVersion(), linkedVersion);
 }
 
 }  // namespace vrk::results::data_model_test

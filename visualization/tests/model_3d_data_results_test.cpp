@@ -129,16 +129,21 @@ class Model3DLoadedRange : public Model3DLoadedProject {
  protected:
   void SetUp() override {
     Model3DLoadedProject::SetUp();
-    // The stresses are read when a view first asks for them, into the
-    // buffers that the model prepares for the groups it is told of.
+    LoadShownGroups();
+    OwnResults = std::make_unique<TOwnSearchResults>(*Project.Model);
+    Own.Builder = std::make_unique<TVisualizationModel3D>(Own.Display, Own.Project, &Own.Visibility, *OwnResults);
+    Own.Builder->SetPlotWorld(&Own.Camera);
+  }
+
+  // The stresses are read when a view first asks for them, into the
+  // buffers that the model prepares for the groups it is told of; so again
+  // after a step change.
+  void LoadShownGroups() {
     const results::TResultGroupSet needed =
         results::CreateContourList({model::ctUtot, model::ctSigzzE, model::ctPrincipalEffectiveStress, model::ctPWater,
                                     model::ctPActive, model::ctGWHead});
     Project.Model->SetLoadedResultGroups(needed);
     ASSERT_TRUE(Loader->LoadResultGroups(needed)) << Loader->LoadProblems();
-    OwnResults = std::make_unique<TOwnSearchResults>(*Project.Model);
-    Own.Builder = std::make_unique<TVisualizationModel3D>(Own.Display, Own.Project, &Own.Visibility, *OwnResults);
-    Own.Builder->SetPlotWorld(&Own.Camera);
   }
 
   // Finds the legend range in both views (the step of a build that does);
@@ -438,11 +443,65 @@ TEST_F(Model3DLoadedRange, BuildsFromKeptNodeValuesDrawWhatTheModelAnswers) {
   }
   // Another step: nothing kept for the first one is drawn.
   ASSERT_TRUE(Loader->Reload(4, 2)) << Loader->LoadProblems();
+  LoadShownGroups();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(testing::Message() << "step 4, quantity " << cases[i].ContourType);
     const TDrawn expected = build(unkept, cases[i]);
     EXPECT_NE(expected, step2[i]);
     EXPECT_EQ(build(Scene, cases[i]), expected);
+  }
+}
+
+TEST_F(Model3DLoadedRange, AnotherPhaseIsDrawnAsByABuilderNewToTheMesh) {
+  // What a build draws: bands, lines and the IDs of the stress points shown.
+  auto build = [](TModel3DScene& scene, const TRangeCase& legend) {
+    scene.Report.SetScalarContour(0, legend.ContourType);
+    scene.Display.SetDisplayType(nullptr);
+    scene.Display.SetDisplayType(&scene.Report);
+    scene.Display.SetUseSmoothing(legend.Smoothing);
+    scene.Build(legend.PlotType);
+    TDrawn drawn;
+    AppendDrawn(drawn, scene.Builder->ContourShadingPlotRecTris(), 9);
+    AppendDrawn(drawn, scene.Builder->IsoPlotRecLinePieces(), 6);
+    if (const plot::TPlotRecStressPointCollection* points = scene.Data->PlotRecStressPointCollection())
+      for (int i = 0; i < points->Count(); ++i) drawn.Colours.push_back(points->GetStressPoint(i).GetID());
+    return drawn;
+  };
+  const TRangeCase cases[] = {{model::ctUtot, plot::ptShadings, false},
+                              {model::ctSigzzE, plot::ptShadings, true},
+                              {model::ctSigzzE, plot::ptStressPointColoring, false}};
+  // The view learns the mesh in the first phase; a step of the second and
+  // one of the first again keep the mesh, and what the view kept of it
+  // draws what a builder that never saw it draws.
+  for (const TRangeCase& legend : cases) ASSERT_NE(build(Scene, legend), TDrawn{});
+  const std::uint64_t mesh = Project.Model->MeshVersion();
+  for (const auto& [step, phase] : {std::pair{4, 2}, std::pair{2, 1}}) {
+    ASSERT_TRUE(Loader->Reload(step, phase)) << Loader->LoadProblems();
+    LoadShownGroups();
+    EXPECT_EQ(Project.Model->MeshVersion(), mesh);
+    TModel3DScene fresh(1, 1, model::ctUtot);
+    fresh.Builder = std::make_unique<TVisualizationModel3D>(fresh.Display, fresh.Project, &fresh.Visibility, *Results);
+    fresh.Builder->SetPlotWorld(&fresh.Camera);
+    for (const TRangeCase& legend : cases) {
+      SCOPED_TRACE(testing::Message() << "step " << step << ", quantity " << legend.ContourType << ", plot type "
+                                      << legend.PlotType);
+      EXPECT_EQ(build(Scene, legend), build(fresh, legend));
+    }
+  }
+  // A phase that excavates the top layer: activity is read with every step
+  // and is no part of what is kept of the mesh.
+  std::vector<TDrawn> whole;
+  for (const TRangeCase& legend : cases) whole.push_back(build(Scene, legend));
+  for (model::TSoilElem* soilElem : Project.Model->SoilElementList())
+    if (soilElem->ClusterID() == 1) soilElem->SetIsActive(false);
+  TModel3DScene fresh(1, 1, model::ctUtot);
+  fresh.Builder = std::make_unique<TVisualizationModel3D>(fresh.Display, fresh.Project, &fresh.Visibility, *Results);
+  fresh.Builder->SetPlotWorld(&fresh.Camera);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << "excavated, quantity " << cases[i].ContourType);
+    const TDrawn excavated = build(fresh, cases[i]);
+    EXPECT_NE(excavated, whole[i]);
+    EXPECT_EQ(build(Scene, cases[i]), excavated);
   }
 }
 
