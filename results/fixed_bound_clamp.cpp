@@ -8,16 +8,7 @@
 namespace vrk::results {
 
 double ClampToFixedBounds(model::TContourType contourType, double value) {
-  const model::TContourTypeFixedBounds& bounds = model::GetContourTypeFixedBounds(contourType);
-  if (bounds.HasMinimum) {
-    if (std::isnan(value) || std::isnan(bounds.Minimum)) return std::numeric_limits<double>::quiet_NaN();
-    if (value < bounds.Minimum) value = bounds.Minimum;
-  }
-  if (bounds.HasMaximum) {
-    if (std::isnan(value) || std::isnan(bounds.Maximum)) return std::numeric_limits<double>::quiet_NaN();
-    if (value > bounds.Maximum) value = bounds.Maximum;
-  }
-  return value;
+  return ClampToBounds(model::GetContourTypeFixedBounds(contourType), value);
 }
 
 }  // namespace vrk::results

@@ -30,21 +30,6 @@ const TUnitConversionDictionary& StandaloneDictionary() {
 
 }  // namespace
 
-// --- TUnitPrototype ---
-
-double TUnitPrototype::ToProject(double default_value) const { return default_value / FFactor - FOffset; }
-
-double TUnitPrototype::SourceToProject(double source_value, const TUnitPrototype* source) const {
-  return ToProject(source ? source->ToDefault(source_value) : source_value);
-}
-
-double TUnitPrototype::ToDefault(double project_value) const { return FFactor * (FOffset + project_value); }
-
-double TUnitPrototype::ProjectToTarget(double project_value, const TUnitPrototype* target) const {
-  const double default_value = ToDefault(project_value);
-  return target ? target->ToProject(default_value) : default_value;
-}
-
 // --- TStorageUnit ---
 
 TStorageUnit::TStorageUnit(TUnitConverter* parent, std::string storage_name, const std::string& default_unit,

@@ -142,14 +142,20 @@ class TUnitPrototype {
   virtual std::string TranslatedProjectUnit() const { return FTranslatedProjectUnit; }
   virtual std::string TranslatedSymbolicProjectUnit() const { return FTranslatedSymbolicProjectUnit; }
 
+  // The conversions run once per value of a pass over a model: inline.
   // default / Factor - Offset.
-  virtual double ToProject(double default_value) const;
+  double ToProject(double default_value) const { return default_value / FFactor - FOffset; }
   // ToProject of the source unit's ToDefault; with no source, ToProject.
-  virtual double SourceToProject(double source_value, const TUnitPrototype* source) const;
+  double SourceToProject(double source_value, const TUnitPrototype* source) const {
+    return ToProject(source ? source->ToDefault(source_value) : source_value);
+  }
   // Factor * (Offset + project).
-  virtual double ToDefault(double project_value) const;
+  double ToDefault(double project_value) const { return FFactor * (FOffset + project_value); }
   // The target's ToProject of ToDefault; with no target, the default value.
-  virtual double ProjectToTarget(double project_value, const TUnitPrototype* target) const;
+  double ProjectToTarget(double project_value, const TUnitPrototype* target) const {
+    const double default_value = ToDefault(project_value);
+    return target ? target->ToProject(default_value) : default_value;
+  }
 
  protected:
   TUnitConverter* FParent;

@@ -270,17 +270,27 @@ bool TStepRangeQueries::FillFromNodeValues(std::vector<double>& values, const st
   if (FNodeIdsAtValues.size() != FNodeValueCount) LayOutNodeIds();
   std::atomic<bool> complete{true};
   const std::size_t count = FNodeIdsAtValues.size();
-  runtime::ExecuteClaimedBlocks("Element values", RangeBlockCount(count), [&](int b) {
-    const std::size_t first = static_cast<std::size_t>(b) * kRangeBlock;
-    const std::size_t last = std::min(count, first + kRangeBlock);
+  const std::int32_t* ids = FNodeIdsAtValues.data();
+  const double* byNode = nodeValues.data();
+  const std::size_t nodeSlots = nodeValues.size();
+  double* places = values.data();
+  // Large blocks: a place costs a few instructions.
+  constexpr std::size_t kPlacesPerBlock = 16 * kRangeBlock;
+  auto fillBlock = [&](int b) {
+    const std::size_t first = static_cast<std::size_t>(b) * kPlacesPerBlock;
+    const std::size_t last = std::min(count, first + kPlacesPerBlock);
+    bool blockComplete = true;
     for (std::size_t i = first; i < last; ++i) {
-      const auto nodeID = static_cast<std::size_t>(FNodeIdsAtValues[i]);
-      if (nodeID < nodeValues.size())
-        values[i] = nodeValues[nodeID];
+      const auto nodeID = static_cast<std::size_t>(ids[i]);
+      if (nodeID < nodeSlots)
+        places[i] = byNode[nodeID];
       else
-        complete.store(false, std::memory_order_relaxed);
+        blockComplete = false;
     }
-  });
+    if (!blockComplete) complete.store(false, std::memory_order_relaxed);
+  };
+  runtime::ExecuteClaimedBlocks("Element values", static_cast<int>((count + kPlacesPerBlock - 1) / kPlacesPerBlock),
+                                fillBlock);
   // A place without a node of the table is the element walk's to answer.
   return complete.load();
 }
@@ -291,9 +301,6 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
   for (const model::TNode& node : nodes) highestID = std::max(highestID, node.ID());
   const auto slots = static_cast<std::size_t>(highestID) + 1;
   std::vector<double> values(slots, kRangeNoValue);
-  // The flag is looked at before it is claimed, so that the nodes met again
-  // in a block (most of them) cost no atomic write.
-  std::vector<std::atomic<std::uint8_t>> claimed(slots);
   model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
@@ -303,23 +310,37 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
   // node, without asking any element: the walk below then only has the
   // nodes left that the buffer does not hold (none, as a rule).
   const TNodeDisplacementReader reader = FDataModel.NodeValueReader(contourType);
-  if (reader.Ready()) {
-    std::atomic<bool> missed{false};
-    const int nodeCount = nodes.Count();
+  const int nodeCount = nodes.Count();
+  auto forNodeBlocks = [&](const auto& take) {
     runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(nodeCount)), [&](int b) {
-      for (int i = b * kRangeBlock; i < std::min(nodeCount, (b + 1) * kRangeBlock); ++i) {
-        const std::int32_t id = nodes[i].ID();
-        if (id < 0) continue;
-        double value = 0;
-        if (!reader.Read(id, value)) {
-          missed.store(true, std::memory_order_relaxed);
-          continue;
-        }
-        values[static_cast<std::size_t>(id)] = kept != nullptr ? kept->Get(id, [value] { return value; }) : value;
-        claimed[static_cast<std::size_t>(id)].store(1, std::memory_order_relaxed);
+      const int first = b * kRangeBlock;
+      const int last = std::min(nodeCount, first + kRangeBlock);
+      auto node = nodes.begin() + first;
+      for (int i = first; i < last; ++i, ++node)
+        if (node->ID() >= 0) take(node->ID());
+    });
+  };
+  std::atomic<bool> missed{false};
+  if (reader.Ready()) {
+    forNodeBlocks([&](std::int32_t id) {
+      double value = 0;
+      if (!reader.Read(id, value)) {
+        missed.store(true, std::memory_order_relaxed);
+        return;
       }
+      values[static_cast<std::size_t>(id)] = kept != nullptr ? kept->Get(id, [value] { return value; }) : value;
     });
     if (!missed.load()) return values;
+  }
+  // The flag is looked at before it is claimed, so that the nodes met again
+  // in a block (most of them) cost no atomic write. The nodes the buffer
+  // answered are claimed already.
+  std::vector<std::atomic<std::uint8_t>> claimed(slots);
+  if (reader.Ready()) {
+    forNodeBlocks([&](std::int32_t id) {
+      double value = 0;
+      if (reader.Read(id, value)) claimed[static_cast<std::size_t>(id)].store(1, std::memory_order_relaxed);
+    });
   }
   runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {

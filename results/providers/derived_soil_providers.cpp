@@ -124,6 +124,7 @@ TElementNodeStressReader::TElementNodeStressReader(const TResultData& store, con
   }
   // The first provider converts the tensor as the components of ctSigxxE.
   FConversion = store.UnitConversionOf(ctSigxxE, ResultGroupsOf(ctSigxxE));
+  FBounds = &GetContourTypeFixedBounds(contourType);
   FStress = &store.StressData();
 }
 
@@ -180,7 +181,7 @@ double TElementNodeStressReader::Measure(TStressRec s) const {
         default: result = s.Sigma3(); break;  // ctSigmaEffective3
       }
   }
-  return ClampToFixedBounds(FContourType, result);
+  return ClampToBounds(*FBounds, result);
 }
 
 // ---- strains ----

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "model/definitions/contour_type.h"
+#include "model/definitions/contour_type_tables.h"
 #include "results/store/data_provider.h"
 #include "results/store/result_data.h"
 #include "results/tensors/stress_rec.h"
@@ -73,6 +74,7 @@ class TElementNodeStressReader {
   model::TContourType FContourType = model::ctUndefined;
   bool FSmoothed = false;
   TResultData::TUnitConversion FConversion;
+  const model::TContourTypeFixedBounds* FBounds = nullptr;
   const TBufStressData* FStress = nullptr;
 };
 

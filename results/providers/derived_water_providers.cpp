@@ -191,8 +191,7 @@ bool TDerivedDisplacementDataProvider::DoGetVectorData(const TDataQueryContext& 
 }
 
 TNodeDisplacementReader::TNodeDisplacementReader(const TResultData& store, const TRootDataProvider& chain,
-                                                 TContourType contourType)
-    : FContourType(contourType) {
+                                                 TContourType contourType) {
   const int t = contourType;
   if (t < ctUx || t > ctAtot || chain.HasLocalCaching()) return;
   // The registry's soil-node chain, its first five providers of exactly
@@ -217,11 +216,10 @@ TNodeDisplacementReader::TNodeDisplacementReader(const TResultData& store, const
   if (values.empty()) return;
   FComponent = component == cpX ? 0 : component == cpY ? 1 : component == cpZ ? 2 : 3;
   FConversion = store.UnitConversionOf(vectorType, ResultGroupsOf(vectorType));
+  FBounds = &GetContourTypeFixedBounds(contourType);
   FValues = values.data();
   FSize = static_cast<std::int64_t>(values.size());
 }
-
-double TNodeDisplacementReader::Bounded(double value) const { return ClampToFixedBounds(FContourType, value); }
 
 // ---- flows ----
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "geometry/point.h"
+#include "results/fixed_bound_clamp.h"
 #include "results/store/data_provider.h"
 #include "results/store/result_data.h"
 
@@ -80,14 +81,15 @@ class TNodeDisplacementReader {
     const auto i = static_cast<std::size_t>(first);
     const geometry::TVrkPointRec v{FConversion.Apply(FValues[i]), FConversion.Apply(FValues[i + 1]),
                                    FConversion.Apply(FValues[i + 2])};
-    value = Bounded(FComponent == 0 ? v.X : FComponent == 1 ? v.Y : FComponent == 2 ? v.Z : v.GetVectorLength());
+    value = ClampToBounds(*FBounds, FComponent == 0   ? v.X
+                                    : FComponent == 1 ? v.Y
+                                    : FComponent == 2 ? v.Z
+                                                      : v.GetVectorLength());
     return true;
   }
 
  private:
-  double Bounded(double value) const;
-
-  model::TContourType FContourType = model::ctUndefined;
+  const model::TContourTypeFixedBounds* FBounds = nullptr;
   // 0, 1, 2: the X, Y or Z component; 3: the magnitude.
   int FComponent = 3;
   TResultData::TUnitConversion FConversion;
