@@ -158,6 +158,10 @@ bool TModel3DResults::IsResultFiltered(model::TContourType contourType, const mo
   return FResultFilter->IsResultFiltered(contourType, soilElem);
 }
 
+bool TModel3DResults::IsResultFilteredPerCluster(model::TContourType contourType) {
+  return FResultFilter->AnswersPerCluster(contourType);
+}
+
 TSideStructures TModel3DResults::GetSideStructures(const model::TSoilElem& soilElem, model::TModelComponentType side) {
   const model::TSoilStructureLink& links = FDataModel.SoilStructureLink();
   TSideStructures result;

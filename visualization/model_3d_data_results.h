@@ -73,6 +73,7 @@ class TModel3DResults : public IModel3DResults {
                                   double eta, double zeta, std::int32_t stateParameterIndex, double defaultValue,
                                   bool useSmoothing) override;
   bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) override;
+  bool IsResultFilteredPerCluster(model::TContourType contourType) override;
   // The interface and the last other structure the model links to the side.
   TSideStructures GetSideStructures(const model::TSoilElem& soilElem, model::TModelComponentType side) override;
   // The fixities, the closed, seepage and head boundaries and the model

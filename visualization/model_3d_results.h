@@ -128,6 +128,9 @@ class IModel3DResults {
                                           double defaultValue, bool useSmoothing) = 0;
   // The element is drawn but its result is not.
   virtual bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) = 0;
+  // True when IsResultFiltered answers alike for the elements of a cluster;
+  // false (ask each) by default.
+  virtual bool IsResultFilteredPerCluster(model::TContourType) { return false; }
   // The interface and the other structure linked to a side; none by default.
   virtual TSideStructures GetSideStructures(const model::TSoilElem&, model::TModelComponentType) { return {}; }
   // The value of a quantity at a stress point of a structure (interfaces);

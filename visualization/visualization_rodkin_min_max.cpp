@@ -73,7 +73,19 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
   FScratchNodeCounts.resize(static_cast<std::size_t>(count));
   FScratchClusters.resize(static_cast<std::size_t>(count));
   FScratchBlocks.assign(static_cast<std::size_t>(blockCount), {});
+  // The elements of a cluster come one after the other: where the filter
+  // answers per cluster, it is asked once for each run of them.
+  const bool perCluster = FResults.IsResultFilteredPerCluster(contourType);
   runtime::ExecuteClaimedBlocks("Range elements", blockCount, [&](int b) {
+    const model::TCluster* lastCluster = nullptr;
+    bool lastFiltered = false;
+    auto filtered = [&](const model::TSoilElem& soilElem) {
+      if (lastCluster == nullptr || soilElem.Cluster() != lastCluster) {
+        lastFiltered = FResults.IsResultFiltered(contourType, soilElem);
+        lastCluster = soilElem.Cluster();
+      }
+      return lastFiltered;
+    };
     // Counted here and stored once: neighbouring blocks' entries share
     // cache lines.
     TSelectionBlock block;
@@ -87,7 +99,7 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
       const model::TSoilElem* soilElem = items[i];
       if (soilElem == nullptr || soilElem->IsFiltered() || !soilElem->IsActive()) continue;
       if (FVisibility != nullptr && !FVisibility->IsVisible(*soilElem)) continue;
-      if (FResults.IsResultFiltered(contourType, *soilElem)) continue;
+      if (perCluster ? filtered(*soilElem) : FResults.IsResultFiltered(contourType, *soilElem)) continue;
       if (soilElem->IsMPM()) {
         clusters[block.Clusters++] = CheckedUnsigned(soilElem->ClusterID(), "Cluster id");
         continue;

@@ -120,6 +120,7 @@ class TRigidBodyInfo {
 
   bool IsRigid(const TNode* node) const { return FRigidNodes.contains(node); }
   bool IsRigid(const TSoilElem* soilElem) const { return FRigidSoilElems.contains(soilElem); }
+  bool HasRigidSoilElems() const { return !FRigidSoilElems.empty(); }
   bool IsRigid(const TStructure* structure) const { return FRigidStructures.contains(structure); }
 
  private:

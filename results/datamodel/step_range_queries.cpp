@@ -187,18 +187,21 @@ void TStepRangeQueries::FillElements(TResult& result) {
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
   const bool atStressPoints = result.Location == TStepRangeLocation::srlStressPoint;
   const auto dataSize = static_cast<std::size_t>(result.DataSize);
-  result.Values.assign(atStressPoints ? FStressPointValueCount * dataSize : FNodeValueCount, kRangeNoValue);
   const bool smoothed = result.Location == TStepRangeLocation::srlPartiallyContinuous;
   const model::TContourType contourType = result.ContourType;
   // A node quantity has one value per node, whichever element asks: each
   // node is asked once (a tetrahedron mesh has about seven element nodes per
-  // node), and the element nodes take their node's value.
+  // node), and the element nodes take their node's value, found through
+  // the node IDs of the places where the mesh has them.
   const bool oneValuePerNode = !atStressPoints && HasOneValuePerNode(contourType);
-  const std::vector<double> nodeValues =
-      oneValuePerNode ? ReadNodeValuesOnce(contourType, smoothed) : std::vector<double>();
-  // The node values go to the places of their nodes in one pass over the
-  // kept node IDs of those places.
-  if (oneValuePerNode && FillFromNodeValues(result.Values, nodeValues)) return;
+  result.ByNode = false;
+  std::vector<double> nodeValues = oneValuePerNode ? ReadNodeValuesOnce(contourType, smoothed) : std::vector<double>();
+  if (oneValuePerNode && NodeIdsCover(nodeValues.size())) {
+    result.Values = std::move(nodeValues);
+    result.ByNode = true;
+    return;
+  }
+  result.Values.assign(atStressPoints ? FStressPointValueCount * dataSize : FNodeValueCount, kRangeNoValue);
   // The effective stresses come straight from their buffer.
   const TElementNodeStressReader stresses = atStressPoints || oneValuePerNode
                                                 ? TElementNodeStressReader()
@@ -264,35 +267,14 @@ void TStepRangeQueries::LayOutNodeIds() {
       for (const model::TNode* node : items[e]->Nodes()) *ids++ = node != nullptr ? node->ID() : -1;
     }
   });
+  const auto [lowest, highest] = std::minmax_element(FNodeIdsAtValues.begin(), FNodeIdsAtValues.end());
+  FLowestNodeIdAtValues = lowest != FNodeIdsAtValues.end() ? *lowest : 0;
+  FHighestNodeIdAtValues = highest != FNodeIdsAtValues.end() ? *highest : 0;
 }
 
-bool TStepRangeQueries::FillFromNodeValues(std::vector<double>& values, const std::vector<double>& nodeValues) {
+bool TStepRangeQueries::NodeIdsCover(std::size_t nodeSlots) {
   if (FNodeIdsAtValues.size() != FNodeValueCount) LayOutNodeIds();
-  std::atomic<bool> complete{true};
-  const std::size_t count = FNodeIdsAtValues.size();
-  const std::int32_t* ids = FNodeIdsAtValues.data();
-  const double* byNode = nodeValues.data();
-  const std::size_t nodeSlots = nodeValues.size();
-  double* places = values.data();
-  // Large blocks: a place costs a few instructions.
-  constexpr std::size_t kPlacesPerBlock = 16 * kRangeBlock;
-  auto fillBlock = [&](int b) {
-    const std::size_t first = static_cast<std::size_t>(b) * kPlacesPerBlock;
-    const std::size_t last = std::min(count, first + kPlacesPerBlock);
-    bool blockComplete = true;
-    for (std::size_t i = first; i < last; ++i) {
-      const auto nodeID = static_cast<std::size_t>(ids[i]);
-      if (nodeID < nodeSlots)
-        places[i] = byNode[nodeID];
-      else
-        blockComplete = false;
-    }
-    if (!blockComplete) complete.store(false, std::memory_order_relaxed);
-  };
-  runtime::ExecuteClaimedBlocks("Element values", static_cast<int>((count + kPlacesPerBlock - 1) / kPlacesPerBlock),
-                                fillBlock);
-  // A place without a node of the table is the element walk's to answer.
-  return complete.load();
+  return FLowestNodeIdAtValues >= 0 && static_cast<std::size_t>(FHighestNodeIdAtValues) < nodeSlots;
 }
 
 std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType contourType, bool smoothed) {
@@ -401,6 +383,12 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
           const std::uint32_t id = elementIds[i];
           const std::size_t offset = ElementOffset(result, id);
           const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
+          if (result.ByNode) {
+            const std::int32_t* nodeIds = FNodeIdsAtValues.data() + offset;
+            for (std::size_t k = 0; k < count; ++k)
+              search.Take(result.Values[static_cast<std::size_t>(nodeIds[k])], offset + k, id);
+            return;
+          }
           for (std::size_t k = 0; k < count; ++k) search.Take(result.Values[offset + k], offset + k, id);
         });
     if (range.Found) {

@@ -84,8 +84,11 @@ class TStepRangeQueries {
     TStepRangeLocation Location{};
     bool Filled = false;
     // Nodes: by node ID. Element nodes and stress points: the element's
-    // values from its offset on, DataSize values a stress point.
+    // values from its offset on, DataSize values a stress point; but by
+    // node ID for element nodes of a quantity with one value per node
+    // (ByNode), each place reading its node's value.
     std::vector<double> Values;
+    bool ByNode = false;
   };
 
   TResult& Result(std::uint32_t resultIndex, bool elementWise);
@@ -101,10 +104,9 @@ class TStepRangeQueries {
   std::vector<double> ReadNodeValuesOnce(model::TContourType contourType, bool smoothed);
   // The node ID at each place of an element-node result.
   void LayOutNodeIds();
-  // Fills an element-node result of a quantity with one value per node
-  // from its values by node ID; false where a place has a node outside
-  // them (the places of the others are filled).
-  bool FillFromNodeValues(std::vector<double>& values, const std::vector<double>& nodeValues);
+  // Whether every place of an element-node result has a node with an ID
+  // below "nodeSlots" (laying out the IDs first).
+  bool NodeIdsCover(std::size_t nodeSlots);
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
   // The ID of the node whose value lies at that place of an element-node
@@ -130,6 +132,8 @@ class TStepRangeQueries {
   // The node ID at each place of an element-node result (-1: none), laid
   // out with the first result of a quantity with one value per node.
   std::vector<std::int32_t> FNodeIdsAtValues;
+  std::int32_t FLowestNodeIdAtValues = 0;
+  std::int32_t FHighestNodeIdAtValues = 0;
   // The mesh the layout belongs to.
   std::uint64_t FLayoutMeshVersion = 0;
 };

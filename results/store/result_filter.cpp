@@ -120,6 +120,11 @@ bool TResultFilter::IsResultFiltered(model::TContourType contourType, const mode
   return model::IsFilterableContourType(contourType) && FDataModel.RigidBodyInfo().IsRigid(&soilElem);
 }
 
+bool TResultFilter::AnswersPerCluster(model::TContourType contourType) const {
+  return contourType != model::ctDeconfinement && FAdditionalSoilElemFilters.empty() &&
+         !(model::IsFilterableContourType(contourType) && FDataModel.RigidBodyInfo().HasRigidSoilElems());
+}
+
 bool TResultFilter::IsResultFiltered(model::TContourType contourType, const model::TStructure& structure) const {
   for (const auto& filter : FAdditionalStructureFilters)
     if (filter(structure)) return true;

@@ -41,6 +41,11 @@ class TResultFilter {
   // True when the value must be hidden.
   bool IsResultFiltered(model::TContourType contourType, const model::TSoilElem& soilElem) const;
   bool IsResultFiltered(model::TContourType contourType, const model::TStructure& structure) const;
+  // True when IsResultFiltered gives every soil element of a cluster the
+  // same answer for the quantity (no filter of its own, no rigid element
+  // and no activity rule to tell them apart), so that a walk over many
+  // elements may ask once per cluster.
+  bool AnswersPerCluster(model::TContourType contourType) const;
 
   // The start-up value of DO_NOT_FILTER_ANISOTROPIC_NON_UDSM_STATE_PARAMS:
   // state parameters are then shown for every soil model.

@@ -128,6 +128,10 @@ TEST_F(ResultFilterTest, AnExtraElementFilterHidesAllButTheDeconfinement) {
   element.SetIsActive(true);
   EXPECT_TRUE(filter.IsResultFiltered(ctDeconfinement, element));
   EXPECT_FALSE(filter.IsResultFiltered(ctUtot, *FModel->SoilElementList().Items(3)));
+  // The elements of a cluster can differ: each is asked.
+  EXPECT_FALSE(filter.AnswersPerCluster(ctUtot));
+  EXPECT_TRUE(TResultFilter(*FModel).AnswersPerCluster(ctUtot));
+  EXPECT_FALSE(TResultFilter(*FModel).AnswersPerCluster(ctDeconfinement));
 }
 
 TEST_F(ResultFilterTest, RigidBodiesHideForcesAndStressesButNotOfInterfaces) {
@@ -153,6 +157,10 @@ TEST_F(ResultFilterTest, RigidBodiesHideForcesAndStressesButNotOfInterfaces) {
   EXPECT_FALSE(Hidden(ctPExcess, rigid));
   EXPECT_FALSE(Hidden(ctSigxxE, *elements[1]));
   EXPECT_TRUE(FModel->DoSkipResultDisplay(ctSigxxE, rigid));
+  // A rigid element differs from the others of its cluster for stresses,
+  // not for displacements.
+  EXPECT_FALSE(TResultFilter(*FModel).AnswersPerCluster(ctSigxxE));
+  EXPECT_TRUE(TResultFilter(*FModel).AnswersPerCluster(ctUtot));
 
   EXPECT_TRUE(FModel->DoSkipResultDisplay(ctLinearStructureN, beam));
   EXPECT_FALSE(FModel->DoSkipResultDisplay(ctUtot, beam));
