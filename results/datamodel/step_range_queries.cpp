@@ -34,6 +34,14 @@ int RangeBlockCount(std::size_t items) {
   return static_cast<int>((items + static_cast<std::size_t>(kRangeBlock) - 1) / static_cast<std::size_t>(kRangeBlock));
 }
 
+// Asks ahead for the element a walk over the list meets later and, once
+// it has come, for its node list (another object).
+void PrefetchElementAndNodeList(model::TSoilElem* const* items, int e, int count) {
+  if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
+  if (e + kRangePrefetch / 2 < count && items[e + kRangePrefetch / 2] != nullptr)
+    __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
+}
+
 bool IsElementWiseLocation(TStepRangeLocation location) {
   return location != TStepRangeLocation::srlFullyContinuous && location != TStepRangeLocation::srlMaterialPoint;
 }
@@ -208,11 +216,7 @@ void TStepRangeQueries::FillElements(TResult& result) {
                                                 : FDataModel.ElementNodeValueReader(contourType, smoothed);
   runtime::ExecuteClaimedBlocks("Element values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
-      // The element's node list is another object: asked for once the
-      // element itself has come.
-      if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
-      if (e + kRangePrefetch / 2 < count && items[e + kRangePrefetch / 2] != nullptr)
-        __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
+      PrefetchElementAndNodeList(items, e, count);
       const std::int32_t id = FPositionIds[static_cast<std::size_t>(e)];
       if (id < 0) continue;
       model::TSoilElem* soilElem = items[e];
@@ -258,9 +262,7 @@ void TStepRangeQueries::LayOutNodeIds() {
   FNodeIdsAtValues.assign(FNodeValueCount, -1);
   runtime::ExecuteClaimedBlocks("Element node IDs", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
-      if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
-      if (e + kRangePrefetch / 2 < count && items[e + kRangePrefetch / 2] != nullptr)
-        __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
+      PrefetchElementAndNodeList(items, e, count);
       const std::int32_t id = FPositionIds[static_cast<std::size_t>(e)];
       if (id < 0) continue;
       std::int32_t* ids = FNodeIdsAtValues.data() + FNodeOffsets[static_cast<std::size_t>(id)];
@@ -326,9 +328,7 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
   }
   runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
-      if (e + kRangePrefetch < count) __builtin_prefetch(items[e + kRangePrefetch]);
-      if (e + kRangePrefetch / 2 < count && items[e + kRangePrefetch / 2] != nullptr)
-        __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
+      PrefetchElementAndNodeList(items, e, count);
       if (FPositionIds[static_cast<std::size_t>(e)] < 0) continue;
       model::TSoilElem* soilElem = items[e];
       for (model::TNode* node : soilElem->Nodes()) {

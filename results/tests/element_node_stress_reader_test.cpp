@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -19,17 +18,19 @@
 #include "results/providers/derived_soil_providers.h"
 #include "results/providers/derived_water_providers.h"
 #include "results/store/result_groups.h"
+#include "results/tests/buffer_reader_test_support.h"
 #include "results/tests/data_loader_support.h"
 
 namespace vrk::results {
 namespace {
 
+using buffer_reader_testing::AddProviders;
+using buffer_reader_testing::OpenStep;
+using buffer_reader_testing::ReaderCaseName;
+using buffer_reader_testing::ReaderCases;
+using buffer_reader_testing::SameDouble;
+using buffer_reader_testing::TReaderCase;
 using data_loader_testing::TOpenedProjectCopy;
-using data_loader_testing::TProjectFiles;
-
-bool SameDouble(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (std::isnan(a) && std::isnan(b));
-}
 
 constexpr model::TContourType kStressMeasures[] = {model::ctSigxxE,
                                                    model::ctSigyyE,
@@ -44,19 +45,14 @@ constexpr model::TContourType kStressMeasures[] = {model::ctSigxxE,
                                                    model::ctSigmaEffective2,
                                                    model::ctSigmaEffective3};
 
-using TReaderCase = std::tuple<TProjectFiles, int, int>;
-
 class ElementNodeStressReaderTest : public ::testing::TestWithParam<TReaderCase> {};
 
 TEST_P(ElementNodeStressReaderTest, ReadsWhatTheChainAnswersAtEveryElementNode) {
   const auto& [files, step, phase] = GetParam();
   TOpenedProjectCopy project(files, model::TCallType::CalculationResults);
-  std::unique_ptr<TDataLoader> loader = project.NewLoader();
-  ASSERT_TRUE(loader->Load(step, phase)) << loader->LoadProblems();
+  std::unique_ptr<TDataLoader> loader;
+  ASSERT_TRUE(OpenStep(project, loader, step, phase, {model::ctSigzzE}));
   TDataModel& model = *project.Model;
-  const TResultGroupSet groups = CreateContourList({model::ctSigzzE});
-  model.SetLoadedResultGroups(model.LoadedResultGroups() + groups);
-  ASSERT_TRUE(loader->LoadResultGroups(groups)) << loader->LoadProblems();
 
   // Every measure at every element node, against the chain with another
   // parameter and default; the vertical stress at the first element's first
@@ -114,26 +110,12 @@ TEST_P(ElementNodeStressReaderTest, ReadsWhatTheChainAnswersAtEveryElementNode) 
     EXPECT_FALSE(model.ElementNodeValueReader(other, false).Ready()) << other;
 }
 
-INSTANTIATE_TEST_SUITE_P(Projects, ElementNodeStressReaderTest,
-                         ::testing::Values(TReaderCase{data_loader_testing::kFooting2D, 2, 1},
-                                           TReaderCase{data_loader_testing::kFooting2DText, 2, 1},
-                                           TReaderCase{data_loader_testing::kFooting3D, 3, 2}),
-                         [](const ::testing::TestParamInfo<TReaderCase>& info) {
-                           std::string name = std::get<0>(info.param).Name;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name;
-                         });
-
-template <class... Providers>
-void AddProviders(TRootDataProvider& root) {
-  (root.Add<Providers>(), ...);
-}
+INSTANTIATE_TEST_SUITE_P(Projects, ElementNodeStressReaderTest, ReaderCases(), ReaderCaseName);
 
 TEST(ElementNodeStressReader, StandsAsideForAnyOtherChain) {
   TOpenedProjectCopy project(data_loader_testing::kFooting3D, model::TCallType::CalculationResults);
-  std::unique_ptr<TDataLoader> loader = project.NewLoader();
-  ASSERT_TRUE(loader->Load(3, 2)) << loader->LoadProblems();
+  std::unique_ptr<TDataLoader> loader;
+  ASSERT_TRUE(OpenStep(project, loader, 3, 2, {}));
   const TResultData& store = project.Model->ResultData();
   // The default chain up to the stress provider, then with one provider
   // left out, and with a hint cache.

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -18,34 +17,29 @@
 #include "model/mesh/soil_element.h"
 #include "results/providers/atomic_soil_providers.h"
 #include "results/store/result_groups.h"
+#include "results/tests/buffer_reader_test_support.h"
 #include "results/tests/data_loader_support.h"
 
 namespace vrk::results {
 namespace {
 
+using buffer_reader_testing::AddProviders;
+using buffer_reader_testing::OpenStep;
+using buffer_reader_testing::ReaderCaseName;
+using buffer_reader_testing::ReaderCases;
+using buffer_reader_testing::SameDouble;
+using buffer_reader_testing::TReaderCase;
 using data_loader_testing::TOpenedProjectCopy;
-using data_loader_testing::TProjectFiles;
-
-bool SameDouble(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (std::isnan(a) && std::isnan(b));
-}
-
-// A project at a step with displacements and the groups of every family
-// the reader covers loaded, as a view asks for them.
-using TReaderCase = std::tuple<TProjectFiles, int, int>;
 
 class NodeDisplacementReaderTest : public ::testing::TestWithParam<TReaderCase> {};
 
 TEST_P(NodeDisplacementReaderTest, ReadsWhatTheChainAnswersAtEveryElementNode) {
   const auto& [files, step, phase] = GetParam();
   TOpenedProjectCopy project(files, model::TCallType::CalculationResults);
-  std::unique_ptr<TDataLoader> loader = project.NewLoader();
-  ASSERT_TRUE(loader->Load(step, phase)) << loader->LoadProblems();
+  std::unique_ptr<TDataLoader> loader;
+  ASSERT_TRUE(OpenStep(project, loader, step, phase,
+                       {model::ctUtot, model::ctdUtot, model::ctPUtot, model::ctVtot, model::ctAtot}));
   TDataModel& model = *project.Model;
-  const TResultGroupSet groups =
-      CreateContourList({model::ctUtot, model::ctdUtot, model::ctPUtot, model::ctVtot, model::ctAtot});
-  model.SetLoadedResultGroups(model.LoadedResultGroups() + groups);
-  ASSERT_TRUE(loader->LoadResultGroups(groups)) << loader->LoadProblems();
 
   // Every quantity the reader takes at every element node, against the
   // chain with any element, smoothing, parameter and default; how many it
@@ -92,26 +86,12 @@ TEST_P(NodeDisplacementReaderTest, ReadsWhatTheChainAnswersAtEveryElementNode) {
   EXPECT_FALSE(model.NodeValueReader(model::ctX).Ready());
 }
 
-INSTANTIATE_TEST_SUITE_P(Projects, NodeDisplacementReaderTest,
-                         ::testing::Values(TReaderCase{data_loader_testing::kFooting2D, 2, 1},
-                                           TReaderCase{data_loader_testing::kFooting2DText, 2, 1},
-                                           TReaderCase{data_loader_testing::kFooting3D, 3, 2}),
-                         [](const ::testing::TestParamInfo<TReaderCase>& info) {
-                           std::string name = std::get<0>(info.param).Name;
-                           for (char& c : name)
-                             if (c == '-') c = '_';
-                           return name;
-                         });
-
-template <class... Providers>
-void AddProviders(TRootDataProvider& root) {
-  (root.Add<Providers>(), ...);
-}
+INSTANTIATE_TEST_SUITE_P(Projects, NodeDisplacementReaderTest, ReaderCases(), ReaderCaseName);
 
 TEST(NodeDisplacementReader, StandsAsideForAnyOtherChain) {
   TOpenedProjectCopy project(data_loader_testing::kFooting3D, model::TCallType::CalculationResults);
-  std::unique_ptr<TDataLoader> loader = project.NewLoader();
-  ASSERT_TRUE(loader->Load(3, 2)) << loader->LoadProblems();
+  std::unique_ptr<TDataLoader> loader;
+  ASSERT_TRUE(OpenStep(project, loader, 3, 2, {}));
   const TResultData& store = project.Model->ResultData();
   // The default chain's first providers in another order, and with a hint
   // cache.

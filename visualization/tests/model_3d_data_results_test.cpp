@@ -125,6 +125,20 @@ struct TRangeCase {
   bool Smoothing;
 };
 
+// The floats and colours of a build's bands (and contour lines), in order.
+struct TDrawn {
+  std::vector<float> Vectors;
+  std::vector<std::int32_t> Colours;
+  bool operator==(const TDrawn&) const = default;
+};
+
+template <class Batch>
+void AppendDrawn(TDrawn& drawn, const Batch* batch, int floatsPerItem) {
+  if (batch == nullptr) return;
+  for (int i = 0; i < batch->Count() * floatsPerItem; ++i) drawn.Vectors.push_back(batch->GetVectorValueAt(i));
+  for (int i = 0; i < batch->Count(); ++i) drawn.Colours.push_back(batch->GetColorAt(i));
+}
+
 class Model3DLoadedRange : public Model3DLoadedProject {
  protected:
   void SetUp() override {
@@ -144,6 +158,23 @@ class Model3DLoadedRange : public Model3DLoadedProject {
                                     model::ctPActive, model::ctGWHead});
     Project.Model->SetLoadedResultGroups(needed);
     ASSERT_TRUE(Loader->LoadResultGroups(needed)) << Loader->LoadProblems();
+  }
+
+  // Shows the legend's quantity in the scene and builds it; what the build
+  // drew: its bands and lines, float for float and colour for colour, and
+  // the IDs of the stress points shown.
+  static TDrawn BuildDrawn(TModel3DScene& scene, const TRangeCase& legend) {
+    scene.Report.SetScalarContour(0, legend.ContourType);
+    scene.Display.SetDisplayType(nullptr);
+    scene.Display.SetDisplayType(&scene.Report);
+    scene.Display.SetUseSmoothing(legend.Smoothing);
+    scene.Build(legend.PlotType);
+    TDrawn drawn;
+    AppendDrawn(drawn, scene.Builder->ContourShadingPlotRecTris(), 9);
+    AppendDrawn(drawn, scene.Builder->IsoPlotRecLinePieces(), 6);
+    if (const plot::TPlotRecStressPointCollection* points = scene.Data->PlotRecStressPointCollection())
+      for (int i = 0; i < points->Count(); ++i) drawn.Colours.push_back(points->GetStressPoint(i).GetID());
+    return drawn;
   }
 
   // Finds the legend range in both views (the step of a build that does);
@@ -393,37 +424,13 @@ class TUnkeptResults : public TModel3DResults {
   results::TNodeValueSource NodeValueSource(model::TContourType, bool) override { return {}; }
 };
 
-// The floats and colours of a build's bands (and contour lines), in order.
-struct TDrawn {
-  std::vector<float> Vectors;
-  std::vector<std::int32_t> Colours;
-  bool operator==(const TDrawn&) const = default;
-};
-
-template <class Batch>
-void AppendDrawn(TDrawn& drawn, const Batch* batch, int floatsPerItem) {
-  if (batch == nullptr) return;
-  for (int i = 0; i < batch->Count() * floatsPerItem; ++i) drawn.Vectors.push_back(batch->GetVectorValueAt(i));
-  for (int i = 0; i < batch->Count(); ++i) drawn.Colours.push_back(batch->GetColorAt(i));
-}
-
 TEST_F(Model3DLoadedRange, BuildsFromKeptNodeValuesDrawWhatTheModelAnswers) {
   TUnkeptResults unkeptResults(*Project.Model);
   TModel3DScene unkept(1, 1, model::ctUtot);
   unkept.Builder =
       std::make_unique<TVisualizationModel3D>(unkept.Display, unkept.Project, &unkept.Visibility, unkeptResults);
   unkept.Builder->SetPlotWorld(&unkept.Camera);
-  auto build = [&](TModel3DScene& scene, const TRangeCase& legend) {
-    scene.Report.SetScalarContour(0, legend.ContourType);
-    scene.Display.SetDisplayType(nullptr);
-    scene.Display.SetDisplayType(&scene.Report);
-    scene.Display.SetUseSmoothing(legend.Smoothing);
-    scene.Build(legend.PlotType);
-    TDrawn drawn;
-    AppendDrawn(drawn, scene.Builder->ContourShadingPlotRecTris(), 9);
-    AppendDrawn(drawn, scene.Builder->IsoPlotRecLinePieces(), 6);
-    return drawn;
-  };
+  const auto build = BuildDrawn;
   // Node quantities (kept) with and without smoothing, shaded and as
   // lines, a stress and the water pressure (not kept); each built twice,
   // the second time from what the first kept.
@@ -453,20 +460,7 @@ TEST_F(Model3DLoadedRange, BuildsFromKeptNodeValuesDrawWhatTheModelAnswers) {
 }
 
 TEST_F(Model3DLoadedRange, AnotherPhaseIsDrawnAsByABuilderNewToTheMesh) {
-  // What a build draws: bands, lines and the IDs of the stress points shown.
-  auto build = [](TModel3DScene& scene, const TRangeCase& legend) {
-    scene.Report.SetScalarContour(0, legend.ContourType);
-    scene.Display.SetDisplayType(nullptr);
-    scene.Display.SetDisplayType(&scene.Report);
-    scene.Display.SetUseSmoothing(legend.Smoothing);
-    scene.Build(legend.PlotType);
-    TDrawn drawn;
-    AppendDrawn(drawn, scene.Builder->ContourShadingPlotRecTris(), 9);
-    AppendDrawn(drawn, scene.Builder->IsoPlotRecLinePieces(), 6);
-    if (const plot::TPlotRecStressPointCollection* points = scene.Data->PlotRecStressPointCollection())
-      for (int i = 0; i < points->Count(); ++i) drawn.Colours.push_back(points->GetStressPoint(i).GetID());
-    return drawn;
-  };
+  const auto build = BuildDrawn;
   const TRangeCase cases[] = {{model::ctUtot, plot::ptShadings, false},
                               {model::ctSigzzE, plot::ptShadings, true},
                               {model::ctSigzzE, plot::ptStressPointColoring, false}};
