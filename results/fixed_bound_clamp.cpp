@@ -1,8 +1,5 @@
 #include "results/fixed_bound_clamp.h"
 
-#include <cmath>
-#include <limits>
-
 #include "model/definitions/contour_type_tables.h"
 
 namespace vrk::results {

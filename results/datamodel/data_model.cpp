@@ -25,6 +25,13 @@ constexpr TResultGroupSet AllResultGroups() {
   return groups;
 }
 
+// The chain the store asks for a soil node, whichever element and node.
+const TRootDataProvider& SoilNodeChain(TResultData& store) {
+  model::TSoilElem* const anyElement = nullptr;
+  model::TNode* const anyNode = nullptr;
+  return TDataProviderRegistry::GetDataProviderFor(&store, anyElement, anyNode);
+}
+
 }  // namespace
 
 TDataModel::TDataModel(const model::TPhaseDataList* phases, objectmodel::TVrkObjectManager* objectManager)
@@ -315,18 +322,11 @@ TKeptNodeValues::TTable* TDataModel::KeptNodeValueTable(model::TContourType cont
 }
 
 TNodeDisplacementReader TDataModel::NodeValueReader(model::TContourType contourType) {
-  model::TSoilElem* const anyElement = nullptr;
-  model::TNode* const anyNode = nullptr;
-  return TNodeDisplacementReader(
-      *FResultData, TDataProviderRegistry::GetDataProviderFor(FResultData.get(), anyElement, anyNode), contourType);
+  return TNodeDisplacementReader(*FResultData, SoilNodeChain(*FResultData), contourType);
 }
 
 TElementNodeStressReader TDataModel::ElementNodeValueReader(model::TContourType contourType, bool smoothed) {
-  model::TSoilElem* const anyElement = nullptr;
-  model::TNode* const anyNode = nullptr;
-  return TElementNodeStressReader(*FResultData,
-                                  TDataProviderRegistry::GetDataProviderFor(FResultData.get(), anyElement, anyNode),
-                                  contourType, smoothed);
+  return TElementNodeStressReader(*FResultData, SoilNodeChain(*FResultData), contourType, smoothed);
 }
 
 bool TDataModel::IsContourTypeAvailable(model::TContourType contourType) const {

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <exception>
 #include <initializer_list>
-#include <iterator>
-#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -106,22 +104,17 @@ bool IsEffectiveStressMeasure(TContourType contourType) {
 TElementNodeStressReader::TElementNodeStressReader(const TResultData& store, const TRootDataProvider& chain,
                                                    TContourType contourType, bool smoothed)
     : FContourType(contourType), FSmoothed(smoothed) {
-  if (!IsEffectiveStressMeasure(contourType) || chain.HasLocalCaching()) return;
+  if (!IsEffectiveStressMeasure(contourType)) return;
   // The registry's soil-node chain up to the stress provider, of exactly
   // these classes: the first seven decline these quantities whatever the
   // element and node (the first answers only the tensor ctSig, from the
   // stress buffer), the eighth computes them from that tensor.
-  const std::vector<std::unique_ptr<TDataProvider>>& providers = chain.DataProviders();
   const std::type_info* const expected[] = {
       &typeid(TAtomicSoilNodeDataProvider),      &typeid(TAtomicSoilDataProvider),
       &typeid(TDerivedPointDataProvider),        &typeid(TDerivedNodeDataProvider),
       &typeid(TDerivedDisplacementDataProvider), &typeid(TDerivedWaterDataProvider),
       &typeid(TDerivedFlowDataProvider),         &typeid(TDerivedStressDataProvider)};
-  if (providers.size() < std::size(expected)) return;
-  for (std::size_t i = 0; i < std::size(expected); ++i) {
-    const TDataProvider& provider = *providers[i];
-    if (typeid(provider) != *expected[i]) return;
-  }
+  if (!chain.StartsWithExactly(expected)) return;
   // The first provider converts the tensor as the components of ctSigxxE.
   FConversion = store.UnitConversionOf(ctSigxxE, ResultGroupsOf(ctSigxxE));
   FBounds = &GetContourTypeFixedBounds(contourType);

@@ -193,19 +193,14 @@ bool TDerivedDisplacementDataProvider::DoGetVectorData(const TDataQueryContext& 
 TNodeDisplacementReader::TNodeDisplacementReader(const TResultData& store, const TRootDataProvider& chain,
                                                  TContourType contourType) {
   const int t = contourType;
-  if (t < ctUx || t > ctAtot || chain.HasLocalCaching()) return;
+  if (t < ctUx || t > ctAtot) return;
   // The registry's soil-node chain, its first five providers of exactly
   // these classes: the first four decline these quantities whatever the
   // node, the fifth answers them from the vector the first one reads.
-  const std::vector<std::unique_ptr<TDataProvider>>& providers = chain.DataProviders();
   const std::type_info* const expected[] = {&typeid(TAtomicSoilNodeDataProvider), &typeid(TAtomicSoilDataProvider),
                                             &typeid(TDerivedPointDataProvider), &typeid(TDerivedNodeDataProvider),
                                             &typeid(TDerivedDisplacementDataProvider)};
-  if (providers.size() < std::size(expected)) return;
-  for (std::size_t i = 0; i < std::size(expected); ++i) {
-    const TDataProvider& provider = *providers[i];
-    if (typeid(provider) != *expected[i]) return;
-  }
+  if (!chain.StartsWithExactly(expected)) return;
   const TComponent component = kDisplacements.Of(contourType);
   if (component == cpNone) return;
   // The magnitude is the length of the quantity's own vector, a component

@@ -209,6 +209,15 @@ bool TRootDataProvider::Walk(const TDataQueryContext& context, V& value, const V
   return result;
 }
 
+bool TRootDataProvider::StartsWithExactly(std::span<const std::type_info* const> classes) const {
+  if (HasLocalCaching() || FDataProviders.size() < classes.size()) return false;
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    const TDataProvider& provider = *FDataProviders[i];
+    if (typeid(provider) != *classes[i]) return false;
+  }
+  return true;
+}
+
 bool TRootDataProvider::GetScalarData(const TDataQueryContext& context, double& value) {
   return Walk(context, value, context.FDefaultScalar,
               [&](TDataProvider& provider) { return provider.GetScalarData(context, value); });

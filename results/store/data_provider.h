@@ -17,7 +17,9 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "geometry/point.h"
@@ -157,6 +159,10 @@ class TRootDataProvider {
   // Switches the hint cache on; a second call keeps the first cache.
   void SetupLocalCaching();
   bool HasLocalCaching() const { return FHintBasedDataProviderCache != nullptr; }
+  // True when the chain has no hint cache and its first providers are of
+  // exactly these classes, in this order: what a reader that stands in for
+  // the chain's walk relies on.
+  bool StartsWithExactly(std::span<const std::type_info* const> classes) const;
 
   // The chain walk. Returns whether a provider answered; otherwise "value"
   // is the context's default (non-raising modes). Raises the EDataProvider
