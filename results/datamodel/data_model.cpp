@@ -312,13 +312,30 @@ void TDataModel::ForgetStepValues() {
   FKeptNodeValues.Clear();
 }
 
-TKeptNodeValues::TTable* TDataModel::KeptNodeValueTable(model::TContourType contourType, bool smoothed) {
-  if (FHighestNodeIDMesh != FMeshVersion) {
-    FHighestNodeID = 0;
-    for (const model::TNode& node : FNodes) FHighestNodeID = std::max(FHighestNodeID, node.ID());
-    FHighestNodeIDMesh = FMeshVersion;
+void TDataModel::KeepNodeIDsCurrent() {
+  if (FNodeIDsMesh == FMeshVersion && FNodeIDsInOrder.size() == static_cast<std::size_t>(FNodes.Count())) return;
+  FNodeIDsInOrder.clear();
+  FNodeIDsInOrder.reserve(static_cast<std::size_t>(FNodes.Count()));
+  FHighestNodeID = 0;
+  for (const model::TNode& node : FNodes) {
+    FNodeIDsInOrder.push_back(node.ID());
+    FHighestNodeID = std::max(FHighestNodeID, node.ID());
   }
-  return FKeptNodeValues.Table(contourType, smoothed, FHighestNodeID);
+  FNodeIDsMesh = FMeshVersion;
+}
+
+std::span<const std::int32_t> TDataModel::NodeIDsInOrder() {
+  KeepNodeIDsCurrent();
+  return FNodeIDsInOrder;
+}
+
+std::int32_t TDataModel::HighestNodeID() {
+  KeepNodeIDsCurrent();
+  return FHighestNodeID;
+}
+
+TKeptNodeValues::TTable* TDataModel::KeptNodeValueTable(model::TContourType contourType, bool smoothed) {
+  return FKeptNodeValues.Table(contourType, smoothed, HighestNodeID());
 }
 
 TNodeDisplacementReader TDataModel::NodeValueReader(model::TContourType contourType) {

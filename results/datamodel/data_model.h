@@ -331,6 +331,12 @@ class TDataModel : public objectmodel::TRootObject,
   // units and the loaded result groups. Null for a quantity without one
   // value per node. Main thread only.
   TKeptNodeValues::TTable* KeptNodeValueTable(model::TContourType contourType, bool smoothed);
+  // The IDs of the nodes in list order and the highest of them (0 without
+  // nodes), kept with the mesh so that passes over the node values need
+  // not visit every node. Main thread only; the span holds until the mesh
+  // or its node list changes.
+  std::span<const std::int32_t> NodeIDsInOrder();
+  std::int32_t HighestNodeID();
   // Reads the quantity at soil nodes straight from the store where that
   // answers as GetSoilNodeContourTypeData does with any element, smoothing,
   // parameter and default (see TNodeDisplacementReader); not ready for
@@ -619,10 +625,12 @@ class TDataModel : public objectmodel::TRootObject,
   std::uint64_t FMeshVersion = 1;
   std::unique_ptr<TStepRangeQueries> FStepRangeQueries = std::make_unique<TStepRangeQueries>(*this);
   TKeptNodeValues FKeptNodeValues;
-  // The highest node ID of the mesh with that version (version 0: not
-  // counted yet).
+  // The node IDs in list order and the highest of them, for the mesh with
+  // that version (version 0: not listed yet).
+  void KeepNodeIDsCurrent();
+  std::vector<std::int32_t> FNodeIDsInOrder;
   std::int32_t FHighestNodeID = 0;
-  std::uint64_t FHighestNodeIDMesh = 0;
+  std::uint64_t FNodeIDsMesh = 0;
   std::int32_t FLastMeshNodeIndex = 0;
   model::TSafetyData FSafetyData;
   bool FShouldReadStructures = true;

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "results/datamodel/data_model.h"
 #include "results/datamodel/kept_node_values.h"
@@ -121,19 +123,18 @@ void TStepRangeQueries::Fill(TResult& result) {
 
 void TStepRangeQueries::FillNodes(TResult& result) {
   model::TNodeList& nodes = FDataModel.Nodes();
-  std::int32_t highestID = 0;
-  for (const model::TNode& node : nodes) highestID = std::max(highestID, node.ID());
-  result.Values.assign(static_cast<std::size_t>(highestID) + 1, kRangeNoValue);
+  const std::span<const std::int32_t> ids = FDataModel.NodeIDsInOrder();
+  result.Values.assign(static_cast<std::size_t>(FDataModel.HighestNodeID()) + 1, kRangeNoValue);
   const model::TContourType contourType = result.ContourType;
-  const int count = nodes.Count();
+  const int count = static_cast<int>(ids.size());
   const TNodeDisplacementReader reader = FDataModel.NodeValueReader(contourType);
-  runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
+  runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(ids.size()), [&](int b) {
     for (int i = b * kRangeBlock; i < std::min(count, (b + 1) * kRangeBlock); ++i) {
-      model::TNode& node = nodes[i];
-      if (node.ID() < 0) continue;
-      double& value = result.Values[static_cast<std::size_t>(node.ID())];
-      if (!reader.Read(node.ID(), value))
-        value = FDataModel.GetSoilNodeContourTypeData(contourType, nullptr, &node, 0, kRangeNoValue, false);
+      const std::int32_t id = ids[static_cast<std::size_t>(i)];
+      if (id < 0) continue;
+      double& value = result.Values[static_cast<std::size_t>(id)];
+      if (!reader.Read(id, value))
+        value = FDataModel.GetSoilNodeContourTypeData(contourType, nullptr, &nodes[i], 0, kRangeNoValue, false);
     }
   });
 }
@@ -166,6 +167,7 @@ void TStepRangeQueries::LayOutElements() {
   FStressPointCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
   FNodeValueCount = FStressPointValueCount = 0;
   FNodeIdsAtValues.clear();
+  FFirstPlaces = {};
   FLayoutMeshVersion = FDataModel.MeshVersion();
   for (std::size_t at = 0; at < FPositionIds.size(); ++at) {
     if (FPositionIds[at] < 0) continue;
@@ -179,19 +181,22 @@ void TStepRangeQueries::LayOutElements() {
   }
 }
 
+void TStepRangeQueries::KeepLayoutCurrent(const TResult* filling) {
+  const auto count = static_cast<std::size_t>(FDataModel.SoilElementList().Count());
+  if (!FNodeOffsets.empty() && FPositionIds.size() == count && FLayoutMeshVersion == FDataModel.MeshVersion()) return;
+  // Values kept for the old list would be read at the new places.
+  for (TResult& kept : FResults)
+    if (&kept != filling && IsElementWiseLocation(kept.Location)) {
+      kept.Filled = false;
+      kept.Values = {};
+    }
+  LayOutElements();
+}
+
 void TStepRangeQueries::FillElements(TResult& result) {
   model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
-  if (FNodeOffsets.empty() || FPositionIds.size() != static_cast<std::size_t>(count) ||
-      FLayoutMeshVersion != FDataModel.MeshVersion()) {
-    // Values kept for the old list would be read at the new places.
-    for (TResult& kept : FResults)
-      if (&kept != &result && IsElementWiseLocation(kept.Location)) {
-        kept.Filled = false;
-        kept.Values = {};
-      }
-    LayOutElements();
-  }
+  KeepLayoutCurrent(&result);
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
   const bool atStressPoints = result.Location == TStepRangeLocation::srlStressPoint;
   const auto dataSize = static_cast<std::size_t>(result.DataSize);
@@ -260,6 +265,7 @@ void TStepRangeQueries::LayOutNodeIds() {
   const int count = elements.Count();
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
   FNodeIdsAtValues.assign(FNodeValueCount, -1);
+  FFirstPlaces = {};
   runtime::ExecuteClaimedBlocks("Element node IDs", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       PrefetchElementAndNodeList(items, e, count);
@@ -279,10 +285,68 @@ bool TStepRangeQueries::NodeIdsCover(std::size_t nodeSlots) {
   return FLowestNodeIdAtValues >= 0 && static_cast<std::size_t>(FHighestNodeIdAtValues) < nodeSlots;
 }
 
+const std::vector<std::pair<std::uint32_t, std::uint32_t>>* TStepRangeQueries::FirstNodePlaces(
+    std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts) {
+  KeepLayoutCurrent(nullptr);
+  if (!NodeIdsCover(static_cast<std::size_t>(std::max(FHighestNodeIdAtValues, 0)) + 1)) return nullptr;
+  TFirstPlaces& kept = FFirstPlaces;
+  if (kept.Valid && std::ranges::equal(kept.ElementIds, elementIds) && std::ranges::equal(kept.NodeCounts, nodeCounts))
+    return &kept.Places;
+  kept = {};
+  // A place is numbered by its element's position in the list given (high
+  // half) and its own in the element (low half); each node keeps the
+  // lowest number of its places, on all cores.
+  const std::size_t slots = static_cast<std::size_t>(FHighestNodeIdAtValues) + 1;
+  constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
+  std::vector<std::atomic<std::uint64_t>> first(slots);
+  for (std::atomic<std::uint64_t>& place : first) place.store(kNone, std::memory_order_relaxed);
+  auto forPlaces = [&](std::size_t i, const auto& visit) {
+    const std::uint32_t id = elementIds[i];
+    if (id >= FNodeOffsets.size() || FNodeOffsets[id] < 0)
+      throw runtime::EIndexOutOfBounds("Element id " + std::to_string(id) + " is not in the model");
+    const std::int32_t* nodeIds = FNodeIdsAtValues.data() + FNodeOffsets[id];
+    const std::uint32_t count = std::min(nodeCounts[i], FNodeCounts[id]);
+    for (std::uint32_t k = 0; k < count; ++k)
+      visit(static_cast<std::size_t>(nodeIds[k]), (std::uint64_t{i} << 32) | k, id);
+  };
+  const int blocks = RangeBlockCount(elementIds.size());
+  auto blockItems = [&](int b) {
+    const auto from = static_cast<std::size_t>(b) * kRangeBlock;
+    return std::pair(from, std::min(elementIds.size(), from + kRangeBlock));
+  };
+  runtime::ExecuteClaimedBlocks("First node places", blocks, [&](int b) {
+    const auto [from, to] = blockItems(b);
+    for (std::size_t i = from; i < to; ++i)
+      forPlaces(i, [&](std::size_t node, std::uint64_t place, std::uint32_t) {
+        std::atomic<std::uint64_t>& lowest = first[node];
+        std::uint64_t seen = lowest.load(std::memory_order_relaxed);
+        while (place < seen && !lowest.compare_exchange_weak(seen, place, std::memory_order_relaxed)) {
+        }
+      });
+  });
+  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("First node places", blocks, [&](int b) {
+    const auto [from, to] = blockItems(b);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& places = found[static_cast<std::size_t>(b)];
+    for (std::size_t i = from; i < to; ++i)
+      forPlaces(i, [&](std::size_t node, std::uint64_t place, std::uint32_t id) {
+        if (first[node].load(std::memory_order_relaxed) == place)
+          places.emplace_back(static_cast<std::uint32_t>(node), id);
+      });
+  });
+  std::size_t total = 0;
+  for (const auto& places : found) total += places.size();
+  kept.Places.reserve(total);
+  for (const auto& places : found) kept.Places.insert(kept.Places.end(), places.begin(), places.end());
+  kept.ElementIds.assign(elementIds.begin(), elementIds.end());
+  kept.NodeCounts.assign(nodeCounts.begin(), nodeCounts.end());
+  kept.Valid = true;
+  return &kept.Places;
+}
+
 std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType contourType, bool smoothed) {
-  model::TNodeList& nodes = FDataModel.Nodes();
-  std::int32_t highestID = 0;
-  for (const model::TNode& node : nodes) highestID = std::max(highestID, node.ID());
+  const std::span<const std::int32_t> ids = FDataModel.NodeIDsInOrder();
+  const std::int32_t highestID = FDataModel.HighestNodeID();
   const auto slots = static_cast<std::size_t>(highestID) + 1;
   std::vector<double> values(slots, kRangeNoValue);
   model::TSoilElemList& elements = FDataModel.SoilElementList();
@@ -294,14 +358,11 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
   // node, without asking any element: the walk below then only has the
   // nodes left that the buffer does not hold (none, as a rule).
   const TNodeDisplacementReader reader = FDataModel.NodeValueReader(contourType);
-  const int nodeCount = nodes.Count();
   auto forNodeBlocks = [&](const auto& take) {
-    runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(nodeCount)), [&](int b) {
-      const int first = b * kRangeBlock;
-      const int last = std::min(nodeCount, first + kRangeBlock);
-      auto node = nodes.begin() + first;
-      for (int i = first; i < last; ++i, ++node)
-        if (node->ID() >= 0) take(node->ID());
+    runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(ids.size()), [&](int b) {
+      const auto first = static_cast<std::size_t>(b) * kRangeBlock;
+      for (const std::int32_t id : ids.subspan(first, std::min<std::size_t>(kRangeBlock, ids.size() - first)))
+        if (id >= 0) take(id);
     });
   };
   std::atomic<bool> missed{false};
@@ -374,6 +435,17 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
   if (nodeCounts.size() != elementIds.size())
     throw runtime::EIndexOutOfBounds("The node counts do not run parallel to the elements");
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
+  // A quantity held per node: each node of the elements once, at the
+  // element where the walk over their places first meets it.
+  if (result.ByNode || result.Location == TStepRangeLocation::srlFullyContinuous) {
+    const auto* places = FirstNodePlaces(elementIds, nodeCounts);
+    if (places != nullptr && static_cast<std::size_t>(FHighestNodeIdAtValues) < result.Values.size())
+      return BlockwiseRange(kRangeBlock, "Element node range", places->size(),
+                            [&](TRangeSearch& search, std::size_t i) {
+                              const auto [node, element] = (*places)[i];
+                              search.Take(result.Values[node], node, element);
+                            });
+  }
   if (result.Location != TStepRangeLocation::srlFullyContinuous) {
     // The values of an element lie together from its offset on: the walk
     // reads the kept arrays only and names the node of an extreme at the

@@ -107,6 +107,17 @@ class TStepRangeQueries {
   // Whether every place of an element-node result has a node with an ID
   // below "nodeSlots" (laying out the IDs first).
   bool NodeIdsCover(std::size_t nodeSlots);
+  // Lays the elements out again where the layout belongs to another mesh
+  // or element list; the element-wise results kept but "filling" go.
+  void KeepLayoutCurrent(const TResult* filling);
+  // Each node of the given elements once, with the element of the place
+  // where a walk over the elements' places first meets it, in the order
+  // of those first places; null where a place has no node. A quantity held
+  // per node has the same value at all places of a node, so a walk over
+  // these finds the extremes where the walk over the places would (ties
+  // included). Kept for the last elements asked and the layout.
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>>* FirstNodePlaces(
+      std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts);
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
   // The ID of the node whose value lies at that place of an element-node
@@ -136,6 +147,15 @@ class TStepRangeQueries {
   std::int32_t FHighestNodeIdAtValues = 0;
   // The mesh the layout belongs to.
   std::uint64_t FLayoutMeshVersion = 0;
+  // What FirstNodePlaces found for the elements and counts asked last.
+  struct TFirstPlaces {
+    bool Valid = false;
+    std::vector<std::uint32_t> ElementIds;
+    std::vector<std::uint32_t> NodeCounts;
+    // Node ID, one-based element id.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Places;
+  };
+  TFirstPlaces FFirstPlaces;
 };
 
 }  // namespace vrk::results

@@ -358,6 +358,41 @@ TEST_F(Model3DLoadedRange, LongQueriesWalkedInBlocksKeepTheFirstOfEqualExtremes)
   expectNumpys(library.GetStressPointsMinMax(index, 4, elementIds), values, where);
 }
 
+TEST_F(Model3DLoadedRange, TheSameElementsWithOtherNodeCountsGiveTheirOwnNodesExtremes) {
+  // Every element with all its nodes, then with none of them where it
+  // holds node 1331 (the surface corner with the largest settlement) and
+  // its corner nodes elsewhere, then all again: each query's own nodes.
+  results::TDataModel& model = *Project.Model;
+  IResultRangeLibrary& library = *Results->RangeLibrary();
+  std::uint32_t index = 0;
+  ASSERT_TRUE(library.GetResultIndex(model::ctUtot, 1, TRangeResultKind::rrkDiscontinuous, index));
+  for (const bool all : {true, false, true}) {
+    SCOPED_TRACE(testing::Message() << (all ? "all nodes" : "no element at node 1331"));
+    std::vector<std::uint32_t> elementIds, nodeCounts;
+    std::vector<double> values;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> where;
+    for (model::TSoilElem* soilElem : model.SoilElementList()) {
+      const auto& nodes = soilElem->Nodes();
+      const bool atCorner = std::ranges::any_of(nodes, [](const model::TNode* node) { return node->ID() == 1331; });
+      elementIds.push_back(static_cast<std::uint32_t>(soilElem->GlobalID().AsOneBasedIndex()));
+      nodeCounts.push_back(all ? static_cast<std::uint32_t>(nodes.size()) : (atCorner ? 0u : 4u));
+      for (std::uint32_t k = 0; k < nodeCounts.back(); ++k) {
+        values.push_back(model.GetSoilNodeContourTypeData(model::ctUtot, soilElem, nodes[k], 0, NAN, false));
+        where.emplace_back(nodes[k]->ID(), elementIds.back());
+      }
+    }
+    const TRangeAnswer answer = library.GetElementNodesMinMax(index, elementIds, nodeCounts);
+    const std::vector<double> expected = NumpyExtremes(values);
+    ASSERT_EQ(expected.size(), 4u);
+    ASSERT_TRUE(answer.Found);
+    EXPECT_EQ(answer.Min, expected[0]);
+    EXPECT_EQ(answer.Max, expected[2]);
+    EXPECT_EQ(std::make_pair(answer.MinPointId, answer.MinElementId), where[static_cast<std::size_t>(expected[1])]);
+    EXPECT_EQ(std::make_pair(answer.MaxPointId, answer.MaxElementId), where[static_cast<std::size_t>(expected[3])]);
+    EXPECT_EQ(answer.MaxPointId == 1331u, all);
+  }
+}
+
 TEST_F(Model3DLoadedRange, EachElementAloneGivesTheExtremesOfItsOwnNodes) {
   // One query per element, for node quantities read at the element nodes
   // unsmoothed and for a stress at the nodes: a node whose value the range
