@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -342,12 +341,13 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
           neighbour = soilElem->GetAdjacentElement(sides[k]);
           closed = neighbour != nullptr && IsShown(*neighbour);
         }
-        if (IsSideExposedBy(*soilElem, sides[k], neighbour, closed, structureTestWhenExploded))
+        if (IsSideExposedBy(*soilElem, sides[k], neighbour, closed, structureTestWhenExploded)) {
           mask = static_cast<std::uint16_t>(mask | (1u << (sides[k] - model::esSoil_Tr_Front)));
+          ++sideCount;
+        }
       }
       FExposedSides[static_cast<std::size_t>(index)] = mask;
       FExposedAtPosition[at] = mask != 0;
-      sideCount += std::popcount(mask);
       if (mask != 0 || FMeshTableMaterialPoint[at] != 0) found.NodePass.push_back(items[i]);
     }
     found.SideCount = sideCount;

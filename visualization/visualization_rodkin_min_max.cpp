@@ -21,9 +21,15 @@ std::int32_t CheckedRangeId(std::uint64_t id, const char* what) {
   return static_cast<std::int32_t>(id);
 }
 
-std::uint32_t CheckedUnsigned(std::int64_t value, const char* what) {
-  if (value < 0 || value > std::numeric_limits<std::uint32_t>::max())
-    throw runtime::ERangeError(std::string(what) + " " + std::to_string(value) + " is outside the unsigned range");
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseNotUnsigned(std::int64_t value, const char* what) {
+  throw runtime::ERangeError(std::string(what) + " " + std::to_string(value) + " is outside the unsigned range");
+}
+
+// Asked for every element of the range's selection: the test inline, the
+// message out of the way.
+inline std::uint32_t CheckedUnsigned(std::int64_t value, const char* what) {
+  if (value < 0 || value > std::numeric_limits<std::uint32_t>::max()) [[unlikely]]
+    RaiseNotUnsigned(value, what);
   return static_cast<std::uint32_t>(value);
 }
 

@@ -34,12 +34,9 @@ void CheckCount(std::size_t given, int needed, const char* what) {
 
 }  // namespace
 
-int CheckedSideIndex(TModelComponentType sideType, int first, int last) {
-  const int side = static_cast<int>(sideType);
-  if (side < first || side > last)
-    throw runtime::EIndexOutOfBounds("Side " + std::to_string(side) + " is outside " + std::to_string(first) + " to " +
-                                     std::to_string(last));
-  return side - first;
+void RaiseSideIndex(int side, int first, int last) {
+  throw runtime::EIndexOutOfBounds("Side " + std::to_string(side) + " is outside " + std::to_string(first) + " to " +
+                                   std::to_string(last));
 }
 
 double InterpolateToOwnStressPoint(const TSoilElem& element, std::span<const double> nodeData, int stressPoint) {

@@ -109,8 +109,15 @@ class TSoilElem2D15Node : public TSoilElem2D {
 // own.
 double InterpolateToOwnStressPoint(const TSoilElem& element, std::span<const double> nodeData, int stressPoint);
 
-// Raises runtime::EIndexOutOfBounds naming the side unless first <= side <=
-// last; returns side - first.
-int CheckedSideIndex(TModelComponentType sideType, int first, int last);
+// Raises runtime::EIndexOutOfBounds naming the side and the range.
+[[noreturn]] void RaiseSideIndex(int side, int first, int last);
+// Raises as RaiseSideIndex unless first <= side <= last; returns side -
+// first. Inline: the neighbour and face passes ask it for every side.
+inline int CheckedSideIndex(TModelComponentType sideType, int first, int last) {
+  const int side = static_cast<int>(sideType);
+  if (side < first || side > last) [[unlikely]]
+    RaiseSideIndex(side, first, last);
+  return side - first;
+}
 
 }  // namespace vrk::model

@@ -10,10 +10,9 @@ namespace vrk::model {
 
 using geometry::TVrkPointRec;
 
-void CheckShapeIndex(const char* what, int index, int count) {
-  if (index < 0 || index >= count)
-    throw runtime::EIndexOutOfBounds(std::string(what) + " index " + std::to_string(index) + " is outside 0 to " +
-                                     std::to_string(count - 1));
+void RaiseShapeIndex(const char* what, int index, int count) {
+  throw runtime::EIndexOutOfBounds(std::string(what) + " index " + std::to_string(index) + " is outside 0 to " +
+                                   std::to_string(count - 1));
 }
 
 struct TShapeTables {

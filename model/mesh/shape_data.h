@@ -48,8 +48,14 @@ class TShapeData {
 };
 
 // Raises runtime::EIndexOutOfBounds "<what> index <index> is outside 0 to
-// <count - 1>" unless 0 <= index < count.
-void CheckShapeIndex(const char* what, int index, int count);
+// <count - 1>".
+[[noreturn]] void RaiseShapeIndex(const char* what, int index, int count);
+// Raises as RaiseShapeIndex unless 0 <= index < count. Inline: the element
+// passes ask it for every node they visit.
+inline void CheckShapeIndex(const char* what, int index, int count) {
+  if (index < 0 || index >= count) [[unlikely]]
+    RaiseShapeIndex(what, index, count);
+}
 
 // The element shapes are table driven; the tables live in the .cpp file.
 struct TShapeTables;
