@@ -1,6 +1,7 @@
 #include "results/loaders/result3d_loader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "files/project/phase_results.h"
@@ -69,17 +70,23 @@ int TResult3DLoader::NInt() const { return DataModel().GenInfo().NrStressPointsP
 int TResult3DLoader::SoilElementCount() const { return DataModel().SoilElementList().Count(); }
 
 bool TResult3DLoader::CollectSoilStressPoints(const TDblBlockView& block, std::int64_t count, int valuesPerPoint,
-                                              std::optional<std::int64_t> capacity, std::vector<TSPTarget>& targets) {
+                                              std::optional<std::int64_t> capacity, TSPTargets& targets) {
   using loader3d::TStressPointStop;
   const int nInt = NInt();
   const model::TSoilElemList& elements = DataModel().SoilElementList();
-  // Every stress point has its place in the list; those of filtered
-  // elements are left out at the end, keeping the order.
-  targets.assign(static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(std::max(0, nInt)),
-                 TSPTarget{0, nullptr});
+  // Every stress point has its place in the list, written by the walk;
+  // those of filtered elements are left out at the end, keeping the order.
+  targets.clear();
+  targets.resize(static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(std::max(0, nInt)));
+  std::atomic<bool> leftOut{false};
   const TStressPointStop stop = loader3d::WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
     model::TSoilElem* element = elements.Items(e);
-    if (element == nullptr || element->IsFiltered()) return {};
+    if (element == nullptr || element->IsFiltered()) {
+      for (int k = 0; k < nInt; ++k)
+        targets[static_cast<std::size_t>(e) * static_cast<std::size_t>(nInt) + k] = {0, nullptr};
+      leftOut.store(true, std::memory_order_relaxed);
+      return {};
+    }
     for (int k = 0; k < nInt; ++k) {
       const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
       if ((position + 1) * valuesPerPoint > count) return {e, k, TStressPointStop::Reason::rsWrongSize};
@@ -93,7 +100,7 @@ bool TResult3DLoader::CollectSoilStressPoints(const TDblBlockView& block, std::i
   });
   switch (stop.Why) {
     case TStressPointStop::Reason::rsNone:
-      std::erase_if(targets, [](const TSPTarget& target) { return target.Point == nullptr; });
+      if (leftOut.load()) std::erase_if(targets, [](const TSPTarget& target) { return target.Point == nullptr; });
       return true;
     case TStressPointStop::Reason::rsWrongSize: block.ReportWrongSize(); break;
     case TStressPointStop::Reason::rsMissingPoint:

@@ -28,6 +28,7 @@
 #include "files/numerical_block.h"
 #include "model/definitions/contour_type.h"
 #include "model/definitions/data_model_enums.h"
+#include "results/buffers/buffer_tasks.h"
 #include "results/buffers/extreme_buffer.h"
 #include "results/loaders/base_result_loader.h"
 #include "results/loaders/block_access.h"
@@ -114,8 +115,10 @@ class TResult3DLoader : public TBaseResultLoader {
     std::int64_t Position;
     model::TStressPoint* Point;
   };
+  // Grown without being zeroed first: the walk writes every entry.
+  using TSPTargets = std::vector<TSPTarget, buffer_detail::TUnsetValueAllocator<TSPTarget>>;
   bool CollectSoilStressPoints(const TDblBlockView& block, std::int64_t count, int valuesPerPoint,
-                               std::optional<std::int64_t> capacity, std::vector<TSPTarget>& targets);
+                               std::optional<std::int64_t> capacity, TSPTargets& targets);
   int NInt() const;
   int SoilElementCount() const;
   // A per-stress-point block of one value a point without a size rule:

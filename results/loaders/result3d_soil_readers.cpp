@@ -58,10 +58,13 @@ bool TResult3DLoader::ReadSPBlockUnchecked(std::string_view blockName, std::int6
   if (StepFile() == nullptr || HasErrors()) return false;
   const TDblBlockView block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
   if (!block.HasValues()) return false;
-  std::vector<TSPTarget> targets;
+  TSPTargets targets;
   if (!CollectSoilStressPoints(block, block.Count(), 1, capacity, targets)) return false;
   const std::span<const double> values = block.Values();
-  for (const TSPTarget& t : targets) store(t.Point->ID(), values[static_cast<std::size_t>(t.Position)]);
+  // Every stress point has an ID of its own (it follows from its element's
+  // place), so each store writes a place of its own: on all cores.
+  ForEachInBlocks(targets,
+                  [&](const TSPTarget& t) { store(t.Point->ID(), values[static_cast<std::size_t>(t.Position)]); });
   return true;
 }
 
@@ -109,13 +112,13 @@ void TResult3DLoader::ReadStiffnessAndCohesion(TResultGroupSet groups) {
   std::int64_t capacity = std::numeric_limits<std::int64_t>::max();
   if (wantStiffness) capacity = std::min<std::int64_t>(capacity, stiffness.StressPointCapacity());
   if (wantCohesion) capacity = std::min<std::int64_t>(capacity, cohesion.StressPointCapacity());
-  std::vector<TSPTarget> targets;
+  TSPTargets targets;
   if (!CollectSoilStressPoints(block, block.Count(), 2, capacity, targets)) return;
   const std::span<const double> values = block.Values();
-  for (const TSPTarget& t : targets) {
+  ForEachInBlocks(targets, [&](const TSPTarget& t) {
     if (wantStiffness) stiffness.SetValue(t.Point->ID(), values[static_cast<std::size_t>(2 * t.Position)]);
     if (wantCohesion) cohesion.SetValue(t.Point->ID(), values[static_cast<std::size_t>(2 * t.Position + 1)]);
-  }
+  });
 }
 
 void TResult3DLoader::ReadASSStateValues(TResultGroupSet groups) {
@@ -202,7 +205,7 @@ void TResult3DLoader::ReadSoilStresses() {
   }
   if (xx.HasValues() && !xx.RequireCount(static_cast<std::int64_t>(NInt()) * SoilElementCount())) return;
   TBufStressData& buffer = ResultData().StressData();
-  std::vector<TSPTarget> targets;
+  TSPTargets targets;
   if (!CollectSoilStressPoints(xx, std::numeric_limits<std::int64_t>::max(), 1, buffer.StressPointCapacity(), targets))
     return;
   // A component whose block is absent reads as 0; one too short for the
@@ -215,9 +218,10 @@ void TResult3DLoader::ReadSoilStresses() {
   auto at = [&components](std::size_t c, std::int64_t position) {
     return components[c].HasValues() ? components[c].Values()[static_cast<std::size_t>(position)] : 0.0;
   };
-  for (const TSPTarget& t : targets)
+  ForEachInBlocks(targets, [&](const TSPTarget& t) {
     buffer.SetStress(t.Point->ID(), at(0, t.Position), at(1, t.Position), at(2, t.Position), at(3, t.Position),
                      at(4, t.Position), at(5, t.Position));
+  });
 }
 
 void TResult3DLoader::ReadNodeStresses() {

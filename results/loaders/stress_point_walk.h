@@ -52,8 +52,8 @@ TStressPointStop WalkSoilStressPoints(int count, const Visit& visit) {
 
 // Calls apply(item) for every item, in ranges on all cores; apply must
 // write only what belongs to its item.
-template <class Item, class Apply>
-void ForEachInBlocks(const std::vector<Item>& items, const Apply& apply) {
+template <class Items, class Apply>
+void ForEachInBlocks(const Items& items, const Apply& apply) {
   buffer_detail::ForClaimedRanges("Stress point values", static_cast<int>(items.size()), [&](int first, int last) {
     for (int i = first; i <= last; ++i) apply(items[static_cast<std::size_t>(i)]);
   });
