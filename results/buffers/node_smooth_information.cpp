@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <span>
 #include <string>
 #include <vector>
@@ -194,19 +195,126 @@ std::span<const std::uint32_t> BucketOf(const std::vector<std::int32_t>& offsets
 
 }  // namespace
 
+struct TNodeSmoothInformation::TSetAside {
+  int NrMaterials = 0;
+  std::vector<std::int32_t> NodeLinks;
+  std::vector<double> OneMaterialWeights;
+  std::vector<double> MultiMaterialWeights;
+  std::vector<double> OneMaterialWaterWeights;
+  std::vector<double> MultiMaterialWaterWeights;
+  std::vector<std::int32_t> MultiMaterialMaterial;
+  std::vector<std::int32_t> MultiMaterialBlockStart;
+  std::unique_ptr<TSmoothGather> Gathers[2];
+  const model::TSoilElemList* GatherLists[2] = {nullptr, nullptr};
+};
+
 void TNodeSmoothInformation::Clear() {
+  FElementTable.reset();
+  FElementTableList = nullptr;
+  if (!FNodeLinks.empty()) {
+    FSetAside.reset();
+    if (FInputs.MeshVersion != 0) {
+      auto aside = std::make_unique<TSetAside>();
+      aside->NrMaterials = FNrMaterials;
+      aside->NodeLinks = std::move(FNodeLinks);
+      aside->OneMaterialWeights = std::move(FOneMaterialWeights);
+      aside->MultiMaterialWeights = std::move(FMultiMaterialWeights);
+      aside->OneMaterialWaterWeights = std::move(FOneMaterialWaterWeights);
+      aside->MultiMaterialWaterWeights = std::move(FMultiMaterialWaterWeights);
+      aside->MultiMaterialMaterial = std::move(FMultiMaterialMaterial);
+      aside->MultiMaterialBlockStart = std::move(FMultiMaterialBlockStart);
+      for (int w = 0; w < 2; ++w) {
+        aside->Gathers[w] = std::move(FGathers[w]);
+        aside->GatherLists[w] = FGatherLists[w];
+      }
+      FSetAside = std::move(aside);
+    } else {
+      FInputs = {};
+    }
+  }
   ReleaseSmoothGathers();
   FNodeLinks.clear();
   FOneMaterialWeights.clear();
   FMultiMaterialWeights.clear();
+  FOneMaterialWaterWeights.clear();
+  FMultiMaterialWaterWeights.clear();
+  FMultiMaterialMaterial.clear();
   FMultiMaterialBlockStart.clear();
   FNrMaterials = 0;
 }
 
+TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
+    const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,
+    std::span<const TSmoothStructureInfo> structures, std::uint64_t meshVersion) {
+  TBuildInputs inputs;
+  inputs.MeshVersion = meshVersion;
+  inputs.List = &soilElemList;
+  inputs.NodeCount = nodeList.Count();
+  inputs.NrMaterials = nrMaterials;
+  // Structures that split one material keep each element's own value.
+  for (const TSmoothStructureInfo& structure : structures) {
+    const auto type = structure.StructureType;
+    if (type != model::fsPlate && type != model::fsPlate2D && type != model::fsGeoGrid && type != model::fsGeoGrid2D)
+      continue;
+    if (!structure.Enabled || structure.HasLinkedInterfaces) continue;
+    const model::TSoilElem* side1 = structure.SoilSide1;
+    const model::TSoilElem* side2 = structure.SoilSide2;
+    if (side1 == nullptr || side2 == nullptr || !side1->IsActive() || !side2->IsActive() ||
+        side1->MaterialID() != side2->MaterialID())
+      continue;
+    inputs.ElementLinkNodes.insert(inputs.ElementLinkNodes.end(), structure.NodeIDs.begin(), structure.NodeIDs.end());
+  }
+  // What the elements of a known mesh are now, as Flatten reads it (Det by
+  // its bits), on all cores.
+  if (meshVersion == 0) return inputs;
+  const int count = soilElemList.Count();
+  inputs.Material.resize(static_cast<std::size_t>(count));
+  inputs.Det.resize(static_cast<std::size_t>(count));
+  inputs.TakesPartAndDry.resize(static_cast<std::size_t>(count));
+  buffer_detail::ForClaimedRanges("Smoothing information", count, [&](int first, int last) {
+    for (int pos = first; pos <= last; ++pos) {
+      const model::TSoilElem* element = soilElemList.Items(pos);
+      const auto p = static_cast<std::size_t>(pos);
+      if (element == nullptr) {
+        inputs.Material[p] = 0;
+        inputs.Det[p] = 0;
+        inputs.TakesPartAndDry[p] = 0;
+        continue;
+      }
+      inputs.Material[p] = element->MaterialID();
+      inputs.Det[p] = std::bit_cast<std::uint64_t>(element->Det());
+      const bool dry = element->Cluster() != nullptr && element->Cluster()->IsDry();
+      inputs.TakesPartAndDry[p] = static_cast<std::uint8_t>((TakesPart(*element) ? 1 : 0) | (dry ? 2 : 0));
+    }
+  });
+  return inputs;
+}
+
 void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
-                                   int nrMaterials, std::span<const TSmoothStructureInfo> structures) {
+                                   int nrMaterials, std::span<const TSmoothStructureInfo> structures,
+                                   std::uint64_t meshVersion) {
   if (!FNodeLinks.empty()) return;
   ReleaseSmoothGathers();
+  TBuildInputs inputs = ReadBuildInputs(nodeList, soilElemList, nrMaterials, structures, meshVersion);
+  if (meshVersion != 0 && FSetAside != nullptr && inputs == FInputs) {
+    TSetAside& aside = *FSetAside;
+    FNrMaterials = aside.NrMaterials;
+    FNodeLinks = std::move(aside.NodeLinks);
+    FOneMaterialWeights = std::move(aside.OneMaterialWeights);
+    FMultiMaterialWeights = std::move(aside.MultiMaterialWeights);
+    FOneMaterialWaterWeights = std::move(aside.OneMaterialWaterWeights);
+    FMultiMaterialWaterWeights = std::move(aside.MultiMaterialWaterWeights);
+    FMultiMaterialMaterial = std::move(aside.MultiMaterialMaterial);
+    FMultiMaterialBlockStart = std::move(aside.MultiMaterialBlockStart);
+    for (int w = 0; w < 2; ++w) {
+      FGathers[w] = std::move(aside.Gathers[w]);
+      FGatherLists[w] = aside.GatherLists[w];
+    }
+    FSetAside.reset();
+    return;
+  }
+  FSetAside.reset();
+  FInputs = {};
   const int nodeCount = nodeList.Count();
   const std::size_t linkCount = static_cast<std::size_t>(nodeCount) + 1;
   auto checkNode = [&](std::int32_t id) {
@@ -322,20 +430,9 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   FNrMaterials = nrMaterials;
 
   // Structures that split one material keep each element's own value.
-  for (const TSmoothStructureInfo& structure : structures) {
-    const auto type = structure.StructureType;
-    if (type != model::fsPlate && type != model::fsPlate2D && type != model::fsGeoGrid && type != model::fsGeoGrid2D)
-      continue;
-    if (!structure.Enabled || structure.HasLinkedInterfaces) continue;
-    const model::TSoilElem* side1 = structure.SoilSide1;
-    const model::TSoilElem* side2 = structure.SoilSide2;
-    if (side1 == nullptr || side2 == nullptr || !side1->IsActive() || !side2->IsActive() ||
-        side1->MaterialID() != side2->MaterialID())
-      continue;
-    for (const std::int32_t id : structure.NodeIDs) {
-      checkNode(id);
-      FNodeLinks[id] = kElementLink;
-    }
+  for (const std::int32_t id : inputs.ElementLinkNodes) {
+    checkNode(id);
+    FNodeLinks[id] = kElementLink;
   }
 
   // Water weights: the same without the elements of dry clusters.
@@ -357,6 +454,7 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   }
   FElementTable = std::move(table);
   FElementTableList = &soilElemList;
+  if (meshVersion != 0) FInputs = std::move(inputs);
 }
 
 double TNodeSmoothInformation::GetOneMaterialWeight(int index) const { return At(FOneMaterialWeights, index); }
@@ -408,6 +506,15 @@ void TNodeSmoothInformation::Classify(std::int32_t nodeID, std::int32_t material
 
 TNodeSmoothInformation::TNodeSmoothInformation() = default;
 TNodeSmoothInformation::~TNodeSmoothInformation() = default;
+
+void TNodeSmoothInformation::ReleaseElementTable() const {
+  if (FInputs.MeshVersion == 0) {
+    ReleaseSmoothGathers();
+    return;
+  }
+  FElementTable.reset();
+  FElementTableList = nullptr;
+}
 
 void TNodeSmoothInformation::ReleaseSmoothGathers() const {
   FElementTable.reset();

@@ -10,7 +10,8 @@
 // by 1 / Det of each element. The water weights leave out the elements of
 // dry clusters.
 //
-// Built once per loaded step, read afterwards without a lock by the buffers
+// Built once per loaded step (or taken back from the step before, see
+// Build), read afterwards without a lock by the buffers
 // (any thread) as long as nobody runs Build or Clear at the same time.
 // Build and the gathers run node by node on all cores, in the order and
 // with the bits of one pass over the elements.
@@ -78,9 +79,17 @@ class TNodeSmoothInformation {
   TNodeSmoothInformation(const TNodeSmoothInformation&) = delete;
   TNodeSmoothInformation& operator=(const TNodeSmoothInformation&) = delete;
 
-  // Empties the node links and the weights; NrMaterials becomes 0.
+  // Empties the node links and the weights; NrMaterials becomes 0. What a
+  // Build for a known mesh made (its gathers included) is set aside for
+  // the next Build, which takes it back when nothing it was made from
+  // changed.
   void Clear();
   // Classifies every node and sums the weights; nothing when already built.
+  // "meshVersion" names the mesh of the lists (their elements, nodes and
+  // stress points; 0: unknown). For a known mesh, a Build after Clear whose
+  // elements keep their materials, activity, dry clusters and Det, with the
+  // same node count, materials and structure nodes, takes back what was
+  // set aside (the same bits) instead of building it again.
   // Raises runtime::EIndexOutOfBounds for a node ID outside 1 .. node count
   // or a material ID outside 1 .. nrMaterials at a multi-material node, and
   // runtime::EMathError when a count overflows 32 bits (or there are 2^27
@@ -89,7 +98,7 @@ class TNodeSmoothInformation {
   // that is enabled, has no linked interface and has active soil of one
   // material on both sides makes its nodes nstElement.
   void Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,
-             std::span<const TSmoothStructureInfo> structures = {});
+             std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0);
   bool Built() const { return !FNodeLinks.empty(); }
 
   int GetOneMaterialSize() const { return static_cast<int>(FOneMaterialWeights.size()); }
@@ -121,6 +130,10 @@ class TNodeSmoothInformation {
   // runtime::EMathError when the element count does not fit the items.
   const TSmoothGather& GetSmoothGather(const model::TSoilElemList& soilElemList, bool water) const;
   void ReleaseSmoothGathers() const;
+  // Releases the table of the elements but keeps the gathers of a Build for
+  // a known mesh, for a later Build to take back with the rest; the same as
+  // ReleaseSmoothGathers otherwise.
+  void ReleaseElementTable() const;
 
   // Bytes held by the arrays (capacity), the gathers not included.
   std::size_t MemoryBytes() const;
@@ -144,6 +157,29 @@ class TNodeSmoothInformation {
   // Per water flag: the gather and the list it was made for.
   mutable std::unique_ptr<TSmoothGather> FGathers[2];
   mutable const model::TSoilElemList* FGatherLists[2] = {nullptr, nullptr};
+
+  // What a Build was made from, beyond the mesh: per element position its
+  // material, Det and whether it takes part and lies in a dry cluster.
+  struct TBuildInputs {
+    std::uint64_t MeshVersion = 0;
+    const model::TSoilElemList* List = nullptr;
+    int NodeCount = 0;
+    int NrMaterials = 0;
+    std::vector<std::int32_t> Material;
+    std::vector<std::uint64_t> Det;
+    // Bit 0: takes part; bit 1: lies in a dry cluster.
+    std::vector<std::uint8_t> TakesPartAndDry;
+    // The nodes the structures make nstElement, in the order set.
+    std::vector<std::int32_t> ElementLinkNodes;
+    bool operator==(const TBuildInputs&) const = default;
+  };
+  static TBuildInputs ReadBuildInputs(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
+                                      int nrMaterials, std::span<const TSmoothStructureInfo> structures,
+                                      std::uint64_t meshVersion);
+  // What the last Build for a known mesh made, set aside by Clear.
+  struct TSetAside;
+  std::unique_ptr<TSetAside> FSetAside;
+  TBuildInputs FInputs;
 
   // The lookup of GetNodeSmoothTypeAndIndex with the element's material.
   void Classify(std::int32_t nodeID, std::int32_t materialID, TNodeSmoothType& nodeSmoothType, int& index) const;

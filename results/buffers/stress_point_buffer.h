@@ -26,8 +26,9 @@
 // information and the element list passed to SmoothNodeData must stay alive
 // and unchanged while node values are read. The smoothing leaves the
 // information's gather in place for the next buffer; whoever smooths the
-// step's buffers calls TNodeSmoothInformation::ReleaseSmoothGathers after
-// the last one.
+// step's buffers calls TNodeSmoothInformation::ReleaseSmoothGathers (or
+// ReleaseElementTable, to keep the gathers for the next step) after the
+// last one.
 
 #include <algorithm>
 #include <cmath>

@@ -284,7 +284,8 @@ void TDataModel::ProcessAfterLoadResultGroups(TResultGroupSet resultGroups) {
 
 void TDataModel::FillStressPointsAndNodesGroup(TResultGroupSet resultGroups) {
   FResultData->InterpolateData(resultGroups, FNodes, FSoilElementList);
-  if (FCallType != model::TCallType::CurveResults) FResultData->ExtrapolateData(resultGroups, FNodes, FSoilElementList);
+  if (FCallType != model::TCallType::CurveResults)
+    FResultData->ExtrapolateData(resultGroups, FNodes, FSoilElementList, {}, FMeshVersion);
 }
 
 void TDataModel::ResetReInitializedData() {

@@ -323,11 +323,11 @@ bool NeedsNodeSmoothing(TResultGroupSet resultGroups) {
 
 void TResultData::ExtrapolateData(TResultGroupSet resultGroups, const TNodeList& nodeList,
                                   const TSoilElemList& soilElementList,
-                                  std::span<const TSmoothStructureInfo> structures) {
+                                  std::span<const TSmoothStructureInfo> structures, std::uint64_t meshVersion) {
   if (!NeedsNodeSmoothing(resultGroups)) return;
   TNodeSmoothInformation& info = *FNodeSmoothInformation;
   info.Clear();
-  info.Build(nodeList, soilElementList, FProject.CountSoilMaterials(), structures);
+  info.Build(nodeList, soilElementList, FProject.CountSoilMaterials(), structures, meshVersion);
   ExtrapolateStrains(resultGroups, soilElementList);
   if (resultGroups.Contains(rgStresses)) FStressData->SmoothNodeData(info, soilElementList);
   for (TResultGroup group : kSPValueResultGroups)
@@ -352,7 +352,7 @@ void TResultData::ExtrapolateData(TResultGroupSet resultGroups, const TNodeList&
                                                               {rgVapourFlux, FVapourFluxData.get()}};
   for (const auto& [group, buffer] : water)
     if (resultGroups.Contains(group)) buffer->SmoothNodeDataWater(info, soilElementList);
-  info.ReleaseSmoothGathers();
+  info.ReleaseElementTable();
 }
 
 // ---- units ----

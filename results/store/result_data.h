@@ -160,10 +160,13 @@ class TResultData {
   // structure list and soil-structure link). A set without a smoothed group
   // (the displacements alone, as a step change loads them first) leaves the
   // information as it is: nothing is smoothed, and the buffers smoothed
-  // before keep the information they were smoothed with.
+  // before keep the information they were smoothed with. With the mesh's
+  // version (0: unknown) the information and its gathers are kept for the
+  // next step of that mesh, which takes them back when its elements' state
+  // left them as they are (TNodeSmoothInformation::Build).
   void ExtrapolateData(TResultGroupSet resultGroups, const model::TNodeList& nodeList,
                        const model::TSoilElemList& soilElementList,
-                       std::span<const TSmoothStructureInfo> structures = {});
+                       std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0);
   void ExtrapolateStrains(TResultGroupSet resultGroups, const model::TSoilElemList& soilElements);
   // Rescales the buffers from the backup to the presentation units. False,
   // and nothing changed, when the force, length and time units are the

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/mesh/node.h"
@@ -287,6 +289,96 @@ TEST(NodeSmoothInformationTest, WeightsAndGathersFollowTheElementOrder) {
                                               gather.Items.begin() + gather.Offsets[static_cast<std::size_t>(t) + 1]);
       EXPECT_EQ(listed, items[w][static_cast<std::size_t>(t)]) << "entry " << t << (w == 1 ? " (water)" : "");
     }
+  }
+}
+
+// What a smoothing reads of the information: every weight, each element
+// node's entry and both gathers.
+struct TSmoothSnapshot {
+  std::vector<double> Weights;
+  std::vector<std::int32_t> Materials;
+  std::vector<std::pair<int, int>> Entries;
+  std::vector<std::int32_t> Offsets[2];
+  std::vector<std::uint32_t> Items[2];
+  std::vector<double> InvDet[2];
+  bool operator==(const TSmoothSnapshot&) const = default;
+};
+
+TSmoothSnapshot Snapshot(const TNodeSmoothInformation& info, const model::TSoilElemList& elements) {
+  TSmoothSnapshot snapshot;
+  for (int i = 0; i < info.GetOneMaterialSize(); ++i)
+    snapshot.Weights.insert(snapshot.Weights.end(), {info.GetOneMaterialWeight(i), info.GetWaterOneMaterialWeight(i)});
+  for (int i = 0; i < info.GetMultiMaterialSize(); ++i) {
+    snapshot.Weights.insert(snapshot.Weights.end(),
+                            {info.GetMultiMaterialWeight(i), info.GetWaterMultiMaterialWeight(i)});
+    snapshot.Materials.push_back(info.GetMultiMaterialMaterial(i));
+  }
+  for (const model::TSoilElem* element : elements)
+    for (const model::TNode* node : element->Nodes()) {
+      TNodeSmoothType type;
+      int index;
+      Lookup(info, node->ID(), *element, type, index);
+      snapshot.Entries.emplace_back(type, index);
+    }
+  for (int w = 0; w < 2; ++w) {
+    const TSmoothGather& gather = info.GetSmoothGather(elements, w == 1);
+    snapshot.Offsets[w] = gather.Offsets;
+    snapshot.Items[w] = gather.Items;
+    snapshot.InvDet[w] = gather.InvDet;
+  }
+  return snapshot;
+}
+
+TEST(NodeSmoothInformationTest, AKnownMeshTakesBackWhatItsElementsLeftAsItWas) {
+  // A build for a known mesh, set aside by Clear: the next build of that
+  // mesh takes it back (its gathers too) when nothing it was made from
+  // changed, and builds anew what a fresh information builds when an
+  // element is filtered, deactivated, given another material or a dry
+  // cluster, gets another Det, or the mesh or the material count is
+  // another.
+  struct TChange {
+    const char* Name;
+    void (*Apply)(TTestMesh& mesh);
+    std::uint64_t MeshVersion;
+    int NrMaterials;
+  };
+  const TChange changes[] = {
+      {"nothing", [](TTestMesh&) {}, 7, 2},
+      {"a filtered element", [](TTestMesh& mesh) { mesh.Elements.Items(3)->SetIsFiltered(true); }, 7, 2},
+      {"an inactive element", [](TTestMesh& mesh) { mesh.Elements.Items(10)->SetIsActive(false); }, 7, 2},
+      {"another material", [](TTestMesh& mesh) { mesh.Elements.Items(5)->SetCluster(mesh.Cluster(2)); }, 7, 2},
+      {"a dry cluster",
+       [](TTestMesh& mesh) {
+         model::TSoilElem& element = *mesh.Elements.Items(8);
+         element.SetCluster(mesh.Cluster(element.MaterialID(), true));
+       },
+       7, 2},
+      {"another Det", [](TTestMesh& mesh) { mesh.Elements.Items(2)->SetDet(2 * mesh.Elements.Items(2)->Det()); }, 7, 2},
+      {"another mesh", [](TTestMesh&) {}, 8, 2},
+      {"a material more", [](TTestMesh&) {}, 7, 3},
+  };
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.Name);
+    TTestMesh mesh;
+    mesh.BuildTetrahedra(5, 4, 3, 0.5);
+    TNodeSmoothInformation info;
+    info.Build(mesh.Nodes, mesh.Elements, 2, {}, 7);
+    const TSmoothGather* gather = &info.GetSmoothGather(mesh.Elements, false);
+    const TSmoothSnapshot before = Snapshot(info, mesh.Elements);
+    info.ReleaseElementTable();
+    info.Clear();
+    EXPECT_FALSE(info.Built());
+    change.Apply(mesh);
+    info.Build(mesh.Nodes, mesh.Elements, change.NrMaterials, {}, change.MeshVersion);
+    const bool same = std::string_view(change.Name) == "nothing";
+    if (same) {
+      EXPECT_EQ(&info.GetSmoothGather(mesh.Elements, false), gather);
+    }
+    TNodeSmoothInformation fresh;
+    fresh.Build(mesh.Nodes, mesh.Elements, change.NrMaterials);
+    const TSmoothSnapshot after = Snapshot(info, mesh.Elements);
+    EXPECT_TRUE(after == Snapshot(fresh, mesh.Elements));
+    EXPECT_EQ(after == before, same || change.MeshVersion != 7 || change.NrMaterials != 2);
   }
 }
 
