@@ -195,34 +195,14 @@ std::span<const std::uint32_t> BucketOf(const std::vector<std::int32_t>& offsets
 
 }  // namespace
 
-struct TNodeSmoothInformation::TSetAside {
-  int NrMaterials = 0;
-  std::vector<std::int32_t> NodeLinks;
-  std::vector<double> OneMaterialWeights;
-  std::vector<double> MultiMaterialWeights;
-  std::vector<double> OneMaterialWaterWeights;
-  std::vector<double> MultiMaterialWaterWeights;
-  std::vector<std::int32_t> MultiMaterialMaterial;
-  std::vector<std::int32_t> MultiMaterialBlockStart;
-  std::unique_ptr<TSmoothGather> Gathers[2];
-  const model::TSoilElemList* GatherLists[2] = {nullptr, nullptr};
-};
-
 void TNodeSmoothInformation::Clear() {
   FElementTable.reset();
   FElementTableList = nullptr;
-  if (!FNodeLinks.empty()) {
+  if (!FBuilt.NodeLinks.empty()) {
     FSetAside.reset();
     if (FInputs.MeshVersion != 0) {
       auto aside = std::make_unique<TSetAside>();
-      aside->NrMaterials = FNrMaterials;
-      aside->NodeLinks = std::move(FNodeLinks);
-      aside->OneMaterialWeights = std::move(FOneMaterialWeights);
-      aside->MultiMaterialWeights = std::move(FMultiMaterialWeights);
-      aside->OneMaterialWaterWeights = std::move(FOneMaterialWaterWeights);
-      aside->MultiMaterialWaterWeights = std::move(FMultiMaterialWaterWeights);
-      aside->MultiMaterialMaterial = std::move(FMultiMaterialMaterial);
-      aside->MultiMaterialBlockStart = std::move(FMultiMaterialBlockStart);
+      aside->Built = std::move(FBuilt);
       for (int w = 0; w < 2; ++w) {
         aside->Gathers[w] = std::move(FGathers[w]);
         aside->GatherLists[w] = FGatherLists[w];
@@ -233,14 +213,7 @@ void TNodeSmoothInformation::Clear() {
     }
   }
   ReleaseSmoothGathers();
-  FNodeLinks.clear();
-  FOneMaterialWeights.clear();
-  FMultiMaterialWeights.clear();
-  FOneMaterialWaterWeights.clear();
-  FMultiMaterialWaterWeights.clear();
-  FMultiMaterialMaterial.clear();
-  FMultiMaterialBlockStart.clear();
-  FNrMaterials = 0;
+  FBuilt = {};
 }
 
 TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
@@ -293,22 +266,14 @@ TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
 void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
                                    int nrMaterials, std::span<const TSmoothStructureInfo> structures,
                                    std::uint64_t meshVersion) {
-  if (!FNodeLinks.empty()) return;
+  if (!FBuilt.NodeLinks.empty()) return;
   ReleaseSmoothGathers();
   TBuildInputs inputs = ReadBuildInputs(nodeList, soilElemList, nrMaterials, structures, meshVersion);
   if (meshVersion != 0 && FSetAside != nullptr && inputs == FInputs) {
-    TSetAside& aside = *FSetAside;
-    FNrMaterials = aside.NrMaterials;
-    FNodeLinks = std::move(aside.NodeLinks);
-    FOneMaterialWeights = std::move(aside.OneMaterialWeights);
-    FMultiMaterialWeights = std::move(aside.MultiMaterialWeights);
-    FOneMaterialWaterWeights = std::move(aside.OneMaterialWaterWeights);
-    FMultiMaterialWaterWeights = std::move(aside.MultiMaterialWaterWeights);
-    FMultiMaterialMaterial = std::move(aside.MultiMaterialMaterial);
-    FMultiMaterialBlockStart = std::move(aside.MultiMaterialBlockStart);
+    FBuilt = std::move(FSetAside->Built);
     for (int w = 0; w < 2; ++w) {
-      FGathers[w] = std::move(aside.Gathers[w]);
-      FGatherLists[w] = aside.GatherLists[w];
+      FGathers[w] = std::move(FSetAside->Gathers[w]);
+      FGatherLists[w] = FSetAside->GatherLists[w];
     }
     FSetAside.reset();
     return;
@@ -364,23 +329,23 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
         }
       }
   });
-  FNodeLinks.assign(linkCount, 0);
-  FOneMaterialWeights.assign(static_cast<std::size_t>(nodeCount), 0.0);
+  FBuilt.NodeLinks.assign(linkCount, 0);
+  FBuilt.OneMaterialWeights.assign(static_cast<std::size_t>(nodeCount), 0.0);
   std::int32_t k = 0;
   std::int32_t marked = 0;
   for (int n = 1; n <= nodeCount; ++n) {
     if (material[n] >= 1) {
-      FNodeLinks[n] = k;
-      FOneMaterialWeights[k] = sum[n];
+      FBuilt.NodeLinks[n] = k;
+      FBuilt.OneMaterialWeights[k] = sum[n];
       ++k;
     } else if (material[n] == 0) {
-      FNodeLinks[n] = kIgnoreLink;
+      FBuilt.NodeLinks[n] = kIgnoreLink;
     } else {
-      FNodeLinks[n] = WithBit31(marked++);  // the node's row in the next pass
+      FBuilt.NodeLinks[n] = WithBit31(marked++);  // the node's row in the next pass
     }
   }
-  FOneMaterialWeights.resize(static_cast<std::size_t>(k));
-  FOneMaterialWeights.shrink_to_fit();
+  FBuilt.OneMaterialWeights.resize(static_cast<std::size_t>(k));
+  FBuilt.OneMaterialWeights.shrink_to_fit();
 
   // Multi-material pass.
   if (marked > 0) {
@@ -391,7 +356,7 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
     std::vector<double> w(static_cast<std::size_t>(tableSize), 0.0);
     buffer_detail::ForClaimedRanges("Smoothing information", static_cast<int>(linkCount), [&](int first, int last) {
       for (int n = first; n <= last; ++n) {
-        const std::int32_t link = FNodeLinks[static_cast<std::size_t>(n)];
+        const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(n)];
         if (link == kIgnoreLink || !HasBit31(link)) continue;
         double* row = &w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials];
         for (const std::uint32_t item : byNode(n)) {
@@ -403,41 +368,41 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
         }
       }
     });
-    FMultiMaterialWeights.assign(static_cast<std::size_t>(tableSize), 0.0);
-    FMultiMaterialMaterial.assign(static_cast<std::size_t>(tableSize), 0);
-    FMultiMaterialBlockStart.assign(static_cast<std::size_t>(marked) + 1, 0);
+    FBuilt.MultiMaterialWeights.assign(static_cast<std::size_t>(tableSize), 0.0);
+    FBuilt.MultiMaterialMaterial.assign(static_cast<std::size_t>(tableSize), 0);
+    FBuilt.MultiMaterialBlockStart.assign(static_cast<std::size_t>(marked) + 1, 0);
     k = 0;
     for (int n = 1; n <= nodeCount; ++n) {
-      const std::int32_t link = FNodeLinks[n];
+      const std::int32_t link = FBuilt.NodeLinks[n];
       if (link == kIgnoreLink || !HasBit31(link)) continue;
       const std::int32_t m = WithoutBit31(link);
-      FMultiMaterialBlockStart[m] = k;
+      FBuilt.MultiMaterialBlockStart[m] = k;
       for (int j = 0; j < nrMaterials; ++j) {
         const double weight = w[static_cast<std::size_t>(m) * nrMaterials + j];
         if (weight > kSmallDet) {
-          FMultiMaterialWeights[k] = weight;
-          FMultiMaterialMaterial[k] = j + 1;
+          FBuilt.MultiMaterialWeights[k] = weight;
+          FBuilt.MultiMaterialMaterial[k] = j + 1;
           ++k;
         }
       }
     }
-    FMultiMaterialBlockStart[marked] = k;
-    FMultiMaterialWeights.resize(static_cast<std::size_t>(k));
-    FMultiMaterialWeights.shrink_to_fit();
-    FMultiMaterialMaterial.resize(static_cast<std::size_t>(k));
-    FMultiMaterialMaterial.shrink_to_fit();
+    FBuilt.MultiMaterialBlockStart[marked] = k;
+    FBuilt.MultiMaterialWeights.resize(static_cast<std::size_t>(k));
+    FBuilt.MultiMaterialWeights.shrink_to_fit();
+    FBuilt.MultiMaterialMaterial.resize(static_cast<std::size_t>(k));
+    FBuilt.MultiMaterialMaterial.shrink_to_fit();
   }
-  FNrMaterials = nrMaterials;
+  FBuilt.NrMaterials = nrMaterials;
 
   // Structures that split one material keep each element's own value.
   for (const std::int32_t id : inputs.ElementLinkNodes) {
     checkNode(id);
-    FNodeLinks[id] = kElementLink;
+    FBuilt.NodeLinks[id] = kElementLink;
   }
 
   // Water weights: the same without the elements of dry clusters.
-  FOneMaterialWaterWeights = FOneMaterialWeights;
-  FMultiMaterialWaterWeights = FMultiMaterialWeights;
+  FBuilt.OneMaterialWaterWeights = FBuilt.OneMaterialWeights;
+  FBuilt.MultiMaterialWaterWeights = FBuilt.MultiMaterialWeights;
   for (int pos = 0; pos < count; ++pos) {
     if (!flat.TakesPart[pos] || !flat.Dry[pos] || !(flat.Det[pos] > kSmallDet)) continue;
     const double weight = 1.0 / flat.Det[pos];
@@ -447,9 +412,9 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
       int index;
       Classify(n, materialID, type, index);
       if (type == nstOneMaterial)
-        FOneMaterialWaterWeights[index] -= weight;
+        FBuilt.OneMaterialWaterWeights[index] -= weight;
       else if (type == nstMultiMaterial)
-        FMultiMaterialWaterWeights[index] -= weight;
+        FBuilt.MultiMaterialWaterWeights[index] -= weight;
     });
   }
   FElementTable = std::move(table);
@@ -457,17 +422,19 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   if (meshVersion != 0) FInputs = std::move(inputs);
 }
 
-double TNodeSmoothInformation::GetOneMaterialWeight(int index) const { return At(FOneMaterialWeights, index); }
-double TNodeSmoothInformation::GetMultiMaterialWeight(int index) const { return At(FMultiMaterialWeights, index); }
+double TNodeSmoothInformation::GetOneMaterialWeight(int index) const { return At(FBuilt.OneMaterialWeights, index); }
+double TNodeSmoothInformation::GetMultiMaterialWeight(int index) const {
+  return At(FBuilt.MultiMaterialWeights, index);
+}
 double TNodeSmoothInformation::GetWaterOneMaterialWeight(int index) const {
-  return At(FOneMaterialWaterWeights, index);
+  return At(FBuilt.OneMaterialWaterWeights, index);
 }
 double TNodeSmoothInformation::GetWaterMultiMaterialWeight(int index) const {
-  return At(FMultiMaterialWaterWeights, index);
+  return At(FBuilt.MultiMaterialWaterWeights, index);
 }
 std::int32_t TNodeSmoothInformation::GetMultiMaterialMaterial(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= FMultiMaterialMaterial.size()) RaiseRange("entry", index);
-  return FMultiMaterialMaterial[static_cast<std::size_t>(index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= FBuilt.MultiMaterialMaterial.size()) RaiseRange("entry", index);
+  return FBuilt.MultiMaterialMaterial[static_cast<std::size_t>(index)];
 }
 
 void TNodeSmoothInformation::GetNodeSmoothTypeAndIndex(std::int32_t nodeID, const model::TSoilElem& soil,
@@ -477,8 +444,8 @@ void TNodeSmoothInformation::GetNodeSmoothTypeAndIndex(std::int32_t nodeID, cons
 
 void TNodeSmoothInformation::Classify(std::int32_t nodeID, std::int32_t materialID, TNodeSmoothType& nodeSmoothType,
                                       int& index) const {
-  if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= FNodeLinks.size()) RaiseRange("node ID", nodeID);
-  const std::int32_t link = FNodeLinks[static_cast<std::size_t>(nodeID)];
+  if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= FBuilt.NodeLinks.size()) RaiseRange("node ID", nodeID);
+  const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(nodeID)];
   if (link == kIgnoreLink) {
     nodeSmoothType = nstIgnore;
     index = 0;
@@ -487,10 +454,10 @@ void TNodeSmoothInformation::Classify(std::int32_t nodeID, std::int32_t material
     index = 0;
   } else if (HasBit31(link)) {
     const std::int32_t m = WithoutBit31(link);
-    const std::int32_t start = FMultiMaterialBlockStart[static_cast<std::size_t>(m)];
-    const std::int32_t end = FMultiMaterialBlockStart[static_cast<std::size_t>(m) + 1];
+    const std::int32_t start = FBuilt.MultiMaterialBlockStart[static_cast<std::size_t>(m)];
+    const std::int32_t end = FBuilt.MultiMaterialBlockStart[static_cast<std::size_t>(m) + 1];
     for (std::int32_t j = start; j < end; ++j) {
-      if (FMultiMaterialMaterial[static_cast<std::size_t>(j)] == materialID) {
+      if (FBuilt.MultiMaterialMaterial[static_cast<std::size_t>(j)] == materialID) {
         nodeSmoothType = nstMultiMaterial;
         index = j;
         return;
@@ -546,7 +513,7 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   gather->InvDet.assign(static_cast<std::size_t>(count), 0.0);
   gather->StressPointsPerElement = flat.StressPointsPerElement;
   gather->StressPointIDs.assign(flat.StressPointIDs.begin(), flat.StressPointIDs.end());
-  if (!flat.NodeOffsets.empty() && flat.NodeOffsets.size() == FNodeLinks.size() + 1) {
+  if (!flat.NodeOffsets.empty() && flat.NodeOffsets.size() == FBuilt.NodeLinks.size() + 1) {
     // The table of Build: each node's entries in element order, node by
     // node on all cores (an entry belongs to one node).
     buffer_detail::ForClaimedRanges("Smoothing information", count, [&](int first, int last) {
@@ -554,7 +521,7 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
         if (flat.TakesPart[pos] && flat.Det[pos] > kSmallDet && !(water && flat.Dry[pos]))
           gather->InvDet[static_cast<std::size_t>(pos)] = 1.0 / flat.Det[pos];
     });
-    const int links = static_cast<int>(FNodeLinks.size());
+    const int links = static_cast<int>(FBuilt.NodeLinks.size());
     auto forEachEntry = [&](int n, auto&& take) {
       for (const std::uint32_t item : BucketOf(flat.NodeOffsets, flat.NodeItems, static_cast<std::size_t>(n))) {
         const std::size_t pos = item >> TSmoothGather::kLocalBits;
@@ -615,10 +582,11 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   return *FGathers[slot];
 }
 std::size_t TNodeSmoothInformation::MemoryBytes() const {
-  return FNodeLinks.capacity() * sizeof(std::int32_t) + FMultiMaterialMaterial.capacity() * sizeof(std::int32_t) +
-         FMultiMaterialBlockStart.capacity() * sizeof(std::int32_t) +
-         (FOneMaterialWeights.capacity() + FMultiMaterialWeights.capacity() + FOneMaterialWaterWeights.capacity() +
-          FMultiMaterialWaterWeights.capacity()) *
+  return FBuilt.NodeLinks.capacity() * sizeof(std::int32_t) +
+         FBuilt.MultiMaterialMaterial.capacity() * sizeof(std::int32_t) +
+         FBuilt.MultiMaterialBlockStart.capacity() * sizeof(std::int32_t) +
+         (FBuilt.OneMaterialWeights.capacity() + FBuilt.MultiMaterialWeights.capacity() +
+          FBuilt.OneMaterialWaterWeights.capacity() + FBuilt.MultiMaterialWaterWeights.capacity()) *
              sizeof(double);
 }
 

@@ -99,11 +99,11 @@ class TNodeSmoothInformation {
   // material on both sides makes its nodes nstElement.
   void Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,
              std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0);
-  bool Built() const { return !FNodeLinks.empty(); }
+  bool Built() const { return !FBuilt.NodeLinks.empty(); }
 
-  int GetOneMaterialSize() const { return static_cast<int>(FOneMaterialWeights.size()); }
-  int GetMultiMaterialSize() const { return static_cast<int>(FMultiMaterialWeights.size()); }
-  int NrMaterials() const { return FNrMaterials; }
+  int GetOneMaterialSize() const { return static_cast<int>(FBuilt.OneMaterialWeights.size()); }
+  int GetMultiMaterialSize() const { return static_cast<int>(FBuilt.MultiMaterialWeights.size()); }
+  int NrMaterials() const { return FBuilt.NrMaterials; }
   // The entries at "index"; runtime::EIndexOutOfBounds outside the array.
   double GetOneMaterialWeight(int index) const;
   double GetMultiMaterialWeight(int index) const;
@@ -139,17 +139,21 @@ class TNodeSmoothInformation {
   std::size_t MemoryBytes() const;
 
  private:
-  int FNrMaterials = 0;
-  std::vector<std::int32_t> FNodeLinks;
-  std::vector<double> FOneMaterialWeights;
-  std::vector<double> FMultiMaterialWeights;
-  std::vector<double> FOneMaterialWaterWeights;
-  std::vector<double> FMultiMaterialWaterWeights;
-  std::vector<std::int32_t> FMultiMaterialMaterial;
-  // A multi-material node's link holds its row m (bit 31 set); its entries
-  // are FMultiMaterialBlockStart[m] .. FMultiMaterialBlockStart[m + 1] - 1,
-  // so that a lookup never runs into the next node's block.
-  std::vector<std::int32_t> FMultiMaterialBlockStart;
+  // What Build makes, but the gathers.
+  struct TBuilt {
+    int NrMaterials = 0;
+    std::vector<std::int32_t> NodeLinks;
+    std::vector<double> OneMaterialWeights;
+    std::vector<double> MultiMaterialWeights;
+    std::vector<double> OneMaterialWaterWeights;
+    std::vector<double> MultiMaterialWaterWeights;
+    std::vector<std::int32_t> MultiMaterialMaterial;
+    // A multi-material node's link holds its row m (bit 31 set); its
+    // entries are MultiMaterialBlockStart[m] .. MultiMaterialBlockStart[m +
+    // 1] - 1, so that a lookup never runs into the next node's block.
+    std::vector<std::int32_t> MultiMaterialBlockStart;
+  };
+  TBuilt FBuilt;
   // The elements as Build read them, kept for the gathers until they are
   // released.
   mutable std::unique_ptr<TSmoothElementTable> FElementTable;
@@ -177,7 +181,11 @@ class TNodeSmoothInformation {
                                       int nrMaterials, std::span<const TSmoothStructureInfo> structures,
                                       std::uint64_t meshVersion);
   // What the last Build for a known mesh made, set aside by Clear.
-  struct TSetAside;
+  struct TSetAside {
+    TBuilt Built;
+    std::unique_ptr<TSmoothGather> Gathers[2];
+    const model::TSoilElemList* GatherLists[2] = {nullptr, nullptr};
+  };
   std::unique_ptr<TSetAside> FSetAside;
   TBuildInputs FInputs;
 

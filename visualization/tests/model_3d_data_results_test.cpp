@@ -198,6 +198,18 @@ class Model3DLoadedRange : public Model3DLoadedProject {
   static std::vector<double> NumpyExtremes(const std::vector<double>& values) {
     return results::testing::NumpyReference("extremes", values);
   }
+  // The answer holds numpy's extremes of the values walked, at the places
+  // ("where": point and element) of their first positions.
+  static void ExpectNumpys(const TRangeAnswer& answer, const std::vector<double>& values,
+                           const std::vector<std::pair<std::uint64_t, std::uint64_t>>& where) {
+    const std::vector<double> expected = NumpyExtremes(values);
+    ASSERT_EQ(expected.size(), 4u);
+    ASSERT_TRUE(answer.Found);
+    EXPECT_EQ(answer.Min, expected[0]);
+    EXPECT_EQ(answer.Max, expected[2]);
+    EXPECT_EQ(std::make_pair(answer.MinPointId, answer.MinElementId), where[static_cast<std::size_t>(expected[1])]);
+    EXPECT_EQ(std::make_pair(answer.MaxPointId, answer.MaxElementId), where[static_cast<std::size_t>(expected[3])]);
+  }
 
   TModel3DScene Own{1, 1, model::ctUtot};
   std::unique_ptr<TOwnSearchResults> OwnResults;
@@ -320,16 +332,6 @@ TEST_F(Model3DLoadedRange, LongQueriesWalkedInBlocksKeepTheFirstOfEqualExtremes)
   }
   ASSERT_GT(elementIds.size(), 2048u);
   IResultRangeLibrary& library = *Results->RangeLibrary();
-  auto expectNumpys = [](const TRangeAnswer& answer, const std::vector<double>& values,
-                         const std::vector<std::pair<std::uint64_t, std::uint64_t>>& where) {
-    const std::vector<double> expected = NumpyExtremes(values);
-    ASSERT_EQ(expected.size(), 4u);
-    ASSERT_TRUE(answer.Found);
-    EXPECT_EQ(answer.Min, expected[0]);
-    EXPECT_EQ(answer.Max, expected[2]);
-    EXPECT_EQ(std::make_pair(answer.MinPointId, answer.MinElementId), where[static_cast<std::size_t>(expected[1])]);
-    EXPECT_EQ(std::make_pair(answer.MaxPointId, answer.MaxElementId), where[static_cast<std::size_t>(expected[3])]);
-  };
 
   // The vertical displacement at the element nodes as they are: the bottom
   // nodes share the largest value 0.
@@ -342,7 +344,7 @@ TEST_F(Model3DLoadedRange, LongQueriesWalkedInBlocksKeepTheFirstOfEqualExtremes)
     }
   std::uint32_t index = 0;
   ASSERT_TRUE(library.GetResultIndex(model::ctUz, 1, TRangeResultKind::rrkDiscontinuous, index));
-  expectNumpys(library.GetElementNodesMinMax(index, elementIds, nodeCounts), values, where);
+  ExpectNumpys(library.GetElementNodesMinMax(index, elementIds, nodeCounts), values, where);
 
   // The vertical effective stress at the stress points: geostatic, so
   // every layer of stress points shares its value.
@@ -355,7 +357,7 @@ TEST_F(Model3DLoadedRange, LongQueriesWalkedInBlocksKeepTheFirstOfEqualExtremes)
       where.emplace_back(stressPoint->ID(), soilElem->GlobalID().AsOneBasedIndex());
     }
   ASSERT_TRUE(library.GetResultIndex(model::ctSigzzE, 1, TRangeResultKind::rrkStressPoint, index));
-  expectNumpys(library.GetStressPointsMinMax(index, 4, elementIds), values, where);
+  ExpectNumpys(library.GetStressPointsMinMax(index, 4, elementIds), values, where);
 }
 
 TEST_F(Model3DLoadedRange, TheSameElementsWithOtherNodeCountsGiveTheirOwnNodesExtremes) {
@@ -382,13 +384,7 @@ TEST_F(Model3DLoadedRange, TheSameElementsWithOtherNodeCountsGiveTheirOwnNodesEx
       }
     }
     const TRangeAnswer answer = library.GetElementNodesMinMax(index, elementIds, nodeCounts);
-    const std::vector<double> expected = NumpyExtremes(values);
-    ASSERT_EQ(expected.size(), 4u);
-    ASSERT_TRUE(answer.Found);
-    EXPECT_EQ(answer.Min, expected[0]);
-    EXPECT_EQ(answer.Max, expected[2]);
-    EXPECT_EQ(std::make_pair(answer.MinPointId, answer.MinElementId), where[static_cast<std::size_t>(expected[1])]);
-    EXPECT_EQ(std::make_pair(answer.MaxPointId, answer.MaxElementId), where[static_cast<std::size_t>(expected[3])]);
+    ExpectNumpys(answer, values, where);
     EXPECT_EQ(answer.MaxPointId == 1331u, all);
   }
 }
