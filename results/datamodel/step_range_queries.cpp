@@ -288,7 +288,8 @@ bool TStepRangeQueries::NodeIdsCover(std::size_t nodeSlots) {
 const std::vector<std::pair<std::uint32_t, std::uint32_t>>* TStepRangeQueries::FirstNodePlaces(
     std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts) {
   KeepLayoutCurrent(nullptr);
-  if (!NodeIdsCover(static_cast<std::size_t>(std::max(FHighestNodeIdAtValues, 0)) + 1)) return nullptr;
+  if (FNodeIdsAtValues.size() != FNodeValueCount) LayOutNodeIds();
+  if (FLowestNodeIdAtValues < 0) return nullptr;
   TFirstPlaces& kept = FFirstPlaces;
   if (kept.Valid && std::ranges::equal(kept.ElementIds, elementIds) && std::ranges::equal(kept.NodeCounts, nodeCounts))
     return &kept.Places;
