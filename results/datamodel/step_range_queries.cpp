@@ -286,8 +286,8 @@ bool TStepRangeQueries::NodeIdsCover(std::size_t nodeSlots) {
 }
 
 const std::vector<std::pair<std::uint32_t, std::uint32_t>>* TStepRangeQueries::FirstNodePlaces(
-    std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts) {
-  KeepLayoutCurrent(nullptr);
+    const TResult& result, std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts) {
+  KeepLayoutCurrent(&result);
   if (FNodeIdsAtValues.size() != FNodeValueCount) LayOutNodeIds();
   if (FLowestNodeIdAtValues < 0) return nullptr;
   TFirstPlaces& kept = FFirstPlaces;
@@ -439,7 +439,7 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
   // A quantity held per node: each node of the elements once, at the
   // element where the walk over their places first meets it.
   if (result.ByNode || result.Location == TStepRangeLocation::srlFullyContinuous) {
-    const auto* places = FirstNodePlaces(elementIds, nodeCounts);
+    const auto* places = FirstNodePlaces(result, elementIds, nodeCounts);
     if (places != nullptr && static_cast<std::size_t>(FHighestNodeIdAtValues) < result.Values.size())
       return BlockwiseRange(kRangeBlock, "Element node range", places->size(),
                             [&](TRangeSearch& search, std::size_t i) {

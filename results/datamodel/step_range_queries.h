@@ -116,8 +116,9 @@ class TStepRangeQueries {
   // per node has the same value at all places of a node, so a walk over
   // these finds the extremes where the walk over the places would (ties
   // included). Kept for the last elements asked and the layout.
+  // "result" is the query's own: a new layout keeps it.
   const std::vector<std::pair<std::uint32_t, std::uint32_t>>* FirstNodePlaces(
-      std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts);
+      const TResult& result, std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts);
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
   // The ID of the node whose value lies at that place of an element-node
