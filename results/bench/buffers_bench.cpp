@@ -4,7 +4,7 @@
 // principal stresses at every stress point plus the smoothing information,
 // extrapolation and smoothing of every buffer on all tasks; then numpy does
 // the same work on the same data (the program's closed form of the
-// principal stresses, vectorised; einsum with the tetrahedron's
+// principal stresses, vectorised; matmul with the tetrahedron's
 // extrapolation matrix, bincount), timing only its computation as the
 // best of as many runs as the C++ side, and the results are compared. Prints the times, their ratio, the load average
 // and the bytes held by the buffers and the smoothing information against the raw data filled in.
@@ -89,10 +89,10 @@ for repeat in range(int(sys.argv[3])):
     key = (nodes * nmat + (material[:, None] - 1)).ravel()
     w = np.repeat(inv_det, 10)
     weight = np.bincount(key, weights=w, minlength=nn * nmat)
-    en_stress = np.einsum('nk,ekc->enc', m, stress[sp])
+    en_stress = np.matmul(m, stress[sp])
     smooth_stress = np.stack([np.bincount(key, weights=w * en_stress[:, :, c].ravel(), minlength=nn * nmat)
                               for c in range(6)], axis=1) / weight[:, None]
-    en_pore = np.einsum('nk,bek->ben', m, pore[:, sp])
+    en_pore = np.matmul(pore[:, sp], m.T)
     smooth_pore = np.stack([np.bincount(key, weights=w * en_pore[b].ravel(), minlength=nn * nmat)
                             for b in range(6)]) / weight
     elapsed = time.perf_counter() - t0
@@ -219,7 +219,7 @@ void BM_BufferStep(benchmark::State& state) {
     } else {
       const std::vector<double>& numpy = *numpyResult;
       const double numpySeconds = numpy[0];
-      // numpy's ufuncs, einsum and bincount run on one thread; the C++
+      // numpy's ufuncs, matmul and bincount run on one thread; the C++
       // side on the tasks printed above.
       std::printf("numpy (1 thread) best of %d: %.3f s; C++ on %d tasks; numpy / C++ = %.1f\n", repeat, numpySeconds,
                   runtime::LogicalProcessorCount(), numpySeconds / best);

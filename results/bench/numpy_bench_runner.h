@@ -2,7 +2,8 @@
 // Runs a numpy script over a block of doubles for the benchmarks that time
 // numpy against our code: the script gets the paths of its input and output
 // files and a repeat count, reads the doubles, and writes doubles back (the
-// first one its best time in seconds). Nothing when the run fails.
+// first one its best time in seconds). Nothing when the run fails. The
+// script runs on one thread.
 
 #include <unistd.h>
 
@@ -26,8 +27,11 @@ inline std::optional<std::vector<double>> RunNumpyBenchScript(const char* script
   std::ofstream(scriptPath) << script;
   std::ofstream(inPath, std::ios::binary)
       .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size() * sizeof(double)));
+  // One thread, as the comparisons say: a BLAS behind numpy would
+  // otherwise spread its products over every core.
   const std::string command =
-      std::string("/usr/bin/python3 ") + scriptPath + " " + inPath + " " + outPath + " " + std::to_string(repeats);
+      std::string("OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 MKL_NUM_THREADS=1 /usr/bin/python3 ") + scriptPath + " " +
+      inPath + " " + outPath + " " + std::to_string(repeats);
   std::optional<std::vector<double>> result;
   if (std::system(command.c_str()) == 0) {
     std::ifstream file(outPath, std::ios::binary | std::ios::ate);

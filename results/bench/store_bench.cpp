@@ -6,8 +6,10 @@
 // stresses at every stress point, and the extrapolation (smoothing
 // information, stresses, the six pore-pressure buffers); the filling in
 // between is not timed. numpy then does the same work on the same data
-// (einsum for the interpolation and extrapolation, the program's closed form
-// of the principal stresses vectorised, bincount), timing only its
+// (matmul of the stacked element arrays for the interpolation and
+// extrapolation, the fastest of numpy's ways to these products; the
+// program's closed form of the principal stresses vectorised; bincount),
+// timing only its
 // computation as the best of as many runs as the C++ side, and the results
 // are compared. Prints both ratios: numpy time over C++ time, and the bytes
 // the store holds over the raw data filled in.
@@ -83,15 +85,15 @@ def principal(s):
 best = None
 for repeat in range(int(sys.argv[3])):
     t0 = time.perf_counter()
-    u_sp = np.einsum('kn,enc->ekc', shape, u[nodes])
+    u_sp = np.matmul(shape, u[nodes])
     eig = principal(stress)
     key = (nodes * nmat + (material[:, None] - 1)).ravel()
     w = np.repeat(inv_det, 10)
     weight = np.bincount(key, weights=w, minlength=nn * nmat)
-    en_stress = np.einsum('nk,ekc->enc', m, stress[sp])
+    en_stress = np.matmul(m, stress[sp])
     smooth_stress = np.stack([np.bincount(key, weights=w * en_stress[:, :, c].ravel(), minlength=nn * nmat)
                               for c in range(6)], axis=1) / weight[:, None]
-    en_pore = np.einsum('nk,bek->ben', m, pore[:, sp])
+    en_pore = np.matmul(pore[:, sp], m.T)
     smooth_pore = np.stack([np.bincount(key, weights=w * en_pore[b].ravel(), minlength=nn * nmat)
                             for b in range(6)]) / weight
     elapsed = time.perf_counter() - t0
@@ -230,7 +232,7 @@ void BM_StoreStep(benchmark::State& state) {
     } else {
       const std::vector<double>& numpy = *numpyResult;
       const double numpySeconds = numpy[0];
-      // numpy's ufuncs, einsum and bincount run on one thread; the C++
+      // numpy's ufuncs, matmul and bincount run on one thread; the C++
       // side on the tasks printed above.
       std::printf("numpy (1 thread) best of %d: %.3f s; C++ on %d tasks; numpy / C++ = %.2f\n", repeat, numpySeconds,
                   runtime::LogicalProcessorCount(), numpySeconds / best);

@@ -1,17 +1,21 @@
-// BM_Shading3D: a 20-interval shading of |u| on a generated calculated 3D
-// project (bench/generate_3d_project.py), built on the path a model view
-// takes: the project opened by its loaders into the data model and its
-// result store (steps 3 and 4 of phase 2 in turn, the total displacements
-// loaded as the view asks for them), the step's results and range queries
-// answered by TModel3DResults, the display manager's legend found over
-// them, and the 3D soil model's BuildPlotData (exposed faces and their
-// contour bands). Timed against VTK's surface filter plus banded contour
-// filter on the same mesh, the same node values (read back from the data
-// model) and the legend's levels (python3-vtk9, run in the same process
-// run; VTK's filters run on one thread, ours on the tasks printed). Two
-// figures: first_s, the first build after a step change (values read for
-// the range, exposed sides searched), and ours_s, a rebuild of the same
-// step; vtk_ratio_first and vtk_ratio compare each with VTK's best time.
+// BM_Shading3D: the 3D soil model's build alone, on a test scene: a
+// 20-interval shading of |u| of a generated calculated 3D project
+// (bench/generate_3d_project.py) opened by its loaders into a data model
+// (steps 3 and 4 of phase 2 in turn, the total displacements loaded as a
+// view asks for them), answered by TModel3DResults, with the scene's own
+// display manager, report and camera instead of a view of the opened
+// project. It measures only the builder (BuildPlotData: the legend's range,
+// the exposed faces and their contour bands; no pixels), for work on the
+// builder itself: what a user waits for (the opened project, the view the
+// view factory makes, the step box's step change, the frame's pixels) is
+// timed by app/bench/program_path_bench.cpp.
+// Three figures: first_after_open_s, the build right after opening (values
+// read for the range, exposed sides searched for the first time);
+// first_s, the best first build after a step change; ours_s, the best
+// rebuild of the same step. Each is compared with VTK's surface filter plus
+// banded contour filter on the same mesh, the same node values (read back
+// from the data model) and the legend's levels (python3-vtk9, in the same
+// run; VTK's filters run on one thread, ours on the tasks printed).
 // Checked after timing: the band triangles of both cover the box's surface
 // (400 m2), and VTK's input values span the range the display manager
 // found. VRK_BENCH_BOXES sets the boxes per edge of the project (default
@@ -57,6 +61,7 @@
 #include "results/loaders/data_loader.h"
 #include "runtime/claimed_block_loop.h"
 #include "runtime/processor_info.h"
+#include "visualization/bench/vtk_surface_bands.h"
 #include "visualization/model_3d_data_results.h"
 #include "visualization/tests/model_3d_fixture.h"
 
@@ -244,50 +249,6 @@ class TBenchRangeLibrary : public IResultRangeLibrary {
   std::size_t FValueCount = 0;
 };
 
-// Reads: node count, element count, coordinates, 10 node indices per
-// element, node values, the level count and the levels; writes its best
-// time of "repeats" runs, then (untimed) the band cells, their area and
-// the range of the values it was given.
-const char* kVtkScript = R"PY(
-import sys, time
-import numpy as np
-import vtk
-from vtk.util.numpy_support import numpy_to_vtk, numpy_to_vtkIdTypeArray
-data = np.fromfile(sys.argv[1], dtype=np.float64)
-repeats = int(sys.argv[3])
-nn, ne = int(data[0]), int(data[1])
-xyz = data[2:2 + 3 * nn].reshape(nn, 3)
-conn = data[2 + 3 * nn:2 + 3 * nn + 10 * ne].astype(np.int64).reshape(ne, 10)
-vals = data[2 + 3 * nn + 10 * ne:2 + 4 * nn + 10 * ne]
-levels = data[3 + 4 * nn + 10 * ne:]
-pts = vtk.vtkPoints(); pts.SetData(numpy_to_vtk(xyz, deep=True))
-cells = np.hstack([np.full((ne, 1), 10, dtype=np.int64), conn]).ravel()
-ca = vtk.vtkCellArray(); ca.SetCells(ne, numpy_to_vtkIdTypeArray(cells, deep=True))
-grid = vtk.vtkUnstructuredGrid(); grid.SetPoints(pts)
-grid.SetCells(vtk.VTK_QUADRATIC_TETRA, ca)
-s = numpy_to_vtk(vals, deep=True); s.SetName('f'); grid.GetPointData().SetScalars(s)
-best = 1e9
-for r in range(repeats):
-    t0 = time.perf_counter()
-    surf = vtk.vtkDataSetSurfaceFilter(); surf.SetInputData(grid); surf.SetNonlinearSubdivisionLevel(1)
-    band = vtk.vtkBandedPolyDataContourFilter(); band.SetInputConnection(surf.GetOutputPort())
-    for k, level in enumerate(levels): band.SetValue(k, level)
-    band.Update()
-    best = min(best, time.perf_counter() - t0)
-tri = vtk.vtkTriangleFilter(); tri.SetInputConnection(band.GetOutputPort())
-mass = vtk.vtkMassProperties(); mass.SetInputConnection(tri.GetOutputPort()); mass.Update()
-np.array([best, band.GetOutput().GetNumberOfCells(), mass.GetSurfaceArea(), vals.min(), vals.max()],
-         dtype=np.float64).tofile(sys.argv[2])
-)PY";
-
-struct TVtkRun {
-  double Seconds = 0;
-  double Cells = 0;
-  double Area = 0;
-  double MinValue = 0;
-  double MaxValue = 0;
-};
-
 // The soil materials of the project's list by number, as the project's
 // material layer hands them to the clusters.
 class TBenchClusterMaterials final : public model::IClusterMaterials, public results::IStateParameterMaterials {
@@ -420,21 +381,25 @@ class TGeneratedProject {
   std::string FProblem;
 };
 
-std::optional<TVtkRun> RunVtk(results::TDataModel& model, IModel3DResults& results, const plot::TLegendData& legend) {
+std::optional<bench::TVtkBandsRun> RunVtk(results::TDataModel& model, IModel3DResults& results,
+                                          const plot::TLegendData& legend) {
   const model::TNodeList& nodes = model.Nodes();
   const model::TSoilElemList& elements = model.SoilElementList();
-  std::vector<double> input{static_cast<double>(nodes.Count()), static_cast<double>(elements.Count())};
-  for (const model::TNode& node : nodes) input.insert(input.end(), {node.Coord().X, node.Coord().Y, node.Coord().Z});
-  for (const model::TSoilElem* elem : elements)
-    for (const model::TNode* node : elem->Nodes()) input.push_back(node->ID() - 1);
-  for (const model::TNode& node : nodes) input.push_back(results.GetNodeContourTypeData(model::ctUtot, node));
-  input.push_back(legend.NumberIntervals() + 1);
+  std::vector<std::array<double, 3>> coordinates;
+  std::vector<double> values;
+  for (const model::TNode& node : nodes) {
+    coordinates.push_back({node.Coord().X, node.Coord().Y, node.Coord().Z});
+    values.push_back(results.GetNodeContourTypeData(model::ctUtot, node));
+  }
+  std::vector<std::array<double, 10>> points;
+  for (const model::TSoilElem* elem : elements) {
+    std::array<double, 10>& ids = points.emplace_back();
+    for (std::size_t k = 0; k < ids.size() && k < elem->Nodes().size(); ++k) ids[k] = elem->Nodes()[k]->ID() - 1;
+  }
+  std::vector<double> levels;
   for (int k = 0; k <= legend.NumberIntervals(); ++k)
-    input.push_back(legend.MinValue() + (legend.MaxValue() - legend.MinValue()) * k / legend.NumberIntervals());
-  const auto result = results::bench::RunNumpyBenchScript(kVtkScript, input, 5);
-  if (!result || result->size() != 5) return std::nullopt;
-  const std::vector<double>& r = *result;
-  return TVtkRun{r[0], r[1], r[2], r[3], r[4]};
+    levels.push_back(legend.MinValue() + (legend.MaxValue() - legend.MinValue()) * k / legend.NumberIntervals());
+  return bench::RunVtkBands(coordinates, points, values, levels, 5);
 }
 
 double BandArea(const plot::TPlotRecTris& tris) {
@@ -476,6 +441,9 @@ void BM_Shading3D(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.Builder->ContourShadingPlotRecTris()->Count());
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
+  // The first build after opening: the step's values read for the range
+  // and the mesh's exposed sides searched for the first time.
+  const double afterOpening = timedBuild();
   double bestFirst = 1e9, best = 1e9, bestStep = 1e9;
   int step = 3;
   for (auto _ : state) {
@@ -514,12 +482,14 @@ void BM_Shading3D(benchmark::State& state) {
     state.SkipWithError("the VTK run failed");
     return;
   }
-  std::printf("ours: first build %.4f s, rebuild %.4f s (step change %.4f s), %d band triangles\n", bestFirst, best,
-              bestStep, bands->Count());
+  std::printf(
+      "ours: first build after opening %.4f s, first build after a step change %.4f s, rebuild %.4f s (step change "
+      "%.4f s), %d band triangles\n",
+      afterOpening, bestFirst, best, bestStep, bands->Count());
   std::printf("VTK (1 thread): %.4f s, %.0f band cells covering %.4f m2; values %.6g .. %.6g\n", vtkRun->Seconds,
               vtkRun->Cells, vtkRun->Area, vtkRun->MinValue, vtkRun->MaxValue);
-  std::printf("ratio VTK / ours: first build %.2f, rebuild %.2f\n", vtkRun->Seconds / bestFirst,
-              vtkRun->Seconds / best);
+  std::printf("ratio VTK / ours: first build after opening %.2f, after a step change %.2f, rebuild %.2f\n",
+              vtkRun->Seconds / afterOpening, vtkRun->Seconds / bestFirst, vtkRun->Seconds / best);
   if (std::fabs(vtkRun->Area - 400) > 1e-3 || vtkRun->Cells <= 0) {
     state.SkipWithError("VTK's bands do not cover the surface");
     return;
@@ -531,174 +501,16 @@ void BM_Shading3D(benchmark::State& state) {
   state.counters["tetrahedra"] = project.Model->SoilElementList().Count();
   state.counters["band_triangles"] = bands->Count();
   state.counters["tasks"] = runtime::LogicalProcessorCount();
+  state.counters["first_after_open_s"] = afterOpening;
   state.counters["first_s"] = bestFirst;
   state.counters["ours_s"] = best;
   state.counters["step_s"] = bestStep;
   state.counters["vtk_s"] = vtkRun->Seconds;
+  state.counters["vtk_ratio_after_open"] = vtkRun->Seconds / afterOpening;
   state.counters["vtk_ratio_first"] = vtkRun->Seconds / bestFirst;
   state.counters["vtk_ratio"] = vtkRun->Seconds / best;
 }
 BENCHMARK(BM_Shading3D)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// BM_Scale3D/N: a generated project of N x N x (N + N / 4) boxes (41: 514,386
-// tetrahedra; 51: 983,178; 65: 2,053,350; 88: 5,111,040, whose step files
-// hold 2.9 GB each) with every block of the reference project, on the
-// program's path as BM_Shading3D takes it: opening (project file, phases,
-// mesh and step 3 of phase 2 with the total displacements), the first |u|
-// shading, the vertical effective stress shading (its group loaded as the
-// view asks for it), and a step change to step 4 with both quantities and
-// the stress shading built again, timed in its three parts. The reference
-// for the step change is reading the files it reads (the step's results
-// and its phase's files) from disk into memory, in the same run; the step
-// file alone is timed too. Prints the counts, the bytes of the files, each
-// time, and the process's peak resident memory up to the step change's
-// frame (the generator runs in its own process before; the reference's
-// copies of the files come after). Each size is best run alone
-// (--benchmark_filter=BM_Scale3D/41), so that the peak belongs to it; the
-// two largest need 7 and 18 GB of disk in the temporary folder and 4 and
-// 10 GB of memory. A "frame" here is the view's plot data, not its pixels.
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
-std::uintmax_t FolderBytes(const std::filesystem::path& folder, std::uintmax_t& largest) {
-  std::uintmax_t total = 0;
-  largest = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.is_regular_file()) {
-      total += entry.file_size();
-      largest = std::max(largest, entry.file_size());
-    }
-  return total;
-}
-
-// Reads the files into memory, each into a buffer of its own; the time in
-// seconds, or a negative value when one cannot be read.
-double ReadSeconds(const std::vector<std::string>& files) {
-  const auto start = std::chrono::steady_clock::now();
-  for (const std::string& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return -1;
-    std::vector<char> bytes(size);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return -1;
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  return Seconds(start);
-}
-
-void BM_Scale3D(benchmark::State& state) {
-  runtime::MeasureProcessorCounts();
-  const int boxes = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    TGeneratedProject project(boxes, boxes, boxes + boxes / 4);
-    if (!project.Problem().empty()) {
-      state.SkipWithError(project.Problem().c_str());
-      return;
-    }
-    std::uintmax_t largest = 0;
-    const std::uintmax_t bytes = FolderBytes(project.Data(), largest);
-    auto start = std::chrono::steady_clock::now();
-    if (!project.Open() || !project.LoadStep(3, 2, {model::ctUtot})) {
-      state.SkipWithError(project.Problem().c_str());
-      return;
-    }
-    const double openSeconds = Seconds(start);
-
-    TModel3DScene scene(1, 1, model::ctUtot);
-    scene.Project.Model3D.SetBounds({0, 0, -5}, {10, 10, 0});
-    TModel3DResults results(*project.Model);
-    scene.Builder = std::make_unique<TVisualizationModel3D>(scene.Display, scene.Project, &scene.Visibility, results);
-    scene.Builder->SetPlotWorld(&scene.Camera);
-    auto show = [&scene](model::TContourType quantity) {
-      scene.Report.SetScalarContour(0, quantity);
-      scene.Display.SetDisplayType(nullptr);
-      scene.Display.SetDisplayType(&scene.Report);
-      scene.Build(plot::ptShadings);
-      const plot::TPlotRecTris* bands = scene.Builder->ContourShadingPlotRecTris();
-      return bands != nullptr ? BandArea(*bands) : 0.0;
-    };
-    start = std::chrono::steady_clock::now();
-    const double displacementArea = show(model::ctUtot);
-    const double firstFrameSeconds = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    if (!project.LoadGroups({model::ctUtot, model::ctSigzzE})) {
-      state.SkipWithError(project.Problem().c_str());
-      return;
-    }
-    const double stressArea = show(model::ctSigzzE);
-    const double stressFrameSeconds = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    if (!project.LoadStep(4, 2, {})) {
-      state.SkipWithError(project.Problem().c_str());
-      return;
-    }
-    const double reloadSeconds = Seconds(start);
-    if (!project.LoadGroups({model::ctUtot, model::ctSigzzE})) {
-      state.SkipWithError(project.Problem().c_str());
-      return;
-    }
-    const double groupsSeconds = Seconds(start) - reloadSeconds;
-    const double stepArea = show(model::ctSigzzE);
-    const double stepSeconds = Seconds(start);
-    // The peak of the program's path, taken before the reference holds the
-    // whole step file in memory of its own (at 1 million tetrahedra it
-    // would add its 573 MB to the peak).
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
-    // A step change reads the step's file and again three files of its
-    // phase (its step list, its water and its load file): the reference
-    // reads the same four.
-    const double stepFileSeconds = ReadSeconds({project.Dir->GetXXX(4)});
-    const double readSeconds =
-        ReadSeconds({project.Dir->GetXXX(4), project.Dir->GetWXX(2), project.Dir->GetLXX(2), project.Dir->GetSNN(2)});
-    if (stepFileSeconds < 0 || readSeconds < 0) {
-      state.SkipWithError("a file of step 4 could not be read");
-      return;
-    }
-    const int elements = project.Model->SoilElementList().Count();
-    const double legendLow = scene.Display.MinDisplayedValue(), legendHigh = scene.Display.MaxDisplayedValue();
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf(
-        "scale: %d tetrahedra, %d nodes, %d stress points; files %.1f MB (largest %.1f MB); %d tasks; load "
-        "average %.2f %.2f %.2f\n",
-        elements, project.Model->Nodes().Count(), 4 * elements, static_cast<double>(bytes) / 1e6,
-        static_cast<double>(largest) / 1e6, runtime::LogicalProcessorCount(), load[0], load[1], load[2]);
-    std::printf(
-        "  open %.3f s, first |u| frame %.3f s, stress frame %.3f s, step change %.3f s (reading the step's "
-        "files %.3f s, ratio %.2f; the step file alone %.3f s, ratio %.2f); peak memory %.0f MB (%.2f GB per "
-        "million elements)\n",
-        openSeconds, firstFrameSeconds, stressFrameSeconds, stepSeconds, readSeconds, stepSeconds / readSeconds,
-        stepFileSeconds, stepSeconds / stepFileSeconds, peakBytes / 1e6, peakBytes / 1e9 / (elements / 1e6));
-    std::printf("  step change: the step's file and the model %.3f s, the shown groups %.3f s, the frame %.3f s\n",
-                reloadSeconds, groupsSeconds, stepSeconds - reloadSeconds - groupsSeconds);
-    // The frames are real: their bands cover the box's surface, and the
-    // stress shading spans a range.
-    for (const double area : {displacementArea, stressArea, stepArea})
-      if (std::fabs(area - 400) > 1e-3) {
-        state.SkipWithError(("a frame's bands cover " + std::to_string(area) + " m2 of 400").c_str());
-        return;
-      }
-    if (!(legendLow < legendHigh)) {
-      state.SkipWithError("the stress shading has no range");
-      return;
-    }
-    state.counters["tetrahedra"] = elements;
-    state.counters["open_s"] = openSeconds;
-    state.counters["first_frame_s"] = firstFrameSeconds;
-    state.counters["stress_frame_s"] = stressFrameSeconds;
-    state.counters["step_change_s"] = stepSeconds;
-    state.counters["read_step_files_s"] = readSeconds;
-    state.counters["read_step_file_alone_s"] = stepFileSeconds;
-    state.counters["step_ratio"] = stepSeconds / readSeconds;
-    state.counters["peak_MB"] = peakBytes / 1e6;
-    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
-  }
-}
-BENCHMARK(BM_Scale3D)->Arg(24)->Arg(41)->Arg(51)->Arg(65)->Arg(88)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vrk::visualization::model3d_test

@@ -1,0 +1,152 @@
+#pragma once
+// The program's main window for the benchmarks, off screen, with a project
+// opened as the input program hands one over (no start page): the same
+// window, menus, step box and views a user drives, with the files the
+// program writes for the user (working files, the OpenGL driver's cache,
+// settings) kept in a folder of the run.
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "app/gui/tests/program_preparation.h"
+#include "app/start_handler.h"
+#include "files/project/project_dir.h"
+#include "materials/client/output_material_client.h"
+#include "materials/soil/soil_material.h"
+#include "model/definitions/data_model_texts.h"
+#include "runtime/user_registry.h"
+#include "views/gui/frm_visualization.h"
+#include "views/view_factory.h"
+#include "visualization/visualization_data.h"
+
+namespace vrk::app::bench {
+
+namespace fs = std::filesystem;
+
+// The folder of this run for what the program writes for its user; removed
+// when the process ends.
+inline const fs::path& RunFolder() {
+  static const fs::path folder = [] {
+    const fs::path made = fs::temp_directory_path() / ("vrk_app_bench_" + std::to_string(::getpid()));
+    fs::create_directories(made);
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(fs::temp_directory_path() / ("vrk_app_bench_" + std::to_string(::getpid())), ignored);
+    });
+    return made;
+  }();
+  return folder;
+}
+
+// The application lives until the process ends (the projects close before
+// it).
+inline QApplication& Application() {
+  static int argc = 1;
+  static char name[] = "app_bench";
+  static char* argv[] = {name, nullptr};
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::setenv("XDG_CACHE_HOME", (RunFolder() / "cache").c_str(), 1);
+  static QApplication* application = new QApplication(argc, argv);
+  return *application;
+}
+
+// When the view factory last looked for the maker of a view: the moment an
+// opened project hands its first model view to the factory, which splits
+// an opening into the opened project and its first view. Kept by a view
+// creator registered ahead of the program's own that matches no view.
+inline std::chrono::steady_clock::time_point& LastViewLookup() {
+  static std::chrono::steady_clock::time_point moment;
+  return moment;
+}
+
+inline void WatchViewLookups() {
+  static const bool registered = [] {
+    views::TViewFactory::RegisterViewCreator(
+        [](const visualization::TVisualizationDataBase&) {
+          LastViewLookup() = std::chrono::steady_clock::now();
+          return false;
+        },
+        nullptr, false);
+    return true;
+  }();
+  (void)registered;
+}
+
+// A main window with "projectFile" opened in it (the product follows from
+// "product"); Opened tells whether it opened.
+class TBenchMainWindow {
+ public:
+  TBenchMainWindow(files::TProductType product, const std::string& projectFile) {
+    Application();
+    runtime::TUserRegistry::SetDefaultFile(RunFolder() / "registry.json");
+    model::InitializeDataModelTexts();
+    materials::RegisterSoilMaterialClass();
+    WatchViewLookups();
+    gui_testing::PrepareTestProgram(product);
+    materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
+    StartValues().CalledFromInput = true;
+    Window = std::make_unique<TQovOutMainForm>();
+    Window->resize(1920, 1080);
+    Window->ScriptingServerActive = [] { return true; };
+    FProjectFile = projectFile;
+  }
+  ~TBenchMainWindow() {
+    Window.reset();
+    materials::FreeMaterialClient();
+  }
+  TBenchMainWindow(const TBenchMainWindow&) = delete;
+  TBenchMainWindow& operator=(const TBenchMainWindow&) = delete;
+
+  // Opens the project through the open roads' status check, as a file
+  // handed over by the input program, and lets the window settle.
+  bool Open() {
+    std::string path = FProjectFile;
+    int step = -1;
+    int callType = 6;
+    Opened = files::TProjectDir::CanGetProjectFile(path, step, callType) &&
+             Window->CheckProjectBeforeOpen(path, step, callType) && Window->OpenSelectedProject(path, step, callType);
+    QApplication::processEvents();
+    return Opened;
+  }
+
+  // The visible entry at the end of a menu path ("Deformations", "Total
+  // displacements", "|u|") of the main window's menu bar; null when there
+  // is none.
+  QAction* Entry(const std::vector<QString>& path) const {
+    QList<QAction*> actions = Window->menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path) {
+      found = nullptr;
+      for (QAction* action : actions)
+        if (action->isVisible() && QString(action->text()).remove('&') == caption) found = action;
+      if (found == nullptr) return nullptr;
+      if (found->menu() != nullptr) actions = found->menu()->actions();
+    }
+    return found;
+  }
+
+  views::gui::TFrmVisualization* ActiveForm() const { return Window->ActivePlotForm(); }
+  visualization::TVisualizationData& ActiveData() const {
+    return dynamic_cast<visualization::TVisualizationData&>(*ActiveForm()->VisualizationData());
+  }
+
+  std::unique_ptr<TQovOutMainForm> Window;
+  bool Opened = false;
+
+ private:
+  std::string FProjectFile;
+};
+
+}  // namespace vrk::app::bench
