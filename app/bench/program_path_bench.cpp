@@ -37,7 +37,9 @@
 // on the cores wanted (taskset -c 2,3 for two). VRK_BENCH_PROJECT=<file>
 // runs the stages on an existing project instead (the argument is then
 // only a label); VRK_BENCH_PROJECTS=<folder> keeps the generated projects
-// there for later runs (otherwise they go with the run).
+// there for later runs (otherwise they go with the run). To profile one
+// stage: perf record --control=fifo:CTL,ACK -D -1 with VRK_BENCH_PROFILE=<stage>
+// and VRK_BENCH_PROFILE_CTL=CTL, VRK_BENCH_PROFILE_ACK=ACK.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -243,6 +245,17 @@ struct TStage {
   double PeakMB = 0;
 };
 
+// Under "perf record --control=fifo:CTL,ACK -D -1", VRK_BENCH_PROFILE=<stage>
+// profiles that stage alone (VRK_BENCH_PROFILE_CTL and _ACK name the fifos).
+void ProfileStage(const std::string& stage, bool on) {
+  const char* wanted = std::getenv("VRK_BENCH_PROFILE");
+  if (wanted == nullptr || stage != wanted) return;
+  std::ofstream(std::getenv("VRK_BENCH_PROFILE_CTL")) << (on ? "enable" : "disable") << std::endl;
+  std::ifstream acknowledged(std::getenv("VRK_BENCH_PROFILE_ACK"));
+  std::string line;
+  std::getline(acknowledged, line);
+}
+
 class TStages {
  public:
   // Runs "body" as the stage "name": its time, the resident memory after it
@@ -250,9 +263,12 @@ class TStages {
   double Run(const std::string& name, const std::function<void()>& body,
              const std::function<std::string()>& note = {}) {
     std::ofstream("/proc/self/clear_refs") << "5";
+    ProfileStage(name, true);
     const Clock::time_point start = Clock::now();
     body();
-    TStage stage{name, Since(start), StatusKB("VmRSS:") / 1024.0, StatusKB("VmHWM:") / 1024.0};
+    const double seconds = Since(start);
+    ProfileStage(name, false);
+    TStage stage{name, seconds, StatusKB("VmRSS:") / 1024.0, StatusKB("VmHWM:") / 1024.0};
     std::printf("STAGE %-9s %8.3f s  rss %8.1f MB  peak %8.1f MB  %s\n", name.c_str(), stage.Seconds, stage.RssMB,
                 stage.PeakMB, note ? note().c_str() : "");
     std::fflush(stdout);
