@@ -4,7 +4,6 @@
 
 #include "app/center_lines_manager.h"
 #include "app/project_entity_states.h"
-#include "app/project_views.h"
 
 #include <algorithm>
 #include <atomic>
@@ -374,10 +373,9 @@ TCenterLinesManager* TOutputProjectManager::CenterLines() const {
 
 void TOutputProjectManager::AttachCenterLinesManager() {
   if (FCenterLinesManager) return;
-  TProjectViews* views = ProjectViewsOf(*this);
   auto manager =
       std::make_unique<TCenterLinesManager>(FObjectManager.get(), FInterpreter.get(), *FDataModel,
-                                            views != nullptr ? &views->Views() : nullptr, FStructuralForces.get());
+                                            FViewList ? FViewList->ViewList() : nullptr, FStructuralForces.get());
   const std::string fileName = ProjectDir().GetCenterLines(".vrkml");
   objectmodel::THPReadErrorList errors;
   try {

@@ -55,6 +55,7 @@ class TProjectViews : public IOutputViewList {
   // IOutputViewList
   void ReInitializeViews() override { FViews->ReInitializeViews(); }
   void CloseAllViews() override { FViews->CloseAllViews(); }
+  views::TOutputViewList* ViewList() const override { return FViews.get(); }
 
   // Adds the model view the project's kind of call starts with (report and
   // display state as the call type asks); false when the kind of call opens

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/project_views.h"
 #include "app/tests/opened_project_support.h"
 #include "objectmodel/errors.h"
 #include "results/datamodel/data_model.h"
@@ -112,6 +113,10 @@ TEST(ProjectScriptObjects, DebuggerOnlyWithItsToggleAndOnTheAttachedViews) {
   EXPECT_FALSE(debugger->AddPoint({1, 2, 0}));  // no view open
   project->AttachViewList(std::make_unique<TOutputViewListStandIn>());
   EXPECT_EQ(debugger->ViewList(), nullptr);
+  // The program's own views of the project, as the main window attaches
+  // them.
+  TProjectViews& views = AttachProjectViews(*project);
+  EXPECT_EQ(debugger->ViewList(), &views.Views());
 }
 
 TEST(ProjectScriptObjects, ResultTypesFollowTheLoadedProject) {
