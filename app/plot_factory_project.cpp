@@ -54,12 +54,12 @@ bool TOutputPlotFactoryProject::IsStructuresViewData(const visualization::TVisua
 }
 
 int TOutputPlotFactoryProject::AddCSStructureView(visualization::TVisualizationData& parent,
-                                                  const views::TPlotCrossSectionPoints& points,
-                                                  bool withParentIndices) {
+                                                  const views::TPlotCrossSectionPoints& points, bool withParentIndices,
+                                                  std::string& reason) {
   TProjectViews* views = ProjectViewsOf(FProject);
   const auto* structures = dynamic_cast<const visualization::TVisualizationDataStructures*>(&parent);
   if (views == nullptr || structures == nullptr)
-    return FViews != nullptr ? FViews->AddCSStructureView(parent, points, withParentIndices) : -1;
+    return FViews != nullptr ? FViews->AddCSStructureView(parent, points, withParentIndices, reason) : -1;
   const auto point = [&points](std::size_t i) {
     return i < points.Points.size() ? points.Points[i] : geometry::TVrkPointRec{};
   };
@@ -76,16 +76,15 @@ int TOutputPlotFactoryProject::AddCSStructureView(visualization::TVisualizationD
       break;
   }
   // A script gets no message box: a section that cuts nothing answers no
-  // plot.
-  std::string error;
+  // plot, and the reason.
   return views->AddCSStructureView(definition, &parent.DisplayManager(), &parent, structures->StructureTypes(),
                                    withParentIndices ? &structures->StructureIndices() : nullptr, false, nullptr,
-                                   error);
+                                   reason);
 }
 
 int TOutputPlotFactoryProject::AddCrossSectionView(visualization::TVisualizationData& parent,
-                                                   const views::TPlotCrossSectionPoints& points) {
-  return FViews != nullptr ? FViews->AddCrossSectionView(parent, points) : -1;
+                                                   const views::TPlotCrossSectionPoints& points, std::string& reason) {
+  return FViews != nullptr ? FViews->AddCrossSectionView(parent, points, reason) : -1;
 }
 
 views::TMDIViewBase* TOutputPlotFactoryProject::FindOpenView(const visualization::TVisualizationDataBase* data) const {

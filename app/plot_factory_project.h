@@ -7,6 +7,7 @@
 // to destroy non-existent plot object"). Main thread only.
 
 #include <span>
+#include <string>
 
 #include "views/plot_factory.h"
 
@@ -23,10 +24,12 @@ class IPlotFactoryViews {
   virtual bool AddStructuresView() = 0;
   virtual bool AddSoilStructureForcesView(visualization::TVisualizationData& parent) = 0;
   virtual bool IsStructuresViewData(const visualization::TVisualizationData& data) const = 0;
+  // The reason of a refused section goes to "reason" (views::IPlotFactoryProject).
   virtual int AddCSStructureView(visualization::TVisualizationData& parent,
-                                 const views::TPlotCrossSectionPoints& points, bool withParentIndices) = 0;
+                                 const views::TPlotCrossSectionPoints& points, bool withParentIndices,
+                                 std::string& reason) = 0;
   virtual int AddCrossSectionView(visualization::TVisualizationData& parent,
-                                  const views::TPlotCrossSectionPoints& points) = 0;
+                                  const views::TPlotCrossSectionPoints& points, std::string& reason) = 0;
   virtual views::TMDIViewBase* FindOpenView(const visualization::TVisualizationDataBase* data) const = 0;
   virtual void DelayedCloseView(views::TMDIViewBase& view) = 0;
 };
@@ -48,9 +51,9 @@ class TOutputPlotFactoryProject final : public views::IPlotFactoryProject {
   bool AddSoilStructureForcesView(visualization::TVisualizationData& parent) override;
   bool IsStructuresViewData(const visualization::TVisualizationData& data) const override;
   int AddCSStructureView(visualization::TVisualizationData& parent, const views::TPlotCrossSectionPoints& points,
-                         bool withParentIndices) override;
-  int AddCrossSectionView(visualization::TVisualizationData& parent,
-                          const views::TPlotCrossSectionPoints& points) override;
+                         bool withParentIndices, std::string& reason) override;
+  int AddCrossSectionView(visualization::TVisualizationData& parent, const views::TPlotCrossSectionPoints& points,
+                          std::string& reason) override;
   views::TMDIViewBase* FindOpenView(const visualization::TVisualizationDataBase* data) const override;
   void DelayedCloseView(views::TMDIViewBase& view) override;
 

@@ -213,10 +213,11 @@ void TProjectViews::SelectOnly(std::span<model::TStructure* const> structures) {
 
 int TProjectViews::AddCrossSectionView(const results::TCrossSectionPoints& points,
                                        const visualization::TDisplayManager* display, views::IMainWindowRedraw* redraw,
-                                       std::string& error, const visualization::TVisualizationData* parent) {
+                                       std::string& error, const visualization::TVisualizationData* parent,
+                                       bool showErrorMessage) {
   ConnectCurvesManager();
   return views::TViewFactory::AddCrossSectionView(
-      *FViews, FVisualizationProject.get(), display, points, false, redraw,
+      *FViews, FVisualizationProject.get(), display, points, showErrorMessage, redraw,
       [this](views::TMDIViewBase& view) {
         if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
       },

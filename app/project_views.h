@@ -80,10 +80,11 @@ class TProjectViews : public IOutputViewList {
   // Adds a cross-section view of "points" with the display state "display"
   // and, when given, the visibility states of "parent"; answers its
   // cross-section number, or -1 with the reason in "error" (empty when
-  // none is given to the user: all numbers in use, no form registered).
+  // none is given to the user: all numbers in use, no form registered);
+  // "showErrorMessage": the reason is shown to the user too.
   int AddCrossSectionView(const results::TCrossSectionPoints& points, const visualization::TDisplayManager* display,
                           views::IMainWindowRedraw* redraw, std::string& error,
-                          const visualization::TVisualizationData* parent = nullptr);
+                          const visualization::TVisualizationData* parent = nullptr, bool showErrorMessage = false);
 
   // Adds a view of the structures "indices" (global numbers; null: the
   // selected ones) of the kinds "types" (empty: the selected kinds) along

@@ -72,6 +72,9 @@ class TMDIViewBase {
   // Sends a picture of the view to the printer, the clipboard or a PNG
   // file; views without picture do nothing.
   virtual void PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) {}
+  // Whether PrintDisplay makes a picture of the view: the main window's
+  // copy, print and export controls are offered only then.
+  virtual bool CanPrintDisplay() const { return false; }
   // A PNG picture of the view at the fixed picture size; nothing for views
   // without picture.
   virtual std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) { return std::nullopt; }

@@ -50,10 +50,13 @@ TObservablePlot& ParentPlotArgument(const TCommandContext& context) {
   return static_cast<TObservablePlot&>(*context.Argument(0).AsObject());
 }
 
-// The new view's plot is the command's answer; a section that cuts no
-// soil gives none.
-void AnswerPlot(TCommandContext& context, TObservablePlot* plot) {
-  if (plot != nullptr) context.AddReturnedObject(plot);
+// The new view's plot is the command's answer. A section that makes no
+// view fails with the reason the view factory gave, so that a script (and
+// its user) is not told "OK" for nothing.
+void AnswerPlot(TCommandContext& context, TObservablePlot* plot, const std::string& reason) {
+  if (plot == nullptr)
+    throw commands::ECommandsError(reason.empty() ? runtime::TranslateUiText("No plot created.") : reason);
+  context.AddReturnedObject(plot);
 }
 
 }  // namespace
@@ -78,13 +81,17 @@ void RegisterPlotCommands() {
   const objectmodel::TClassDescriptor& factory = TPlotFactory::StaticClass();
   const TParamType parent = TParamType::Object(plot);
   TObjectAccessors::Register(factory, "createlinecrosssectionplot", {parent, point, point}, [](TCommandContext& c) {
-    AnswerPlot(c, PlotFactoryOf(c).CreateLineCrossSectionPlot(ParentPlotArgument(c), PointArgument(c, 1),
-                                                              PointArgument(c, 2)));
+    std::string reason;
+    TObservablePlot* plot = PlotFactoryOf(c).CreateLineCrossSectionPlot(ParentPlotArgument(c), PointArgument(c, 1),
+                                                                        PointArgument(c, 2), &reason);
+    AnswerPlot(c, plot, reason);
   });
   TObjectAccessors::Register(
       factory, "createplanecrosssectionplot", {parent, point, point, point}, [](TCommandContext& c) {
-        AnswerPlot(c, PlotFactoryOf(c).CreatePlaneCrossSectionPlot(ParentPlotArgument(c), PointArgument(c, 1),
-                                                                   PointArgument(c, 2), PointArgument(c, 3)));
+        std::string reason;
+        TObservablePlot* plot = PlotFactoryOf(c).CreatePlaneCrossSectionPlot(
+            ParentPlotArgument(c), PointArgument(c, 1), PointArgument(c, 2), PointArgument(c, 3), &reason);
+        AnswerPlot(c, plot, reason);
       });
 }
 

@@ -40,11 +40,13 @@ TObservablePlot* TPlotFactory::CreateStructuralForcesPlot(TObservablePlot& paren
 }
 
 TObservablePlot* TPlotFactory::CreateCrossSectionPlot(TObservablePlot& parentPlot,
-                                                      const TPlotCrossSectionPoints& points) {
+                                                      const TPlotCrossSectionPoints& points, std::string* reason) {
   visualization::TVisualizationData& parent = ParentViewData(parentPlot);
+  std::string refusal;
   const int number = FProject->IsStructuresViewData(parent)
-                         ? FProject->AddCSStructureView(parent, points, !FProject->SelectionHasElementTypes())
-                         : FProject->AddCrossSectionView(parent, points);
+                         ? FProject->AddCSStructureView(parent, points, !FProject->SelectionHasElementTypes(), refusal)
+                         : FProject->AddCrossSectionView(parent, points, refusal);
+  if (reason != nullptr) *reason = number < 0 ? refusal : std::string();
   if (number < 0) return nullptr;
   const int count = FProject->PlotCount();
   return count > 0 ? FProject->PlotAt(count - 1) : nullptr;
@@ -53,16 +55,18 @@ TObservablePlot* TPlotFactory::CreateCrossSectionPlot(TObservablePlot& parentPlo
 TObservablePlot* TPlotFactory::CreatePlaneCrossSectionPlot(TObservablePlot& parentPlot,
                                                            const geometry::TVrkPointRec& corner0,
                                                            const geometry::TVrkPointRec& corner1,
-                                                           const geometry::TVrkPointRec& corner2) {
-  return CreateCrossSectionPlot(parentPlot, {TPlotCrossSectionKind::cskPlane3D, {corner0, corner1, corner2}, true});
+                                                           const geometry::TVrkPointRec& corner2, std::string* reason) {
+  return CreateCrossSectionPlot(parentPlot, {TPlotCrossSectionKind::cskPlane3D, {corner0, corner1, corner2}, true},
+                                reason);
 }
 
 TObservablePlot* TPlotFactory::CreateLineCrossSectionPlot(TObservablePlot& parentPlot,
                                                           const geometry::TVrkPointRec& start,
-                                                          const geometry::TVrkPointRec& end) {
+                                                          const geometry::TVrkPointRec& end, std::string* reason) {
   const bool is3D = ParentViewData(parentPlot).GetIs3D();
   return CreateCrossSectionPlot(
-      parentPlot, {is3D ? TPlotCrossSectionKind::cskLine3D : TPlotCrossSectionKind::cskLine2D, {start, end}, false});
+      parentPlot, {is3D ? TPlotCrossSectionKind::cskLine3D : TPlotCrossSectionKind::cskLine2D, {start, end}, false},
+      reason);
 }
 
 void TPlotFactory::DestroyStructurePlot(TObservablePlot& plot) {

@@ -11,6 +11,7 @@
 // only.
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "geometry/point.h"
@@ -47,11 +48,15 @@ class IPlotFactoryProject {
   virtual bool AddSoilStructureForcesView(visualization::TVisualizationData& parent) = 0;
   virtual bool IsStructuresViewData(const visualization::TVisualizationData& data) const = 0;
   // A structure cross section with the parent's visibility and structure
-  // types, and its structure indices when "withParentIndices".
+  // types, and its structure indices when "withParentIndices". A refused
+  // section leaves the reason the user is to read in "reason" (empty when
+  // there is none to tell, all numbers in use say).
   virtual int AddCSStructureView(visualization::TVisualizationData& parent, const TPlotCrossSectionPoints& points,
-                                 bool withParentIndices) = 0;
-  // A soil cross section with the parent's visibility, without message.
-  virtual int AddCrossSectionView(visualization::TVisualizationData& parent, const TPlotCrossSectionPoints& points) = 0;
+                                 bool withParentIndices, std::string& reason) = 0;
+  // A soil cross section with the parent's visibility, without message box;
+  // the reason of a refusal as above.
+  virtual int AddCrossSectionView(visualization::TVisualizationData& parent, const TPlotCrossSectionPoints& points,
+                                  std::string& reason) = 0;
   // The open view showing "data"; null when there is none.
   virtual TMDIViewBase* FindOpenView(const visualization::TVisualizationDataBase* data) const = 0;
   // Asks the main window to close the view once the current command is
@@ -77,19 +82,22 @@ class TPlotFactory : public objectmodel::TVrkObject {
   TObservablePlot* CreateStructuralForcesPlot(TObservablePlot& parentPlot);
   // Cross sections of the parent plot: a free plane through three corners,
   // or a line (3D for a 3D parent, else 2D). Null, without error, when the
-  // view factory refuses the section.
+  // view factory refuses the section; "reason", when given, then receives
+  // why ("Cross section does not intersect any soil elements.", empty when
+  // the factory gave none).
   TObservablePlot* CreatePlaneCrossSectionPlot(TObservablePlot& parentPlot, const geometry::TVrkPointRec& corner0,
                                                const geometry::TVrkPointRec& corner1,
-                                               const geometry::TVrkPointRec& corner2);
+                                               const geometry::TVrkPointRec& corner2, std::string* reason = nullptr);
   TObservablePlot* CreateLineCrossSectionPlot(TObservablePlot& parentPlot, const geometry::TVrkPointRec& start,
-                                              const geometry::TVrkPointRec& end);
+                                              const geometry::TVrkPointRec& end, std::string* reason = nullptr);
   // Closes the plot's view after the command; raises
   // objectmodel::EVrkException "Tried to destroy non-existent plot object"
   // when no open view shows the plot.
   void DestroyStructurePlot(TObservablePlot& plot);
 
  private:
-  TObservablePlot* CreateCrossSectionPlot(TObservablePlot& parentPlot, const TPlotCrossSectionPoints& points);
+  TObservablePlot* CreateCrossSectionPlot(TObservablePlot& parentPlot, const TPlotCrossSectionPoints& points,
+                                          std::string* reason);
   // The last plot when the list grew beyond "countBefore", else null.
   TObservablePlot* NewPlotSince(int countBefore) const;
 

@@ -269,6 +269,14 @@ void TQovOutMainForm::ConnectMenus() {
     ShowQuickSelectStart();
   });
   connect(menus.WorkDirectory, &QAction::triggered, this, &TQovOutMainForm::ChooseWorkDirectory);
+  const auto printOrCopy = [this](QAction* action, visualization::TCopyDestination destination) {
+    connect(action, &QAction::triggered, this, [this, destination] { PrintOrCopy(destination); });
+  };
+  printOrCopy(menus.btnCopy, visualization::TCopyDestination::cdClipBoard);
+  printOrCopy(menus.btnPrint, visualization::TCopyDestination::cdPrinter);
+  printOrCopy(menus.Print, visualization::TCopyDestination::cdPrinter);
+  printOrCopy(menus.btnExport, visualization::TCopyDestination::cdExport);
+  printOrCopy(menus.ExportToFile, visualization::TCopyDestination::cdExport);
   connect(menus.Exit, &QAction::triggered, this, &QWidget::close);
   connect(menus.Settings, &QAction::triggered, this, &TQovOutMainForm::ShowSettingsDialog);
   connect(menus.ProjectManager, &QAction::triggered, this, [this] {
@@ -878,6 +886,7 @@ void TQovOutMainForm::OnUpdateMainForm() {
   const bool hasChildWindows = !FMdiArea->subWindowList().isEmpty();
   FMenus->UpdateWindowMenu(hasChildWindows, FProjectList.Count() > 0);
   FMenus->UpdateToolButtons(hasChildWindows);
+  UpdatePrintControls();
   UpdateManipulatorButtons();
   if (FProjectManagerDialog != nullptr) FProjectManagerDialog->OnUpdate();
   CloseProjectsWithoutViews();

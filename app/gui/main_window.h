@@ -43,8 +43,10 @@
 #include "app/recent_files.h"
 #include "files/project/compatibility_checker.h"
 #include "views/view_factory.h"
+#include "visualization/print_record.h"
 
 class QMdiArea;
+class QPrinter;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
@@ -274,6 +276,22 @@ class TQovOutMainForm : public QMainWindow,
   // offers them.
   void UpdateViewButtons();
 
+  // ---- pictures of the active view (main_window_print.cpp) ----
+  // "Copy to clipboard", "Print" with File > "&Print..." (Ctrl+P), and
+  // "Export to file" with its File entry: the active view's PrintDisplay
+  // with that destination. A printout asks the print dialog first (Cancel
+  // prints nothing); its choices are kept in the project's print settings
+  // of plots, which copies and exports draw too. Nothing happens for a
+  // view without picture; the five controls are shown and enabled exactly
+  // while the active view makes pictures (UpdatePrintControls).
+  void PrintOrCopy(visualization::TCopyDestination destination);
+  void UpdatePrintControls();
+  // The active view when it makes pictures; null otherwise.
+  views::gui::TFrmMDIViewBase* PrintableView() const;
+  // The printer printouts go to: the system's default, made at the first
+  // use (a test may point it at a PDF file).
+  QPrinter& Printer();
+
   // ---- settings and units ----
   // "&Settings...": the settings dialog (modal); OK writes the colour
   // table, the render settings, the mouse settings and the global settings
@@ -308,13 +326,15 @@ class TQovOutMainForm : public QMainWindow,
   // only so far).
   bool AddSoilStructureForcesView(visualization::TVisualizationData& parent) override;
   bool IsStructuresViewData(const visualization::TVisualizationData&) const override { return false; }
-  int AddCSStructureView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&, bool) override {
+  int AddCSStructureView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&, bool,
+                         std::string&) override {
     return -1;
   }
   // A soil cross section of the parent view's project, with the parent's
-  // display state and visibility, without message.
-  int AddCrossSectionView(visualization::TVisualizationData& parent,
-                          const views::TPlotCrossSectionPoints& points) override;
+  // display state and visibility, without message box (the reason of a
+  // refusal goes to "reason").
+  int AddCrossSectionView(visualization::TVisualizationData& parent, const views::TPlotCrossSectionPoints& points,
+                          std::string& reason) override;
   views::TMDIViewBase* FindOpenView(const visualization::TVisualizationDataBase* data) const override;
   void DelayedCloseView(views::TMDIViewBase& view) override;
 
@@ -414,6 +434,7 @@ class TQovOutMainForm : public QMainWindow,
   std::vector<QAction*> FWindowListActions;
   bool FViewButtonsCreated = false;
   gui::TInputRequestServer* FRequestServer = nullptr;
+  std::unique_ptr<QPrinter> FPrinter;
   QPointer<QDialog> FStartupForm;
   bool FUpdatePosted = false;
   bool FStarted = false;

@@ -187,21 +187,21 @@ void TMainWindowMenus::UpdateWindowMenu(bool hasChildWindows, bool hasProjects) 
   CloseActiveProject->setEnabled(hasChildWindows);
   CloseAllProjects->setEnabled(hasProjects);
   ProjectManager->setEnabled(hasProjects);
-  ShowAndEnable(Print, false, false);
 }
 
 void TMainWindowMenus::UpdateToolButtons(bool hasChildWindows) {
   if (!hasChildWindows) HideViewToolButtons();
-  for (QAction* off :
-       {btnCopy, btnSaveView, btnExport, btnPrint, btnCurves, ExportToFile, SeparatorFile, SeparatorView})
-    ShowAndEnable(off, false, false);
+  // The copy, print and export controls follow the active view (the main
+  // window's UpdatePrintControls).
+  for (QAction* off : {btnSaveView, btnCurves, SeparatorFile, SeparatorView}) ShowAndEnable(off, false, false);
 }
 
 void TMainWindowMenus::HideViewToolButtons() {
-  for (QAction* off : {btnCopy, btnExport, btnPrint, btnZoomReset, btnScale, btnTable, btnSaveChart, btnChartSettings})
+  for (QAction* off : {btnCopy, btnExport, btnPrint, ExportToFile, Print, btnZoomReset, btnScale, btnTable,
+                       btnSaveChart, btnChartSettings})
     off->setEnabled(false);
   for (QAction* hidden :
-       {btnCopy, btnExport, btnPrint, ExportToFile, btnChartSettings, btnZoomIn, btnZoomOut, btnZoomRes, btnPan,
+       {btnCopy, btnExport, btnPrint, ExportToFile, Print, btnChartSettings, btnZoomIn, btnZoomOut, btnZoomRes, btnPan,
         btnRotate, SeparatorZoom, SeparatorPanRotate, SeparatorManipulators, tbExtremeValuesTable, tbAriasDuration})
     hidden->setVisible(false);
   FPlotTypes.Clear();

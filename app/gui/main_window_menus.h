@@ -58,8 +58,9 @@ class TMainWindowMenus : public QObject {
   // "&Window" shown and the close entries enabled with child windows; the
   // project entries enabled with projects.
   void UpdateWindowMenu(bool hasChildWindows, bool hasProjects);
-  // Hides the view buttons without child windows; the copy, save-view,
-  // export, print and curves buttons stay hidden in any case.
+  // Hides the view buttons without child windows; the save-view and curves
+  // buttons stay hidden in any case (copy, print and export follow the
+  // active view: the main window's UpdatePrintControls).
   void UpdateToolButtons(bool hasChildWindows);
   void HideViewToolButtons();
   // After the active project changed (null: none).

@@ -178,6 +178,7 @@ void TQovOutMainForm::UpdateViewButtons() {
     action->setVisible(state.Visible);
     action->setEnabled(state.Enabled);
   }
+  UpdatePrintControls();
 }
 
 void TQovOutMainForm::TileSubWindows(Qt::Orientation orientation) {
@@ -336,7 +337,7 @@ void TQovOutMainForm::SelectOnly(std::span<model::TStructure* const>) {
 }
 
 int TQovOutMainForm::AddCrossSectionView(visualization::TVisualizationData& parent,
-                                         const views::TPlotCrossSectionPoints& points) {
+                                         const views::TPlotCrossSectionPoints& points, std::string& reason) {
   results::TCrossSectionPoints definition;
   const auto point = [&points](std::size_t i) {
     return i < points.Points.size() ? points.Points[i] : geometry::TVrkPointRec{};
@@ -357,10 +358,8 @@ int TQovOutMainForm::AddCrossSectionView(visualization::TVisualizationData& pare
     if (projectViews == nullptr) continue;
     views::TOutputViewList& list = projectViews->Views();
     for (int i = 0; i < list.Count(); ++i)
-      if (list.Views(i)->VisualizationData() == &parent) {
-        std::string error;
-        return projectViews->AddCrossSectionView(definition, &parent.DisplayManager(), this, error, &parent);
-      }
+      if (list.Views(i)->VisualizationData() == &parent)
+        return projectViews->AddCrossSectionView(definition, &parent.DisplayManager(), this, reason, &parent);
   }
   return -1;
 }

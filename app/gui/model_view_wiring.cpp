@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <typeinfo>
 #include <vector>
 
 #include "app/center_line_commands.h"
@@ -447,6 +448,21 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
     dialog.SetFilters(tables::gui::ModelViewFilterList(*shown, [formPointer] { formPointer->Plot().update(); }));
     if (dialog.CanShow()) dialog.exec();
   };
+
+  // ---- new cross sections: the Tools menu's "Cross section" entries and
+  // the mode "Draw cross section" of a model view of results; a section
+  // that cuts nothing is told ----
+  if (typeid(form) == typeid(views::gui::TFrmVisualizationModel) &&
+      views::IsShownResultsCallType(project.GetCallType())) {
+    form.SectionLengthUnit = owner.VisualizationProject().UnitTypeText(model::utDistance);
+    TProjectViews* views = &owner;
+    form.OnMakeCrossSection = [views, viewData](const results::TCrossSectionPoints& points) {
+      visualization::TVisualizationDataModel* shown = viewData();
+      if (shown == nullptr) return -1;
+      std::string error;
+      return views->AddCrossSectionView(points, &shown->DisplayManager(), nullptr, error, shown, true);
+    };
+  }
 
   // ---- menus: the report entries the project offers ----
   form.MenuVisibilityData = [&hooks]() -> std::optional<reports::TMenuVisibiltyData> {

@@ -46,10 +46,12 @@ class TRecordingPlotViews : public IPlotFactoryViews {
   }
   bool AddSoilStructureForcesView(visualization::TVisualizationData&) override { return false; }
   bool IsStructuresViewData(const visualization::TVisualizationData&) const override { return false; }
-  int AddCSStructureView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&, bool) override {
+  int AddCSStructureView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&, bool,
+                         std::string&) override {
     return -1;
   }
-  int AddCrossSectionView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&) override {
+  int AddCrossSectionView(visualization::TVisualizationData&, const views::TPlotCrossSectionPoints&,
+                          std::string&) override {
     return -1;
   }
   views::TMDIViewBase* FindOpenView(const visualization::TVisualizationDataBase*) const override { return nullptr; }

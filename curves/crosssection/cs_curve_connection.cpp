@@ -462,6 +462,27 @@ void ConnectSegments(TCrossSectionCurveSegmentGroup& group) {
   group.Segments = TCsSegmentJoiner(std::move(open)).Join();
 }
 
+namespace {
+
+double CsSquaredDistance(const TVrkPointRec& a, const TVrkPointRec& b) {
+  const double dx = a.X - b.X, dy = a.Y - b.Y, dz = a.Z - b.Z;
+  return dx * dx + dy * dy + dz * dz;
+}
+
+// A group of a line section runs from the end nearer its start point: the
+// joining walks from the top-left end, which for a section drawn upwards
+// or from right to left is its far end.
+void OrientFromStart(TCrossSectionCurveSegmentGroup& group) {
+  if (!group.Start || group.Segments.empty()) return;
+  const TVrkPointRec& head = CsFirst(group.Segments.front());
+  const TVrkPointRec& tail = CsLast(group.Segments.back());
+  if (CsSquaredDistance(tail, *group.Start) >= CsSquaredDistance(head, *group.Start)) return;
+  std::reverse(group.Segments.begin(), group.Segments.end());
+  for (TCrossSectionCurveSegment& segment : group.Segments) std::reverse(segment.begin(), segment.end());
+}
+
+}  // namespace
+
 void ComputeCurveDistances(TCrossSectionCurveGroups& groups) {
   const TCrossSectionCurvePoint* previous = nullptr;
   for (TCrossSectionCurveSegmentGroup& group : groups) {
@@ -506,6 +527,7 @@ void OrderCrossSectionCurveGroups(TCrossSectionCurveGroups& groups) {
     geometry::TMatrix4d back = geometry::PlaneToPlaneMatrix(group.Plane, xyPlane);
     geometry::Matrix4dInvert(back);
     CsTransform(group, back);
+    OrientFromStart(group);
   }
   ComputeCurveDistances(groups);
 }

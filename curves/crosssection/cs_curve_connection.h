@@ -85,6 +85,12 @@ class TCrossSectionCurveSegmentGroup {
 
   std::vector<TCrossSectionCurveSegment> Segments;
   geometry::TVector4d Plane{0, 0, 0, 0};
+  // The first point (A) of a line section: its joined curve runs from the
+  // end nearer to it, so that the distance along the curve is the
+  // distance from A as the section's views mark it. Without it the curve
+  // starts at its top-left end. Not stored: a stored group is joined
+  // already.
+  std::optional<geometry::TVrkPointRec> Start;
 };
 
 using TCrossSectionCurveGroups = std::vector<TCrossSectionCurveSegmentGroup>;

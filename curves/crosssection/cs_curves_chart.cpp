@@ -126,6 +126,8 @@ TCrossSectionCurveDataFactory CreateSoilCrossSectionCurveDataFactory(
       const geometry::TVrkPointRec& normal = section->Normal();
       TCrossSectionCurveSegmentGroup group(
           {normal.X, normal.Y, normal.Z, -(normal.X * p1.X + normal.Y * p1.Y + normal.Z * p1.Z)});
+      // A line section's curve measures its length from A.
+      if (cut.CSType == model::cst2D || cut.CSType == model::cst3DLine) group.Start = p1;
       for (const auto& element : section->CrossSectionSoilElemList()) {
         TCrossSectionCurveSegment segment;
         for (const results::TCrossSectionSoilElemPoint& point : element->Points()) {

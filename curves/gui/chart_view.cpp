@@ -490,6 +490,9 @@ void TFrmChart::PrintDisplay(visualization::TCopyDestination destination, const 
       if (!file.isEmpty()) ChartData().ExportPlot(file.toStdString(), record);
       break;
     }
+    case visualization::TCopyDestination::cdPrinter:
+      if (QPrinter* printer = Printer ? Printer() : nullptr) ChartData().PlotToPrinter(record, *printer);
+      break;
     default: break;
   }
 }

@@ -121,6 +121,9 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   void UnitsChanged(const runtime::units::TUnitConverter& oldUnits,
                     const runtime::units::TUnitConverter& newUnits) override;
   void PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) override;
+  // The chart is copied, exported and printed (on the Printer the main
+  // window sets).
+  bool CanPrintDisplay() const override { return true; }
   std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
   void SaveChart() override;
 

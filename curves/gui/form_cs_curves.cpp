@@ -314,6 +314,9 @@ void TFormCSCurves::PrintDisplay(visualization::TCopyDestination destination,
       if (!file.isEmpty()) visualization.ExportPlot(file.toStdString(), record);
       break;
     }
+    case visualization::TCopyDestination::cdPrinter:
+      if (QPrinter* printer = Printer ? Printer() : nullptr) visualization.PlotToPrinter(record, *printer);
+      break;
     default: break;
   }
 }

@@ -85,6 +85,9 @@ class TFormCSCurves : public views::gui::TFrmMDIViewBase {
   void ReInitializeDisplay() override {}
   void UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) override {}
   void PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) override;
+  // The chart is copied, exported and printed (on the Printer the main
+  // window sets).
+  bool CanPrintDisplay() const override { return true; }
   std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
   void SaveChart() override;
 

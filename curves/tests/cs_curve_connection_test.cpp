@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,59 @@ TEST(CsCurveJoining, TwoGroupsAndPlanesOutOfTheXYPlane) {
     EXPECT_NEAR(head.Y, head.Z, 1e-12);
     EXPECT_NEAR(positions[4 * g + 1].Y, positions[4 * g + 2].Y, 1e-12);
     EXPECT_NEAR(positions[4 * g + 1].Y, 0.5, 1e-12);
+  }
+}
+
+// A line section's curve runs from its first point A, whichever way the
+// section was drawn; without a start the chain starts at its top-left end.
+// The plane is the one the soil sections give: through A with the line's
+// normal (-dy, dx, 0) normalised.
+TEST(CsCurveJoining, ALineSectionRunsFromItsStart) {
+  struct TRun {
+    const char* What;
+    TVrkPointRec A, B;
+    std::optional<TVrkPointRec> Start;
+    TVrkPointRec First, Last;
+  } runs[] = {
+      {"upwards from A", {10, 0, 0}, {10, 10, 0}, TVrkPointRec{10, 0, 0}, {10, 0, 0}, {10, 10, 0}},
+      {"downwards from A", {10, 10, 0}, {10, 0, 0}, TVrkPointRec{10, 10, 0}, {10, 10, 0}, {10, 0, 0}},
+      {"right to left from A", {20, 5, 0}, {0, 5, 0}, TVrkPointRec{20, 5, 0}, {20, 5, 0}, {0, 5, 0}},
+      {"upwards, no start", {10, 0, 0}, {10, 10, 0}, std::nullopt, {10, 10, 0}, {10, 0, 0}},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(run.What);
+    const TVrkPointRec d{run.B.X - run.A.X, run.B.Y - run.A.Y, 0};
+    const double length = std::hypot(d.X, d.Y);
+    const TVrkPointRec n{-d.Y / length, d.X / length, 0};
+    TCrossSectionCurveSegmentGroup group(geometry::TVector4d{n.X, n.Y, n.Z, -(n.X * run.A.X + n.Y * run.A.Y)});
+    group.Start = run.Start;
+    // Four pieces of a quarter each, listed out of order and some reversed,
+    // as the cut leaves them.
+    const auto at = [&](double t) { return TVrkPointRec{run.A.X + t * d.X, run.A.Y + t * d.Y, 0}; };
+    const auto piece = [&](double t0, double t1) {
+      TCrossSectionCurveSegment segment;
+      for (double t : {t0, (t0 + t1) / 2, t1}) segment.push_back({at(t), 0, 0, t});
+      return segment;
+    };
+    group.Segments = {piece(0.5, 0.75), piece(0.25, 0), piece(1, 0.75), piece(0.25, 0.5)};
+    TCrossSectionCurveGroups groups = {group};
+    OrderCrossSectionCurveGroups(groups);
+    ASSERT_EQ(groups.size(), 1U);
+    const auto& segments = groups[0].Segments;
+    ASSERT_EQ(segments.size(), 4U);
+    const TCrossSectionCurvePoint& first = segments.front().front();
+    const TCrossSectionCurvePoint& last = segments.back().back();
+    EXPECT_NEAR(first.Position.X, run.First.X, 1e-9);
+    EXPECT_NEAR(first.Position.Y, run.First.Y, 1e-9);
+    EXPECT_EQ(first.Distance, 0);
+    EXPECT_NEAR(last.Position.X, run.Last.X, 1e-9);
+    EXPECT_NEAR(last.Position.Y, run.Last.Y, 1e-9);
+    EXPECT_NEAR(last.Distance, length, 1e-9);
+    // Every sample's distance is its distance from the curve's first point.
+    for (const auto& segment : segments)
+      for (const auto& point : segment)
+        EXPECT_NEAR(point.Distance,
+                    std::hypot(point.Position.X - first.Position.X, point.Position.Y - first.Position.Y), 1e-9);
   }
 }
 

@@ -309,8 +309,9 @@ void TPrintCopyDialog::OnSetupClick() {
     return;
   }
   try {
-    QPrinter printer;
-    QPageSetupDialog setup(&printer, this);
+    // The page set up here is the one printed on.
+    QPrinter own;
+    QPageSetupDialog setup(FPrinter != nullptr ? FPrinter : &own, this);
     setup.exec();
   } catch (const std::exception& e) {
     QMessageBox::critical(this, Tr("Error"), QString::fromStdString(runtime::TranslateUiText(e.what())));

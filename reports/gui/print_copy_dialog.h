@@ -24,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QMenu;
+class QPrinter;
 
 namespace vrk::runtime::gui {
 class TVrkValueEdit;
@@ -42,6 +43,10 @@ class TPrintCopyDialog : public QDialog {
 
   // Whether the platform knows at least one printer.
   static bool IsPrinterAvailable();
+  // The printer "&Setup..." sets up (not owned; it must outlive the
+  // dialog): the one the caller prints on afterwards. Without one the setup
+  // works on a printer of its own.
+  void SetPrinter(QPrinter* printer) { FPrinter = printer; }
 
   void LoadSettings(const TPrintSettings* settings);
   void SaveSettings(TPrintSettings* settings) const;
@@ -122,6 +127,7 @@ class TPrintCopyDialog : public QDialog {
   void OnPrintClick();
 
   bool FShowLayout, FShowPrintRange, FShowTextScale;
+  QPrinter* FPrinter = nullptr;
   std::string FSettingsFile;
   QImage FShownLogo;
   int FTextScaleBoxWidth = 433;

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,11 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
   // Opens the structural-forces view of this view (the main window's
   // "Structural forces in volume plates/piles"); unset where none fits.
   std::function<void()> OnSoilStructureForcesClick;
+
+  // The printer a printout of the view goes to (PrintDisplay with the
+  // printer as destination); the main window sets it. Unset, or null: the
+  // view prints nothing.
+  std::function<QPrinter*()> Printer;
 
   // Sets the window title from the project name and the description.
   void DetermineCaption(const std::string& projectName, bool readThroughInHouseResults);

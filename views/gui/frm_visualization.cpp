@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <tuple>
+#include <typeinfo>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
@@ -163,6 +164,10 @@ void TFrmVisualization::PrintDisplay(visualization::TCopyDestination destination
   FPrinting = false;
 }
 
+bool TFrmVisualization::CanPrintDisplay() const {
+  return dynamic_cast<const visualization::TVisualizationData*>(VisualizationData()) != nullptr;
+}
+
 std::optional<std::string> TFrmVisualization::PlotToGraphic(const visualization::TPrintRecord& record) {
   auto* view = dynamic_cast<visualization::TVisualizationData*>(VisualizationData());
   if (view == nullptr) return std::nullopt;
@@ -227,6 +232,16 @@ QAction* TFrmVisualization::AddFormItem(reports::TVrkMenuItem& menu, const char*
   action->setSeparator(caption == nullptr);
   action->setProperty("helpContext", helpContext);
   FActionsOfItems[menu.Add(std::move(item))] = action;
+  FFormActions[QString(name)] = action;
+  return action;
+}
+
+QAction* TFrmVisualization::AddFormSubItem(QMenu& submenu, const char* name, const char* caption) {
+  auto* action =
+      new QAction(caption != nullptr ? QString::fromStdString(runtime::TranslateUiText(caption)) : QString(), this);
+  action->setObjectName(name);
+  action->setSeparator(caption == nullptr);
+  submenu.addAction(action);
   FFormActions[QString(name)] = action;
   return action;
 }
@@ -731,7 +746,9 @@ void TFrmVisualizationModel::CreateMenus() {
                          {"mnuCurvesManager", "&Curves manager..."},
                          {"sepAnimation", nullptr},
                          {"mnuCreateAnimation", "Create animation..."},
-                         {"mnuSoilStructureForcesOptions", "Structural forces in volumes options..."}}};
+                         {"mnuSoilStructureForcesOptions", "Structural forces in volumes options..."},
+                         {"sepCrossSections", nullptr},
+                         {"mnuCrossSectionGroup", "Cross section"}}};
   const auto add = [this](const TMenuSpec& spec) {
     reports::TVrkMenuItem& menu = AddFormMenu(spec.Name, spec.Caption);
     for (const TMenuItemSpec& item : spec.Items)
@@ -805,6 +822,7 @@ void TFrmVisualizationModel::CreateMenus() {
     if (ForcesViewVisible && OnKeyAction) OnKeyAction(TModelViewKeyAction::mkaForcesView);
   });
   MenuItem("mnuTable")->setIcon(TOutputImageResources::Icon(TOutputImageResources::Instance().MainMenuImages(), 14));
+  CreateCrossSectionMenus();
 
   mnuUseinCurves = FPopupMenu->addAction(TrMenu("Select for curves"));
   mnuUseinCurves->setObjectName("mnuUseinCurves");
@@ -891,6 +909,7 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   else
     (void)state["mnuForcesView"];
   (void)state["sepForces"];
+  AdjustCrossSectionMenus(state);
   AdjustOwnMenus(state);
   if (!state.IsVisible("mnuForcesView") && !state.IsVisible("mnuForces")) state.Hide("sepForces");
   for (const auto& [name, item] : state.Items()) {
@@ -939,6 +958,14 @@ void TFrmVisualizationModel::ExplodeView(visualization::TDisplayManager::TExplod
 
 void TFrmVisualizationModel::OnPopupMenuPopup(const QPoint& clientPoint) {
   TFrmVisualization::OnPopupMenuPopup(clientPoint);
+  // "Cross section" holds the entries of the Tools menu's group.
+  if (QAction* sections = MenuItem("mnuPopupCrossSection"); sections != nullptr && FPopupCrossSections != nullptr) {
+    const QAction* group = MenuItem("mnuCrossSectionGroup");
+    const bool offered = group != nullptr && group->isVisible() && group->isEnabled();
+    sections->setMenu(FPopupCrossSections);
+    sections->setVisible(offered);
+    sections->setEnabled(offered);
+  }
   if (!IsResultsCallType(CallType)) return;
   const plot::TPlotRec* rec = nullptr;
   if (plot::TRenderer* renderer = FPlot->Renderer()) {
@@ -1045,6 +1072,10 @@ void RegisterModelViewForm() {
         modes.Is3D = model.Is3D();
         modes.CallType = static_cast<int>(model.Project().DisplayProjectData().CallType);
         modes.IsMPM = project != nullptr && project->IsMaterialPointProject();
+        // A model view of results draws new cross sections (a view of
+        // another kind built on model view data does not).
+        modes.CrossSectionTool = typeid(model) == typeid(visualization::TVisualizationDataModel) &&
+                                 IsShownResultsCallType(model.Project().DisplayProjectData().CallType);
         plot::TPlotData& plotData = model.PlotData();
         plot::TPlotWorld& camera = model.PlotWorld();
         auto form = std::make_unique<TFrmVisualizationModel>(std::move(data), project, modes);

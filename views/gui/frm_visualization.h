@@ -26,6 +26,7 @@
 // The renderer, plot data and camera must outlive the form.
 
 #include <QList>
+#include <QPointer>
 #include <QPrinter>
 #include <functional>
 #include <map>
@@ -34,10 +35,13 @@
 #include <string>
 #include <vector>
 
+#include "geometry/box.h"
 #include "objectmodel/observer.h"
 #include "plot/plot_types.h"
 #include "reports/menu_tree.h"
 #include "reports/report_manager.h"
+#include "results/crosssections/cross_section_points.h"
+#include "views/gui/cross_section_dialogs.h"
 #include "views/gui/frm_mdi_view_base.h"
 #include "views/gui/plot_panel.h"
 #include "views/model_view_keys.h"
@@ -93,9 +97,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // printed), copied, or exported to the file a save dialog asks for. The
   // view cannot be closed while it prints.
   void PrintDisplay(visualization::TCopyDestination destination, const visualization::TPrintRecord& record) override;
+  bool CanPrintDisplay() const override;
   std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
   bool IsPrinting() const override { return FPrinting; }
-  std::function<QPrinter*()> Printer;
 
   // A result type a script gave the view's plot: the view shows that
   // quantity and is drawn anew.
@@ -231,6 +235,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // Adds an item (caption null: a separator) at the end of "menu"; the
   // action belongs to the form. "helpContext" 1000 marks a trailing item.
   QAction* AddFormItem(reports::TVrkMenuItem& menu, const char* name, const char* caption, int helpContext = 0);
+  // Adds an item of the form's own to a sub-menu the form made (not one of
+  // the tree's); MenuItem finds it by its name like the others.
+  QAction* AddFormSubItem(QMenu& submenu, const char* name, const char* caption);
   // Makes the item switch geometry flag "flag" of the view's flag manager
   // (the view is drawn anew); its tick follows the flag. A flag the shown
   // report fixes leaves its item disabled; in material-point projects an
@@ -386,6 +393,32 @@ class TFrmVisualizationModel : public TFrmVisualization {
   // Whether the pop-up last opened over a node or stress point.
   bool HasCurvesPick() const { return FCurvesNode != nullptr || FCurvesStressPoint != nullptr; }
 
+  // ---- new cross sections (frm_visualization_model_sections.cpp) ----
+  // Makes the cross section "points" (the program opens its view, or tells
+  // the user "Cross section does not intersect any soil elements.") and
+  // answers its number, -1 when none was made. Tools > "Cross section"
+  // (2D: "Line cross section..."; 3D: "Horizontal cross section...",
+  // "Vertical cross section...", "Free cross section...", "Line cross
+  // section..."), the pop-up's "Cross section" and the mouse mode "Draw
+  // cross section" are offered only while it is set and the view's project
+  // has a model to cut.
+  std::function<int(const results::TCrossSectionPoints& points)> OnMakeCrossSection;
+  // The symbol of the project's length unit, shown in the definition forms.
+  std::string SectionLengthUnit;
+  // The entries: the editable definition form of the kind, its values a
+  // section through the middle of the model's bounding box; its OK makes
+  // the section and, when one was made, closes the form.
+  void OnCrossSectionClick();  // "Vertical cross section..."
+  void mnuHorizontalCrossSectionClick();
+  void mnuDiagonalCrossSectionClick();  // "Free cross section..."
+  void mnuLineCrossSectionClick();
+  // The form the last entry opened (null once it closed).
+  TFrmCrossSectionDefinition* NewSectionForm() const { return FNewSectionForm; }
+  // A line drawn in the view (the mouse mode): in 2D the line section from
+  // its first point to its second, in 3D the vertical section through both
+  // in plan. Made once the current mouse event is over.
+  void MakeCrossSectionFromLine(const geometry::TVrkPointRec& first, const geometry::TVrkPointRec& second);
+
  protected:
   // "reportEntries" false: the menus get none of the catalogue's result
   // entries (a form whose view shows no result quantity).
@@ -425,6 +458,19 @@ class TFrmVisualizationModel : public TFrmVisualization {
 
  private:
   void CreateMenus();
+  // The "Cross section" sub-menu of Tools and of the pop-up, and the
+  // mouse mode's handler.
+  void CreateCrossSectionMenus();
+  // Shows, enables or hides the cross-section entries and the mode.
+  void AdjustCrossSectionMenus(TMenuState& state);
+  // The model's bounding box; null when the view's project has no model
+  // to cut (then nothing of the above is offered).
+  const geometry::TBox* SectionBounds() const;
+  std::string NextSectionLetter() const;
+  void ShowNewSectionForm(TFrmCrossSectionDefinition* form,
+                          std::function<results::TCrossSectionPoints(TFrmCrossSectionDefinition& form)> points);
+  QPointer<TFrmCrossSectionDefinition> FNewSectionForm;
+  QMenu* FPopupCrossSections = nullptr;
   // Redraws the cuts of the project's open cross sections.
   void CrossSectionsChanged();
   void ActivateNodeSelector();

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
+#include <utility>
 
 namespace vrk::views {
 
@@ -119,6 +120,17 @@ void DrawModeGlyph(QPainter& p, int index) {
       p.drawEllipse(QPointF(10, 10), 7, 7);
       DrawArrowHead(p, QPointF(16, 6.5), QPointF(10, 10));
       p.drawLine(QPointF(10, 10), QPointF(16, 6.5));
+      break;
+    }
+    case 27: {  // draw cross section: a cut line with the arrows of its two ends
+      p.setPen(QPen(kGlyphColor, 1.6, Qt::DashLine));
+      p.drawLine(QPointF(4, 16), QPointF(16, 4));
+      p.setPen(QPen(kGlyphColor, 1.6));
+      for (const auto& [end, tip] :
+           {std::pair{QPointF(4, 16), QPointF(1, 13)}, std::pair{QPointF(16, 4), QPointF(13, 1)}}) {
+        p.drawLine(end, tip);
+        DrawArrowHead(p, tip, end);
+      }
       break;
     }
     case 32: {  // import: a page with an arrow in

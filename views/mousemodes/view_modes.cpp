@@ -4,6 +4,7 @@
 
 #include "views/mousemodes/camera_modes.h"
 #include "views/mousemodes/center_line_mode.h"
+#include "views/mousemodes/cross_section_mode.h"
 #include "views/mousemodes/distance_mode.h"
 #include "views/mousemodes/edit_radii_mode.h"
 #include "views/mousemodes/hint_mode.h"
@@ -46,6 +47,7 @@ std::unique_ptr<plot::TManipulatorBase> CreateMode(TKind kind, plot::IManipulato
     case TKind::mkImportCenterLines: return std::make_unique<TManipulatorButton>(view, 32, "Import centerlines");
     case TKind::mkCenterLine: return std::make_unique<TManipulatorCenterLine>(view);
     case TKind::mkEditRadii: return std::make_unique<TManipulatorEditRadii>(view);
+    case TKind::mkCrossSectionLine: return std::make_unique<TManipulatorCrossSectionLine>(view);
   }
   return nullptr;
 }
@@ -99,7 +101,8 @@ void Wire(TKind kind, plot::TManipulatorBase& mode, const TViewModeHandlers& h) 
       mode.SetOnFinished(Closure(h.Close));
       static_cast<TManipulatorScanline&>(mode).SetScanlineTarget(h.DisplayManager, h.InvalidateAll);
       break;
-    case TKind::mkAutomaticCenterLine: mode.SetOnFinished(Closure(h.Close)); break;
+    case TKind::mkAutomaticCenterLine:
+    case TKind::mkCrossSectionLine: mode.SetOnFinished(Closure(h.Close)); break;
     case TKind::mkHint:
       mode.SetOnUpdate(Closure(h.Redraw));
       mode.SetOnFinished(Closure(h.Close));
@@ -148,6 +151,7 @@ std::vector<TManipulatorKind> ManipulatorKinds(const TViewModeContext& c) {
       kinds.insert(kinds.end(), {TKind::mkPartialGeometry, TKind::mkSoilSelectRect});
       if (!c.Is3D && CallTypeIn(c.CallType, {3, 4, 5, 11})) kinds.push_back(TKind::mkScanline);
       kinds.insert(kinds.end(), {TKind::mkDistanceMes, TKind::mkHint});
+      if (c.CrossSectionTool) kinds.push_back(TKind::mkCrossSectionLine);
       break;
     case TViewModeSet::vmsStructures:
       if (c.Is3D && CallTypeIn(c.CallType, {1, 3, 4, 5, 9, 11}) && c.ShowsPlanarStructures)

@@ -49,7 +49,8 @@ enum class TManipulatorKind {
   mkAutomaticCenterLine,
   mkImportCenterLines,
   mkCenterLine,
-  mkEditRadii
+  mkEditRadii,
+  mkCrossSectionLine
 };
 
 struct TViewModeContext {
@@ -66,6 +67,9 @@ struct TViewModeContext {
   // ShowWizard and HideWizard hooks are set after the form is made). In the
   // cross-section set: the structural-forces form of a free section.
   bool AutomaticCenterLine = false;
+  // A model view from which the program makes cross sections: the mode
+  // "Draw cross section" ends its list.
+  bool CrossSectionTool = false;
 };
 
 // The kinds in list order.

@@ -169,6 +169,11 @@ TEST(ViewModes, SetsByViewAndProject) {
   TViewModeContext mpm{TViewModeSet::vmsModel, true, 5};
   mpm.IsMPM = true;
   TViewModeContext preview2D{TViewModeSet::vmsModel, false, 1};
+  // A model view the program makes cross sections from, 2D and 3D.
+  TViewModeContext sections2D{TViewModeSet::vmsModel, false, 5};
+  sections2D.CrossSectionTool = true;
+  TViewModeContext sections3D{TViewModeSet::vmsModel, true, 5};
+  sections3D.CrossSectionTool = true;
   TViewModeContext plates{TViewModeSet::vmsStructures, true, 5};
   plates.ShowsPlanarStructures = true;
   TViewModeContext forces3D{TViewModeSet::vmsStructuralForces, true, 5};
@@ -185,6 +190,12 @@ TEST(ViewModes, SetsByViewAndProject) {
       {preview2D,
        {K::mkStructureSelection, K::mkStructureSelectRect, K::mkPartialGeometry, K::mkSoilSelectRect, K::mkDistanceMes,
         K::mkHint}},
+      {sections2D,
+       {K::mkStructureSelection, K::mkStructureSelectRect, K::mkPartialGeometry, K::mkSoilSelectRect, K::mkScanline,
+        K::mkDistanceMes, K::mkHint, K::mkCrossSectionLine}},
+      {sections3D,
+       {K::mkStructureSelection, K::mkStructureSelectRect, K::mkPartialGeometry, K::mkSoilSelectRect, K::mkDistanceMes,
+        K::mkHint, K::mkCrossSectionLine}},
       {plates, {K::mkStructureSelection, K::mkStructureSelectRect, K::mkScanline, K::mkHint, K::mkIRuler}},
       {forces3D, {K::mkAutomaticCenterLine, K::mkImportCenterLines}},
       {soilForcesBusy, {K::mkAutomaticCenterLine}},

@@ -40,12 +40,15 @@ class TFactoryProject : public IPlotFactoryProject {
     return &data == StructuresData;
   }
   int AddCSStructureView(visualization::TVisualizationData&, const TPlotCrossSectionPoints& points,
-                         bool withParentIndices) override {
+                         bool withParentIndices, std::string& reason) override {
+    if (!Accept) reason = Refusal;
     Log.push_back(std::string("structure section ") + (withParentIndices ? "with indices" : "without indices"));
     Sections.push_back(points);
     return Added() ? 3 : -1;
   }
-  int AddCrossSectionView(visualization::TVisualizationData&, const TPlotCrossSectionPoints& points) override {
+  int AddCrossSectionView(visualization::TVisualizationData&, const TPlotCrossSectionPoints& points,
+                          std::string& reason) override {
+    if (!Accept) reason = Refusal;
     Log.push_back("soil section");
     Sections.push_back(points);
     return Added() ? 4 : -1;
@@ -71,6 +74,8 @@ class TFactoryProject : public IPlotFactoryProject {
   const visualization::TVisualizationDataBase* OpenData = nullptr;
   TMDIViewBase* OpenView = nullptr;
   bool Accept = true;
+  // What a refused section is told (the view factory's note).
+  std::string Refusal;
   bool HasElementTypes = false;
 };
 
@@ -139,9 +144,12 @@ TEST_F(PlotFactory, CrossSectionsByTheKindAndDimensionOfTheParent) {
   FFactory->CreateLineCrossSectionPlot(*FParent3D, a, b);
   FFactoryProject.HasElementTypes = true;
   FFactory->CreateLineCrossSectionPlot(*FParent3D, a, b);
-  // Refused: no plot, no error.
+  // Refused: no plot, no error, the factory's reason for the caller.
   FFactoryProject.Accept = false;
-  EXPECT_EQ(FFactory->CreateLineCrossSectionPlot(*FParent3D, a, b), nullptr);
+  FFactoryProject.Refusal = "Cross section does not intersect any structures";
+  std::string reason = "stale";
+  EXPECT_EQ(FFactory->CreateLineCrossSectionPlot(*FParent3D, a, b, &reason), nullptr);
+  EXPECT_EQ(reason, "Cross section does not intersect any structures");
   EXPECT_EQ(FFactoryProject.Log,
             (std::vector<std::string>{"soil section", "soil section", "soil section", "structure section with indices",
                                       "structure section without indices", "structure section without indices"}));
@@ -165,8 +173,10 @@ TEST_F(PlotFactory, DestroyingClosesTheOpenViewLaterAndFailsWithoutOne) {
   EXPECT_THROW(FFactory->DestroyStructurePlot(*FParent2D), objectmodel::EVrkException);
 }
 
-// The command language's cross sections: the new plot is the answer, a
-// refused section answers nothing, a bad point is an error.
+// The command language's cross sections: the new plot is the answer; a
+// refused section fails with the view factory's reason (or "No plot
+// created." without one) instead of answering "OK" for nothing; a bad point
+// is an error.
 TEST_F(PlotFactory, CrossSectionCommandsAnswerTheNewPlot) {
   // The names the objects got when they were made.
   ASSERT_EQ(FFactory->Name(), "PlotFactory_1");
@@ -185,8 +195,25 @@ TEST_F(PlotFactory, CrossSectionCommandsAnswerTheNewPlot) {
   EXPECT_EQ(FFactoryProject.Sections.back().Kind, TPlotCrossSectionKind::cskPlane3D);
   EXPECT_EQ(FFactoryProject.Sections.back().Points[2], (geometry::TVrkPointRec{0, 5, -5}));
   FFactoryProject.Accept = false;
-  ASSERT_TRUE(interpreter.Interpret("createlinecrosssectionplot PlotFactory_1 Plot_2 (900, 10) (900, 0)"));
-  EXPECT_TRUE(interpreter.ReturnedObjects().empty());
+  const std::size_t plots = FFactoryProject.Plots.size();
+  const struct {
+    const char* Command;
+    const char* Refusal;
+    const char* Answer;
+  } refused[] = {
+      {"createlinecrosssectionplot PlotFactory_1 Plot_2 (0, 10) (20, 10)",
+       "Cross section does not intersect any soil elements.", "Cross section does not intersect any soil elements."},
+      {"createplanecrosssectionplot PlotFactory_1 Plot_1 (0, 0, 900) (1, 0, 900) (0, 1, 900)",
+       "Cross section does not intersect any soil elements.", "Cross section does not intersect any soil elements."},
+      {"createlinecrosssectionplot PlotFactory_1 Plot_2 (900, 10) (900, 0)", "", "No plot created."},
+  };
+  for (const auto& run : refused) {
+    FFactoryProject.Refusal = run.Refusal;
+    EXPECT_FALSE(interpreter.Interpret(run.Command)) << run.Command;
+    EXPECT_EQ(interpreter.LastExtraInfo(), run.Answer) << run.Command;
+    EXPECT_TRUE(interpreter.ReturnedObjects().empty()) << run.Command;
+  }
+  EXPECT_EQ(FFactoryProject.Plots.size(), plots);
   EXPECT_FALSE(interpreter.Interpret("createlinecrosssectionplot PlotFactory_1 Plot_2 (1) (2, 3)"));
   EXPECT_NE(interpreter.LastExtraInfo().find("A point is a list of two or three numbers"), std::string::npos)
       << interpreter.LastExtraInfo();

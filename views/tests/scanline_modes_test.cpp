@@ -1,13 +1,16 @@
-// The scan-line, poly-line and manual center-line modes on a view whose
-// world points are its client points.
+// The scan-line, poly-line, manual center-line and cross-section modes on a
+// view whose world points are its client points.
 #include "views/mousemodes/scanline_modes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "plot/plot_rec_geometry.h"
 #include "views/mousemodes/center_line_mode.h"
+#include "views/mousemodes/cross_section_mode.h"
 #include "views/tests/fake_manipulator_view.h"
 #include "visualization/display_manager.h"
 
@@ -254,6 +257,67 @@ TEST(CenterLineMode, FinishHandsTheWorldPointsWithSeparators) {
   EXPECT_TRUE(received.empty());
   mode.DeActivate();
   EXPECT_EQ(hidden, 1);
+}
+
+// "Draw cross section": a drag or two clicks make the line, first point
+// first; Shift keeps the second point level with or plumb below the first;
+// the view's default mode comes back before the line is handed on, and in
+// 3D the camera looks from above while drawing and is put back after.
+TEST(CrossSectionLineMode, ADragOrTwoClicksHandTheLineOn) {
+  struct TRun {
+    const char* What;
+    bool Is3D;
+    bool Drag;
+    plot::TShiftState SecondShift;
+    geometry::TVrkPointRec Second;
+  } runs[] = {
+      {"2D drag", false, true, 0, {40, 200, 0}},
+      {"2D two clicks", false, false, 0, {40, 200, 0}},
+      {"2D drag with Shift, steep", false, true, plot::ssShift, {30, 200, 0}},
+      {"3D two clicks", true, false, 0, {40, 200, 0}},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(run.What);
+    TWorldIsClientView view(run.Is3D);
+    TManipulatorCrossSectionLine mode(&view);
+    std::vector<std::string> events;
+    std::vector<geometry::TVrkPointRec> line;
+    mode.SetOnFinished(
+        std::make_shared<std::function<void(plot::TManipulatorBase&, void*)>>([&](plot::TManipulatorBase&, void*) {
+          events.push_back("finished");
+          mode.DeActivate();
+        }));
+    mode.OnLine = [&](const geometry::TVrkPointRec& first, const geometry::TVrkPointRec& second) {
+      events.push_back("line");
+      line = {first, second};
+    };
+    const double angleBefore = run.Is3D ? view.Camera()->XAngle() : 0;
+    mode.Activate();
+    if (run.Is3D) {
+      EXPECT_NE(view.Camera()->XAngle(), angleBefore) << "seen from above";
+    }
+    mode.MouseDown(TManMouseButton::mmbLeft, 0, 30, 20);
+    if (run.Drag) {
+      view.Shift = run.SecondShift != 0;
+      mode.MouseMove(40, 200);
+      mode.MouseUp(40, 200);
+    } else {
+      mode.MouseUp(30, 20);
+      EXPECT_TRUE(events.empty()) << "one click is one point";
+      mode.MouseDown(TManMouseButton::mmbLeft, run.SecondShift, 40, 200);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"finished", "line"}));
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[0], (geometry::TVrkPointRec{30, 20, 0}));
+    EXPECT_EQ(line[1], run.Second);
+    if (run.Is3D) {
+      EXPECT_DOUBLE_EQ(view.Camera()->XAngle(), angleBefore) << "the camera is put back";
+    }
+  }
+  TWorldIsClientView flat(false), solid(true);
+  EXPECT_NE(TManipulatorCrossSectionLine(&flat).GetHintDescription().find("Draw cross section"), std::string::npos);
+  EXPECT_NE(TManipulatorCrossSectionLine(&solid).GetHintDescription().find("Draw vertical cross section"),
+            std::string::npos);
 }
 
 }  // namespace

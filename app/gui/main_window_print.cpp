@@ -1,0 +1,102 @@
+// The main window's road to pictures of the active view: "Copy to
+// clipboard", "Print" (and File > "&Print...", Ctrl+P) and "Export to file"
+// (and File > "Export to file") hand the active view to its PrintDisplay
+// with their destination. A printout first asks the print dialog for the
+// parts to draw and remembers them in the project's print settings of
+// plots, which copies and exports then draw as well.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <exception>
+#include <memory>
+
+#include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
+#include "app/project_print_settings.h"
+#include "reports/gui/print_copy_dialog.h"
+#include "runtime/message_box.h"
+#include "runtime/translation.h"
+#include "views/gui/frm_mdi_view_base.h"
+
+namespace vrk::app {
+
+namespace {
+
+// Pictures for the clipboard and for files are drawn at the resolution of
+// the report pictures.
+constexpr int kPicturePixelsPerInch = 150;
+
+visualization::TPrintRecord RecordOf(const reports::TPrintSettings& settings) {
+  visualization::TPrintRecord record;
+  record.PrintFrame = settings.GetDrawFrame();
+  record.PrintProjectDirectory = settings.GetWriteProjectDirectory();
+  record.PrintTitle = settings.GetDrawTitle();
+  record.PrintLegend = settings.GetDrawLegend();
+  record.PrintRulers = settings.GetDrawRulers();
+  record.PrintCompanyLogo = settings.GetDrawCompanyLogo();
+  record.FontScaling = kPicturePixelsPerInch;
+  record.ProjectDescription = settings.GetDescription();
+  return record;
+}
+
+}  // namespace
+
+views::gui::TFrmMDIViewBase* TQovOutMainForm::PrintableView() const {
+  auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
+  return view != nullptr && view->ViewList() != nullptr && view->CanPrintDisplay() ? view : nullptr;
+}
+
+QPrinter& TQovOutMainForm::Printer() {
+  if (!FPrinter) FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *FPrinter;
+}
+
+void TQovOutMainForm::UpdatePrintControls() {
+  const bool printable = PrintableView() != nullptr;
+  for (QAction* action : {FMenus->btnCopy, FMenus->btnPrint, FMenus->btnExport, FMenus->Print, FMenus->ExportToFile}) {
+    action->setVisible(printable);
+    action->setEnabled(printable);
+  }
+}
+
+void TQovOutMainForm::PrintOrCopy(visualization::TCopyDestination destination) {
+  views::gui::TFrmMDIViewBase* view = PrintableView();
+  TOutputProjectManager* project = GetActiveProject();
+  if (view == nullptr || project == nullptr) return;
+  TProjectPrintSettings& settings = project->PrintSettingsList().GetItems(psgPlot);
+  settings.SetProjectManager(project);
+  visualization::TPrintRecord record = RecordOf(settings);
+  if (destination == visualization::TCopyDestination::cdPrinter) {
+    reports::gui::TPrintCopyDialog dialog(this, true, false, false, reports::pcPrint, false);
+    dialog.setObjectName("PrintCopyDialog");
+    dialog.SetPrinter(&Printer());
+    dialog.LoadSettings(&settings);
+    dialog.SetProjectDescription(record.ProjectDescription);
+    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.SaveSettings(&settings);
+    settings.SetDrawCompanyLogo(dialog.PrintCompanyLogo());
+    record.PrintFrame = dialog.PrintFrame();
+    record.PrintProjectDirectory = dialog.PrintProjectDirectory();
+    record.PrintTitle = dialog.PrintTitle();
+    record.PrintLegend = dialog.PrintLegend();
+    record.PrintRulers = dialog.PrintRulers();
+    record.PrintCompanyLogo = dialog.PrintCompanyLogo();
+    record.ProjectDescription = dialog.ProjectDescription();
+    // A printer of the system, or a file the printer writes: without
+    // either there is nowhere to print to.
+    if (Printer().outputFormat() == QPrinter::NativeFormat ? !reports::gui::TPrintCopyDialog::IsPrinterAvailable()
+                                                           : Printer().outputFileName().isEmpty()) {
+      runtime::ShowErrorMessage(runtime::TranslateUiText("There is no default printer available."),
+                                runtime::TranslateUiText("Error"));
+      return;
+    }
+    view->Printer = [this] { return &Printer(); };
+  }
+  try {
+    view->PrintDisplay(destination, record);
+  } catch (const std::exception& error) {
+    runtime::ShowErrorMessage(error.what(), runtime::TranslateUiText("Error"));
+  }
+}
+
+}  // namespace vrk::app
