@@ -1,6 +1,7 @@
 #include "views/mousemodes/cross_section_mode.h"
 
 #include "plot/plot_world.h"
+#include "plot/renderer.h"
 #include "views/mousemodes/interactive_modes.h"
 
 namespace vrk::views {
@@ -25,11 +26,33 @@ void TManipulatorCrossSectionLine::Activate() {
   TManipulatorPolyLine::Activate();
   // A vertical section is drawn in plan; the camera before comes back when
   // the mode is left.
-  if (!Is2D())
-    if (plot::TPlotWorld* camera = Camera()) {
-      camera->TopView();
-      DoCameraChanged();
-    }
+  if (Is2D()) return;
+  plot::TPlotWorld* camera = Camera();
+  if (camera == nullptr) return;
+  camera->TopView();
+  // A click off the soil's faces lands on the model's top.
+  plot::TRenderer* renderer = FView != nullptr ? FView->Renderer() : nullptr;
+  if (renderer != nullptr && renderer->PlotData() != nullptr && !camera->BoundingBox().IsEmpty()) {
+    plot::THitPlane& plane = renderer->PlotData()->HitPlane();
+    FHitPlaneBefore = plane;
+    plane.SetZPlane(camera->BoundingBox().Max().Z());
+  }
+  DoCameraChanged();
+}
+
+void TManipulatorCrossSectionLine::DeActivate() {
+  plot::TRenderer* renderer = FView != nullptr ? FView->Renderer() : nullptr;
+  if (FHitPlaneBefore && renderer != nullptr && renderer->PlotData() != nullptr)
+    renderer->PlotData()->HitPlane() = *FHitPlaneBefore;
+  FHitPlaneBefore.reset();
+  TManipulatorPolyLine::DeActivate();
+}
+
+void TManipulatorCrossSectionLine::MouseUp(int x, int y) {
+  const bool click = !FPoints.empty() && FPoints.back().ScreenPoint == geometry::TVrkPointRec{double(x), double(y), 0};
+  SetMakePointsOnMouseUp(!click);
+  TManipulatorPolyLine::MouseUp(x, y);
+  SetMakePointsOnMouseUp(true);
 }
 
 void TManipulatorCrossSectionLine::Finish() {

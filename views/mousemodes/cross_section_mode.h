@@ -10,9 +10,11 @@
 // the line makes is the view's business.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "geometry/point.h"
+#include "plot/plot_data.h"
 #include "views/mousemodes/scanline_modes.h"
 
 namespace vrk::views {
@@ -25,10 +27,19 @@ class TManipulatorCrossSectionLine : public TManipulatorPolyLine {
   std::string GetHintDescription() const override;
 
   void Activate() override;
+  void DeActivate() override;
+  // A release where the button went down is the end of a click, not a
+  // second point (in 3D the world point under it may be the rubber line's).
+  void MouseUp(int x, int y) override;
   void Finish() override;
 
   // The two world points of the finished line.
   std::function<void(const geometry::TVrkPointRec& first, const geometry::TVrkPointRec& second)> OnLine;
+
+ private:
+  // The view's hit plane while the mode is active in 3D (the top of the
+  // model, where the points are clicked), and the one it had before.
+  std::optional<plot::THitPlane> FHitPlaneBefore;
 };
 
 }  // namespace vrk::views

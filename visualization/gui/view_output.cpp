@@ -151,6 +151,9 @@ TAskExportFileName ExportFileDialog(QWidget* owner) {
                        QStringLiteral("Image files (*.PNG)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog, which asks before it replaces a file, on every
+    // desktop alike.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(QStringLiteral("PNG"));
     dialog.selectFile(QString::fromStdString(proposal));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();

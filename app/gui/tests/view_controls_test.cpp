@@ -2,16 +2,19 @@
 // and the 3D reference project opened as the command line names them, on a
 // private X server: every enabled entry of every menu (the report entries
 // have tests of their own), every enabled tool button and mouse-mode
-// button has an effect one can see; node numbers show; the zoom window and
+// button has an effect one can see (a window, a change of the view, its
+// picture or the clipboard); node numbers show; the zoom window and
 // the distance measurement take the mouse and leave their effect (the
 // ruler is a mode of structure and cross-section views); no tool or mode
 // button is without a picture.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -137,6 +140,8 @@ struct TEffect {
   bool StateChanged = false;
   bool FrameChanged = false;
   bool OpenedUrl = false;
+  // It put something on the clipboard (a copy of the view).
+  bool Clipboard = false;
 };
 
 // Runs "act" and reports its effect: a window that opened (a modal one is
@@ -151,6 +156,7 @@ TEffect EffectOf(TOpenedMainWindow& opened, TOpenedUrls& urls, const runtime::TM
   const std::size_t urlsBefore = urls.Urls.size();
   const QList<QMdiSubWindow*> viewsBefore = opened.Window->MdiArea()->subWindowList();
   const QPointer<QMdiSubWindow> activeBefore = opened.Window->MdiArea()->currentSubWindow();
+  QGuiApplication::clipboard()->clear();
   QTimer closer;
   closer.setInterval(30);
   QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -187,6 +193,7 @@ TEffect EffectOf(TOpenedMainWindow& opened, TOpenedUrls& urls, const runtime::TM
   }
   if (boxes.Entries().size() > boxesBefore) effect.Dialog = "message box (" + boxes.Entries().back().Caption + ")";
   effect.OpenedUrl = urls.Urls.size() > urlsBefore;
+  effect.Clipboard = !QGuiApplication::clipboard()->image().isNull() || !QGuiApplication::clipboard()->text().isEmpty();
   effect.StateChanged = !(StateOf(opened) == before);
   if (opened.ActiveForm() != nullptr && !pictureBefore.isNull())
     effect.FrameChanged = opened.ViewPicture() != pictureBefore;
@@ -199,6 +206,7 @@ std::string Described(const TEffect& effect) {
   if (effect.StateChanged) text += "state; ";
   if (effect.FrameChanged) text += "frame; ";
   if (effect.OpenedUrl) text += "document; ";
+  if (effect.Clipboard) text += "clipboard; ";
   return text.empty() ? "nothing" : text;
 }
 
@@ -292,7 +300,8 @@ void WalkEveryControl(files::TProductType product, const std::string& folder, co
       notJudged.push_back(what + " (opens a document outside the program)");
       return;
     }
-    EXPECT_TRUE(!effect.Dialog.empty() || effect.StateChanged || effect.FrameChanged) << "no effect";
+    EXPECT_TRUE(!effect.Dialog.empty() || effect.StateChanged || effect.FrameChanged || effect.Clipboard)
+        << "no effect";
     if (frameExpected && !effect.FrameChanged)
       notJudged.push_back(what + " (the flag changed, but this project has nothing of the kind to show)");
     ++judged;
