@@ -494,8 +494,27 @@ void DrawMainMenuGlyph(QPainter& p, int index) {
   }
 }
 
+// A block in the picture's corner view, and a cut through it: the plane's
+// corners given in the picture, or a line.
+void MmBlockWithCut(QPainter& p, const QPolygonF& cut) {
+  QPolygonF front, top, side;
+  front << QPointF(2.5, 8.5) << QPointF(12.5, 8.5) << QPointF(12.5, 17.5) << QPointF(2.5, 17.5);
+  top << QPointF(2.5, 8.5) << QPointF(7.5, 3.5) << QPointF(17.5, 3.5) << QPointF(12.5, 8.5);
+  side << QPointF(12.5, 8.5) << QPointF(17.5, 3.5) << QPointF(17.5, 12.5) << QPointF(12.5, 17.5);
+  p.setBrush(Qt::NoBrush);
+  for (const QPolygonF& face : {front, top, side}) p.drawPolygon(face);
+  p.setPen(QPen(QColor(0xC0, 0x20, 0x60), 1.4));
+  p.setBrush(QColor(0xE0, 0x60, 0x90, 0x90));
+  if (cut.size() == 2)
+    p.drawLine(cut[0], cut[1]);
+  else
+    p.drawPolygon(cut);
+}
+
 // The plot views' menu pictures: 1 an image report, 2 a table report,
-// 24 a 2D model view, 25 a 3D model view; the rest numbered.
+// 24 a 2D model view, 25 a 3D model view, and the cross sections: 12
+// vertical, 17 horizontal, 18 free, 29 a 2D line, 30 a 3D line; the rest
+// numbered.
 void DrawViewMenuGlyph(QPainter& p, int index) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(kMenuInk, 1.4));
@@ -508,6 +527,16 @@ void DrawViewMenuGlyph(QPainter& p, int index) {
     }
     case 2: MmTable(p, QRectF(2.5, 3.5, 15, 13)); break;
     case 24: MmMesh(p, QRectF(2.5, 5.5, 15, 10)); break;
+    case 12: MmBlockWithCut(p, QPolygonF{{5, 6}, {15, 6}, {15, 15}, {5, 15}}); break;
+    case 17: MmBlockWithCut(p, QPolygonF{{2.5, 13}, {7.5, 8}, {17.5, 8}, {12.5, 13}}); break;
+    case 18: MmBlockWithCut(p, QPolygonF{{2.5, 9}, {12.5, 9}, {17.5, 12}, {7.5, 12}}); break;
+    case 29: {
+      MmMesh(p, QRectF(2.5, 5.5, 15, 10));
+      p.setPen(QPen(QColor(0xC0, 0x20, 0x60), 2));
+      p.drawLine(QPointF(10, 3), QPointF(10, 18));
+      break;
+    }
+    case 30: MmBlockWithCut(p, QPolygonF{{10, 3}, {10, 18}}); break;
     case 25: {
       p.setBrush(QColor(0xC8, 0xD8, 0xF0));
       QPolygonF front, top, side;
