@@ -1,6 +1,7 @@
 #include "export/avi_writer.h"
 
 #include <jpeglib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <system_error>
 
 #include "runtime/format.h"
+#include "runtime/replace_file.h"
 #include "runtime/translation.h"
 
 namespace vrk::exports {
@@ -636,6 +638,11 @@ std::string TAviWriter::Write() {
       }
     }
     builder.Finish();
+    // The private file takes the mode the video would have had written in
+    // place: a replaced video keeps its permissions, a new one follows the
+    // umask.
+    if (::chmod(partial.c_str(), static_cast<mode_t>(runtime::ModeForReplacing(FileName.string()))) != 0)
+      throw TAviSaveFailure{AviText("Error writing files!")};
     fs::rename(partial, FileName, error);
     if (error) throw TAviSaveFailure{AviText("Error writing files!")};
     return {};

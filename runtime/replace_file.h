@@ -15,4 +15,9 @@ namespace vrk::runtime {
 // error text) in "error" otherwise.
 bool ReplaceFileContents(const std::string& fileName, std::string_view bytes, std::string& error);
 
+// The permission bits a file written in place of "fileName" gets: those of
+// the file there, else 0666 less the umask. For writers that build a file
+// of their own beside the target and rename it over it.
+unsigned ModeForReplacing(const std::string& fileName);
+
 }  // namespace vrk::runtime

@@ -1,6 +1,8 @@
 #include "export/avi_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -256,6 +258,37 @@ TEST(AviWriter, FailuresNameTheFaultAndKeepTheOldVideo) {
   EXPECT_NE(writer.Write(), "");
   EXPECT_FALSE(fs::exists(good[0]));
   EXPECT_FALSE(fs::exists(good[1]));
+}
+
+// The video gets the mode any file the program writes gets: 0666 less the
+// umask for a new one, the old mode for one it replaces (the kernel's own
+// creat() of a file beside it is the reference).
+TEST(AviWriter, TheVideoModeFollowsTheUmaskAndAReplacedVideoKeepsIt) {
+  TScratch scratch;
+  const std::vector<fs::path> frames = WriteFrames(scratch.Path, 1);
+  const auto modeOf = [](const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 07777;
+  };
+  const mode_t former = ::umask(022);
+  for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}, mode_t{0}}) {
+    SCOPED_TRACE(mask);
+    ::umask(mask);
+    const fs::path reference = scratch.Path / ("reference" + std::to_string(mask));
+    ::close(::creat(reference.c_str(), 0666));
+    TAviWriter writer;
+    writer.BitmapNames = frames;
+    writer.FileName = scratch.Path / ("video" + std::to_string(mask) + ".avi");
+    ASSERT_EQ(writer.Write(), "");
+    EXPECT_EQ(modeOf(writer.FileName), modeOf(reference));
+    EXPECT_EQ(modeOf(writer.FileName), 0666 & ~mask);
+    // Replaced: the video keeps the mode its user gave it.
+    ASSERT_EQ(::chmod(writer.FileName.c_str(), 0640), 0);
+    ASSERT_EQ(writer.Write(), "");
+    EXPECT_EQ(modeOf(writer.FileName), 0640u);
+  }
+  ::umask(former);
 }
 
 TEST(AviWriter, BitmapsOfEveryRowOrderAndDepthReadAlike) {
