@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <optional>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace vrk::results {
 
@@ -43,6 +46,41 @@ std::optional<geometry::TVrkPointRec> TunnelPoint(const json& pair) {
   if (!pair.is_array() || pair.size() < 2 || !pair[0].is_number() || !pair[1].is_number()) return std::nullopt;
   return geometry::TVrkPointRec{pair[0].get<double>(), pair[1].get<double>(), 0};
 }
+
+// The points the items of a file ask for, separators included, counted
+// without making any: an arc its segments and one more, a polyline its
+// entries (whether they turn out to be points or not).
+long long TunnelPointsAsked(const json& root) {
+  long long asked = 0;
+  std::vector<const json*> pending{&root};
+  while (!pending.empty()) {
+    const json& value = *pending.back();
+    pending.pop_back();
+    if (value.is_array()) {
+      for (const json& element : value) pending.push_back(&element);
+      continue;
+    }
+    if (!value.is_object()) continue;
+    ++asked;
+    std::string type;
+    if (const auto found = value.find("type"); found != value.end() && found->is_string())
+      type = found->get<std::string>();
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (type == "polyline") {
+      if (const auto points = value.find("points"); points != value.end() && points->is_array())
+        asked += static_cast<long long>(points->size());
+    } else if (type == "arc") {
+      const auto segments = value.find("segments");
+      if (segments != value.end() && segments->is_number_integer() && segments->get<long long>() >= 1 &&
+          segments->get<long long>() <= TCenterlineImporter::kMaxArcSegments)
+        asked += segments->get<long long>() + 1;
+    }
+  }
+  return asked;
+}
+
+// Raised by the parse when the text nests deeper than a tunnel file may.
+struct TTunnelTooDeep {};
 
 class TTunnelReader {
  public:
@@ -129,31 +167,65 @@ class TTunnelReader {
 void TCenterlineImporter::AddError(const std::string& text) { FErrorMessage += "\n" + text; }
 
 bool TCenterlineImporter::Import(const std::string& fileName) {
+  FPoints.clear();
+  FErrorMessage.clear();
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+  if (!error && size > static_cast<std::uintmax_t>(kMaxFileBytes)) {
+    AddError("The tunnel definition file holds " + std::to_string(size) + " bytes; at most " +
+             std::to_string(kMaxFileBytes) + " are read.");
+    return false;
+  }
   std::ifstream file(fileName, std::ios::binary);
-  if (!file) {
-    FPoints.clear();
-    FErrorMessage.clear();
+  if (!file || std::filesystem::is_directory(fileName, error)) {
     AddError("Unable to read " + fileName + ".");
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ImportText(text.str());
+  try {
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ImportText(text.str());
+  } catch (const std::bad_alloc&) {
+    FPoints.clear();
+    FErrorMessage.clear();
+    AddError("There is not enough memory to read the tunnel definition.");
+    return false;
+  }
 }
 
 bool TCenterlineImporter::ImportText(const std::string& text) {
   FPoints.clear();
   FErrorMessage.clear();
-  json root;
   try {
-    root = json::parse(text);
-  } catch (const json::exception&) {
-    AddError("Unable to parse centerline-file.");
+    json root;
+    try {
+      root = json::parse(text, [](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= kMaxNesting)
+          throw TTunnelTooDeep{};
+        return true;
+      });
+    } catch (const json::exception&) {
+      AddError("Unable to parse centerline-file.");
+      return false;
+    } catch (const TTunnelTooDeep&) {
+      AddError("Unable to parse centerline-file: it is nested deeper than " + std::to_string(kMaxNesting) + " levels.");
+      return false;
+    }
+    if (const long long asked = TunnelPointsAsked(root); asked > kMaxPoints) {
+      AddError("The tunnel definition asks for " + std::to_string(asked) + " points; at most " +
+               std::to_string(kMaxPoints) + " are read.");
+      return false;
+    }
+    std::vector<std::string> errors;
+    TTunnelReader(FPoints, errors).Walk(root);
+    for (const std::string& error : errors) AddError(error);
+  } catch (const std::bad_alloc&) {
+    FPoints.clear();
+    FErrorMessage.clear();
+    AddError("There is not enough memory to read the tunnel definition.");
     return false;
   }
-  std::vector<std::string> errors;
-  TTunnelReader(FPoints, errors).Walk(root);
-  for (const std::string& error : errors) AddError(error);
   return FErrorMessage.empty();
 }
 

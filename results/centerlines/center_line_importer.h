@@ -3,7 +3,7 @@
 // ".json") into the points of manual centre lines.
 //
 // The file is JSON: one item object or an array, whose elements are items
-// or arrays again (nested to any depth). An item's "type" is compared in
+// or arrays again (nested up to kMaxNesting levels). An item's "type" is compared in
 // lower case:
 //   "polyline"  "points": an array of [x, y] number pairs; one point
 //               (x, y, 0) per pair, in order.
@@ -25,6 +25,13 @@
 // malformed (a point that is no pair of numbers, a radius or angle that is
 // no number, "segments" that is no whole number from 1 to 100000): such an
 // item adds no points, only its separator.
+//
+// Bounded before anything is made: a file larger than kMaxFileBytes is not
+// read, a text nested deeper than kMaxNesting levels is refused while it is
+// parsed, and a file whose items ask for more than kMaxPoints points
+// (separators included) adds none ("The tunnel definition asks for %d
+// points; at most 10000000 are read."). Running out of memory is told as
+// such, never as a damaged file; nothing is raised.
 
 #include <string>
 
@@ -44,6 +51,9 @@ class TCenterlineImporter {
   const std::string& ErrorMessage() const { return FErrorMessage; }
 
   static constexpr int kMaxArcSegments = 100000;
+  static constexpr int kMaxNesting = 1000;
+  static constexpr long long kMaxPoints = 10000000;
+  static constexpr long long kMaxFileBytes = 32LL << 20;
 
  private:
   void AddError(const std::string& text);

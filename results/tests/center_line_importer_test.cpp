@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 
@@ -109,6 +111,55 @@ TEST(CenterlineImporter, FaultyFilesNameTheirFaultAndKeepTheRest) {
     EXPECT_NE(importer.ErrorMessage().find(c.Error), std::string::npos) << c.Text << "\n" << importer.ErrorMessage();
     EXPECT_EQ(importer.Points().size(), c.PointCount) << c.Text;
   }
+}
+
+// What a file asks for is bounded before anything is made: nesting,
+// points and the file's size, each named with its bound; a file just
+// within the nesting bound is read.
+TEST(CenterlineImporter, BoundsAreToldBeforeAnythingIsMade) {
+  const std::string polyline = R"({"type": "polyline", "points": [[0, 0], [1, 1]]})";
+  std::string arcs = "[";
+  for (int i = 0; i < 2000; ++i)
+    arcs += std::string(i > 0 ? ", " : "") +
+            R"({"type": "arc", "origin": [0, 0], "radius0": 1, "radius1": 1, "startangle": 0, "stopangle": 90,)"
+            R"( "segments": 100000})";
+  arcs += "]";
+  const struct {
+    const char* What;
+    std::string Text;
+    std::string Error;  // empty: read
+    std::size_t PointCount;
+  } cases[] = {
+      {"nested 100000 deep", std::string(100000, '[') + std::string(100000, ']'),
+       "\nUnable to parse centerline-file: it is nested deeper than 1000 levels.", 0},
+      // The item, its points and a point are three levels.
+      {"nested 1001 deep", std::string(998, '[') + polyline + std::string(998, ']'),
+       "\nUnable to parse centerline-file: it is nested deeper than 1000 levels.", 0},
+      {"nested 1000 deep", std::string(997, '[') + polyline + std::string(997, ']'), "", 3},
+      // Each arc 100001 points and its separator.
+      {"2000 arcs of 100000 segments", arcs,
+       "\nThe tunnel definition asks for " + std::to_string(2000LL * (100000 + 2)) +
+           " points; at most 10000000 are read.",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TCenterlineImporter importer;
+    EXPECT_EQ(importer.ImportText(c.Text), c.Error.empty());
+    EXPECT_EQ(importer.ErrorMessage(), c.Error);
+    EXPECT_EQ(importer.Points().size(), c.PointCount);
+  }
+
+  // A file larger than any tunnel definition is not read at all (a sparse
+  // one: nothing of it is on the disk).
+  files::testing::TTempFolder folder;
+  const std::filesystem::path large = folder.Path() / "large.otnl";
+  std::ofstream(large) << "[";
+  std::filesystem::resize_file(large, 40 << 20);
+  TCenterlineImporter importer;
+  EXPECT_FALSE(importer.Import(large.string()));
+  EXPECT_EQ(importer.ErrorMessage(), "\nThe tunnel definition file holds 41943040 bytes; at most 33554432 are read.");
+  EXPECT_TRUE(importer.Points().empty());
 }
 
 }  // namespace

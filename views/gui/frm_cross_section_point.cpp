@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <filesystem>
+#include <new>
 
 #include "results/centerlines/center_line_importer.h"
 #include "runtime/format.h"
@@ -131,15 +133,22 @@ void TFrmCrossSectionPoint::UpdateImportMenu() {
 }
 
 bool TFrmCrossSectionPoint::ImportDefinitionFile(const std::string& fileName) {
-  results::TCenterlineImporter importer;
-  if (!importer.Import(fileName)) {
-    runtime::ShowErrorMessage(
-        runtime::TranslateUiText("An error occurred while importing the centerline.") + importer.ErrorMessage(),
-        runtime::TranslateUiText("Import centerline"));
+  const auto fail = [](const std::string& reason) {
+    runtime::ShowErrorMessage(runtime::TranslateUiText("An error occurred while importing the centerline.") + reason,
+                              runtime::TranslateUiText("Import centerline"));
     return false;
+  };
+  results::TCenterlineImporter importer;
+  if (!importer.Import(fileName)) return fail(importer.ErrorMessage());
+  // Nothing may leave this slot: what the tool cannot take is told.
+  try {
+    for (const geometry::TVrkPointRec& point : importer.Points())
+      if (OnAddPoint) OnAddPoint(point, false);
+  } catch (const std::bad_alloc&) {
+    return fail("\n" + runtime::TranslateUiText("There is not enough memory for the points of the file."));
+  } catch (const std::exception& error) {
+    return fail(std::string("\n") + error.what());
   }
-  for (const geometry::TVrkPointRec& point : importer.Points())
-    if (OnAddPoint) OnAddPoint(point, false);
   return true;
 }
 
