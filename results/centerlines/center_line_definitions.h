@@ -13,7 +13,10 @@
 //                  {"__name": "SourceID", "__value": "{...}"},
 //                  {"__name": "CylOriginX", "__value": 5.3}, ...]}]}
 // All fifteen numbers ("CylOriginX" .. "CylAxis3Z") must be there; the
-// numbers may be JSON numbers or number texts.
+// numbers may be JSON numbers or number texts, finite ones ("NaN" and
+// "INF" are refused), no axis may be without length and the end point
+// must not be the origin: each such fault is named with its entry, the line
+// of the file and the value as it stands there.
 
 #include <memory>
 #include <string>
@@ -107,7 +110,8 @@ struct TCylinderDefinitions {
 };
 
 // Reads "fileName" (empty: there is none). Any problem of the read discards
-// the whole file and is named in Errors; nothing is raised.
+// the whole file and is named in Errors (running out of memory as such);
+// nothing is raised.
 TCylinderDefinitions ReadCylinderDefinitions(const std::string& fileName);
 
 // Registers (and removes) the class and the persister that writes the

@@ -152,5 +152,61 @@ TEST(CylinderDefinitions, FaultyFilesAreRefusedWithTheirProblem) {
   EXPECT_TRUE(none.Errors.empty());
 }
 
+// The line of the file on which the value of the node "name" of entry
+// "entry" (from 1) stands, found in the text Python's json wrote: the line
+// after the node's "__name".
+int ValueLine(const std::string& path, int entry, const std::string& name) {
+  std::ifstream in(path);
+  std::string line;
+  int number = 0, seen = 0;
+  bool next = false;
+  while (std::getline(in, line)) {
+    ++number;
+    if (next && line.find("\"__value\"") != std::string::npos) return number;
+    if (line.find("\"__name\": \"" + name + "\"") != std::string::npos && ++seen == entry) next = true;
+  }
+  return -1;
+}
+
+// Numbers that are no finite numbers and cylinders without a direction:
+// refused as a whole, each fault named with its entry, the line it stands
+// on and its value.
+TEST(CylinderDefinitions, NonFiniteAndDegenerateGeometryIsRefusedWithLineAndValue) {
+  const std::string zeroAxis =
+      R"([{"source": "{CC2C856D-EE59-5DCA-865F-0F6547A21D04}", "name": "Pile 1", "origin": [5.3, 4.6, -0.3],)"
+      R"( "end": [5.3, 4.6, -4.7], "axes": [[1, 0, 0], [0, 0, 0], [0, 0, -1]]}])";
+  const std::string noLength =
+      R"([{"source": "{CC2C856D-EE59-5DCA-865F-0F6547A21D04}", "name": "Pile 1", "origin": [5.3, 4.6, -0.3],)"
+      R"( "end": [5.3, 4.6, -0.3], "axes": [[1, 0, 0], [0, 1, 0], [0, 0, -1]]}])";
+  const struct {
+    const char* What;
+    std::string Cylinders;
+    std::string Options;
+    int Entry;
+    const char* Node;  // whose line is named
+    std::string Fault;
+  } cases[] = {
+      {"NaN", kTwoCylinders, "--as-text --set 1:CylOriginX=NaN", 1, "CylOriginX",
+       "CylOriginX is \"NaN\", which is no finite number."},
+      {"INF", kTwoCylinders, "--set 2:CylAxis1Y=INF", 2, "CylAxis1Y",
+       "CylAxis1Y is \"INF\", which is no finite number."},
+      {"-INF", kTwoCylinders, "--as-text --set 1:CylEndPointZ=-INF", 1, "CylEndPointZ",
+       "CylEndPointZ is \"-INF\", which is no finite number."},
+      {"an axis of no length", zeroAxis, "", 1, "CylAxis2X", "the axis CylAxis2 (0, 0, 0) has no length."},
+      {"the end point at the origin", noLength, "--as-text", 1, "CylEndPointX",
+       "the end point (5.3, 4.6, -0.3) is the origin (5.3, 4.6, -0.3): the cylinder has no axis."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    files::testing::TTempFolder folder;
+    const std::string path = WriteWithPython(folder.Path(), c.Cylinders, c.Options);
+    const int line = ValueLine(path, c.Entry, c.Node);
+    ASSERT_GT(line, 0);
+    const TCylinderDefinitions read = ReadCylinderDefinitions(path);
+    EXPECT_TRUE(read.Cylinders.empty());
+    EXPECT_EQ(read.Errors, "Entry " + std::to_string(c.Entry) + ", line " + std::to_string(line) + ": " + c.Fault);
+  }
+}
+
 }  // namespace
 }  // namespace vrk::results
