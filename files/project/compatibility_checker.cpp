@@ -137,8 +137,8 @@ bool TCompatibilityChecker::Check(TProjectDir& projectDir, std::string& errorMes
   }
   const TProductType product = ProductOfProjectType(projectDir.ProjectType());
   std::error_code error;
-  const std::string his = projectDir.HIS();
-  const std::string sis = projectDir.SIS();
+  const std::string his = projectDir.WorkingFileToRead(".his");
+  const std::string sis = projectDir.WorkingFileToRead(".sis");
   if (std::filesystem::exists(his, error) || std::filesystem::exists(sis, error)) {
     errorMessage = Refusal({Older(product)}, "OLD_PROJECT; CODE=CPS");
     return false;

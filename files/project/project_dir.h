@@ -109,6 +109,12 @@ class TProjectDir : public model::IStepDataProbe {
   std::string NSL() { return Modify(FFileName, ".nsl"); }
   std::string SVS() { return Modify(FFileName, ".SVS"); }
   std::string GetCenterLines(std::string_view fileExtension) { return Modify("centerlines", fileExtension); }
+  // Where such a file is read from: the working folder's copy when there is
+  // one, else the data folder's. Unlike the paths above, asking copies and
+  // makes nothing, so that a project only looked at leaves its working
+  // folder as it was. "extension" as above (".gxl").
+  std::string WorkingFileToRead(std::string_view extension) { return Read(extension); }
+  std::string CenterLinesToRead(std::string_view fileExtension) { return ReadNamed("centerlines", fileExtension); }
 
   // Numbered files.
   std::string GetXXX(int step);
