@@ -11,6 +11,7 @@
 #include "runtime/logging.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
+#include "runtime/write_back.h"
 
 namespace vrk::curves {
 
@@ -36,6 +37,10 @@ TCurvesManager::~TCurvesManager() {
 
 bool TCurvesManager::SaveCharts(std::string& error) {
   const TGraphListResult result = FGraphList->Save(FProjectDir);
+  // Told once: the copy is the user's file as it was, the new file is the
+  // list's from now on.
+  for (const auto& [file, kept] : result.Kept)
+    runtime::ShowWarningMessage(runtime::KeptUnreadMessage(file, kept), runtime::TranslateUiText("charts"));
   error = result.Error;
   return result.Ok;
 }

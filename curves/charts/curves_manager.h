@@ -94,7 +94,9 @@ class TCurvesManager {
   void ShowChart(int index);
   TGraph& CopyChart(int index);
   void DeleteChart(int index);
-  // Writes the chart list (through temporary files); false with the reason.
+  // Writes the chart list where it changed (through temporary files);
+  // false with the reason. A file not read completely is kept beside it,
+  // and the user told where.
   bool SaveCharts(std::string& error);
 
   TCurveDataContainer* CurveDataContainerLoader(TCurveDataContainerLoaderMode mode, const std::string& projectName);

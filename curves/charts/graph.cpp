@@ -7,7 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 
 #include "curves/charts/chart_xml.h"
 #include "curves/curves_errors.h"
@@ -25,6 +28,7 @@
 #include "runtime/replace_file.h"
 #include "runtime/translation.h"
 #include "runtime/version_info.h"
+#include "runtime/write_back.h"
 
 namespace vrk::curves {
 
@@ -643,29 +647,45 @@ TGraph& TGraphList::Adopt(std::unique_ptr<TGraph> graph) {
   return *FGraphs.back();
 }
 
-bool TGraphList::ReadPreviews(const std::string& bytes) {
+std::string TGraphList::ReadPreviewRecords(const std::string& bytes) {
   std::size_t at = 0;
+  int record = 0;
   for (const auto& graph : FGraphs) {
     if (!graph->OnDisk()) continue;
-    if (bytes.size() - at < 4) return false;
+    ++record;
+    // What the program writes when no chart has a picture yet reads as no
+    // pictures at all.
+    if (bytes.empty()) continue;
+    if (bytes.size() - at < 4)
+      return runtime::FormatDot("the record of picture %d ends after %d of its 4 count bytes",
+                                {record, static_cast<std::int64_t>(bytes.size() - at)});
     std::uint32_t raw = 0;
     for (int k = 0; k < 4; ++k)
       raw |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)])) << (8 * k);
     at += 4;
     const auto count = static_cast<std::int32_t>(raw);
-    if (count < 0 || static_cast<std::size_t>(count) > bytes.size() - at) return false;
+    if (count < 0)
+      return runtime::FormatDot("picture %d declares %d bytes", {record, static_cast<std::int64_t>(count)});
+    if (static_cast<std::size_t>(count) > bytes.size() - at)
+      return runtime::FormatDot(
+          "picture %d declares %d bytes, and %d are left",
+          {record, static_cast<std::int64_t>(count), static_cast<std::int64_t>(bytes.size() - at)});
     graph->SetPreview(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                                 bytes.begin() + static_cast<std::ptrdiff_t>(at) + count));
     at += static_cast<std::size_t>(count);
   }
-  return true;
+  if (at < bytes.size())
+    return runtime::FormatDot("%d bytes follow the picture of the last chart",
+                              {static_cast<std::int64_t>(bytes.size() - at)});
+  return {};
 }
 
-std::string TGraphList::WritePreviews() {
+bool TGraphList::ReadPreviews(const std::string& bytes) { return ReadPreviewRecords(bytes).empty(); }
+
+std::string TGraphList::PreviewRecords() const {
   std::string bytes;
   for (const auto& graph : FGraphs) {
     if (!graph->OnDisk()) continue;
-    graph->CreatePreview();
     const std::vector<std::uint8_t>& picture = graph->Preview();
     const auto count = static_cast<std::uint32_t>(picture.size());
     for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((count >> (8 * k)) & 0xFF));
@@ -674,70 +694,158 @@ std::string TGraphList::WritePreviews() {
   return bytes;
 }
 
+std::string TGraphList::WritePreviews() {
+  for (const auto& graph : FGraphs)
+    if (graph->OnDisk()) graph->CreatePreview();
+  return PreviewRecords();
+}
+
+std::string TGraphList::ChartsXML() {
+  pugi::xml_document document;
+  pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+  declaration.append_attribute("version") = "1.0";
+  declaration.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node root = document.append_child("GraphList");
+  for (const auto& graph : FGraphs)
+    if (graph->OnDisk()) graph->SaveToXML(root);
+  std::ostringstream text;
+  document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+  return text.str();
+}
+
+namespace {
+
+// The chart list of a chart file: its one element "GraphList", the XML
+// declaration (if any) before it. What else the document holds is named in
+// "problem" (the list is still read when there is one).
+pugi::xml_node ChartListElement(const pugi::xml_document& document, std::string& problem) {
+  pugi::xml_node list;
+  bool first = true;
+  for (const pugi::xml_node node : document.children()) {
+    if (node.type() == pugi::node_declaration && !first && problem.empty())
+      problem = "the XML declaration is not at its start";
+    first = false;
+    if (node.type() != pugi::node_element) continue;
+    if (!list && std::string_view(node.name()) == "GraphList") {
+      list = node;
+    } else if (problem.empty()) {
+      problem = "it holds an element <" + std::string(node.name()) + ">" +
+                (list ? " after the chart list" : " before the chart list");
+    }
+  }
+  if (!list && problem.empty()) problem = "it holds no chart list <GraphList>";
+  return list;
+}
+
+}  // namespace
+
 bool TGraphList::LoadFromFiles(const std::string& chartFile, const std::string& previewFile) {
   std::error_code error;
+  FChartsAsRead = {};
+  FPreviewsAsRead = {};
   if (std::filesystem::exists(chartFile, error)) {
+    std::string problem;
     try {
       pugi::xml_document document;
       const pugi::xml_parse_result parsed =
-          document.load_file(chartFile.c_str(), pugi::parse_default, pugi::encoding_utf8);
-      if (!parsed) throw ECurvesError(parsed.description());
-      for (const pugi::xml_node node : document.document_element().children()) {
+          document.load_file(chartFile.c_str(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+      if (!parsed) throw ECurvesError(std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset));
+      const pugi::xml_node list = ChartListElement(document, problem);
+      int position = 0;
+      for (const pugi::xml_node node : list.children()) {
+        if (node.type() != pugi::node_element) continue;
+        ++position;
+        if (std::string_view(node.name()) != "Graph") {
+          // Not a chart of this program's: never read, and kept if the
+          // file is written.
+          if (problem.empty())
+            problem = "entry " + std::to_string(position) + " of the chart list is an element <" +
+                      std::string(node.name()) + ">, which is no chart";
+          continue;
+        }
         auto graph = std::make_unique<TGraph>(FProject);
         graph->LoadFromXML(node);
         FGraphs.push_back(std::move(graph));
       }
+    } catch (const std::bad_alloc&) {
+      problem = "there is not enough memory to read it";
     } catch (const std::exception& failure) {
-      FLoadedCleanly = false;
-      runtime::LogInfo(std::string("Charts: ") + chartFile + ": " + failure.what());
-      runtime::ShowErrorMessage(runtime::TranslateUiText("Unable to load the charts"),
+      problem = failure.what();
+    }
+    if (!problem.empty()) {
+      FChartsAsRead.Clean = false;
+      runtime::LogInfo("Charts: " + chartFile + ": " + problem);
+      runtime::ShowErrorMessage(runtime::TranslateUiText("Unable to load the charts") + "\n" +
+                                    runtime::Format(runtime::TranslateUiText("%s: %s"), {chartFile, problem}),
                                 runtime::TranslateUiText("charts"));
     }
   }
   if (std::filesystem::exists(previewFile, error)) {
-    bool read = false;
-    const std::string bytes = ReadWholeFile(previewFile, read);
-    if (!read || !ReadPreviews(bytes)) {
-      runtime::LogInfo("Charts: the preview file " + previewFile + " is damaged");
-      runtime::ShowErrorMessage(runtime::TranslateUiText("Unable to load the curves."),
-                                runtime::TranslateUiText("Loading curves"));
+    std::string problem;
+    try {
+      bool read = false;
+      const std::string bytes = ReadWholeFile(previewFile, read);
+      problem = read ? ReadPreviewRecords(bytes) : "it cannot be read";
+    } catch (const std::bad_alloc&) {
+      problem = "there is not enough memory to read it";
+    }
+    if (!problem.empty()) {
+      FPreviewsAsRead.Clean = false;
+      runtime::LogInfo("Charts: the preview file " + previewFile + ": " + problem);
+      // Pictures of charts that were not read cannot match: the chart
+      // file's message says it all.
+      if (FChartsAsRead.Clean)
+        runtime::ShowErrorMessage(
+            runtime::TranslateUiText("Unable to load the curves.") + "\n" +
+                runtime::Format(runtime::TranslateUiText("The chart pictures of %s could not be read: %s."),
+                                {previewFile, problem}),
+            runtime::TranslateUiText("Loading curves"));
     }
   }
   FLoadedFromDisk = true;
+  // What would be written right now: the files are written back only when
+  // that changes.
+  FChartsAsRead.Read = FPreviewsAsRead.Read = true;
+  FChartsAsRead.Text = ChartsXML();
+  FPreviewsAsRead.Text = PreviewRecords();
   return !FGraphs.empty() || !std::filesystem::exists(chartFile, error);
 }
 
 bool TGraphList::Load(files::TProjectDir& projectDir) {
   if (FLoadedFromDisk) return true;
-  return LoadFromFiles(projectDir.GXL(), projectDir.GPV());
+  return LoadFromFiles(projectDir.WorkingFileToRead(".gxl"), projectDir.WorkingFileToRead(".gpv"));
 }
 
 TGraphListResult TGraphList::SaveToFiles(const std::string& chartFile, const std::string& previewFile) {
-  if (!FLoadedFromDisk) return {false, "The charts were never loaded"};
-  if (!FLoadedCleanly)
-    return {false, runtime::TranslateUiText("The chart file was not read completely; it is left as it was")};
-  std::string error;
+  return SaveTo([&] { return chartFile; }, [&] { return previewFile; });
+}
+
+TGraphListResult TGraphList::SaveTo(const std::function<std::string()>& chartFile,
+                                    const std::function<std::string()>& previewFile) {
+  if (!FLoadedFromDisk) return {false, "The charts were never loaded", {}};
+  TGraphListResult result;
   try {
-    pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node root = document.append_child("GraphList");
-    for (const auto& graph : FGraphs)
-      if (graph->OnDisk()) graph->SaveToXML(root);
-    std::ostringstream text;
-    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    const std::string charts = ChartsXML();
     const std::string previews = WritePreviews();
-    if (!runtime::ReplaceFileContents(chartFile, text.str(), error)) return {false, error};
-    if (!runtime::ReplaceFileContents(previewFile, previews, error)) return {false, error};
+    for (const auto& [file, text, asRead] :
+         {std::tuple{&chartFile, &charts, &FChartsAsRead}, std::tuple{&previewFile, &previews, &FPreviewsAsRead}}) {
+      const runtime::TWriteBackResult written = runtime::WriteBackFile(*file, *text, *asRead);
+      if (!written.Kept.empty()) result.Kept.push_back({(*file)(), written.Kept});
+      if (!written.Ok) {
+        result.Ok = false;
+        result.Error = written.Error;
+        return result;
+      }
+    }
   } catch (const std::exception& failure) {
-    return {false, failure.what()};
+    result.Ok = false;
+    result.Error = failure.what();
   }
-  return {};
+  return result;
 }
 
 TGraphListResult TGraphList::Save(files::TProjectDir& projectDir) {
-  return SaveToFiles(projectDir.GXL(), projectDir.GPV());
+  return SaveTo([&projectDir] { return projectDir.GXL(); }, [&projectDir] { return projectDir.GPV(); });
 }
 
 }  // namespace vrk::curves

@@ -16,10 +16,15 @@
 // 32-bit little-endian byte count N and N bytes of PNG data; N = 0 for a
 // chart without a picture, so the records always match the charts.
 //
-// Writing goes through temporary files renamed over the old ones, so a
-// failed save keeps the old files and says why; a list whose loading
-// failed part-way is never written back (it would drop the charts it could
-// not read). Reading checks every record's length against the bytes left.
+// A file is written only when what the list would write differs from what
+// it would have written right after loading (so a project only looked at
+// leaves both files as they were, and makes none), through a temporary
+// file renamed over the old one, so a failed save keeps the old file and
+// says why. A file that was not read completely, or that holds what the
+// list does not know (another element than the chart list, entries of the
+// list other than charts, preview records beyond the charts), is first
+// kept beside its new form as "<name>.unread". Reading checks every
+// record's length against the bytes left.
 //
 // UI thread only.
 
@@ -29,12 +34,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "curves/charts/curve_definitions.h"
 #include "curves/charts/graph_type_state.h"
 #include "curves/data/curve.h"
 #include "model/definitions/project_type.h"
+#include "runtime/write_back.h"
 
 namespace pugi {
 class xml_node;
@@ -225,6 +232,9 @@ class TGraph {
 struct TGraphListResult {
   bool Ok = true;
   std::string Error;  // empty when Ok
+  // The files not read completely that were kept before they were
+  // replaced: the file and its copy.
+  std::vector<std::pair<std::string, std::string>> Kept;
 };
 
 class TGraphList {
@@ -243,35 +253,51 @@ class TGraphList {
   // Appends a chart made elsewhere (a cross-section curves view's).
   TGraph& Adopt(std::unique_ptr<TGraph> graph);
 
-  // Once per list: reads the chart file and the previews. A file that
-  // cannot be read shows "Unable to load the charts" (caption "charts"),
-  // keeps the charts read before the failure and marks the list as not to
-  // be written back; an unreadable preview file shows "Unable to load the
-  // curves." (caption "Loading curves"). True when the list has a chart,
-  // or there was no file.
+  // Once per list: reads the chart file and the previews (the working
+  // folder's when it has them, else the data folder's; nothing is copied).
+  // A chart file that cannot be read completely shows "Unable to load the
+  // charts" (caption "charts") with the file and what is wrong, and keeps
+  // the charts read before the failure; a preview file likewise "Unable to
+  // load the curves." (caption "Loading curves"), saying that the chart
+  // pictures failed; running out of memory is told as such. True when the
+  // list has a chart, or there was no file.
   bool Load(files::TProjectDir& projectDir);
-  // Writes the stored charts and their previews; refuses (false, with the
-  // reason) for a list that was not loaded cleanly, and reports a write
-  // failure with the old files kept.
+  // Writes the stored charts and their previews where they changed (into
+  // the working folder); reports a write failure with the old file kept,
+  // and the copies kept of files not read completely.
   TGraphListResult Save(files::TProjectDir& projectDir);
   bool LoadedFromDisk() const { return FLoadedFromDisk; }
-  bool LoadedCleanly() const { return FLoadedCleanly; }
+  bool LoadedCleanly() const { return FChartsAsRead.Clean && FPreviewsAsRead.Clean; }
 
   // The files' forms, for tests and tools.
   TGraphListResult SaveToFiles(const std::string& chartFile, const std::string& previewFile);
   bool LoadFromFiles(const std::string& chartFile, const std::string& previewFile);
   // Reads preview records into the stored charts: false (and nothing read
-  // for that record) when a count is negative or runs past the end.
+  // for that record) when a count is negative or runs past the end, or
+  // bytes follow the last record. An empty text is no pictures.
   bool ReadPreviews(const std::string& bytes);
+  // The preview records of the stored charts, each picture made anew
+  // first by the chart's view (when one shows it).
   std::string WritePreviews();
+  // The chart file's text for the stored charts.
+  std::string ChartsXML();
 
   IGraphProject* Project() const { return FProject; }
 
  private:
+  // What is wrong with the preview records; empty when they were read.
+  std::string ReadPreviewRecords(const std::string& bytes);
+  // The preview records of the pictures the stored charts hold.
+  std::string PreviewRecords() const;
+  // Writes where the texts changed; the paths are asked only then.
+  TGraphListResult SaveTo(const std::function<std::string()>& chartFile,
+                          const std::function<std::string()>& previewFile);
+
   IGraphProject* FProject;
   std::vector<std::unique_ptr<TGraph>> FGraphs;
   bool FLoadedFromDisk = false;
-  bool FLoadedCleanly = true;
+  runtime::TFileAsRead FChartsAsRead;
+  runtime::TFileAsRead FPreviewsAsRead;
 };
 
 }  // namespace vrk::curves

@@ -21,7 +21,7 @@ TDataForCurvesPreCalc::TDataForCurvesPreCalc(files::TProjectDir& projectDir, res
 
 void TDataForCurvesPreCalc::LoadCurvePoints(const TCurvePointAddedCallback& curvePointAdded) {
   FNodeStressPoints->Clear();
-  ReadPreCalcPointsFile(*FNodeStressPoints, FProjectDir.CPS(), FDataModel, curvePointAdded);
+  ReadPreCalcPointsFile(*FNodeStressPoints, FProjectDir.WorkingFileToRead(".cps"), FDataModel, curvePointAdded);
   if (FDataModel.CallType() != model::TCallType::MeshPointSelection)
     ReadCurvePointsFromCXX(FPhases, FProjectDir, FDataModel, *FNodeStressPoints, curvePointAdded);
 }
@@ -105,10 +105,11 @@ TDataForCurvesPostCalc::TDataForCurvesPostCalc(files::TProjectDir& projectDir, r
 }
 
 void TDataForCurvesPostCalc::LoadCurvePoints(const TCurvePointAddedCallback& curvePointAdded) {
-  FNodeStressPoints->Load(FProjectDir.NSL(), [&](model::TNodeStressPoint& point, bool /*added*/,
-                                                 const model::TNodeStressPointDescription& description) {
-    if (curvePointAdded) curvePointAdded(point, model::cpcoPostCalc, description);
-  });
+  FNodeStressPoints->Load(
+      FProjectDir.WorkingFileToRead(".nsl"),
+      [&](model::TNodeStressPoint& point, bool /*added*/, const model::TNodeStressPointDescription& description) {
+        if (curvePointAdded) curvePointAdded(point, model::cpcoPostCalc, description);
+      });
 }
 
 void TDataForCurvesPostCalc::PreparePointOrigin(const TPointOrigin& origin) {

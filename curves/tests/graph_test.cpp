@@ -7,9 +7,14 @@
 #include <unistd.h>
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "curves/charts/graph.h"
 #include "curves/curves_errors.h"
@@ -28,7 +33,10 @@ namespace {
 // A project of a data model and no phases.
 class TTestGraphProject : public IGraphProject {
  public:
-  results::TDataModel* DataModel() override { return &Model; }
+  results::TDataModel* DataModel() override {
+    if (FailOnMemory) throw std::bad_alloc();
+    return &Model;
+  }
   const model::TPhaseDataList* PhaseList() override { return &Phases; }
   model::TProjectType ProjectType() override { return model::pt2DKindA; }
   files::TProjectDir* ProjectDir() override { return nullptr; }
@@ -39,6 +47,8 @@ class TTestGraphProject : public IGraphProject {
   }
   model::TPhaseDataList Phases;
   results::TDataModel Model{&Phases, nullptr};
+  // The data model cannot be had: as when memory runs out.
+  bool FailOnMemory = false;
 };
 
 class GraphTest : public ::testing::Test {
@@ -239,7 +249,11 @@ TEST_F(GraphTest, ChartAndPreviewFiles) {
   EXPECT_TRUE(FBoxes.Entries().empty());
 }
 
-TEST_F(GraphTest, DamagedFilesAreRefusedAndNeverOverwritten) {
+// Preview records written by Python's struct: what is wrong with them is
+// named with the file, the charts keep the pictures read before the fault,
+// and the file stays as it was until the previews change; then it is kept
+// beside the new one.
+TEST_F(GraphTest, DamagedPreviewsAreNamedAndKept) {
   const std::string gxl = Temp("d.gxl"), gpv = Temp("d.gpv");
   {
     TGraphList list(&FProject);
@@ -248,44 +262,190 @@ TEST_F(GraphTest, DamagedFilesAreRefusedAndNeverOverwritten) {
     list.AddNewGraph().Save();
     ASSERT_TRUE(list.SaveToFiles(gxl, gpv).Ok);
   }
-  // Preview counts that are negative or run past the end: refused, nothing
-  // allocated for them.
-  for (const std::string& bytes : {std::string("\xff\xff\xff\xff", 4),
-                                   std::string("\x10\x00\x00\x00"
-                                               "ab",
-                                               6),
-                                   std::string("\x00\x00\x00", 3)}) {
-    files::testing::WriteFileBytes(gpv, bytes);
+  // The preview file as Python's struct packs it; nothing when Python fails.
+  const auto records = [&gpv](const std::string& packing) -> std::optional<std::string> {
+    const std::string command =
+        "/usr/bin/python3 -c \"import struct; open('" + gpv + "', 'wb').write(" + packing + ")\" 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return std::nullopt;
+    return files::testing::ReadFileBytes(gpv);
+  };
+  const struct {
+    const char* What;
+    std::string Packing;  // Python's struct builds the file
+    const char* Fault;    // empty: read cleanly
+    std::size_t FirstPicture;
+  } cases[] = {
+      {"a negative count", "struct.pack('<i', -1)", "picture 1 declares -1 bytes", 0},
+      {"the first picture cut", "struct.pack('<i', 16) + b'ab'", "picture 1 declares 16 bytes, and 2 are left", 0},
+      {"the second picture cut", "struct.pack('<i', 3) + b'PNG' + struct.pack('<i', 300) + b'x' * 100",
+       "picture 2 declares 300 bytes, and 100 are left", 3},
+      {"a count cut", "bytes(3)", "the record of picture 1 ends after 3 of its 4 count bytes", 0},
+      {"a record too many", "struct.pack('<iii', 0, 0, 0)", "4 bytes follow the picture of the last chart", 0},
+      {"no pictures written yet", "b''", "", 0},
+      {"two empty pictures", "struct.pack('<ii', 0, 0)", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::optional<std::string> bytes = records(c.Packing);
+    if (!bytes) VRK_SKIP_UNLESS_CI() << "python3 is not installed";
+    std::filesystem::remove(gpv + ".unread");
+    FBoxes.Clear();
+    {
+      TGraphList list(&FProject);
+      list.LoadFromFiles(gxl, gpv);
+      ASSERT_EQ(list.Count(), 2);
+      EXPECT_EQ(list.GetGraph(0).Preview().size(), c.FirstPicture);
+      if (*c.Fault == '\0') {
+        EXPECT_TRUE(FBoxes.Entries().empty());
+        EXPECT_TRUE(list.LoadedCleanly());
+      } else {
+        ASSERT_EQ(FBoxes.Entries().size(), 1u);
+        EXPECT_EQ(FBoxes.Entries()[0].Caption, "Loading curves");
+        EXPECT_EQ(FBoxes.Entries()[0].Text,
+                  "Unable to load the curves.\nThe chart pictures of " + gpv + " could not be read: " + c.Fault + ".");
+      }
+      // Nothing changed: nothing written.
+      const TGraphListResult unchanged = list.SaveToFiles(gxl, gpv);
+      EXPECT_TRUE(unchanged.Ok);
+      EXPECT_TRUE(unchanged.Kept.empty());
+      EXPECT_EQ(files::testing::ReadFileBytes(gpv), *bytes);
+      list.GetGraph(1).SetPreview({1, 2, 3});
+      const TGraphListResult changed = list.SaveToFiles(gxl, gpv);
+      EXPECT_TRUE(changed.Ok) << changed.Error;
+      if (*c.Fault == '\0') {
+        EXPECT_TRUE(changed.Kept.empty());
+      } else {
+        ASSERT_EQ(changed.Kept.size(), 1u);
+        EXPECT_EQ(changed.Kept[0], std::make_pair(gpv, gpv + ".unread"));
+        EXPECT_EQ(files::testing::ReadFileBytes(gpv + ".unread"), *bytes);
+      }
+    }
+    TGraphList back(&FProject);
+    back.LoadFromFiles(gxl, gpv);
+    EXPECT_EQ(back.GetGraph(1).Preview(), (std::vector<std::uint8_t>{1, 2, 3}));
+  }
+}
+
+// Chart files that hold what the list does not know: the charts it can
+// read are read, the user is told what else the file holds, and the file
+// is kept beside the new one when the charts are written.
+TEST_F(GraphTest, ChartFilesWithUnknownContentAreNamedAndKept) {
+  const std::string gxl = Temp("c.gxl"), gpv = Temp("c.gpv");
+  {
     TGraphList list(&FProject);
     list.LoadFromFiles(gxl, gpv);
-    EXPECT_EQ(list.Count(), 2);
+    list.AddNewGraph().Save();
+    list.AddNewGraph().Save();
+    ASSERT_TRUE(list.SaveToFiles(gxl, gpv).Ok);
+  }
+  const std::string good = files::testing::ReadFileBytes(gxl);
+  const std::string previews = files::testing::ReadFileBytes(gpv);
+  const std::size_t lineEnd = good.find('\n');
+  const std::string declaration = good.substr(0, lineEnd + 1);
+  const std::string body = good.substr(lineEnd + 1);
+  const std::size_t secondLine = body.find('\n');
+  const struct {
+    const char* What;
+    std::string Text;
+    const char* Named;  // part of the message
+    int Charts;
+  } cases[] = {
+      {"a note before the list", declaration + "<Note/>\n" + body, "it holds an element <Note> before the chart list",
+       2},
+      {"the declaration swapped with the list's first line",
+       body.substr(0, secondLine + 1) + declaration + body.substr(secondLine + 1),
+       "Error parsing document declaration/processing instruction", 0},
+      {"a second declaration behind the list", good + "<?xml version=\"1.0\"?>\n",
+       "the XML declaration is not at its start", 2},
+      {"an unknown entry in the list",
+       declaration + body.substr(0, secondLine + 1) + "  <Legend/>\n" + body.substr(secondLine + 1),
+       "entry 1 of the chart list is an element <Legend>, which is no chart", 2},
+      {"no chart list", declaration + "<Charts/>\n", "it holds an element <Charts> before the chart list", 0},
+      {"a chart that fails part-way",
+       [&] {
+         std::string damaged = good;
+         damaged.replace(damaged.rfind("<XLin>"), 10, "<XLin>maybe");
+         return damaged;
+       }(),
+       "Cannot convert value to bool", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    files::testing::WriteFileBytes(gxl, c.Text);
+    files::testing::WriteFileBytes(gpv, previews);
+    std::filesystem::remove(gxl + ".unread");
+    FBoxes.Clear();
+    TGraphList list(&FProject);
+    list.LoadFromFiles(gxl, gpv);
+    EXPECT_EQ(list.Count(), c.Charts);
+    EXPECT_FALSE(list.LoadedCleanly());
     ASSERT_FALSE(FBoxes.Entries().empty());
-    EXPECT_EQ(FBoxes.Entries().back().Text, "Unable to load the curves.");
-    EXPECT_TRUE(list.GetGraph(0).Preview().empty());
+    EXPECT_EQ(FBoxes.Entries()[0].Caption, "charts");
+    EXPECT_EQ(FBoxes.Entries()[0].Text.rfind("Unable to load the charts\n" + gxl + ": ", 0), 0u)
+        << FBoxes.Entries()[0].Text;
+    EXPECT_NE(FBoxes.Entries()[0].Text.find(c.Named), std::string::npos) << FBoxes.Entries()[0].Text;
+    // Only looked at: the files stay as they are.
+    EXPECT_TRUE(list.SaveToFiles(gxl, gpv).Ok);
+    EXPECT_EQ(files::testing::ReadFileBytes(gxl), c.Text);
+    EXPECT_FALSE(std::filesystem::exists(gxl + ".unread"));
+    // Changed: the file as it was is kept beside the new one, once.
+    list.AddNewGraph().Save();
+    const TGraphListResult changed = list.SaveToFiles(gxl, gpv);
+    EXPECT_TRUE(changed.Ok) << changed.Error;
+    ASSERT_FALSE(changed.Kept.empty());
+    EXPECT_EQ(changed.Kept[0], std::make_pair(gxl, gxl + ".unread"));
+    EXPECT_EQ(files::testing::ReadFileBytes(gxl + ".unread"), c.Text);
+    list.AddNewGraph().Save();
+    EXPECT_TRUE(list.SaveToFiles(gxl, gpv).Kept.empty()) << "the new file is the list's own";
+    EXPECT_FALSE(std::filesystem::exists(gxl + ".unread2"));
+    pugi::xml_document written;
+    ASSERT_TRUE(written.load_file(gxl.c_str()));
+    EXPECT_EQ(std::distance(written.child("GraphList").begin(), written.child("GraphList").end()), c.Charts + 2);
+  }
+}
+
+TEST_F(GraphTest, ListsOnlyLookedAtWriteNothingAndFailuresKeepTheOldFiles) {
+  const std::string gxl = Temp("d.gxl"), gpv = Temp("d.gpv");
+  {
+    // No files: a list that stays empty makes none.
+    TGraphList list(&FProject);
+    ASSERT_TRUE(list.LoadFromFiles(gxl, gpv));
+    EXPECT_TRUE(list.SaveToFiles(gxl, gpv).Ok);
+    EXPECT_FALSE(std::filesystem::exists(gxl));
+    EXPECT_FALSE(std::filesystem::exists(gpv));
+    list.AddNewGraph().Save();
+    list.AddNewGraph().Save();
+    ASSERT_TRUE(list.SaveToFiles(gxl, gpv).Ok);
+  }
+  const std::string good = files::testing::ReadFileBytes(gxl);
+  const std::string oldPreview = files::testing::ReadFileBytes(gpv);
+  {
+    // Read and written again unchanged: not even the modification time
+    // moves.
+    const auto before = std::filesystem::last_write_time(gxl);
+    TGraphList list(&FProject);
+    list.LoadFromFiles(gxl, gpv);
+    EXPECT_TRUE(list.SaveToFiles(gxl, gpv).Ok);
+    EXPECT_EQ(std::filesystem::last_write_time(gxl), before);
+  }
+  {
+    // Running out of memory is told as such, not as a damaged file.
+    FProject.FailOnMemory = true;
+    TGraphList list(&FProject);
+    list.LoadFromFiles(gxl, gpv);
+    FProject.FailOnMemory = false;
+    // Once: the pictures of the charts not read are no fault of theirs.
+    ASSERT_EQ(FBoxes.Entries().size(), 1u);
+    EXPECT_EQ(FBoxes.Entries()[0].Text,
+              "Unable to load the charts\n" + gxl + ": there is not enough memory to read it");
+    EXPECT_FALSE(list.LoadedCleanly());
     FBoxes.Clear();
   }
-  // A chart file that fails part-way: the charts before the failure stay,
-  // and the list is not written back over the file.
-  const std::string good = files::testing::ReadFileBytes(gxl);
-  std::string damaged = good;
-  const std::size_t second = damaged.rfind("<XLin>");
-  damaged.replace(second, 10, "<XLin>maybe");
-  files::testing::WriteFileBytes(gxl, damaged);
-  TGraphList partial(&FProject);
-  EXPECT_TRUE(partial.LoadFromFiles(gxl, gpv));
-  EXPECT_EQ(partial.Count(), 1);
-  EXPECT_EQ(FBoxes.Entries().front().Text, "Unable to load the charts");
-  const TGraphListResult refused = partial.SaveToFiles(gxl, gpv);
-  EXPECT_FALSE(refused.Ok);
-  EXPECT_FALSE(refused.Error.empty());
-  EXPECT_EQ(files::testing::ReadFileBytes(gxl), damaged);
 
   // A save that cannot write keeps the old files and says so.
-  files::testing::WriteFileBytes(gxl, good);
   TGraphList list(&FProject);
   list.LoadFromFiles(gxl, gpv);
   list.AddNewGraph().Save();
-  const std::string oldPreview = files::testing::ReadFileBytes(gpv);
   ASSERT_EQ(::chmod(FFolder.Path().c_str(), 0500), 0);
   const bool writable = ::access(FFolder.Path().c_str(), W_OK) == 0;  // root writes anyway
   const TGraphListResult failed = list.SaveToFiles(gxl, gpv);
@@ -297,6 +457,7 @@ TEST_F(GraphTest, DamagedFilesAreRefusedAndNeverOverwritten) {
     EXPECT_EQ(files::testing::ReadFileBytes(gpv), oldPreview);
   }
   // The same through a path that is a folder.
+  list.AddNewGraph().Save();
   std::filesystem::create_directories(Temp("folder.gxl"));
   const TGraphListResult intoFolder = list.SaveToFiles(Temp("folder.gxl"), Temp("folder.gpv"));
   EXPECT_FALSE(intoFolder.Ok);
