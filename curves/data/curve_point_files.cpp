@@ -107,6 +107,10 @@ std::string PreCalcPointLine(std::int32_t number, const std::string& identificat
 
 bool SavePostCalcPointsToXML(const TCurvePoints& curvePoints, const std::string& fileName, std::string& error) {
   if (!FolderOfFileExists(fileName)) return true;
+  return runtime::ReplaceFileContents(fileName, PostCalcPointsXML(curvePoints), error);
+}
+
+std::string PostCalcPointsXML(const TCurvePoints& curvePoints) {
   pugi::xml_document document;
   pugi::xml_node declaration = document.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
@@ -118,12 +122,12 @@ bool SavePostCalcPointsToXML(const TCurvePoints& curvePoints, const std::string&
       pugi::xml_node node = root.append_child("NodeStressPointNode");
       WriteNodeStressPointXML(*point->NodeStressPoint(), node);
       node.append_child("Identification").text().set(point->GetIdentification().c_str());
-      node.append_child("Name").text().set(point->GetName().c_str());
+      node.append_child("Name").text().set(point->StoredName().c_str());
       node.append_child("GUID").text().set(point->UniqueID().AsText().c_str());
     }
   std::ostringstream text;
   document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-  return runtime::ReplaceFileContents(fileName, text.str(), error);
+  return text.str();
 }
 
 bool SavePreCalcPointsToFile(const TCurvePoints& curvePoints, const std::string& fileName, std::string& error) {
@@ -131,9 +135,9 @@ bool SavePreCalcPointsToFile(const TCurvePoints& curvePoints, const std::string&
   std::string text = "\xEF\xBB\xBF";
   const auto lines = [&](model::TCurvePointType type) {
     for (const TCurvePoint* point : curvePoints.Points(type, model::cpcoPreCalc))
-      text +=
-          PreCalcPointLine(point->Number(), point->GetIdentification(), point->GetName(), point->UniqueID().AsText()) +
-          "\r\n";
+      text += PreCalcPointLine(point->Number(), point->GetIdentification(), point->StoredName(),
+                               point->UniqueID().AsText()) +
+              "\r\n";
   };
   text += std::string(kNodesSection) + "\r\n";
   lines(model::cptNode);

@@ -38,6 +38,8 @@ class TCurvePoints;
 // with the reason in "error". Nothing is written, and true answered, when
 // the folder of the file does not exist.
 bool SavePostCalcPointsToXML(const TCurvePoints& curvePoints, const std::string& fileName, std::string& error);
+// The text that SavePostCalcPointsToXML writes.
+std::string PostCalcPointsXML(const TCurvePoints& curvePoints);
 // Likewise for the pre-calculation nodes and stress points.
 bool SavePreCalcPointsToFile(const TCurvePoints& curvePoints, const std::string& fileName, std::string& error);
 // The line of a pre-calculation point (without the line end).

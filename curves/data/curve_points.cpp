@@ -88,6 +88,10 @@ void TCurvePoint::InitializeNewObject() {
     static const std::set<std::string> kNoNames;
     SetName(
         GenerateCurvePointName(ObjectManager(), FReservedNames != nullptr ? *FReservedNames : kNoNames, PointType()));
+    if (!FPendingName.empty()) {
+      FNameAsRead = FPendingName;
+      FGeneratedName = GetName();
+    }
   }
   if (!FIs3D) Property(ZProperty).SetPublishedAndEditable(false);
   FReservedNames = nullptr;
@@ -128,7 +132,13 @@ std::string TCurvePoint::DefaultCurvePointIdentification() const {
 }
 
 std::string TCurvePoint::GetIdentification() const {
-  return FIdentification.empty() ? DefaultCurvePointIdentification() : FIdentification;
+  if (!FIdentification.empty()) return FIdentification;
+  if (!FNameAsRead.empty() && GetName() == FGeneratedName) return FNameAsRead;
+  return DefaultCurvePointIdentification();
+}
+
+std::string TCurvePoint::StoredName() const {
+  return !FNameAsRead.empty() && GetName() == FGeneratedName ? FNameAsRead : GetName();
 }
 
 void TCurvePoint::SetIdentification(const std::string& value) {

@@ -15,7 +15,11 @@
 // the calculation shows " *" after it in captions. A point made without a
 // usable name gets the first free "CN_<k>" (nodes), "CS_<k>" (stress
 // points) or "CM_<k>" (material points) that is not among the data model's
-// reserved names (those the curve files use). A GUID read that is
+// reserved names (those the curve files use). A name read that the point
+// cannot take as its object name (a blank in it, taken by another object)
+// is kept: the point shows it while it has no identification of its own,
+// and the files are written with it as it was read, until the point is
+// renamed. A GUID read that is
 // malformed, or already held by another object, is replaced by a new one.
 //
 // Main thread (and the project-loading task while the points are made).
@@ -77,6 +81,10 @@ class TCurvePoint : public objectmodel::TVrkObservableObject {
   std::string StoredIdentification() const { return FIdentification; }
   void SetIdentification(const std::string& value);
   std::string DefaultCurvePointIdentification() const;
+  // The name the point files hold for the point: the name read when the
+  // object could not take it (and has not been renamed since), else the
+  // object's name.
+  std::string StoredName() const;
   // The entity the point lies in (a cluster, a structure), shown as
   // "DataFrom"; null until set.
   objectmodel::TVrkObject* DataFrom() const { return FDataFrom; }
@@ -111,6 +119,10 @@ class TCurvePoint : public objectmodel::TVrkObservableObject {
   objectmodel::TVrkObject* FDataFrom = nullptr;
   // Kept from construction until the object is named.
   std::string FPendingName;
+  // The name read that the object could not take, and the name it was
+  // given instead; both empty when it took the name read.
+  std::string FNameAsRead;
+  std::string FGeneratedName;
   const std::set<std::string>* FReservedNames = nullptr;
 };
 

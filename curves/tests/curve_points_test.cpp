@@ -95,6 +95,59 @@ TEST_F(CurvePointsTest, NamesCaptionsAndIdentities) {
   EXPECT_EQ(nodes[0]->Number(), 7);
 }
 
+// A name read that cannot be the point's object name: the object gets a
+// generated one, the point shows the name read while it has no
+// identification, and both point files hold it as read (Python's readers
+// are the reference) until the point is renamed.
+TEST_F(CurvePointsTest, NamesThatAreNoObjectNamesAreWrittenBackAsRead) {
+  objectmodel::TVrkOwned<TCurvePoints> points = objectmodel::VrkNew<TCurvePoints>(&FManager, &FModel);
+  const struct {
+    int Node;
+    const char* Identification;
+    const char* Name;
+    const char* ObjectName;
+    const char* Caption;
+  } cases[] = {
+      {1, "", "Point A", "CN_1", "Point A"},   {2, "Under the footing", "Point B", "CN_2", "Under the footing"},
+      {3, "", " Padded ", "CN_3", " Padded "}, {4, "", "Taken", "Taken", "Node 4"},
+      {5, "", "Taken", "CN_4", "Taken"},  // the name is another point's
+  };
+  std::vector<TCurvePoint*> made;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    made.push_back(points->AddPoint(model::TNodeStressPoint{model::TPointVariant(FModel.Nodes().Get(c.Node))},
+                                    model::cpcoPreCalc, c.Identification, c.Name, ""));
+    EXPECT_EQ(made.back()->GetName(), c.ObjectName);
+    EXPECT_EQ(made.back()->StoredName(), c.Name);
+    EXPECT_EQ(made.back()->GetIdentification(), c.Caption);
+  }
+  // Renamed by the user: the new name is the one stored.
+  made[2]->SetName("Renamed");
+  EXPECT_EQ(made[2]->StoredName(), "Renamed");
+  EXPECT_EQ(made[2]->GetIdentification(), "Node 3");
+
+  objectmodel::TVrkOwned<TCurvePoints> after = objectmodel::VrkNew<TCurvePoints>(&FManager, &FModel);
+  after->AddPoint(model::TNodeStressPoint{model::TPointVariant(FModel.Nodes().Get(6))}, model::cpcoPostCalc, "",
+                  "Point A", "");
+  const std::string cps = Temp("names.cps"), nsl = Temp("names.nsl");
+  std::string error;
+  ASSERT_TRUE(SavePreCalcPointsToFile(*points, cps, error)) << error;
+  ASSERT_TRUE(SavePostCalcPointsToXML(*after, nsl, error)) << error;
+  const auto python = test_support::RunNumpy(
+      "import csv, xml.etree.ElementTree as ET\n"
+      "rows = list(csv.reader(open('" +
+      cps +
+      "', encoding='utf-8-sig', newline=''), delimiter='\\t'))\n"
+      "names = [r[2] for r in rows if len(r) == 4]\n"
+      "print(int(names == ['Point A', 'Point B', 'Renamed', 'Taken', 'Taken']))\n"
+      "n = ET.parse('" +
+      nsl +
+      "').getroot()\n"
+      "print(int(n[0].find('Name').text == 'Point A'), int(n[0].find('Identification').text == 'Point A'))");
+  if (!python) VRK_SKIP_UNLESS_CI() << "python3 with numpy is not installed";
+  EXPECT_EQ(*python, (std::vector<double>{1, 1, 1}));
+}
+
 // The selection is followed per kind and origin; a material point chosen
 // before the calculation could not be written to the point files and is
 // never added.

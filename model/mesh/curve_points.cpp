@@ -5,7 +5,9 @@
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 
 #include "model/mesh/node.h"
@@ -379,8 +381,14 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
       fail(std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset));
       return;
     }
+    // The points are those of the first element: another element beside
+    // it (a list behind a note) is not read, and the file not read cleanly.
+    const pugi::xml_node root = document.document_element();
+    for (const pugi::xml_node top : document.children())
+      if (top.type() == pugi::node_element && top != root)
+        fail("it holds the element <" + std::string(top.name()) + "> beside <" + root.name() + ">, which is not read");
     int position = 0;
-    for (const pugi::xml_node child : document.document_element().children()) {
+    for (const pugi::xml_node child : root.children()) {
       if (child.type() != pugi::node_element) continue;
       ++position;
       TNodeStressPoint entry{TPointVariant()};
@@ -407,6 +415,8 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
       if (curvePointAdded) curvePointAdded(*added, true, description);
       SetChanged(true);
     }
+  } catch (const std::bad_alloc&) {
+    fail("there is not enough memory to read it");
   } catch (const std::exception& e) {
     fail(e.what());
   }

@@ -205,7 +205,9 @@ class TNodeStressPointList {
   // list as not cleanly read, so that whoever writes the file back first
   // keeps a copy of the user's file as it was. Entries naming a node or
   // stress point the mesh lacks, or a structure point its structure does
-  // not hold, are skipped with a log line and mark the list the same way.
+  // not hold, are skipped with a log line and mark the list the same way;
+  // so does another element beside the document's first one (only the
+  // first one's entries are read).
   void Load(const std::string& fileName, const TCurvePointAddedProcedure& curvePointAdded);
   // False once a Load skipped an entry or stopped on an error (the list
   // then holds part of a file); it stays false for the list's lifetime.
