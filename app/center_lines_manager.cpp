@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <typeindex>
 
 #include "app/output_project_manager.h"
 #include "commands/interpreter.h"
 #include "objectmodel/storage/binary_storage.h"
+#include "objectmodel/storage/json_storage.h"
 #include "objectmodel/storage/persister.h"
 #include "objectmodel/storage/simple_value_persisters.h"
 #include "results/centerlines/center_line_helper.h"
@@ -143,6 +145,18 @@ const std::vector<TStructuralForcesCenterLine*>* TCenterLinesManager::GetSFCente
 void TCenterLinesManager::SaveToFile(const std::string& fileName) {
   objectmodel::THierarchicPersisters::PersistObject(FStore.get(), fileName,
                                                     &objectmodel::THSVrkBinaryXML::StaticClass());
+}
+
+std::string TCenterLinesManager::StoredForm() {
+  std::ostringstream bytes(std::ios::binary);
+  objectmodel::THierarchicPersisters::PersistObject(FStore.get(), bytes, &objectmodel::THSVrkBinaryXML::StaticClass());
+  return std::move(bytes).str();
+}
+
+std::string TCenterLinesManager::ComparableForm() {
+  std::ostringstream text;
+  objectmodel::THierarchicPersisters::PersistObject(FStore.get(), text, &objectmodel::THSJSON::StaticClass());
+  return std::move(text).str();
 }
 
 void TCenterLinesManager::LoadFromFile(const std::string& fileName, objectmodel::THPReadErrorList* errors) {

@@ -107,6 +107,9 @@ class TCenterLinesManager final : public ICenterLinesManager {
   // Writes the storage tree (binary hierarchic storage); raises on a write
   // failure.
   void SaveToFile(const std::string& fileName) override;
+  std::string StoredForm() override;
+  // The storage tree in its JSON form.
+  std::string ComparableForm() override;
   // Reads the file into the lists (emptied first); a missing file reads
   // nothing. Problems are collected in "errors" (may be null: a class that
   // is not registered then raises).

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -40,6 +41,7 @@
 #include "runtime/task_controller.h"
 #include "runtime/text_utils.h"
 #include "runtime/translation.h"
+#include "runtime/write_back.h"
 #include "views/debug_point_markers.h"
 #include "views/observable_plot_types.h"
 #include "views/plastic_point_types.h"
@@ -228,9 +230,14 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
 }
 
 TOutputProjectManager::~TOutputProjectManager() {
-  if (FCenterLinesManager && ProjectType() != model::ptUndefined && !FCenterLinesUnread) {
+  if (FCenterLinesManager && ProjectType() != model::ptUndefined && FCenterLinesAsRead.Read) {
     try {
-      FCenterLinesManager->SaveToFile(ProjectDir().GetCenterLines(".vrkml"));
+      // The binary form holds the time it was written: what it stores is
+      // compared.
+      const std::string form = FCenterLinesManager->ComparableForm();
+      if (form != FCenterLinesAsRead.Text)
+        WriteBackAtClosing([this] { return ProjectDir().GetCenterLines(".vrkml"); }, FCenterLinesManager->StoredForm(),
+                           FCenterLinesAsRead, TrOutput("Center lines"), form);
     } catch (const std::exception& error) {
       LogProjectWarning(std::string("The center lines were not saved: ") + error.what());
     }
@@ -254,21 +261,15 @@ TOutputProjectManager::~TOutputProjectManager() {
   if (FLoaded) SaveGlobalPlotAnnotations();
   FGlobalPlotAnnotations.Clear();
   if (FLoaded && FCurvesManager && FCurvePointObjects != nullptr && !FCurvesManager->IsExternal() &&
-      ProjectType() != model::ptUndefined) {
-    // A point file that was read only in part is left as it was: writing
-    // the points read would drop the rest of the user's points.
-    const std::string fileName = ProjectDir().NSL();
-    std::string error;
-    if (!FCurvesManager->PostCalc().ReadCleanly()) {
-      LogProjectWarning("The curve points file " + fileName + " was not read completely; it is left as it was");
-    } else {
+      ProjectType() != model::ptUndefined && FCurvePointsAsRead.Read) {
+    // A point file that was read only in part is kept beside the new one:
+    // the points read lack the rest of the user's points.
+    try {
       SyncCurvePointObjects();
-      if (!curves::SavePostCalcPointsToXML(*FCurvePointObjects, fileName, error)) {
-        LogProjectWarning("The curve points were not saved to " + fileName + ": " + error);
-        runtime::ShowWarningMessage(
-            runtime::Format(TrOutput("Unable to save the curve points to %s: %s"), {fileName, error}),
-            TrOutput("Curve points"));
-      }
+      WriteBackAtClosing([this] { return ProjectDir().NSL(); }, curves::PostCalcPointsXML(*FCurvePointObjects),
+                         FCurvePointsAsRead, TrOutput("Curve points"));
+    } catch (const std::exception& failure) {
+      LogProjectWarning(std::string("The curve points were not saved: ") + failure.what());
     }
   }
   if (FCurvesManager) FCurvesManager->PostCalc().OnChanged = nullptr;
@@ -376,19 +377,29 @@ void TOutputProjectManager::AttachCenterLinesManager() {
   auto manager =
       std::make_unique<TCenterLinesManager>(FObjectManager.get(), FInterpreter.get(), *FDataModel,
                                             FViewList ? FViewList->ViewList() : nullptr, FStructuralForces.get());
-  const std::string fileName = ProjectDir().GetCenterLines(".vrkml");
+  const std::string fileName = ProjectDir().CenterLinesToRead(".vrkml");
   objectmodel::THPReadErrorList errors;
+  FCenterLinesAsRead = TFileAsRead();
   try {
     manager->LoadFromFile(fileName, &errors);
+  } catch (const std::bad_alloc&) {
+    FCenterLinesAsRead.Clean = false;
+    LogProjectWarning("The center lines file " + fileName + " could not be read: there is not enough memory");
   } catch (const std::exception& error) {
-    // What was read would replace the user's centre lines at closing: the
-    // file is kept as it is instead.
-    FCenterLinesUnread = true;
-    LogProjectWarning("The center lines file " + fileName +
-                      " could not be read; it is left as it was: " + error.what());
+    // What was read lacks the rest of the user's centre lines: the file is
+    // kept beside the new one if the lines are written.
+    FCenterLinesAsRead.Clean = false;
+    LogProjectWarning("The center lines file " + fileName + " could not be read: " + error.what());
   }
+  if (errors.Count() > 0) FCenterLinesAsRead.Clean = false;
   for (int i = 0; i < errors.Count(); ++i)
     LogProjectWarning("The center lines file " + fileName + ": " + errors.Items(i).Error());
+  try {
+    FCenterLinesAsRead.Text = manager->ComparableForm();
+    FCenterLinesAsRead.Read = true;
+  } catch (const std::exception& error) {
+    LogProjectWarning(std::string("The center lines cannot be written back: ") + error.what());
+  }
   FCenterLinesManager = std::move(manager);
 }
 
@@ -445,6 +456,15 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
   // After the named lists, so that no proxy takes one of their names.
   RebuildEntityProxies();
   RefreshAutoCompleteThesaurus();
+  // The curve points as they would be written right now: the file is
+  // written back at closing only when that changes.
+  if (FCurvesManager && FCurvePointObjects != nullptr) {
+    SyncCurvePointObjects();
+    FCurvePointsAsRead = TFileAsRead();
+    FCurvePointsAsRead.Read = true;
+    FCurvePointsAsRead.Clean = FCurvesManager->PostCalc().ReadCleanly();
+    FCurvePointsAsRead.Text = curves::PostCalcPointsXML(*FCurvePointObjects);
+  }
   FLoaded = true;
   return true;
 }
@@ -589,7 +609,7 @@ void TOutputProjectManager::InitializeCurvePointsDataFrom() {
 }
 
 void TOutputProjectManager::LoadGlobalPlotAnnotations() {
-  const std::string fileName = ProjectDir().ANT();
+  const std::string fileName = ProjectDir().WorkingFileToRead(".ant");
   std::error_code error;
   FAnnotationsAsRead = TFileAsRead();
   FAnnotationsAsRead.Read = true;
@@ -629,46 +649,34 @@ void TOutputProjectManager::SaveGlobalPlotAnnotations() {
     LogProjectWarning(std::string("The global plot annotations were not saved: ") + failure.what());
     return;
   }
-  WriteBackAtClosing(ProjectDir().ANT(), text, FAnnotationsAsRead, TrOutput("Plot annotations"));
+  WriteBackAtClosing([this] { return ProjectDir().ANT(); }, text, FAnnotationsAsRead, TrOutput("Plot annotations"));
 }
 
-void TOutputProjectManager::WriteBackAtClosing(const std::string& fileName, const std::string& text,
-                                               const TFileAsRead& asRead, const std::string& caption) {
-  // Nothing changed since the file was read: the user's file stays as it
-  // is, byte for byte.
-  if (text == asRead.Text) return;
-  std::error_code error;
-  std::string kept;
-  if (!asRead.Clean && fs::exists(fileName, error)) {
-    // Part of the file could not be read, so the new text lacks it: the
-    // file as it was is kept beside it.
-    kept = fileName + ".unread";
-    for (int n = 2; fs::exists(kept, error); ++n) kept = fileName + ".unread" + std::to_string(n);
-    fs::copy_file(fileName, kept, error);
-    if (error) {
-      LogProjectWarning("Not written: " + fileName + " (a copy of what it holds could not be kept: " + error.message() +
-                        ")");
-      runtime::ShowWarningMessage(runtime::Format(TrOutput("%s could not be read completely when the project was "
-                                                           "opened and no copy of it could be kept, so the changes "
-                                                           "are not saved."),
-                                                  {fileName}),
-                                  caption);
-      return;
-    }
-  }
-  std::string failure;
-  if (!runtime::ReplaceFileContents(fileName, text, failure)) {
-    // The old file stays as it was; the user is told that the changes are
-    // not kept.
-    LogProjectWarning("Not written: " + fileName + ": " + failure);
-    runtime::ShowWarningMessage(runtime::Format(TrOutput("Unable to save %s: %s"), {fileName, failure}), caption);
+void TOutputProjectManager::WriteBackAtClosing(const std::function<std::string()>& fileName, const std::string& text,
+                                               TFileAsRead& asRead, const std::string& caption,
+                                               const std::optional<std::string>& form) {
+  const runtime::TWriteBackResult result = runtime::WriteBackFile(fileName, text, form ? *form : text, asRead);
+  if (result.Ok) {
+    if (!result.Kept.empty()) runtime::ShowWarningMessage(runtime::KeptUnreadMessage(fileName(), result.Kept), caption);
     return;
   }
-  if (!kept.empty())
+  // The old file stays as it was; the user is told that the changes are not
+  // kept.
+  std::string path;
+  try {
+    path = fileName();
+  } catch (const std::exception&) {
+  }
+  LogProjectWarning("Not written: " + path + ": " + result.Error);
+  if (result.CopyFailed) {
     runtime::ShowWarningMessage(runtime::Format(TrOutput("%s could not be read completely when the project was "
-                                                         "opened; the file as it was is kept as %s."),
-                                                {fileName, kept}),
+                                                         "opened and no copy of it could be kept, so the changes "
+                                                         "are not saved."),
+                                                {path}),
                                 caption);
+    return;
+  }
+  runtime::ShowWarningMessage(runtime::Format(TrOutput("Unable to save %s: %s"), {path, result.Error}), caption);
 }
 
 // ---- command-line objects of the loaded project ----

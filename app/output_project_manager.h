@@ -9,9 +9,10 @@
 // the project file and the chosen step; false leaves the project unloaded
 // and the caller frees it), then step and phase changes and result groups
 // on demand, then destruction, which closes the views and writes back the
-// annotations and curve points of a completed load when they changed since
-// they were read (each through a temporary file, so a failed write keeps
-// the old file; a file not read cleanly is first kept beside it).
+// annotations, curve points and centre lines of a completed load when they
+// changed since they were read (each through a temporary file, so a failed
+// write keeps the old file; a file not read cleanly is first kept beside
+// it). Reading them copies and makes nothing in the working folder.
 //
 // Step changes, construction and destruction run on the main thread;
 // PrepareResultData may be called from any thread and serialises on the
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -223,11 +225,13 @@ class TOutputProjectManager : public TProjectManager {
   void SaveGlobalPlotAnnotations();
   std::string GlobalPlotAnnotationsXML() const;
   // Writes a file of the project at closing: nothing when "text" is what
-  // the project held right after reading it; when it was not read
-  // cleanly, the file as it was is first kept beside it (".unread") and
-  // the user told. A failure leaves the old file and is told.
-  void WriteBackAtClosing(const std::string& fileName, const std::string& text, const TFileAsRead& asRead,
-                          const std::string& caption);
+  // the project held right after reading it (the path is not even asked,
+  // so no working folder is made); when it was not read cleanly, the file
+  // as it was is first kept beside it (".unread") and the user told. A
+  // failure leaves the old file and is told. With "form", that is what is
+  // compared (runtime::WriteBackFile).
+  void WriteBackAtClosing(const std::function<std::string()>& fileName, const std::string& text, TFileAsRead& asRead,
+                          const std::string& caption, const std::optional<std::string>& form = std::nullopt);
   void InitializeCurvePoints();
   // Every curve point of the selection takes the proxy it lies in (none
   // while there are no proxies).
@@ -238,8 +242,8 @@ class TOutputProjectManager : public TProjectManager {
   void RebuildEntityProxies();
   void FreeEntityProxies();
   // Makes the centre-lines manager over the project's views and reads the
-  // project's centre-lines file; a file that cannot be read is left as it
-  // is at closing.
+  // project's centre-lines file; a file that cannot be read completely is
+  // kept beside the new one if the lines are written at closing.
   void AttachCenterLinesManager();
   objectmodel::TVrkObservableObject* CreateCalculationPhase(const model::TPhaseData& phase);
   template <class T>
@@ -270,8 +274,9 @@ class TOutputProjectManager : public TProjectManager {
   objectmodel::TVrkOwned<curves::TCurvePoints> FCurvePointObjectsToAdd;
   curves::TCurvePoints* FCurvePointObjects = nullptr;
   std::unique_ptr<ICenterLinesManager> FCenterLinesManager;
-  // The centre-lines file was there but could not be read: not written.
-  bool FCenterLinesUnread = false;
+  // The centre-lines file and the post-calculation curve points as read.
+  TFileAsRead FCenterLinesAsRead;
+  TFileAsRead FCurvePointsAsRead;
   std::unique_ptr<TProjectStructuralForces> FStructuralForces;
   bool FIncludeOutputCurvePoints = true;
   bool FLockUpdateOnChangeStep = false;

@@ -11,6 +11,7 @@
 
 #include "curves/charts/curves_manager.h"
 #include "model/mesh/curve_points.h"
+#include "runtime/write_back.h"
 
 namespace vrk::results {
 class TDataModel;
@@ -60,12 +61,17 @@ class IProjectViewFactory {
 void SetProjectViewFactory(IProjectViewFactory* factory);
 IProjectViewFactory* ProjectViewFactory();
 
-// The center lines of the project, written at closing when present.
+// The center lines of the project, written at closing when they changed.
 class ICenterLinesManager {
  public:
   virtual ~ICenterLinesManager() = default;
   // Raises on a write failure.
   virtual void SaveToFile(const std::string& fileName) = 0;
+  // The bytes SaveToFile writes.
+  virtual std::string StoredForm() = 0;
+  // What they store, without what changes at every write (the time): equal
+  // forms mean equal lines.
+  virtual std::string ComparableForm() = 0;
 };
 
 // The curve points of an opened project (the points chosen before the
@@ -73,13 +79,8 @@ class ICenterLinesManager {
 // manager, curves::TCurvesManager: PreCalc() and PostCalc().
 
 // How a file of the project that is written back at closing was read at
-// opening: whether it was read, whether cleanly (every entry it holds was
-// taken), and the text the project would have written right after reading
-// it. At closing an unchanged text means nothing to write.
-struct TFileAsRead {
-  bool Read = false;
-  bool Clean = true;
-  std::string Text;
-};
+// opening (runtime/write_back.h): at closing an unchanged text means
+// nothing to write.
+using TFileAsRead = runtime::TFileAsRead;
 
 }  // namespace vrk::app

@@ -93,10 +93,14 @@ TEST_F(CenterLinesManagerTest, EmptyProjectWritesTheThreeParts) {
   EXPECT_NE(std::find(defaults.begin(), defaults.end(), &manager->CenterLines()), defaults.end());
   EXPECT_NE(std::find(defaults.begin(), defaults.end(), &manager->CriteriaObjects()), defaults.end());
   const std::string file = project->ProjectDir().GetCenterLines(".vrkml");
+  // The three parts as the file would hold them; a project only looked at
+  // writes no file.
+  const std::string stored = file + ".stored";
+  files::testing::WriteFileBytes(stored, manager->StoredForm());
   project.reset();
-  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(file));
   objectmodel::THSVrkBinaryXML root("");
-  root.LoadFromFile(file, false);
+  root.LoadFromFile(stored, false);
   // The binary form keeps names in lower case (names are compared
   // ignoring case).
   EXPECT_EQ(root.Name(), "centerlinesmanager");

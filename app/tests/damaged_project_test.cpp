@@ -407,14 +407,15 @@ TEST_F(DamagedProject, FilesNotReadCleanlyAreNeverOverwritten) {
     }
     WriteText(annotations, c.Annotations);
     WriteText(curvePoints, c.CurvePoints);
-    // Opened and closed without a change: the annotations stay byte for
-    // byte.
+    // Opened and closed without a change: both stay byte for byte.
     copy.Open(CallType(10), -1).reset();
     EXPECT_EQ(ReadText(annotations), c.Annotations);
+    EXPECT_EQ(ReadText(curvePoints), c.CurvePoints);
     EXPECT_FALSE(fs::exists(annotations + ".unread"));
+    EXPECT_FALSE(fs::exists(curvePoints + ".unread"));
 
-    // Changed: annotations not read cleanly are kept beside the new file,
-    // and the user told; curve points not read cleanly stay as they were.
+    // Changed: files not read cleanly are kept beside the new ones, and
+    // the user told.
     copy.Boxes.Clear();
     {
       std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
@@ -424,16 +425,18 @@ TEST_F(DamagedProject, FilesNotReadCleanlyAreNeverOverwritten) {
       project->GlobalPlotAnnotations().Add(std::move(label));
     }
     EXPECT_EQ(fs::exists(annotations + ".unread"), !c.Clean);
+    EXPECT_EQ(fs::exists(curvePoints + ".unread"), !c.Clean);
     EXPECT_NE(ReadText(annotations), c.Annotations);
+    EXPECT_NE(ReadText(curvePoints).find("<NodeID>100</NodeID>"), std::string::npos);
     if (!c.Clean) {
       EXPECT_EQ(ReadText(annotations + ".unread"), c.Annotations);
-      EXPECT_EQ(ReadText(curvePoints), c.CurvePoints);
+      EXPECT_EQ(ReadText(curvePoints + ".unread"), c.CurvePoints);
       // The annotations' damage was told at opening already.
-      ASSERT_EQ(copy.Boxes.Entries().size(), 2u) << BoxTexts(copy);
+      ASSERT_EQ(copy.Boxes.Entries().size(), 3u) << BoxTexts(copy);
       EXPECT_EQ(copy.Boxes.Entries()[0].Text, "Unable to load the global plot annotations.");
       EXPECT_NE(copy.Boxes.Entries()[1].Text.find(annotations + ".unread"), std::string::npos);
-    } else {
-      EXPECT_NE(ReadText(curvePoints).find("<NodeID>100</NodeID>"), std::string::npos);
+      EXPECT_EQ(copy.Boxes.Entries()[2].Caption, "Curve points");
+      EXPECT_NE(copy.Boxes.Entries()[2].Text.find(curvePoints + ".unread"), std::string::npos);
     }
   }
 }

@@ -299,6 +299,7 @@ TEST(OpenedProjectClose, UnwritableAnnotationsKeepTheOldFile) {
   auto label = std::make_unique<plot::TLabelAnnotation>();
   label->SetPosition(std::make_unique<plot::TStaticAnnotationPoint>(geometry::TVrkPointRec{1, 2, 0}));
   project->GlobalPlotAnnotations().Add(std::move(label));
+  project->CurvePoints()->PostCalc().AddIfNotExists(model::TPointVariant(project->Data().Nodes().Get(431)));
   // A file-size limit makes every write past a few bytes fail, also for a
   // process that may write anywhere.
   rlimit previous{};

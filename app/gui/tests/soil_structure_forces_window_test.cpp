@@ -16,11 +16,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -414,6 +416,47 @@ void CheckPlatesViewAsANewUser() {
     EXPECT_EQ(boxes.Entries()[0].Text,
               "An error occurred while importing the centerline.\nUnsupported object-type: circle. Skipping.");
     EXPECT_EQ(manual->Points().size(), 0u) << "nothing of the file";
+    imports->btnCancel->click();
+    QTest::qWait(100);
+    EXPECT_EQ(data->GetCenterLines().Count(), linesBefore + 2);
+  }
+  {
+    // "Import..." of any file, chosen in the file dialog: one nested
+    // 100000 deep is refused with its bound and adds nothing, and the
+    // dialog goes on: the next file chosen is read.
+    runtime::TMessageBoxRecorder boxes;
+    form->ManipulatorList().ActivateManipulatorType<views::TManipulatorCenterLine>();
+    const std::string deep = (fs::path(tunnel).parent_path() / "deep.json").string();
+    std::ofstream(deep) << std::string(100000, '[') << std::string(100000, ']');
+    const std::string good = (fs::path(tunnel).parent_path() / "good.tnl").string();
+    std::ofstream(good) << R"({"type": "polyline", "points": [[4, 6], [16, 6]]})";
+    const auto choose = [](const std::string& file) {
+      // The file dialog opens modally; it is answered once it shows.
+      auto* answer = new QTimer(qApp);
+      QObject::connect(answer, &QTimer::timeout, answer, [answer, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        answer->stop();
+        answer->deleteLater();
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"Centerline definition files (*.otnl *.tnl *.json)"});
+        dialog->selectFile(QString::fromStdString(file));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+      });
+      answer->start(50);
+    };
+    choose(deep);
+    imports->mnuImport->trigger();
+    ASSERT_EQ(boxes.Entries().size(), 1u);
+    EXPECT_EQ(boxes.Entries()[0].Caption, "Import centerline");
+    EXPECT_EQ(boxes.Entries()[0].Text,
+              "An error occurred while importing the centerline.\n"
+              "Unable to parse centerline-file: it is nested deeper than 1000 levels.");
+    EXPECT_EQ(manual->Points().size(), 0u);
+    EXPECT_TRUE(imports->isVisible());
+    choose(good);
+    imports->mnuImport->trigger();
+    EXPECT_EQ(boxes.Entries().size(), 1u);
+    EXPECT_EQ(manual->Points().size(), 3u) << "the polyline and its separator";
     imports->btnCancel->click();
     QTest::qWait(100);
     EXPECT_EQ(data->GetCenterLines().Count(), linesBefore + 2);
