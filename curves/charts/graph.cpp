@@ -806,8 +806,15 @@ bool TGraphList::LoadFromFiles(const std::string& chartFile, const std::string& 
   // What would be written right now: the files are written back only when
   // that changes.
   FChartsAsRead.Read = FPreviewsAsRead.Read = true;
-  FChartsAsRead.Text = ChartsXML();
-  FPreviewsAsRead.Text = PreviewRecords();
+  try {
+    FChartsAsRead.Text = ChartsXML();
+    FPreviewsAsRead.Text = PreviewRecords();
+  } catch (const std::exception& failure) {
+    // Without the texts read any write counts as a change: the files as
+    // they are are kept beside the new ones.
+    runtime::LogInfo(std::string("Charts: ") + failure.what());
+    FChartsAsRead.Clean = FPreviewsAsRead.Clean = false;
+  }
   return !FGraphs.empty() || !std::filesystem::exists(chartFile, error);
 }
 
