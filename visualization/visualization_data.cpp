@@ -26,10 +26,6 @@ void CopyDisplayState(const TDisplayManager& source, TDisplayManager& target,
 // hardening, liquefaction, failure in local direction 1, 2 and both.
 constexpr int kPlasticPointColorSlots[9] = {54, 56, 55, 135, 57, 146, 143, 144, 145};
 
-// Geometry flags of the plastic-point kinds, inaccurate ones and elastic
-// points included.
-constexpr int kPlasticPointFlags[] = {40, 41, 42, 43, 44, 76, 77, 78, 79, 80, 85, 88, 89, 90, 92};
-
 void GivePlasticPointColors(plot::TTitleDrawer& drawer, const plot::TColorManager& colors) {
   const auto c = [&colors](int i) { return colors.GetColor(kPlasticPointColorSlots[i]); };
   drawer.UpdateColors(c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7), c(8));
@@ -315,9 +311,11 @@ TTitleTextArray TVisualizationData::DetermineTitleText() {
   lines[0] = FDisplayManager->GetTitle() + GetScaleAndStepText();
   DetermineRangeLines(*FDisplayManager, GetUnitText(), lines);
   const reports::TFlagManager* flags = FDisplayManager->FlagManager();
-  bool plastic = false;
-  if (flags != nullptr)
-    for (int flag : kPlasticPointFlags) plastic = plastic || flags->IsGeometryFlagSet(flag);
+  // The key belongs to the plastic-point reports alone: the view's flags
+  // keep the plastic-point switches a plastic-point plot turned on when
+  // the view goes on to another result, so they cannot tell.
+  const reports::TReportInformation* report = FDisplayManager->DisplayType();
+  const bool plastic = flags != nullptr && report != nullptr && report->HasPlasticPoints();
   FTitleDrawer->IsPlasticPointsTitle = plastic;
   if (plastic) {
     GivePlasticPointColors(*FTitleDrawer, FProject->ColorManager());

@@ -183,13 +183,29 @@ TEST(VisualizationDataModel, ALegendRangeChangeRefreshesTitleAndLegend) {
   EXPECT_NE(title[1].find("(Element 4 at Node 9)"), std::string::npos) << title[1];
   EXPECT_FALSE(view.TitleDrawer().IsPlasticPointsTitle);
 
-  // Plastic points turn the title into rows of symbols.
+  // A plastic-point report turns the title into rows of symbols, drawn
+  // from the view's plastic-point switches.
+  reports::TReportInformation plastic;
+  plastic.SetOutputType(reports::otImage);
+  plastic.SetDescription("Plastic points");
+  plastic.SetEnabledGeometryFlags({40, 88});
+  view.DisplayManager().SetDisplayType(&plastic);
   view.DisplayManager().FlagManager()->SetGeometryFlags({40, 88});
   view.UpdateTitle();
   EXPECT_TRUE(view.TitleDrawer().IsPlasticPointsTitle);
   EXPECT_TRUE(view.TitleDrawer().PaintFailurePoint && view.TitleDrawer().PaintFailureDirection1);
   EXPECT_FALSE(view.TitleDrawer().PaintCap);
   EXPECT_EQ(view.TitleDrawer().TitleText()[3], "XXX");
+
+  // Back on the displacements the switches stay on, but the key goes and
+  // the range lines come back.
+  view.DisplayManager().SetDisplayType(&report);
+  view.DisplayManager().SetMinMaxValues(0.25, 2.5, 7, 9, 3, 4, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  ASSERT_TRUE(view.DisplayManager().FlagManager()->IsGeometryFlagSet(40));
+  view.UpdateTitle();
+  EXPECT_FALSE(view.TitleDrawer().IsPlasticPointsTitle);
+  EXPECT_EQ(view.TitleDrawer().TitleText()[1].rfind("Maximum value = 2.500", 0), 0u)
+      << view.TitleDrawer().TitleText()[1];
 }
 
 TEST(VisualizationDataModel, AnEmptyModelViewNeedsAModelViewProject) {
