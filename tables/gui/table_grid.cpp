@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -1047,7 +1049,7 @@ void TTableGrid::GridCommand(int code) {
         selectionModel()->setCurrentIndex(FModel.index(0, FFixedColumns), QItemSelectionModel::ClearAndSelect);
         scrollTo(FModel.index(0, FFixedColumns));
       }
-      setFocus();
+      if (!InInactiveView()) setFocus();
       break;
     default: break;
   }
@@ -1082,6 +1084,16 @@ void TTableGrid::SortColumn(int columnIndex, int direction) {
   if (index < 0) return;
   keys->Items(index).SetAscending(direction > 0);
   FTableManager->Resort();
+}
+
+bool TTableGrid::InInactiveView() const {
+  // The focus would make the area activate this view: a table filled
+  // anew for another step must not take the user away from the view the
+  // step was changed in.
+  for (const QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget())
+    if (const auto* view = qobject_cast<const QMdiSubWindow*>(parent))
+      return view->mdiArea() != nullptr && view->mdiArea()->currentSubWindow() != view;
+  return false;
 }
 
 void TTableGrid::PostGridCommand(int code) {

@@ -223,6 +223,8 @@ class TTableGrid : public QTableView {
   Q_INVOKABLE void SortColumn(int columnIndex, int direction);
   // The same, posted to run from the event loop.
   void PostGridCommand(int code);
+  // Lies in a view of a multi-document area that is not its active one.
+  bool InInactiveView() const;
   void PostSelectCells(int column, int row);
   void PostSortColumn(int columnIndex, int direction);
 
