@@ -488,12 +488,19 @@ bool TFrmVisualization::IsInitialZoom() const {
   // viewpoint.
   std::unique_ptr<plot::TPlotWorld> reset = camera->Clone();
   reset->ResetZoom();
-  const plot::TZoomInfo& zoom = camera->ZoomInfo();
-  const plot::TZoomInfo& initial = reset->ZoomInfo();
   const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
-  return camera->ZoomInfoList().Count() == 0 && same(zoom.Factor(), initial.Factor()) &&
-         same(zoom.OffsetX(), initial.OffsetX()) && same(zoom.OffsetY(), initial.OffsetY()) &&
-         same(zoom.OffsetZ(), initial.OffsetZ()) && same(camera->ZAngle(), reset->ZAngle()) &&
+  const auto samePoint = [&same](const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b) {
+    return same(a.X, b.X) && same(a.Y, b.Y) && same(a.Z, b.Z);
+  };
+  if (camera->ZoomInfoList().Count() != 0 || !same(camera->ZoomInfo().Factor(), reset->ZoomInfo().Factor()))
+    return false;
+  // Compared by what the camera shows: a 2D camera its centre, a 3D one
+  // the point it looks at from its viewpoint. The zoom offsets only record
+  // these for the zoom history and hold nothing of them before a zoom.
+  if (const auto* flat = dynamic_cast<const plot::TPlotWorld2D*>(camera))
+    return samePoint(flat->CenterView(), static_cast<const plot::TPlotWorld2D&>(*reset).CenterView());
+  return samePoint(camera->LookAtPoint(1), reset->LookAtPoint(1)) &&
+         samePoint(camera->CamPosition(), reset->CamPosition()) && same(camera->ZAngle(), reset->ZAngle()) &&
          same(camera->XAngle(), reset->XAngle());
 }
 
