@@ -778,6 +778,15 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (IsBetaBuild()) curves->SetExportMenu([this, curves] { ExportViewMenu(*curves); });
   }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
+  connect(form, &QMdiSubWindow::windowStateChanged, this, [this, form](Qt::WindowStates, Qt::WindowStates state) {
+    if (state.testFlag(Qt::WindowMaximized))
+      FMaximizedViews.insert(form);
+    else
+      FMaximizedViews.erase(form);
+  });
+  connect(form, &QObject::destroyed, this, [this](QObject* gone) {
+    if (FMaximizedViews.erase(gone) != 0) MaximizeActiveViewLater();
+  });
   FMdiArea->addSubWindow(form);
   // A normal size of its own (the size it takes when another view is
   // maximized): with an empty plot the window system would drop the
@@ -797,6 +806,14 @@ curves::gui::TChartMainForm* TQovOutMainForm::ShowCurvesManager(TOutputProjectMa
   FCurvesManagerWindow->show();
   FCurvesManagerWindow->raise();
   return FCurvesManagerWindow;
+}
+
+void TQovOutMainForm::MaximizeActiveViewLater() {
+  // After the area has chosen the view that follows.
+  QTimer::singleShot(0, this, [this] {
+    QMdiSubWindow* next = FMdiArea->currentSubWindow();
+    if (next != nullptr && next->isVisible() && !next->isMaximized() && !next->isMinimized()) next->showMaximized();
+  });
 }
 
 void TQovOutMainForm::SubWindowActivated(QMdiSubWindow* window) {

@@ -29,6 +29,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -428,6 +429,11 @@ class TQovOutMainForm : public QMainWindow,
   // The view whose mouse-mode list the panel follows (its window; a window
   // being destroyed is no plot view any more).
   QPointer<QMdiSubWindow> FManipulatorWindow;
+  // The views shown maximised now: when one of them goes, the view that
+  // becomes active takes its place maximised, as a closed view does in
+  // the area (a view leaves by being freed, not by the area's close).
+  std::set<const QObject*> FMaximizedViews;
+  void MaximizeActiveViewLater();
   views::gui::TFrmVisualization* ManipulatorView() const;
   // The active model view's menus in the main menu.
   std::vector<QPointer<QAction>> FMergedMenus;

@@ -1,0 +1,201 @@
+// What a user does every day on the samples, on the real main window: the
+// views that stay maximised with their name in the caption when another
+// closes, the step keys that keep the plot view active while a table is
+// open, the view buttons that are enabled only when they can act.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/gui/main_window.h"
+#include "app/gui/main_window_menus.h"
+#include "app/gui/tests/opened_main_window.h"
+#include "app/project_views.h"
+#include "plot/title_drawer.h"
+#include "reports/report_information.h"
+#include "views/gui/frm_visualization.h"
+#include "views/gui/plot_panel.h"
+
+namespace vrk::app {
+namespace {
+
+using gui_testing::TOpenedMainWindow;
+
+QMdiSubWindow* Current(TOpenedMainWindow& opened) { return opened.Window->MdiArea()->currentSubWindow(); }
+
+TEST(EverydayPaths, ClosingASecondViewLeavesTheOtherMaximisedAndNamed) {
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(300);
+  QMdiSubWindow* first = Current(opened);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isMaximized());
+  const QString firstTitle = first->windowTitle();
+  // A maximised view names itself in the main window's caption.
+  EXPECT_TRUE(opened.Window->windowTitle().contains(firstTitle)) << opened.Window->windowTitle().toStdString();
+
+  gui::TMainWindowMenus& menus = opened.Window->Menus();
+  // A second view opened and closed as a user does: by its frame's close
+  // button (the window's close) or by Window > "Close window".
+  const struct {
+    const char* Name;
+    QAction* Opens;
+    bool ByMenu;
+  } cases[] = {{"a table", menus.btnTable, false},
+               {"a duplicated model view", menus.DuplicateModelView, false},
+               {"a table closed from the menu", menus.btnTable, true}};
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.Name);
+    ASSERT_TRUE(item.Opens->isEnabled());
+    item.Opens->trigger();
+    QTest::qWait(300);
+    QMdiSubWindow* second = Current(opened);
+    ASSERT_NE(second, first);
+    ASSERT_EQ(opened.Window->MdiArea()->subWindowList().size(), 2);
+    EXPECT_TRUE(second->isMaximized());
+    if (item.ByMenu)
+      menus.CloseWindow->trigger();
+    else
+      second->close();
+    QTest::qWait(300);
+    ASSERT_EQ(opened.Window->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(Current(opened), first);
+    EXPECT_TRUE(first->isMaximized());
+    EXPECT_TRUE(opened.Window->windowTitle().contains(firstTitle)) << opened.Window->windowTitle().toStdString();
+  }
+}
+
+TEST(EverydayPaths, TheStepKeysKeepThePlotViewActiveWithATableOpen) {
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(300);
+  QMdiSubWindow* plot = Current(opened);
+  opened.Window->Menus().btnTable->trigger();
+  QTest::qWait(300);
+  QMdiSubWindow* table = Current(opened);
+  ASSERT_NE(table, plot);
+  opened.Window->MdiArea()->setActiveSubWindow(plot);
+  QTest::qWait(100);
+  ASSERT_EQ(Current(opened), plot);
+  // The sample opens at its last step: up to an earlier one, and down back.
+  TOutputProjectManager& project = *opened.Window->Project(0);
+  const std::int32_t last = project.GetStep();
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : opened.Window.get(), key,
+                    Qt::ControlModifier);
+    QTest::qWait(400);
+    const char* name = key == Qt::Key_Up ? "Up" : "Down";
+    if (key == Qt::Key_Up)
+      EXPECT_LT(project.GetStep(), last) << "the step after Ctrl+" << name;
+    else
+      EXPECT_EQ(project.GetStep(), last) << "the step after Ctrl+" << name;
+    EXPECT_EQ(Current(opened), plot) << "the active view after Ctrl+" << name;
+  }
+}
+
+// The button and the view's "Reset view" entry, disabled while there is
+// nothing to reset: at the start, and again after a reset.
+void ExpectResetView(TOpenedMainWindow& opened, bool enabled, const char* when) {
+  EXPECT_EQ(opened.Window->Menus().btnZoomReset->isEnabled(), enabled) << when;
+  QAction* entry = opened.ActiveForm()->findChild<QAction*>("mnuResetView");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->isEnabled(), enabled) << when;
+}
+
+TEST(EverydayPaths, ResetViewIsEnabledOnlyWhenTheViewIsZoomedOrPanned) {
+  const struct {
+    files::TProductType Product;
+    const char* Folder;
+    const char* File;
+  } samples[] = {{files::pt2DX, "footing2d", "footing2d.v2dx"}, {files::pt3D, "footing3d", "footing3d.v3d"}};
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.Folder);
+    TOpenedMainWindow opened(sample.Product, sample.Folder, sample.File);
+    ASSERT_TRUE(opened.Open());
+    QTest::qWait(300);
+    ExpectResetView(opened, false, "at the start");
+    // The wheel over the plot zooms in.
+    views::TPlot& plot = opened.ActiveForm()->Plot();
+    const QPointF centre(plot.width() / 2.0, plot.height() / 2.0);
+    QWheelEvent wheel(centre, plot.mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&plot, &wheel);
+    QTest::qWait(100);
+    ExpectResetView(opened, true, "after the wheel");
+    opened.Window->Menus().btnZoomReset->trigger();
+    QTest::qWait(100);
+    ExpectResetView(opened, false, "after the reset");
+  }
+}
+
+// The entry of the menu bar with this shortcut (a view's result entry),
+// chosen as a user chooses it; false: none shown.
+QAction* EntryWithShortcut(QMenu& menu, const QKeySequence& keys) {
+  emit menu.aboutToShow();
+  for (QAction* action : menu.actions()) {
+    if (!action->isVisible() || action->isSeparator()) continue;
+    if (action->menu() != nullptr) {
+      if (QAction* found = EntryWithShortcut(*action->menu(), keys)) return found;
+    } else if (action->shortcut() == keys) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+bool ChooseResultEntry(TOpenedMainWindow& opened, char digit) {
+  const QKeySequence keys(Qt::CTRL | static_cast<Qt::Key>(digit));
+  for (QAction* top : opened.Window->menuBar()->actions())
+    if (top->isVisible() && top->menu() != nullptr)
+      if (QAction* entry = EntryWithShortcut(*top->menu(), keys); entry != nullptr && entry->isEnabled()) {
+        entry->trigger();
+        QTest::qWait(300);
+        return true;
+      }
+  return false;
+}
+
+// Drawn on a private X server: the range lines come from the drawn plot.
+TEST(EverydayPaths, DISABLED_ThePlasticPointKeyLeavesTheTitleWithThePlasticPointsInChild) {
+  for (const auto& [product, folder, file] :
+       {std::tuple{files::pt2DX, "footing2d", "footing2d.v2dx"}, {files::pt3D, "footing3d", "footing3d.v3d"}}) {
+    SCOPED_TRACE(folder);
+    TOpenedMainWindow opened(product, folder, file);
+    ASSERT_TRUE(opened.Open());
+    QTest::qWait(300);
+    // Stresses > Plastic points (Ctrl+6): the title holds the key.
+    ASSERT_TRUE(ChooseResultEntry(opened, '6'));
+    const reports::TReportInformation* shown = opened.ActiveData().DisplayManager().DisplayType();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->HasPlasticPoints()) << shown->Description();
+    EXPECT_TRUE(opened.ActiveData().TitleDrawer().IsPlasticPointsTitle);
+    // Deformations > Total displacements > |u| (Ctrl+2): the range lines.
+    ASSERT_TRUE(ChooseResultEntry(opened, '2'));
+    shown = opened.ActiveData().DisplayManager().DisplayType();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->GetMainContourType(), model::ctUtot);
+    EXPECT_FALSE(opened.ActiveData().TitleDrawer().IsPlasticPointsTitle);
+    const visualization::TTitleTextArray& title = opened.ActiveData().TitleDrawer().TitleText();
+    EXPECT_EQ(title[1].rfind("Maximum value = ", 0), 0u) << title[1];
+    EXPECT_NE(title[1], "XXX");
+    EXPECT_NE(title[3], "XXX");
+  }
+}
+
+TEST(EverydayPaths, ThePlasticPointKeyLeavesTheTitleWithThePlasticPoints) {
+  test_support::RunInPrivateXServer(
+      "EverydayPaths.DISABLED_ThePlasticPointKeyLeavesTheTitleWithThePlasticPointsInChild", "1280x900x24");
+}
+
+}  // namespace
+}  // namespace vrk::app
