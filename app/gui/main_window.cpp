@@ -722,6 +722,11 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
       }
       if (!gui::OpenSelectionTable(*plotForm, owner)) owner.AddStructuresView(this);
     };
+    // The pop-up's "Structures" (and Enter in the view): what fits the
+    // selection, as a double click opens it.
+    plotForm->OnStructures = [this, &owner, plotForm] {
+      if (!gui::OpenSelectionTable(*plotForm, owner)) owner.AddStructuresView(this);
+    };
     // Another report shown: its plot types on tool bar 3.
     plotForm->OnDisplayTypeChanged = [this, plotForm] {
       if (plotForm == ActivePlotForm()) OnUpdatePlotTypeComboBox();

@@ -32,6 +32,7 @@
 #include "runtime/hidden_toggle_query.h"
 #include "runtime/logging.h"
 #include "runtime/message_box.h"
+#include "runtime/multicast_event.h"
 #include "runtime/translation.h"
 #include "tables/gui/model_view_filters.h"
 #include "tables/gui/tree_data_form.h"
@@ -48,6 +49,7 @@
 #include "views/view_factory.h"
 #include "visualization/center_line_visualization.h"
 #include "visualization/deformation_helper.h"
+#include "visualization/selection_manager.h"
 #include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_structural_forces.h"
 
@@ -182,9 +184,26 @@ class TModelViewWiring : public QObject {
       : QObject(parent), Hooks(std::move(hooks)), HintTarget(std::make_unique<TProjectHintBoxTarget>(*Hooks)) {
     setObjectName("ModelViewWiring");
   }
+  ~TModelViewWiring() override {
+    if (FListensToSelection) runtime::TMulticastEventManager::Unregister(this);
+  }
+  // Every change of the project's structure selection (a click of the
+  // selection mode, a rectangle, Escape, another view) is drawn anew here.
+  void ListenToSelection(visualization::TSelectionManager& selection) {
+    runtime::TMulticastEventManager::Register(this);
+    FListensToSelection = true;
+    selection.OnSelectionChanged().AddHandler(
+        visualization::TSelectionChangedEvent::Bind<&TModelViewWiring::SelectionChanged>(this));
+  }
+  void SelectionChanged() {
+    if (Hooks->OnSelectionChanged) Hooks->OnSelectionChanged();
+  }
   std::unique_ptr<TModelViewHooks> Hooks;
   std::unique_ptr<TProjectHintBoxTarget> HintTarget;
   std::unique_ptr<TProjectStructureRectTarget> RectTarget;
+
+ private:
+  bool FListensToSelection = false;
 };
 
 // The information window of a distance measurement (a data tree owned by
@@ -321,6 +340,7 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
             dynamic_cast<views::TManipulatorStructureSelectRect*>(&form.ManipulatorList().GetManipulator(i)))
       rectangle->SetTarget(wiring->RectTarget.get());
   if (selection != nullptr) {
+    wiring->ListenToSelection(*selection);
     form.HasSelection = [selection] { return selection->GetElementCount() > 0; };
     form.ClearSelection = [selection] { selection->RemoveAllElements(); };
   }

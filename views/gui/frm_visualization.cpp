@@ -641,9 +641,17 @@ void TFrmVisualization::keyPressEvent(QKeyEvent* event) {
     }
     return;
   }
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (FPlot->hasFocus()) {
     std::uint16_t key = VirtualKey(event->key());
     FManipulatorList.ActiveManipulator().KeyDown(this, key, shift);
+    // Enter finishes a drawn line in the line modes; elsewhere it does what
+    // the pop-up's "Structures" does, while that is enabled.
+    const bool drawsLine = dynamic_cast<const TManipulatorPolyLine*>(&FManipulatorList.ActiveManipulator()) != nullptr;
+    if (enter && !drawsLine && OnStructures && HasSelection && HasSelection()) {
+      OnStructures();
+      return;
+    }
   }
   if (FormKeyDown(event->key(), shift)) return;
   TFrmMDIViewBase::keyPressEvent(event);

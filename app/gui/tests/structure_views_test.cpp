@@ -72,6 +72,7 @@
 #include "views/gui/materials/material_sets_forms.h"
 #include "views/mousemodes/interactive_modes.h"
 #include "views/mousemodes/ruler_mode.h"
+#include "visualization/selection_manager.h"
 #include "visualization/visualization_data_structures.h"
 
 namespace vrk::app {
@@ -844,6 +845,83 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
 
 TEST_F(StructureViewsTest, ADoubleClickOnTheWallOpensItsBendingMoments) {
   test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsInChild",
+                                    "1280x900x24");
+}
+
+TEST_F(StructureViewsTest, DISABLED_AClickOnTheWallAndEnterOpenTheStructuresViewInChild) {
+  ASSERT_NE(Model, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  QTest::qWait(500);
+  plot::TRenderer* renderer = Model->Plot().Renderer();
+  ASSERT_NE(renderer, nullptr);
+  visualization::TSelectionManager* selection = Views->SelectionManager();
+  ASSERT_NE(selection, nullptr);
+  gui::TManipulatorPanel& panel = *Window->ManipulatorPanel();
+  QToolButton* selectStructures = nullptr;
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount && selectStructures == nullptr; ++i)
+    if (panel.Button(i)->isVisible() && panel.Button(i)->toolTip().startsWith("Select structures"))
+      selectStructures = panel.Button(i);
+  ASSERT_NE(selectStructures, nullptr);
+  // The tooltip promises it.
+  EXPECT_TRUE(selectStructures->toolTip().contains("Enter shows the structure view of your selection"));
+  QTest::mouseClick(selectStructures, Qt::LeftButton);
+  const auto platesSelected = [selection] {
+    int plates = 0;
+    for (int i = 0; i < selection->GetElementCount(); ++i)
+      plates += selection->GetElementWithIndex(i).FSide == model::esPlate;
+    return plates;
+  };
+  const auto& drawn = dynamic_cast<visualization::TVisualizationData&>(*Model->VisualizationData()).PlotData();
+  // Each click selects plates of the wall (plain: the whole wall, Ctrl: the
+  // element clicked, Shift and Alt: its groups); the view draws them in
+  // the selection colour, and Enter opens the structures view of them.
+  const struct {
+    const char* Name;
+    Qt::KeyboardModifiers Keys;
+    int Plates;  // 0: some
+  } clicks[] = {{"a plain click", Qt::NoModifier, 10},
+                {"a Ctrl-click", Qt::ControlModifier, 1},
+                {"a Shift-click", Qt::ShiftModifier, 0},
+                {"an Alt-click", Qt::AltModifier, 0}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.Name);
+    Window->MdiArea()->setActiveSubWindow(Model);
+    QTest::qWait(100);
+    ASSERT_EQ(Views->Views().Count(), 1);
+    selection->RemoveAllElements();
+    QTest::qWait(100);
+    ASSERT_TRUE(drawn.GetPlotElementList(plot::layerSelection).empty()) << "nothing selected, nothing drawn";
+    // Down the wall (x = 10) until a click picks a plate: its interfaces
+    // lie on it too.
+    for (double y = 14.25; y > 5 && platesSelected() == 0; y -= 0.5) {
+      selection->RemoveAllElements();
+      int x = 0, row = 0;
+      renderer->WorldToClient({10, y, 0}, x, row);
+      QTest::mouseClick(&Model->Plot(), Qt::LeftButton, click.Keys, {x, row});
+      QTest::qWait(50);
+    }
+    ASSERT_GT(platesSelected(), 0) << "the click selects plates of the wall";
+    if (click.Plates > 0) {
+      EXPECT_EQ(platesSelected(), click.Plates);
+    }
+    QTest::qWait(300);
+    EXPECT_FALSE(drawn.GetPlotElementList(plot::layerSelection).empty()) << "the selection is drawn";
+    // The keys go to the active view's plot.
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    ASSERT_TRUE(Model->Plot().hasFocus());
+    QTest::keyClick(&Model->Plot(), Qt::Key_Return);
+    QTest::qWait(300);
+    views::gui::TFrmVisualizationStructures* view = StructuresView();
+    ASSERT_NE(view, nullptr) << "Enter opens a structures view";
+    EXPECT_TRUE(view->StructureTypes().Contains(model::esPlate));
+    view->close();
+    QTest::qWait(300);
+  }
+}
+
+TEST_F(StructureViewsTest, AClickOnTheWallAndEnterOpenTheStructuresView) {
+  test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_AClickOnTheWallAndEnterOpenTheStructuresViewInChild",
                                     "1280x900x24");
 }
 
