@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/definitions/contour_type_classes.h"
+#include "model/definitions/contour_type_tables.h"
 #include "plot/xml_helpers.h"
 #include "results/buffers/smoothing_type.h"
 
@@ -179,7 +180,18 @@ void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int
   if (group != model::sgUndefined && std::isfinite(minValue) && std::isfinite(maxValue) && minValue <= maxValue)
     FScaleFactors->SetAutoScaleFactor(
         group, std::max({std::fabs(maxValue), std::fabs(minValue), std::fabs(maxValue - minValue)}));
-  if (!FMinMaxLocked || !FLegendData->HasValidRange(true)) FLegendData->SetMinMaxValues(minValue, maxValue);
+  if (!FMinMaxLocked || !FLegendData->HasValidRange(true)) {
+    // A quantity bounded by its nature (a magnitude, a ratio, an angle)
+    // has its bound as the end of its legend: a magnitude's legend starts
+    // at 0, not one interval below it.
+    const model::TContourType main = MainContourType();
+    double bound = 0;
+    FLegendData->SetHasFixedMin(main != model::ctNone && model::GetContourTypeFixedMinimum(main, bound));
+    FLegendData->SetFixedMinValue(bound);
+    FLegendData->SetHasFixedMax(main != model::ctNone && model::GetContourTypeFixedMaximum(main, bound));
+    FLegendData->SetFixedMaxValue(bound);
+    FLegendData->SetMinMaxValues(minValue, maxValue);
+  }
   FOnMinMaxChanged.Notify()();
 }
 

@@ -21,8 +21,12 @@
 #include "app/gui/main_window_menus.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/project_views.h"
+#include "model/definitions/contour_type_tables.h"
+#include "plot/legend_data.h"
 #include "plot/title_drawer.h"
+#include "reports/menu_tree.h"
 #include "reports/report_information.h"
+#include "reports/report_manager.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/plot_panel.h"
 
@@ -195,6 +199,67 @@ TEST(EverydayPaths, DISABLED_ThePlasticPointKeyLeavesTheTitleWithThePlasticPoint
 TEST(EverydayPaths, ThePlasticPointKeyLeavesTheTitleWithThePlasticPoints) {
   test_support::RunInPrivateXServer(
       "EverydayPaths.DISABLED_ThePlasticPointKeyLeavesTheTitleWithThePlasticPointsInChild", "1280x900x24");
+}
+
+// The report a result entry of the active view stands for: the report
+// item of the view's menu tree with the entry's name.
+const reports::TReportInformation* ReportOfEntry(const reports::TVrkMenuItem& item, const QAction& action) {
+  for (int i = 0; i < item.Count(); ++i) {
+    const reports::TVrkMenuItem& child = *item.Items(i);
+    if (const auto* entry = dynamic_cast<const reports::TReportMenuItem*>(&child);
+        entry != nullptr && entry->ReportInformation() != nullptr && action.objectName().toStdString() == child.Name())
+      return entry->ReportInformation();
+    if (const reports::TReportInformation* found = ReportOfEntry(child, action)) return found;
+  }
+  return nullptr;
+}
+
+// The menu-bar entry of the active view that plots this quantity.
+QAction* PlotEntryOf(TOpenedMainWindow& opened, QMenu& menu, model::TContourType quantity) {
+  emit menu.aboutToShow();
+  for (QAction* action : menu.actions()) {
+    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
+    if (action->menu() != nullptr) {
+      if (QAction* found = PlotEntryOf(opened, *action->menu(), quantity)) return found;
+    } else if (const reports::TReportInformation* report = ReportOfEntry(opened.ActiveForm()->MainMenu(), *action);
+               report != nullptr && report->OutputType() == reports::otImage &&
+               report->GetMainContourType() == quantity) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+TEST(EverydayPaths, DISABLED_MagnitudeLegendsStartAtZeroInChild) {
+  for (const auto& [product, folder, file] :
+       {std::tuple{files::pt2DX, "footing2d", "footing2d.v2dx"}, {files::pt3D, "footing3d", "footing3d.v3d"}}) {
+    SCOPED_TRACE(folder);
+    TOpenedMainWindow opened(product, folder, file);
+    ASSERT_TRUE(opened.Open());
+    QTest::qWait(300);
+    for (model::TContourType magnitude : {model::ctUtot, model::ctPUtot}) {
+      SCOPED_TRACE(model::ContourTypeIdentifiers()[magnitude]);
+      QAction* entry = nullptr;
+      for (QAction* top : opened.Window->menuBar()->actions())
+        if (entry == nullptr && top->isVisible() && top->menu() != nullptr)
+          entry = PlotEntryOf(opened, *top->menu(), magnitude);
+      ASSERT_NE(entry, nullptr) << "a result menu plots it";
+      entry->trigger();
+      QTest::qWait(500);
+      const visualization::TDisplayManager& display = opened.ActiveData().DisplayManager();
+      ASSERT_EQ(display.MainContourType(), magnitude);
+      const plot::TLegendData& legend = display.LegendData();
+      ASSERT_TRUE(legend.HasValidRange(false));
+      ASSERT_GE(display.MinDisplayedValue(), 0);
+      EXPECT_EQ(legend.MinValue(), 0) << "the legend runs " << legend.MinValue() << " .. " << legend.MaxValue();
+      EXPECT_GE(legend.MaxValue(), display.MaxDisplayedValue());
+      EXPECT_GE(legend.ContourIntervalArray().front().Low, 0);
+    }
+  }
+}
+
+TEST(EverydayPaths, MagnitudeLegendsStartAtZero) {
+  test_support::RunInPrivateXServer("EverydayPaths.DISABLED_MagnitudeLegendsStartAtZeroInChild", "1280x900x24");
 }
 
 }  // namespace
