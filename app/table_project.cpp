@@ -53,11 +53,15 @@ std::string TOutputTableProject::PhaseStepDescription() const { return FProject.
 
 std::string TOutputTableProject::CurrentProjectDescription() const { return FProject.CurrentProjectDescription(); }
 
-plot::TPlotFrameData TOutputTableProject::PlotFrameData() const {
+plot::TPlotFrameData TOutputTableProject::PlotFrameData() const { return ProjectPlotFrameData(FProject); }
+
+plot::TPlotFrameData ProjectPlotFrameData(TOutputProjectManager& project) {
   plot::TPlotFrameData data;
   if (const char* user = std::getenv("USER")) data.UserName = user;
-  data.ProjectFileName = FProject.ProjectFileName();
-  data.ProjectDirectory = FProject.ProjectDirectoryName();
+  // The project as the user opened it (the caption's name), not the
+  // file inside its data folder.
+  data.ProjectFileName = project.ProjectName();
+  data.ProjectDirectory = project.ProjectDirectoryName();
   data.ApplicationName =
       StartValues().ApplicationName.empty() ? StartValues().EnglishApplicationName : StartValues().ApplicationName;
   const runtime::TVersionInfo version = runtime::ProgramVersion();
@@ -65,7 +69,7 @@ plot::TPlotFrameData TOutputTableProject::PlotFrameData() const {
   data.Minor = static_cast<unsigned>(version.Minor);
   data.Release = static_cast<unsigned>(version.UpdatePack);
   data.Build = static_cast<unsigned>(version.Build);
-  data.Step = FProject.GetStep();
+  data.Step = project.GetStep();
   return data;
 }
 

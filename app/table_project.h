@@ -15,6 +15,11 @@ namespace vrk::app {
 class TOutputProjectManager;
 class TOutputVisualizationProject;
 
+// What the frame of a printed or exported page of the project names: the
+// user, the project file and folder, the program with its version, the
+// step.
+plot::TPlotFrameData ProjectPlotFrameData(TOutputProjectManager& project);
+
 class TOutputTableProject final : public tables::ITableProject {
  public:
   TOutputTableProject(TOutputProjectManager& project, TOutputVisualizationProject& visualization)

@@ -6,6 +6,7 @@
 
 #include "app/output_project_manager.h"
 #include "app/project_entity_states.h"
+#include "app/table_project.h"
 #include "model/mesh/cluster.h"
 #include "model/model_errors.h"
 #include "model/phases/boundary_conditions.h"
@@ -323,6 +324,8 @@ const plot::IAnnotationNodeList& TOutputVisualizationProject::AnnotationNodes() 
 
 visualization::IModel2DResults& TOutputVisualizationProject::Model2DResults() { return *FResults2D; }
 visualization::IModel3DResults& TOutputVisualizationProject::Model3DResults() { return *FResults3D; }
+plot::TPlotFrameData TOutputVisualizationProject::PlotFrameData() const { return ProjectPlotFrameData(FProject); }
+
 std::string TOutputVisualizationProject::CallTypeName() const { return FProject.GetCallTypeName(); }
 std::string TOutputVisualizationProject::PhaseStepDescription() const { return FProject.GetPhaseStepDescription(); }
 

@@ -93,6 +93,7 @@ class TOutputVisualizationProject : public visualization::IStructureViewProject 
   // visualization::IModelViewProject
   visualization::IModel2DResults& Model2DResults() override;
   visualization::IModel3DResults& Model3DResults() override;
+  plot::TPlotFrameData PlotFrameData() const override;
   std::string CallTypeName() const override;
   std::string PhaseStepDescription() const override;
   std::string UnitText(model::TContourType contourType, std::int32_t index) const override;

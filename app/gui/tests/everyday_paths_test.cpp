@@ -23,10 +23,13 @@
 #include "app/project_views.h"
 #include "model/definitions/contour_type_tables.h"
 #include "plot/legend_data.h"
+#include "plot/plot_frame.h"
+#include "plot/tests/fake_canvas.h"
 #include "plot/title_drawer.h"
 #include "reports/menu_tree.h"
 #include "reports/report_information.h"
 #include "reports/report_manager.h"
+#include "runtime/message_box.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/plot_panel.h"
 
@@ -260,6 +263,38 @@ TEST(EverydayPaths, DISABLED_MagnitudeLegendsStartAtZeroInChild) {
 
 TEST(EverydayPaths, MagnitudeLegendsStartAtZero) {
   test_support::RunInPrivateXServer("EverydayPaths.DISABLED_MagnitudeLegendsStartAtZeroInChild", "1280x900x24");
+}
+
+TEST(EverydayPaths, AnExportedPictureNamesTheVersionOfAboutAndTheProjectFile) {
+  TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(300);
+  // Help > About names the version.
+  std::string version;
+  {
+    runtime::TMessageBoxRecorder boxes;
+    opened.Window->Menus().About->trigger();
+    ASSERT_EQ(boxes.Entries().size(), 1u);
+    const std::string& about = boxes.Entries()[0].Text;
+    const auto at = about.find("Version ");
+    ASSERT_NE(at, std::string::npos) << about;
+    version = about.substr(at + 8);
+  }
+  ASSERT_FALSE(version.empty());
+  EXPECT_NE(version, "0.0.0.0");
+  // The frame an exported (or printed) picture of the view draws: the one
+  // "exportimage" draws with, from the view's project.
+  plot::testing::TFakeCanvas canvas(100);
+  plot::TVrkPlotFrame frame(opened.ActiveData().Project().PlotFrameData());
+  frame.SetPlotFrameParameters("", false, "29-12-2026", 100, 800, 1200, -1, &canvas);
+  frame.DrawFrame(plot::ftPlotFrame);
+  bool namesVersion = false, namesFile = false;
+  for (const plot::testing::TDrawnText& text : canvas.Texts) {
+    namesVersion = namesVersion || text.Text.ends_with(" Version " + version);
+    namesFile = namesFile || text.Text == "footing2d";
+  }
+  EXPECT_TRUE(namesVersion) << "no \"Version " << version << "\" in the frame";
+  EXPECT_TRUE(namesFile) << "no project file name in the frame";
 }
 
 }  // namespace
