@@ -664,7 +664,10 @@ void TTableGrid::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_Control) QTableView::keyPressEvent(event);
   if (FTableManager == nullptr) return;
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-  if (event->key() == Qt::Key_F11 && modifiers == (Qt::ControlModifier | Qt::AltModifier)) {
+  // Ctrl+Alt+F11 switches the console on a Linux desktop and never reaches
+  // us there: Ctrl+Shift+F11 does the same.
+  if (event->key() == Qt::Key_F11 && (modifiers == (Qt::ControlModifier | Qt::AltModifier) ||
+                                      modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
     event->accept();
     SaveTableDump();
     return;
@@ -870,6 +873,12 @@ std::unique_ptr<QMenu> TTableGrid::BuildPopupMenu(int col, int row) {
   }
   menu->addSeparator();
   connect(menu->addAction(UiText("Print...")), &QAction::triggered, this, [this] { PrintTable(); });
+  // The whole-table dump, named here with the key a desktop lets through.
+  QAction* dump = menu->addAction(UiText("Save whole table"));
+  dump->setObjectName("mnuSaveWholeTable");
+  dump->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11));
+  dump->setEnabled(!FTableManager->ProjectFileName().empty());
+  connect(dump, &QAction::triggered, this, [this] { SaveTableDump(); });
   if (FOnPopupMenu) FOnPopupMenu(this, menu.get(), col, row);
   return menu;
 }

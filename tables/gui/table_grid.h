@@ -23,8 +23,9 @@
 // (alignment, number format, digits, view factor, search, filter, print).
 // Keys: Ctrl+A select all, Ctrl+F search the current column, Ctrl+G the
 // default search column, Ctrl+M / Ctrl+N go to the maximum / minimum, F3
-// repeats the last search, Ctrl+Alt+F11 saves the whole table beside the
-// project file (".$ss", UTF-8 with byte-order mark, CR LF).
+// repeats the last search, Ctrl+Alt+F11 or Ctrl+Shift+F11 (the popup's
+// "Save whole table") saves the whole table beside the project file
+// (".$ss", UTF-8 with byte-order mark, CR LF).
 //
 // Deferred commands (queued calls, as the table windows post them):
 // GridCommand (1 enable, 2 disable, 3 focus the first data cell),
@@ -215,7 +216,8 @@ class TTableGrid : public QTableView {
   int ShowSearchDialog(TColumn* column);
   // The popup menu of grid cell (col, row), built as a right click builds it.
   std::unique_ptr<QMenu> BuildPopupMenu(int col, int row);
-  // Saves the whole table beside the project file (Ctrl+Alt+F11).
+  // Saves the whole table beside the project file (Ctrl+Alt+F11,
+  // Ctrl+Shift+F11).
   void SaveTableDump();
 
   Q_INVOKABLE void GridCommand(int code);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -238,8 +240,9 @@ TEST_F(TableGridTest, PopupMenusOfNumberAndTextColumns) {
   };
   std::unique_ptr<QMenu> menu = grid->BuildPopupMenu(2, 1);
   const std::vector<std::string> numberItems = captions(menu.get());
-  EXPECT_EQ(numberItems, (std::vector<std::string>{"Align", "", "Decimal", "Scientific", "Decimal digits", "",
-                                                   "View factor", "", "Find value", "", "Filter", "", "Print..."}));
+  EXPECT_EQ(numberItems,
+            (std::vector<std::string>{"Align", "", "Decimal", "Scientific", "Decimal digits", "", "View factor", "",
+                                      "Find value", "", "Filter", "", "Print...", "Save whole table"}));
   QMenu* factors = menu->actions()[6]->menu();
   ASSERT_NE(factors, nullptr);
   EXPECT_EQ(captions(factors), (std::vector<std::string>{"10E-3", "(none)", "10E3", "10E6", "10E9"}));
@@ -249,7 +252,8 @@ TEST_F(TableGridTest, PopupMenusOfNumberAndTextColumns) {
   EXPECT_EQ(CellText(1, 2), "12000.000");
 
   menu = grid->BuildPopupMenu(4, 1);
-  EXPECT_EQ(captions(menu.get()), (std::vector<std::string>{"Align", "", "Find value", "", "Filter", "", "Print..."}));
+  EXPECT_EQ(captions(menu.get()),
+            (std::vector<std::string>{"Align", "", "Find value", "", "Filter", "", "Print...", "Save whole table"}));
   QMenu* align = menu->actions()[0]->menu();
   align->actions()[2]->trigger();  // "Right"
   EXPECT_EQ(name->ColumnFormatter()->GetJustify(), jfRight);
@@ -303,6 +307,32 @@ print(len(lines) - 1, [f.strip() for f in lines[0].split('\t')], lines[2].split(
   // The dump: every row at full precision; the copy: the fixed column and
   // the selected column as shown.
   EXPECT_EQ(output, "31 5 u_x [m] 3.5\n31 ['Nr', 'N [10^3 kN/m]'] 12.000\n");
+}
+
+TEST_F(TableGridTest, TheDumpHasAKeyADesktopPassesOnAndAPopupEntryThatNamesIt) {
+  const std::filesystem::path dump = ::testing::TempDir() + "project.$ss";
+  // The popup names the second key and saves the dump too.
+  std::unique_ptr<QMenu> popup = grid->BuildPopupMenu(1, 1);
+  QAction* entry = popup->findChild<QAction*>("mnuSaveWholeTable");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->shortcut(), QKeySequence("Ctrl+Shift+F11"));
+  EXPECT_TRUE(entry->isEnabled());
+  const struct {
+    const char* Name;
+    std::function<void()> Save;
+  } roads[] = {
+      {"Ctrl+Alt+F11", [this] { QTest::keyClick(grid.get(), Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier); }},
+      {"Ctrl+Shift+F11", [this] { QTest::keyClick(grid.get(), Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier); }},
+      {"the popup entry", [entry] { entry->trigger(); }}};
+  for (const auto& road : roads) {
+    std::filesystem::remove(dump);
+    grid->setFocus();
+    road.Save();
+    EXPECT_TRUE(std::filesystem::exists(dump)) << road.Name;
+  }
+  // Without a project file the entry is there but cannot act.
+  manager.SetProjectFileName("");
+  EXPECT_FALSE(grid->BuildPopupMenu(1, 1)->findChild<QAction*>("mnuSaveWholeTable")->isEnabled());
 }
 
 TEST_F(TableGridTest, DumpWithoutProjectFileWritesNothing) {
