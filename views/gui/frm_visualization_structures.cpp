@@ -66,7 +66,12 @@ TFrmVisualizationStructures::~TFrmVisualizationStructures() {
   if (FStatusBar != nullptr) FPlot->removeEventFilter(this);
 }
 
-std::string TFrmVisualizationStructures::GetDescription() const { return "Structures"; }
+std::string TFrmVisualizationStructures::GetDescription() const {
+  // The kinds shown tell two structures views of a project apart in their
+  // captions and the Window menu.
+  const std::string kinds = StructureData().GetStructureNames();
+  return kinds.empty() ? "Structures" : "Structures: " + kinds;
+}
 
 void TFrmVisualizationStructures::FormActivate() {
   TFrmVisualizationModel::FormActivate();

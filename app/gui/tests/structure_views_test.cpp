@@ -220,6 +220,34 @@ TEST_F(StructureViewsTest, TheTextCommandAndThePlotFactoryOpenAViewOfTheSelected
   EXPECT_EQ(StructuresView()->StructureData().StructureIndices(), std::vector<std::int32_t>{plates[0]->GlobalID()});
 }
 
+TEST_F(StructureViewsTest, TheWindowMenuTellsTwoStructuresViewsApart) {
+  ASSERT_NE(Model, nullptr);
+  // A view of the wall's plates and one of the geogrid.
+  std::vector<model::TStructure*> geogrids;
+  for (model::TStructure* structure : Project->Data().GetStructureTypeList(model::fsGeoGrid2D))
+    geogrids.push_back(structure);
+  ASSERT_FALSE(geogrids.empty());
+  for (const std::vector<model::TStructure*>& shown : {Plates(), geogrids}) {
+    Views->SelectOnly(shown);
+    EXPECT_EQ(Window->HandleCommand("ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  }
+  ASSERT_EQ(Views->Views().Count(), 3);
+  // The Window menu lists each view by its caption, each once, and names
+  // the kinds the structures views show.
+  QMenu& menu = *Window->Menus().WindowMenu;
+  emit menu.aboutToShow();
+  std::vector<QString> listed;
+  for (QAction* entry : menu.actions())
+    if (entry->isCheckable()) listed.push_back(entry->text().section(' ', 1));
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(std::set<QString>(listed.begin(), listed.end()).size(), 3u)
+      << listed[0].toStdString() << " | " << listed[1].toStdString() << " | " << listed[2].toStdString();
+  const QString plates = QString::fromStdString(model::ModelComponentCaptions()[model::esPlate]);
+  const QString geogrid = QString::fromStdString(model::ModelComponentCaptions()[model::esGeoGrid]);
+  EXPECT_TRUE(listed[1].endsWith("Structures: " + plates)) << listed[1].toStdString();
+  EXPECT_TRUE(listed[2].endsWith("Structures: " + geogrid)) << listed[2].toStdString();
+}
+
 // The menu bar's shown menu with this object name; null: none.
 QMenu* ShownBarMenu(TQovOutMainForm& window, const char* name) {
   for (QAction* entry : window.menuBar()->actions())
