@@ -101,6 +101,9 @@ void AdjustToDimension(TMenuState& menus, bool is3D) {
   if (is3D) {
     for (const char* name : {"mnuShrink", "mnuExpand", "mnuExplode", "mnuImplode", "sepShrink", "mnuDisplayHinges"})
       menus.Show(name);
+    // A 3D model has no frost line, and its views draw no group numbering:
+    // these entries could only sit there doing nothing.
+    HideAll(menus, {"mnuDisplayFrostLine", "mnuDisplayGroupClusters"});
   } else {
     menus.Hide("mnuDisplayChainNumbers");
   }

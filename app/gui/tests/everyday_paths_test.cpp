@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/gui/main_window.h"
@@ -295,6 +296,37 @@ TEST(EverydayPaths, AnExportedPictureNamesTheVersionOfAboutAndTheProjectFile) {
   }
   EXPECT_TRUE(namesVersion) << "no \"Version " << version << "\" in the frame";
   EXPECT_TRUE(namesFile) << "no project file name in the frame";
+}
+
+// The entry of the active view's menu in the menu bar, as the user finds
+// it when opening the menu; null when the menu is not shown.
+QAction* ShownEntry(TOpenedMainWindow& opened, const char* menuName, const char* entryName) {
+  for (QAction* top : opened.Window->menuBar()->actions())
+    if (top->isVisible() && top->menu() != nullptr && top->menu()->objectName() == menuName) {
+      emit top->menu()->aboutToShow();
+      for (QAction* entry : top->menu()->actions())
+        if (entry->objectName() == entryName) return entry;
+    }
+  return nullptr;
+}
+
+TEST(EverydayPaths, TheModelMenusOfferOnlyWhatActsInThatDimension) {
+  // Frost line and group numbering are drawn in 2D models only.
+  for (const auto& [product, folder, file, offered] : {std::tuple{files::pt2DX, "footing2d", "footing2d.v2dx", true},
+                                                       std::tuple{files::pt3D, "footing3d", "footing3d.v3d", false}}) {
+    SCOPED_TRACE(folder);
+    TOpenedMainWindow opened(product, folder, file);
+    ASSERT_TRUE(opened.Open());
+    QTest::qWait(300);
+    ASSERT_NE(ShownEntry(opened, "mnuMainGeometry", "mnuDisplayPhreaticLevel"), nullptr) << "the Geometry menu";
+    for (const auto& [menu, entry] :
+         {std::pair{"mnuMainGeometry", "mnuDisplayFrostLine"}, {"mnuMainMesh", "mnuDisplayGroupClusters"}}) {
+      QAction* shown = ShownEntry(opened, menu, entry);
+      ASSERT_NE(shown, nullptr) << entry;
+      EXPECT_EQ(shown->isVisible(), offered) << entry;
+      EXPECT_TRUE(offered || !shown->isEnabled()) << entry;
+    }
+  }
 }
 
 }  // namespace
