@@ -47,8 +47,11 @@ bool AdjustStructureMenus(TMenuState& menus, const TStructureMenuContext& c) {
                      {"mnuCrossSectionHeight", "mnuCrossSectionPoints", "mnuLineCrossSection", "mnuShowWholeStructures",
                       "mnuShowStructureonCrossSection", "mnuClusterSubclusterNumbers", "mnuForces", "mnuStresses",
                       "mnuMainStresses", "mnuConnectionAxes", "mnuCrosssectionStructures"});
-  // The structures' local axes belong to a structure view.
+  // The structures' local axes belong to a structure view, which draws
+  // them only with some quantities: with the others the entry would do
+  // nothing.
   menus.Show("mnuStructureAxes");
+  menus["mnuStructureAxes"].Enabled = c.LocalAxesDrawn;
   menus["mnuIgnoreDiscontinuities"].Caption = c.IgnoreDiscontinuities ? "checked" : "unchecked";
   // The dimension.
   if (c.Is3D) {

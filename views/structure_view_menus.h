@@ -30,6 +30,8 @@ struct TStructureMenuContext {
   model::TModelComponentSet StructureTypes;
   bool CanDisplayScanline = false;
   bool IgnoreDiscontinuities = false;
+  // The plot draws the structures' local axes with the shown quantity.
+  bool LocalAxesDrawn = true;
 };
 
 // The names of the items the adjustments touch.

@@ -54,6 +54,10 @@ class TVisualizationStructures2D : public TVisualizationModel2D {
   void CreateElementsFromStructureIndices(std::span<const std::int32_t> structureIndices);
   const std::vector<const model::TStructure*>& Structures() const { return FStructures; }
   model::TModelComponentSet StructureTypes() const { return FStructureTypes; }
+  // Whether the structures' local axes are drawn with this quantity: with
+  // moments, forces, stresses, local displacements and flows, whose
+  // directions the axes explain.
+  static bool DrawsLocalAxesWith(model::TContourType quantity);
   bool ShowsInterfaces() const { return FShowsInterfaces; }
   bool AllDisabled() const { return FAllDisabled; }
   // The side that identifies the structure in picking: the one at its

@@ -154,17 +154,15 @@ void TVisualizationStructures2D::DrawCapacityLines() {
   }
 }
 
-void TVisualizationStructures2D::DrawLocalAxesOfStructures() {
-  if (!IsGeometryFlagSet(kFlagStructureAxes2D)) return;
-  const model::TContourType c = MainContourType();
+bool TVisualizationStructures2D::DrawsLocalAxesWith(model::TContourType c) {
   const model::TUnitType unit = model::ContourTypeUnitTypes()[c];
-  // Moments, forces, stresses, local displacements and flows have axes
-  // that matter to the reader.
-  const bool hasAxes = unit == model::utPlaneMoment || unit == model::utLinearMoment || unit == model::utForce ||
-                       unit == model::utStress || unit == model::utLinearForce ||
-                       (c >= model::ctU1 && c <= model::ctPU3) || (c >= model::ctUrel1 && c <= model::ctUrel3) ||
-                       model::IsFlowContourType(c);
-  if (!hasAxes) return;
+  return unit == model::utPlaneMoment || unit == model::utLinearMoment || unit == model::utForce ||
+         unit == model::utStress || unit == model::utLinearForce || (c >= model::ctU1 && c <= model::ctPU3) ||
+         (c >= model::ctUrel1 && c <= model::ctUrel3) || model::IsFlowContourType(c);
+}
+
+void TVisualizationStructures2D::DrawLocalAxesOfStructures() {
+  if (!IsGeometryFlagSet(kFlagStructureAxes2D) || !DrawsLocalAxesWith(MainContourType())) return;
   const double length =
       DataModel().MeshDiag() * 0.02 * DisplayManager().ScaleFactors().GetScaleFactor(model::sgLocalAxes);
   std::set<const void*> groups;

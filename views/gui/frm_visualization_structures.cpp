@@ -19,6 +19,7 @@
 #include "views/view_factory.h"
 #include "visualization/display_manager_structures.h"
 #include "visualization/selection_manager.h"
+#include "visualization/visualization_structures_2d.h"
 
 namespace vrk::views::gui {
 
@@ -174,6 +175,9 @@ void TFrmVisualizationStructures::AdjustOwnMenus(TMenuState& state) {
   context.StructureTypes = FStructureTypes;
   context.CanDisplayScanline = view.CanDisplayScanline();
   context.IgnoreDiscontinuities = view.DisplayManager().IgnoreDiscontinuities();
+  // A 2D plot draws the axes with some quantities only; a 3D one always.
+  context.LocalAxesDrawn =
+      FIs3D || visualization::TVisualizationStructures2D::DrawsLocalAxesWith(view.DisplayManager().MainContourType());
   AdjustStructureMenus(state, context);
   // The tick of "Ignore discontinuities" comes back as its caption.
   state["mnuIgnoreDiscontinuities"].Caption.clear();

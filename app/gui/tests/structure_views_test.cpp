@@ -248,6 +248,36 @@ TEST_F(StructureViewsTest, TheWindowMenuTellsTwoStructuresViewsApart) {
   EXPECT_TRUE(listed[2].endsWith("Structures: " + geogrid)) << listed[2].toStdString();
 }
 
+TEST_F(StructureViewsTest, LocalAxesAreOfferedWithTheResultsTheyAreDrawnWith) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  EXPECT_EQ(Window->HandleCommand("ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  Window->MdiArea()->setActiveSubWindow(view);
+  QTest::qWait(30);
+  const auto localAxes = [this]() -> QAction* {
+    QMenu* geometry = BarMenu("mnuMainGeometry");
+    if (geometry == nullptr) return nullptr;
+    emit geometry->aboutToShow();
+    for (QAction* entry : geometry->actions())
+      if (entry->objectName() == "mnuStructureAxes") return entry;
+    return nullptr;
+  };
+  // The view opens on the total displacements: the plot draws no axes
+  // with them, so the entry cannot act.
+  ASSERT_EQ(view->StructureData().DisplayManager().MainContourType(), model::ctUtot);
+  QAction* entry = localAxes();
+  ASSERT_NE(entry, nullptr) << "Geometry > Local axes";
+  EXPECT_TRUE(entry->isVisible());
+  EXPECT_FALSE(entry->isEnabled()) << "with the displacements";
+  // With the bending moments it acts.
+  ShowBendingMoments(*view);
+  entry = localAxes();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isEnabled()) << "with the bending moments";
+}
+
 // The menu bar's shown menu with this object name; null: none.
 QMenu* ShownBarMenu(TQovOutMainForm& window, const char* name) {
   for (QAction* entry : window.menuBar()->actions())
