@@ -12,7 +12,11 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -23,14 +27,19 @@
 #include "app/gui/tests/opened_main_window.h"
 #include "app/project_views.h"
 #include "model/definitions/contour_type_tables.h"
+#include "model/mesh/node.h"
 #include "plot/legend_data.h"
 #include "plot/plot_frame.h"
+#include "plot/plot_rec_geometry.h"
 #include "plot/tests/fake_canvas.h"
 #include "plot/title_drawer.h"
 #include "reports/menu_tree.h"
 #include "reports/report_information.h"
 #include "reports/report_manager.h"
+#include "results/datamodel/data_model.h"
 #include "runtime/message_box.h"
+#include "runtime/tests/python_helper.h"
+#include "test_support/requirements.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/plot_panel.h"
 
@@ -327,6 +336,59 @@ TEST(EverydayPaths, TheModelMenusOfferOnlyWhatActsInThatDimension) {
       EXPECT_TRUE(offered || !shown->isEnabled()) << entry;
     }
   }
+}
+
+// wall2d draws a straight line from the left edge at y = 11 to the wall's
+// toe: the outline of its sand cluster as the project stores it. The
+// cluster outlines drawn are exactly the consecutive node pairs of the
+// mesh file's cluster block, read here by a reader of its own.
+TEST(EverydayPaths, DISABLED_TheClusterOutlinesAreThoseTheProjectStoresInChild) {
+  if (!runtime::testing::PythonAvailable()) VRK_SKIP_UNLESS_CI() << "python3 is not installed";
+  TOpenedMainWindow opened(files::pt2DX, "wall2d", "wall2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(800);
+  bool ok = false;
+  const std::string pairs = runtime::testing::RunPython(R"(
+import struct
+data = open(')" + opened.Footing.Data("data.msh").string() + R"(', 'rb').read()
+at = data.index(b'CLUSTERI') + 10
+size = struct.unpack_from('<i', data, at)[0]
+values = struct.unpack_from('<%di' % (size // 4), data, at + 4)
+end = values.index(-1)
+counts = values[0:end:2]
+points = values[end + 1:]
+for n in counts:
+    outline, points = points[:n], points[n:]
+    for a, b in zip(outline, outline[1:]):
+        if a != b and a > 0 and b > 0:
+            print(min(a, b), max(a, b))
+)",
+                                                        &ok);
+  ASSERT_TRUE(ok) << pairs;
+  model::TNodeList& nodes = opened.Window->Project(0)->Data().Nodes();
+  const auto key = [](const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b) {
+    std::array<long, 4> k{std::lround(a.X * 100), std::lround(a.Y * 100), std::lround(b.X * 100),
+                          std::lround(b.Y * 100)};
+    if (std::pair{k[0], k[1]} > std::pair{k[2], k[3]}) k = {k[2], k[3], k[0], k[1]};
+    return k;
+  };
+  std::set<std::array<long, 4>> stored;
+  std::istringstream lines(pairs);
+  for (std::int32_t a = 0, b = 0; lines >> a >> b;) stored.insert(key(nodes.Get(a)->Coord(), nodes.Get(b)->Coord()));
+  std::set<std::array<long, 4>> drawn;
+  for (const auto& rec : opened.ActiveData().PlotData().GetPlotElementList(plot::layerGeo))
+    if (const auto* line = dynamic_cast<const plot::TPlotRecLine*>(rec.get());
+        line != nullptr && line->ElemSide() != nullptr && line->ElemSide()->FSide == model::esClusterBorder)
+      drawn.insert(key(line->StartPoint(), line->EndPoint()));
+  EXPECT_EQ(drawn, stored);
+  // Among them the line across the sand: the stored pair from (0, 11) to
+  // the toe (10, 5).
+  EXPECT_TRUE(stored.contains(key({0, 11, 0}, {10, 5, 0})));
+}
+
+TEST(EverydayPaths, TheClusterOutlinesAreThoseTheProjectStores) {
+  test_support::RunInPrivateXServer("EverydayPaths.DISABLED_TheClusterOutlinesAreThoseTheProjectStoresInChild",
+                                    "1280x900x24");
 }
 
 }  // namespace
