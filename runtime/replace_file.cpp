@@ -5,29 +5,43 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <string>
 
 namespace vrk::runtime {
 
 namespace {
 
-// The process's umask. Read from the kernel's status of the process where it
-// says it: setting the mask to learn it would give files that another thread
-// makes meanwhile no mask at all.
-mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
+// Puts "temporary" at "fileName" unless something is there; the kernel
+// checks and renames in one step. File systems without that rename get a
+// hard link, which fails on an existing name just as well.
+int RenameWithoutReplacing(const char* temporary, const char* fileName) {
+  if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, fileName, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(temporary, fileName) != 0) return -1;
+  ::unlink(temporary);
+  return 0;
 }
 
 }  // namespace
+
+unsigned CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) != 0) continue;
+    try {
+      return static_cast<unsigned>(std::stoul(line.substr(6), nullptr, 8)) & 0777u;
+    } catch (const std::exception&) {
+      break;
+    }
+  }
+  // Kernels before 4.7 do not report it: asked the old way.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
 
 unsigned ModeForReplacing(const std::string& fileName) {
   // An existing file keeps its permissions; a new one gets the usual ones.
@@ -36,14 +50,21 @@ unsigned ModeForReplacing(const std::string& fileName) {
   return 0666 & ~CurrentUmask();
 }
 
-bool ReplaceFileContents(const std::string& fileName, std::string_view bytes, std::string& error) {
+bool WriteFileContents(const std::string& fileName, std::string_view bytes, const TFileWriteOptions& options,
+                       std::string& error) {
   std::string temporary = fileName + ".XXXXXX";
+  // mkstemp makes the file 0600 and never opens one that is there already.
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
-  bool written = ::fchmod(fd, static_cast<mode_t>(ModeForReplacing(fileName))) == 0;
+  mode_t mode = 0600;
+  if (options.Mode == TWrittenFileMode::KeepExisting)
+    mode = static_cast<mode_t>(ModeForReplacing(fileName));
+  else if (options.Mode == TWrittenFileMode::Default)
+    mode = 0666 & ~static_cast<mode_t>(CurrentUmask());
+  bool written = ::fchmod(fd, mode) == 0;
   for (std::size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -53,12 +74,20 @@ bool ReplaceFileContents(const std::string& fileName, std::string_view bytes, st
   written = written && ::fsync(fd) == 0;
   const int writeErrno = errno;
   ::close(fd);
-  if (!written || ::rename(temporary.c_str(), fileName.c_str()) != 0) {
+  const auto put = [&] {
+    return options.MayReplace ? ::rename(temporary.c_str(), fileName.c_str())
+                              : RenameWithoutReplacing(temporary.c_str(), fileName.c_str());
+  };
+  if (!written || put() != 0) {
     error = std::strerror(written ? errno : writeErrno);
     ::unlink(temporary.c_str());
     return false;
   }
   return true;
+}
+
+bool ReplaceFileContents(const std::string& fileName, std::string_view bytes, std::string& error) {
+  return WriteFileContents(fileName, bytes, TFileWriteOptions{}, error);
 }
 
 }  // namespace vrk::runtime
