@@ -1,5 +1,6 @@
 #include "plot/title_drawer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "model/definitions/data_model_text_data.h"
@@ -88,18 +89,27 @@ int TTitleDrawer::LineCentre(int i) const {
   return FHeight / 2 + FVerticalSpacing - (h[0] + h[1] + h[2] + h[3]) / 2 + before + h[static_cast<std::size_t>(i)] / 2;
 }
 
-void TTitleDrawer::FitFont() {
+bool TTitleDrawer::FitFont() {
   int w = 0, h = 0;
   MeasureTitle(w, h);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return true;
+  // In pixels: at a low resolution a size in points rounds back to the
+  // same pixel height, and shrinking by points would never end.
+  TCanvasFont font = FCanvas->Font();
   const double scale = std::min(static_cast<double>(FWidth) / w, static_cast<double>(FHeight) / h);
-  FCanvas->SetFontSize(std::max(1, RoundInt(FCanvas->FontSize() * scale)));
+  font.Height = -std::max(1, RoundInt(std::abs(font.Height) * scale));
+  FCanvas->SetFont(font);
   MeasureTitle(w, h);
-  // Shrink while the title overflows the frame in either direction.
-  while ((w >= FWidth || h >= FHeight) && FCanvas->FontSize() > 4) {
-    FCanvas->SetFontSize(FCanvas->FontSize() - 1);
+  // Shrink while the title overflows the frame in either direction, down
+  // to 4 points (at least a pixel).
+  const int ppi = FCanvas->PixelsPerInch() > 0 ? FCanvas->PixelsPerInch() : 96;
+  const int smallest = std::max(1, RoundInt(4.0 * ppi / 72.0));
+  while ((w >= FWidth || h >= FHeight) && std::abs(font.Height) > smallest) {
+    font.Height = -(std::abs(font.Height) - 1);
+    FCanvas->SetFont(font);
     MeasureTitle(w, h);
   }
+  return w < FWidth && h < FHeight;
 }
 
 void TTitleDrawer::DrawToCanvas(TDrawCanvas& canvas, const TCanvasRect& titleFrame) {
@@ -130,7 +140,13 @@ void TTitleDrawer::DrawTitle() {
   canvas.SetPenColor(clBtnText);
   SetBold(true);
   const TCanvasFont saved = canvas.Font();
-  if (FScaleFont) FitFont();
+  // A title that does not fit even at the smallest size stays inside its
+  // frame.
+  FClip.reset();
+  if (FScaleFont && !FitFont()) {
+    FClip = TCanvasRect{FOffsetLeft, FOffsetTop, FOffsetLeft + FWidth, FOffsetTop + FHeight};
+    canvas.SetClipRect(FClip);
+  }
   int w = 0, h = 0;
   MeasureTitle(w, h);
   if (IsPlasticPointsTitle) {
@@ -143,6 +159,8 @@ void TTitleDrawer::DrawTitle() {
                    FTitleText[static_cast<std::size_t>(i)], pCenterXY, false, false);
     }
   }
+  if (FClip) canvas.SetClipRect(std::nullopt);
+  FClip.reset();
   TCanvasFont restored = canvas.Font();
   restored.Height = saved.Height;
   canvas.SetFont(restored);
@@ -199,9 +217,16 @@ void TTitleDrawer::DrawLegendEntry(int x, int y, int side, int shape, TColorValu
   canvas.SetBrushStyle(TBrushStyle::bsClear);
   const int tw = canvas.TextWidth(caption);
   const int tx = x + side + 5;
-  canvas.SetClipRect(TCanvasRect{tx, y - 5, tx + tw, y + side + 5});
+  TCanvasRect clip{tx, y - 5, tx + tw, y + side + 5};
+  if (FClip) {
+    clip.Left = std::max(clip.Left, FClip->Left);
+    clip.Top = std::max(clip.Top, FClip->Top);
+    clip.Right = std::min(clip.Right, FClip->Right);
+    clip.Bottom = std::min(clip.Bottom, FClip->Bottom);
+  }
+  canvas.SetClipRect(clip);
   canvas.TextOut(tx, (2 * y + side - canvas.TextHeight(caption)) / 2, caption);
-  canvas.SetClipRect(std::nullopt);
+  canvas.SetClipRect(FClip);
 }
 
 }  // namespace vrk::plot

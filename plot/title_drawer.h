@@ -2,11 +2,13 @@
 // Draws the title block of a plot: up to four lines of rich text centred in
 // a frame (line 0 bold), or, for plastic-point plots, line 0 and a small
 // legend of the plastic-point kinds shown, each with its coloured symbol.
-// On the printer the font is fitted to the frame and the frame outlined.
+// On the printer the font is fitted to the frame (a title too large for it
+// even at 4 points is drawn clipped to it) and the frame outlined.
 //
 // Owned by a view's visualization data; one drawing at a time.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "plot/draw_canvas.h"
@@ -52,7 +54,9 @@ class TTitleDrawer {
  private:
   void MeasureLine(int i);
   void MeasureTitle(int& width, int& height);
-  void FitFont();
+  // Fits the font to the frame; false when the title overflows it even at
+  // the smallest size.
+  bool FitFont();
   void DrawTitle();
   void DrawPlasticPointsTitle();
   void DrawLegendEntry(int x, int y, int side, int shape, TColorValue color, const std::string& caption);
@@ -71,6 +75,8 @@ class TTitleDrawer {
   int FHeight = 0;
   int FWidth = 0;
   bool FScaleFont = false;
+  // The frame while a title that does not fit is drawn clipped to it.
+  std::optional<TCanvasRect> FClip;
 };
 
 }  // namespace vrk::plot

@@ -159,6 +159,58 @@ TEST(TitleDrawer, PrintedFontFitsTheFrame) {
   for (const auto& t : tiny.Texts) EXPECT_EQ(std::abs(t.Font.Height), 5);
 }
 
+// Exported pictures print their title with fonts of height / 8 pixels per
+// inch: at low resolutions a size in points rounds back to the same pixel
+// height, and shrinking by points never got below its bound. The fitting
+// ends for every frame, and a title that does not fit at the smallest size
+// stays inside its frame.
+TEST(TitleDrawer, FittingEndsForEveryFrame) {
+  TTitleDrawer title;
+  title.SetTitleText(
+      {"Total displacements |u|", "Maximum value = 0.03012 m", "Minimum value = 0.000 m", "Phase_2, step 4"});
+  for (const bool plastic : {false, true}) {
+    title.IsPlasticPointsTitle = plastic;
+    title.PaintFailurePoint = plastic;
+    title.PaintTensionCutOff = plastic;
+    for (const int ppi : {1, 2, 7, 13, 19, 25, 38, 50, 96}) {
+      for (int width = 1; width <= 400; width += 33) {
+        for (int height = 1; height <= 400; height += 33) {
+          SCOPED_TRACE(std::to_string(ppi) + " ppi, " + std::to_string(width) + " x " + std::to_string(height));
+          TFakeCanvas printer(ppi, -std::max(1, ppi / 6));
+          title.DrawToPrinter(printer, {10, 20, 10 + width, 20 + height});
+          int w = 0;
+          int h = 0;
+          for (int x : title.LineWidths()) w = std::max(w, x);
+          for (int x : title.LineHeights()) h += x;
+          const bool fits = w < width && h < height;
+          for (const auto& text : printer.Texts) EXPECT_GE(std::abs(text.Font.Height), 1) << text.Text;
+          if (!fits) {
+            // Drawn within the frame only.
+            const bool clipped = !printer.ClipHistory.empty() && printer.ClipHistory.front().has_value();
+            EXPECT_TRUE(clipped);
+            if (!clipped) continue;
+            const TCanvasRect clip = *printer.ClipHistory.front();
+            EXPECT_EQ(clip.Left, 10);
+            EXPECT_EQ(clip.Top, 20);
+            EXPECT_EQ(clip.Right, 10 + width);
+            EXPECT_EQ(clip.Bottom, 20 + height);
+            // The legend's own clips stay inside the frame, and the frame's
+            // clip comes back after each.
+            for (std::size_t i = 1; i + 1 < printer.ClipHistory.size(); ++i) {
+              ASSERT_TRUE(printer.ClipHistory[i].has_value());
+              EXPECT_GE(printer.ClipHistory[i]->Left, clip.Left);
+              EXPECT_GE(printer.ClipHistory[i]->Top, clip.Top);
+              EXPECT_LE(printer.ClipHistory[i]->Right, clip.Right);
+              EXPECT_LE(printer.ClipHistory[i]->Bottom, clip.Bottom);
+            }
+          }
+          EXPECT_FALSE(printer.Clip.has_value()) << "the clip is taken back";
+        }
+      }
+    }
+  }
+}
+
 TEST(TitleDrawer, PlasticPointLegend) {
   TTitleDrawer title;
   title.SetTitleText({"Plastic points", "", "", ""});
