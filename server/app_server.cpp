@@ -1,5 +1,6 @@
 #include "server/app_server.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,16 @@ class THandlerLockHold {
   runtime::TSimpleMultiReadExclusiveWriteLock& FLock;
   TRequestHandlerLocking FLocking;
 };
+
+// Whether the "action" object of an opened request holds only keys that
+// the handler kind reads.
+bool ActionKeysKnown(const TVASRequestHandlerClass* kind, const TCDObject& request) {
+  if (kind == nullptr || !kind->RequestKeys) return true;
+  const std::vector<std::string>& keys = *kind->RequestKeys;
+  for (const auto& item : request.GetItemAs<TCDObject>("action").Items())
+    if (std::find(keys.begin(), keys.end(), item.first) == keys.end()) return false;
+  return true;
+}
 
 void AddDumpLine(std::vector<std::string>& lines, const std::string& name, const std::string& value) {
   if (!value.empty()) lines.push_back(name + "=" + value);
@@ -165,6 +176,7 @@ void TVrkAppServer::SetPassword(const std::string& value) {
     const std::lock_guard<std::mutex> lock(FSettingsLock);
     FPassword = value;
   }
+  FReplayGuard.Clear();
   if (value.empty() && Active()) SetActive(false);
 }
 
@@ -257,19 +269,27 @@ std::string TVrkAppServer::Redacted(std::string text) const {
 //
 // Status codes of the road itself:
 //   403  a password is set and the request carries URL parameters
-//   200  the first path segment names no handler: {"Response": request dump}
 //   415  no content parser takes the content type
-//   400  the content is no JSON object, names a key twice, or (with a
+//   400  the content is no JSON object or names a key twice, or (with a
 //        password) lacks "Code" or "RequestData"; a handler that finds a
 //        key twice in its answer
-//   401  the envelope does not open
+//   401  (with a password) the envelope does not open, or what it holds
+//        cannot come from a client that has the password (see
+//        TEncryptionHandlerServer::InterpretRequest, and an "action" key
+//        that the path's handler does not know), or it is a copy of a
+//        request served before (TReplayGuard)
+//   200  the first path segment names no handler: {"Response": request
+//        dump}; with a password only once the envelope opened, so that
+//        nobody without it gets anything sealed that depends on what they
+//        sent
 //   500  the handler raised: {"bugreport": crash report, password
 //        "REDACTED"}; any other exception: its message as the body
 //   503  the server stopped while the request waited for the main thread
 //   else the handler's status (200 when it sets none), status text and
 //        JSON body
-// Every answer carries the charset UTF-8 and "Cache-Control: no-cache";
-// with a password JSON bodies are enveloped.
+// The refusals before the envelope opened have fixed status texts and no
+// body. Every answer carries the charset UTF-8 and "Cache-Control:
+// no-cache"; with a password JSON bodies are enveloped.
 
 void TVrkAppServer::HandleCommandGet(const TRequestInfo& request, TResponseInfo& response) {
   try {
@@ -300,14 +320,20 @@ void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
   // The envelope of this request: its own opened message and reply code,
   // the password as it was when the request came.
   TEncryptionHandlerServer envelope(Password());
-  if (envelope.IsEncrypting() && !request.Params.empty())
+  const bool sealed = envelope.IsEncrypting();
+  if (sealed && !request.Params.empty())
     return SetStatusOnly(response, 403,
                          runtime::TranslateUiText("URL parameters are not allowed when communications are encrypted."));
   const TURIParser uri(request.URI);
   const THandlerServices services{[this] { return ServerInterfaces(); },
                                   [this](bool clear) { return Redacted(GetLastExceptionText(clear)); }};
-  std::unique_ptr<TVASRequestHandler> handler = TVASRequestHandlerRegistry::CreateHandlerFor(uri, services);
-  if (!handler) return AnswerUnknownPath(request, uri, response, envelope);
+  TVASRequestHandlerClass handlerClass;
+  const bool known = TVASRequestHandlerRegistry::FindHandlerClass(uri, handlerClass);
+  std::unique_ptr<TVASRequestHandler> handler;
+  if (!sealed) {
+    if (!known) return AnswerUnknownPath(request, uri, response, envelope);
+    handler = handlerClass.Create(uri, services);
+  }
   std::unique_ptr<TRequestContentParser> parser = TRCParserRegistry::CreateRCParserFor(request);
   if (!parser) return SetStatusOnly(response, 415, "Unsupported content-encoding of " + request.ContentType);
   std::unique_ptr<TVASContentData> content;
@@ -320,25 +346,22 @@ void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
   if (object == nullptr) return SetStatusOnly(response, 400, kSyntaxNotUnderstood);
   TVASContentData* contentToHandle = object;
   std::unique_ptr<TCDObject> opened;
-  if (envelope.IsEncrypting()) {
+  if (sealed) {
     for (const char* key : {"Code", "RequestData"})
       if (!object->HasKey(key))
         return SetStatusOnly(response, 400,
                              std::string("Request is missing \"") + key + "\" key needed for decryption.");
     std::string error;
-    bool interpreted = false;
-    try {
-      interpreted =
-          envelope.InterpretRequest(object->GetString("RequestData", ""), object->GetString("Code", ""), error);
-    } catch (const EContentDuplicateKey& repeated) {
-      return SetStatusOnly(response, 400, RepeatedKeyText(repeated.Key()));
-    }
-    if (!interpreted)
+    if (!envelope.InterpretRequest(object->GetString("RequestData", ""), object->GetString("Code", ""), error) ||
+        !ActionKeysKnown(known ? &handlerClass : nullptr, *envelope.Data()) ||
+        !FReplayGuard.Admit(envelope.RequestVector(), envelope.RequestCipherText()))
       return SetStatusOnly(response, 401,
                            runtime::TranslateUiText("The server failed to decrypt the request. This probably means the "
                                                     "password on the client does not match the one on the server."));
     opened = envelope.ExtractData();
     contentToHandle = opened.get();
+    if (!known) return AnswerUnknownPath(request, uri, response, envelope);
+    handler = handlerClass.Create(uri, services);
   }
   RunHandler(*handler, *contentToHandle, response, envelope);
 }

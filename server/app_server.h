@@ -14,10 +14,11 @@
 //
 // The request road (HandleCommandGet) takes each request from the
 // listener's connection thread to its answer; see the comment there for
-// the status codes. Handlers that must run on the main thread are handed
-// to the host's dispatcher (main_thread_dispatcher.h); the server's
-// multi-read/exclusive-write lock orders them: any number of readers, a
-// writer alone. A handler that raises is answered 500 with its crash report
+// the status codes. With a password nothing is served, an unknown path
+// neither, before the request's envelope opened to the form a client that
+// holds the password sends; a copy of a request served before is refused. Handlers that must run on the main thread are
+// handed to the host's dispatcher (main_thread_dispatcher.h); the server's multi-read/exclusive-write lock orders them:
+// any number of readers, a writer alone. A handler that raises is answered 500 with its crash report
 // (runtime::BuildExceptionReport), the password replaced by "REDACTED",
 // and the report is kept for the "exceptions" endpoint while the server is
 // active. The hidden toggle "CRASH_ON_SERVER_ERROR" (read at creation)
@@ -37,6 +38,7 @@
 #include "server/adapter_interfaces.h"
 #include "server/http_listener.h"
 #include "server/main_thread_dispatcher.h"
+#include "server/replay_guard.h"
 #include "server/request_handler.h"
 #include "server/request_info.h"
 
@@ -93,7 +95,8 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   ~TVrkAppServer() override;
 
   std::string Password() const override;
-  // Emptying the password stops a running server.
+  // Emptying the password stops a running server. The requests served
+  // before are forgotten (their copies do not open under a new password).
   void SetPassword(const std::string& value) override;
   std::string DefaultPassword() const override { return FDefaultPassword; }
   TServerPort Port() const override;
@@ -157,6 +160,7 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   mutable std::mutex FInterfacesLock;
   TServerInterfaceList FServerInterfaces;
   std::shared_ptr<IMainThreadDispatcher> FDispatcher;
+  TReplayGuard FReplayGuard;
   bool FCrashOnError = false;
   std::unique_ptr<THttpListener> FListener;
 };

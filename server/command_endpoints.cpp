@@ -46,6 +46,7 @@ class TRHCommands : public TRHQuery {
     FVASObjectRepresenter = RequireInterface<IVASObjectRepresenter>("object representer");
   }
   static const char* HandlerPathName() { return "commands"; }
+  static std::vector<std::string> RequestKeys() { return {"commands"}; }
   TRequestHandlerLocking GetRequiredLocking() const override { return TRequestHandlerLocking::rhlWrite; }
 
  protected:
@@ -153,6 +154,7 @@ class TRHEnvironment : public TRHCustom {
  public:
   using TRHCustom::TRHCustom;
   static const char* HandlerPathName() { return "environment"; }
+  static std::vector<std::string> RequestKeys() { return {"name", "filename"}; }
   TRequestHandlerLocking GetRequiredLocking() const override { return TRequestHandlerLocking::rhlWrite; }
 
  protected:
@@ -198,6 +200,7 @@ class TRHTokenizer : public TRHQuery {
  public:
   using TRHQuery::TRHQuery;
   static const char* HandlerPathName() { return "tokenizer"; }
+  static std::vector<std::string> RequestKeys() { return {"tokenize"}; }
   TRequestHandlerLocking GetRequiredLocking() const override { return TRequestHandlerLocking::rhlNone; }
 
  protected:
@@ -218,6 +221,7 @@ class TRHExceptions : public TVASRequestHandler {
  public:
   using TVASRequestHandler::TVASRequestHandler;
   static const char* HandlerPathName() { return "exceptions"; }
+  static std::vector<std::string> RequestKeys() { return {"name"}; }
 
  protected:
   void DoHandle(TVASContentData& content) override {

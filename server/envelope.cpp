@@ -83,21 +83,54 @@ bool TEncryptionHandlerServer::InterpretRequest(const std::string& requestData, 
                                                 std::string& error) {
   error.clear();
   FData.reset();
-  const std::string json = IsEncrypting() ? DecryptText(requestData, code, FKey) : requestData;
-  std::unique_ptr<TCDObject> request = ParseObject(json);
+  FRequestVector.clear();
+  FRequestCipherText.clear();
+  if (!IsEncrypting()) {
+    std::unique_ptr<TCDObject> request = ParseObject(requestData);
+    if (!request) {
+      error = "Invalid content for RequestData";
+      return false;
+    }
+    FData = std::move(request);
+    return true;
+  }
+  std::string cipherBytes;
+  std::string vectorBytes;
+  std::unique_ptr<TCDObject> request;
+  if (Base64Decode(requestData, cipherBytes) && !cipherBytes.empty() && cipherBytes.size() % 8 == 0 &&
+      Base64Decode(code, vectorBytes) && vectorBytes.size() == 8) {
+    const TEnvelopeCipher cipher = MakeEnvelopeCipher(FKey, vectorBytes);
+    const std::string plain = BlowfishCbcDecrypt(cipher.Key, cipher.Vector, cipherBytes);
+    // Not trimmed: the blanks of the padding are JSON's own white space,
+    // any other byte around the object makes it no JSON. The parser would
+    // take a zero byte for the end of the text; JSON has none.
+    if (plain.find('\0') == std::string::npos) {
+      try {
+        request = ParseObject(plain);
+      } catch (const EContentDuplicateKey&) {
+        request.reset();
+      }
+    }
+  }
   if (!request) {
     error = "Invalid content for RequestData";
     return false;
   }
-  if (IsEncrypting()) {
-    if (!request->HasKey("ReplyCode")) {
-      error = "Missing: ReplyCode";
-      return false;
-    }
-    FReplyCode = request->GetString("ReplyCode", "");
-    request->RemoveKey("ReplyCode");
+  if (!request->HasKey("ReplyCode")) {
+    error = "Missing: ReplyCode";
+    return false;
   }
+  const auto* replyCode = dynamic_cast<const TCDSimpleValue*>(&request->GetItem("ReplyCode"));
+  if (request->Count() != 2 || replyCode == nullptr || replyCode->Kind() != TCDSimpleValue::TKind::String ||
+      !request->HasKey("action") || dynamic_cast<const TCDObject*>(&request->GetItem("action")) == nullptr) {
+    error = "Unexpected content in RequestData";
+    return false;
+  }
+  FReplyCode = replyCode->AsString();
+  request->RemoveKey("ReplyCode");
   FData = std::move(request);
+  FRequestVector = std::move(vectorBytes);
+  FRequestCipherText = std::move(cipherBytes);
   return true;
 }
 

@@ -15,6 +15,12 @@
 // tell that the answer belongs to its request. Without a password requests
 // and answers are the plain JSON objects.
 //
+// The envelope has no check of its own that a message is whole: a server
+// that opened whatever decrypts to some JSON object would take pieces cut
+// from its own sealed answers. So the server opens only the exact form a
+// client that holds the password sends (see InterpretRequest), and the
+// server object refuses a copy of a request it served (replay_guard.h).
+//
 // One envelope object holds the state of one message exchange (the opened
 // message and its reply code). The server shares only the password between
 // requests: every request opens its own TEncryptionHandlerServer.
@@ -73,13 +79,30 @@ class TEncryptionHandlerServer : public TEncryptionHandler {
   // Opens a request: "requestData" (the Base64 ciphertext with a key, the
   // JSON text without) and "code" (the Base64 vector). On success Data()
   // holds the request object without its "ReplyCode"; false with "error"
-  // ("Invalid content for RequestData", "Missing: ReplyCode") otherwise. A
-  // request that names a key twice raises EContentDuplicateKey.
+  // ("Invalid content for RequestData", "Missing: ReplyCode", "Unexpected
+  // content in RequestData") otherwise.
+  //
+  // With a key only what a client holding the password sends is opened: a
+  // vector of 8 bytes, a ciphertext of whole blocks, and a text that is one
+  // JSON object (blanks around it, no other bytes) holding exactly "action"
+  // (an object) and "ReplyCode" (a text). Everything else, a key named
+  // twice too, is refused the same way: the request did not come from such
+  // a client. Without a key a request that names a key twice raises
+  // EContentDuplicateKey.
   bool InterpretRequest(const std::string& requestData, const std::string& code, std::string& error);
   // The answer body: the JSON text of the object without a key; with one,
   // the envelope of the object with the request's reply code added (an
   // object that holds "ReplyCode" already keeps its own).
   std::string BuildResponse(TCDObject& response) const;
+
+  // The vector and the ciphertext bytes of the last request opened with a
+  // key (empty otherwise): what tells one sealed request from another.
+  const std::string& RequestVector() const { return FRequestVector; }
+  const std::string& RequestCipherText() const { return FRequestCipherText; }
+
+ private:
+  std::string FRequestVector;
+  std::string FRequestCipherText;
 };
 
 class TEncryptionHandlerClient : public TEncryptionHandler {

@@ -39,6 +39,7 @@ class TRHQueryMemberNames : public TRHQuery {
  public:
   using TRHQuery::TRHQuery;
   static const char* HandlerPathName() { return "members"; }
+  static std::vector<std::string> RequestKeys() { return {"members"}; }
   TRequestHandlerLocking GetRequiredLocking() const override { return TRequestHandlerLocking::rhlRead; }
 
  protected:
@@ -96,6 +97,7 @@ class TRHQueryObjectByName : public TRHQuery {
  public:
   using TRHQuery::TRHQuery;
   static const char* HandlerPathName() { return "namedobjects"; }
+  static std::vector<std::string> RequestKeys() { return {"namedobjects"}; }
   TRequestHandlerLocking GetRequiredLocking() const override { return TRequestHandlerLocking::rhlRead; }
 
  protected:
@@ -135,6 +137,7 @@ class TRHQueryPropertyValues : public TRHQuery {
     FVASObjectRepresenter = RequireInterface<IVASObjectRepresenter>("object representer");
   }
   static const char* HandlerPathName() { return "propertyvalues"; }
+  static std::vector<std::string> RequestKeys() { return {"propertyvalues"}; }
   TRequestHandlerLocking GetRequiredLocking() const override { return TRequestHandlerLocking::rhlRead; }
 
  protected:
@@ -227,6 +230,7 @@ class TRHEnumeration : public TRHQuery {
  public:
   using TRHQuery::TRHQuery;
   static const char* HandlerPathName() { return "enumeration"; }
+  static std::vector<std::string> RequestKeys() { return {"enumeration"}; }
   TRequestHandlerLocking GetRequiredLocking() const override { return TRequestHandlerLocking::rhlRead; }
 
  protected:
@@ -277,6 +281,7 @@ class TRHQueryListable : public TRHQuery {
     FVASObjectRepresenter = RequireInterface<IVASObjectRepresenter>("object representer");
   }
   static const char* HandlerPathName() { return "list"; }
+  static std::vector<std::string> RequestKeys() { return {"listqueries"}; }
   TRequestHandlerLocking GetRequiredLocking() const override { return TRequestHandlerLocking::rhlRead; }
 
  protected:

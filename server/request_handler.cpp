@@ -29,8 +29,10 @@ THandlerRegistryData& HandlerRegistry() {
   return data;
 }
 
-// The best kind for the URI, copied out of the registry's lock.
-bool FindHandlerClass(const TURIParser& uri, TVASRequestHandlerClass& found) {
+}  // namespace
+
+// Copied out of the registry's lock.
+bool TVASRequestHandlerRegistry::FindHandlerClass(const TURIParser& uri, TVASRequestHandlerClass& found) {
   THandlerRegistryData& data = HandlerRegistry();
   const std::lock_guard<std::mutex> lock(data.Lock);
   const TVASRequestHandlerClass* best = nullptr;
@@ -51,6 +53,8 @@ bool FindHandlerClass(const TURIParser& uri, TVASRequestHandlerClass& found) {
   found = *best;
   return true;
 }
+
+namespace {
 
 // Object values nest (a property whose value is a property ...); a cycle
 // would never end, so descriptions stop at this depth.

@@ -20,8 +20,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "objectmodel/tagged_value.h"
 #include "server/adapter_interfaces.h"
@@ -138,6 +140,11 @@ class TRHQuery : public TRHCustom {
 // One kind of handler in the registry.
 struct TVASRequestHandlerClass {
   std::string PathName;
+  // The keys a request of this kind may hold in its "action" object; an
+  // enveloped request with any other is refused before it is handled (it
+  // cannot come from a client that holds the password). Nothing: not
+  // checked.
+  std::optional<std::vector<std::string>> RequestKeys;
   // 0 for a match, a positive number for a weaker one, -1 for none.
   std::function<int(const TURIParser& uri)> GetMatchScore;
   std::function<std::unique_ptr<TVASRequestHandler>(const TURIParser& uri, THandlerServices services)> Create;
@@ -149,11 +156,14 @@ class TVASRequestHandlerRegistry {
   static void Register(TVASRequestHandlerClass handlerClass);
   static void Unregister(const std::string& pathName);
   static void Clear();
-  // T has a static HandlerPathName() and the constructor of the base.
+  // T has a static HandlerPathName(), a static RequestKeys() and the
+  // constructor of the base.
   template <class T>
   static void RegisterClass();
   // The path name of the best kind for the URI ("" when none).
   static std::string GetHandlerClassFor(const TURIParser& uri);
+  // The best kind for the URI, copied; false when none matches.
+  static bool FindHandlerClass(const TURIParser& uri, TVASRequestHandlerClass& found);
   // A handler of the best kind, or nil; its constructor's errors pass on.
   static std::unique_ptr<TVASRequestHandler> CreateHandlerFor(const TURIParser& uri, const THandlerServices& services);
 };
@@ -200,7 +210,8 @@ std::shared_ptr<I> TRHCustom::RequireInterface(const char* kindName) const {
 template <class T>
 void TVASRequestHandlerRegistry::RegisterClass() {
   const std::string name = T::HandlerPathName();
-  Register({name, [name](const TURIParser& uri) { return TVASRequestHandler::PathMatches(uri, name) ? 0 : -1; },
+  Register({name, T::RequestKeys(),
+            [name](const TURIParser& uri) { return TVASRequestHandler::PathMatches(uri, name) ? 0 : -1; },
             [](const TURIParser& uri, THandlerServices services) -> std::unique_ptr<TVASRequestHandler> {
               return std::make_unique<T>(uri, std::move(services));
             }});

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <set>
+#include <tuple>
 
 #include "server/content_json.h"
 #include "server/crypto.h"
@@ -253,6 +254,78 @@ TEST(Envelope, BrokenOrForeignEnvelopesOpenToNothing) {
   TCDObject object;
   object.AddInteger("n", 1);
   EXPECT_EQ(plain.BuildResponse(object), "{\"n\":1}");
+}
+
+// The ciphertext of "plain" (padded with blanks) under "password" and the
+// vector, both as Base64.
+std::pair<std::string, std::string> Sealed(const std::string& password, std::string plain,
+                                           const std::string& vector = "8 bytes!") {
+  if (plain.size() % 8 != 0) plain.append(8 - plain.size() % 8, ' ');
+  const TEnvelopeCipher cipher = MakeEnvelopeCipher(password, vector);
+  return {Base64Encode(BlowfishCbcEncrypt(cipher.Key, cipher.Vector, plain)), Base64Encode(vector)};
+}
+
+// With a key only the form a client holding the password sends opens: a
+// piece cut from a sealed answer, or bytes a forger could flip, do not.
+TEST(Envelope, OnlyTheFormOfAClientRequestOpens) {
+  struct TCase {
+    const char* What;
+    std::string Plain;
+    const char* Error;  // nullptr: opens
+  };
+  const char* const invalid = "Invalid content for RequestData";
+  const char* const unexpected = "Unexpected content in RequestData";
+  const TCase cases[] = {
+      {"a request", R"({"action":{"name":"getlast"},"ReplyCode":"{R}"})", nullptr},
+      {"the reply code first, blanks around", " \n{\"ReplyCode\": \"r\", \"action\": {}}\t ", nullptr},
+      {"a sealed answer", R"({"exceptions":[""],"ReplyCode":"{R}"})", unexpected},
+      {"an answer's key beside the request", R"({"action":{},"Response":"x","ReplyCode":"r"})", unexpected},
+      {"no action", R"({"ReplyCode":"r"})", unexpected},
+      {"an action that is no object", R"({"action":["getlast"],"ReplyCode":"r"})", unexpected},
+      {"a reply code that is no text", R"({"action":{},"ReplyCode":7})", unexpected},
+      {"no reply code", R"({"action":{}})", "Missing: ReplyCode"},
+      {"a reply code twice", R"({"action":{},"ReplyCode":"r","ReplyCode":"s"})", invalid},
+      {"an array", R"([{"action":{},"ReplyCode":"r"}])", invalid},
+      {"zero bytes as padding", std::string(R"({"action":{},"ReplyCode":"r"})") + std::string(3, '\0'), invalid},
+      {"anything after a zero byte", std::string(R"({"action":{},"ReplyCode":"r"})") + std::string(1, '\0') + "\x93z",
+       invalid},
+      {"a control byte in front", "\x01{\"action\":{},\"ReplyCode\":\"r\"}", invalid},
+      {"bytes that are no UTF-8", "{\"action\":{},\"ReplyCode\":\"\xff\xfe\"}", invalid},
+      {"two objects", R"({"action":{},"ReplyCode":"r"}{})", invalid},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const auto [data, vector] = Sealed("right", c.Plain);
+    TEncryptionHandlerServer server("right");
+    std::string error;
+    const bool opened = server.InterpretRequest(data, vector, error);
+    EXPECT_EQ(opened, c.Error == nullptr) << error;
+    if (c.Error == nullptr) {
+      EXPECT_EQ(server.Data()->GetKeys(), std::vector<std::string>{"action"});
+      EXPECT_EQ(server.RequestVector(), "8 bytes!");
+      EXPECT_FALSE(server.RequestCipherText().empty());
+    } else {
+      EXPECT_EQ(error, c.Error);
+      EXPECT_EQ(server.Data(), nullptr);
+      EXPECT_TRUE(server.RequestVector().empty());
+    }
+  }
+  // The vector is 8 bytes, the ciphertext whole blocks, both in Base64.
+  const auto [data, vector] = Sealed("right", R"({"action":{},"ReplyCode":"r"})");
+  std::string cipher;
+  ASSERT_TRUE(Base64Decode(data, cipher));
+  for (const auto& [what, badData, badVector] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"a vector of 7 bytes", data, Base64Encode("7 bytes")},
+           {"a vector of 9 bytes", data, Base64Encode("9 bytes!!")},
+           {"no vector", data, ""},
+           {"a vector that is no Base64", data, "8 bytes!"},
+           {"a block cut in two", Base64Encode(cipher.substr(0, cipher.size() - 4)), vector},
+           {"no ciphertext", "", vector}}) {
+    TEncryptionHandlerServer server("right");
+    std::string error;
+    EXPECT_FALSE(server.InterpretRequest(badData, badVector, error)) << what;
+    EXPECT_EQ(error, invalid) << what;
+  }
 }
 
 TEST(Envelope, ANewRequestGetsAFreshReplyCodeAndAnswersOpenOnlyForIt) {

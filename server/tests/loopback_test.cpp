@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "server/machine_code.h"
 #include "server/tests/python_support.h"
 #include "server/tests/server_test_support.h"
 
@@ -124,6 +125,23 @@ TEST_F(LoopbackTest, AClientSeesEachStatusWithItsReasonPhrase) {
   RunChecks({"road", PortText(), kLoopbackPassword});
   Server->SetCrashOnError(true);
   RunChecks({"crash", PortText(), kLoopbackPassword});
+}
+
+// Without the password nothing gets through, to an unknown path neither,
+// and nothing sealed comes back: the refusals carry no body and read the
+// same whatever was sent. Copies of a served request and pieces of a
+// sealed answer are refused; the command of a request runs once.
+TEST_F(LoopbackTest, OnlyAClientWithThePasswordGetsThrough) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  const std::string derived = MakeDefaultServerPassword("GORVAN 2D", "host", "0000-0000-0000-0000");
+  std::string feedback;
+  ASSERT_TRUE(RunChecks({"authentication", PortText(), kLoopbackPassword, derived, "sum 1 2"}, &feedback));
+  EXPECT_EQ(Adapters->Commands, (std::vector<std::string>{"sum 1 2", "sum 1 2"}))
+      << "two requests sealed the right way, each run once";
+  std::unique_ptr<TVASContentData> answer = TCSJSON::CreateContentDataFromString(feedback);
+  EXPECT_TRUE(ContentAs<TCDObject>(*answer).GetItemAs<TCDSimpleValue>("success").BooleanValue()) << feedback;
 }
 
 TEST_F(LoopbackTest, OneConnectionTooManyIsAnswered503) {

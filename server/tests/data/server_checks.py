@@ -7,6 +7,17 @@ http.client and pycryptodome: what a client program sees.
                             enveloped answers, crash reports without the
                             password, the body and connection limits.
   crash PORT PASSWORD       with "CRASH_ON_SERVER_ERROR": the message alone.
+  authentication PORT PASSWORD DERIVED COMMAND
+                            what a client without the password gets: the
+                            derived password DERIVED is refused; a request
+                            to any path, an unknown one too, without a valid
+                            envelope gets 401 (400 without "Code") with no
+                            body and a reason that does not depend on the
+                            request; an envelope cut from an earlier answer
+                            and a copy of a served one are refused. COMMAND
+                            is sealed twice the right way and sent as copies
+                            four times more: it must run twice (the caller
+                            counts); prints the feedback of the first run.
   load PORT PASSWORD THREADS COUNT
                             COUNT enveloped requests spread over THREADS
                             connections at once; every answer must have its
@@ -132,9 +143,9 @@ def road(port, password):
     response, body = client.raw("POST", "/exceptions", json.dumps({"Code": "AAAAAAAAAAA=", "RequestData": "AAAA"}).encode())
     expect("ciphertext not a multiple of 8", response, 401)
 
-    # A path without handler is answered before the envelope is opened: its
-    # answer carries no reply code of the request.
-    response, opened = client.call("/", {"action": {}}, check_reply=False)
+    # A path without handler is answered once the envelope opened, with the
+    # reply code of the request.
+    response, opened = client.call("/", {"action": {}})
     expect("no handler", response, 200, "OK")
     if not opened or not opened.get("Response", "").startswith("Default handler"):
         complain(f"no handler: {opened!r}")
@@ -159,8 +170,9 @@ def road(port, password):
     if "REDACTED" not in opened["exceptions"][0] or password in opened["exceptions"][0]:
         complain(f"exceptions: {opened!r}")
 
+    # HEAD and GET carry no envelope.
     response, body = client.raw("HEAD", "/")
-    if response.status != 200 or body:
+    if response.status != 400 or body:
         complain(f"HEAD: {response.status} with {len(body)} body bytes")
     response, body = client.raw("PUT", "/commands", b"{}")
     if response.status != 501:
@@ -197,6 +209,97 @@ def other_addresses():
     except OSError:
         pass
     return sorted(addresses)
+
+
+DECRYPT_FAILED = ("The server failed to decrypt the request. This probably means the password on the client does "
+                  "not match the one on the server.")
+
+
+def b64(data):
+    return base64.b64encode(data).decode()
+
+
+def sealed_bytes(password, text):
+    """The vector and ciphertext of a text, padded with blanks like a client pads it."""
+    raw = text.encode("utf-8")
+    raw += b" " * ((-len(raw)) % 8)
+    iv = os.urandom(8)
+    return iv, Blowfish.new(key_bytes(password), Blowfish.MODE_CBC, iv=iv).encrypt(raw)
+
+
+def refused(what, response, body, status=401, reason=DECRYPT_FAILED):
+    """A refusal before the envelope opened: the fixed status line, no body."""
+    if response.status != status or response.reason != reason or body:
+        complain(f"{what}: {response.status} {response.reason!r} with {len(body)} body bytes, "
+                 f"expected {status} {reason!r} without a body")
+    return (response.status, response.reason, body)
+
+
+def authentication(port, password, derived, command):
+    client = Client(port, password)
+    action = {"action": {"commands": [command]}}
+
+    # The password every program on the computer can derive opens nothing.
+    response, body = client.raw("POST", "/commands", seal(derived, dict(action, ReplyCode="{d}")))
+    refused("the derived password", response, body)
+
+    # Requests without a valid envelope, to known and unknown paths alike:
+    # the same answer whatever was sent.
+    garbage = json.dumps({"Code": b64(os.urandom(8)), "RequestData": b64(os.urandom(48))})
+    foreign = seal(password + "-not", {"action": {"name": "peeklast"}, "ReplyCode": "x"})
+    right = json.loads(seal(password, {"action": {}, "ReplyCode": "r"}))
+    short_vector = json.dumps({"Code": b64(b"1234"), "RequestData": right["RequestData"]})
+    answers = set()
+    for path in ["/notahandler", "/../../etc/passwd", "*", "/", "/commands", "/exceptions", "/%2e%2e/x?"]:
+        for name, sent in [("garbage", garbage), ("another password", foreign), ("a short vector", short_vector)]:
+            response, body = client.raw("POST", path, sent)
+            answers.add(refused(f"{path} with {name}", response, body))
+        response, body = client.raw("POST", path, json.dumps({"RequestData": "AAAA"}))
+        refused(f"{path} without Code", response, body, 400, 'Request is missing "Code" key needed for decryption.')
+    if len(answers) != 1:
+        complain(f"the refusals differ: {answers!r}")
+
+    # An answer of the server is no request: neither whole nor cut.
+    response, body = client.raw("POST", "/exceptions", seal(password, {"action": {"name": "peeklast"}, "ReplyCode": "r"}))
+    expect("an answer to cut", response, 200, "OK")
+    outer = json.loads(body)
+    iv, data = base64.b64decode(outer["Code"]), base64.b64decode(outer["Response"])
+    plain = Blowfish.new(key_bytes(password), Blowfish.MODE_CBC, iv=iv).decrypt(data)
+    # A vector that turns the answer's first block into the start of a request.
+    forged_iv = bytes(a ^ b ^ c for a, b, c in zip(iv, plain[:8], b'{"action'))
+    cuts = [("the whole answer", iv, data), ("its first block rewritten", forged_iv, data),
+            ("its blocks from the second on", data[:8], data[8:]), ("its first blocks", iv, data[:16])]
+    for path in ["/exceptions", "/commands", "/notahandler"]:
+        for name, vector, blocks in cuts:
+            response, body = client.raw("POST", path, json.dumps({"Code": b64(vector), "RequestData": b64(blocks)}))
+            refused(f"{path}: {name}", response, body)
+
+    # The command, sealed the right way: it runs; copies of it do not.
+    text = json.dumps(dict(action, ReplyCode="{" + str(uuid.uuid4()).upper() + "}"))
+    iv, data = sealed_bytes(password, text)
+    envelope = json.dumps({"Code": b64(iv), "RequestData": b64(data)})
+    response, body = client.raw("POST", "/commands", envelope)
+    expect("the command", response, 200, "OK")
+    feedback = unseal(password, body)["commands"][0]["feedback"]
+    for copy in range(2):
+        response, body = client.raw("POST", "/commands", envelope)
+        refused(f"copy {copy + 1} of the command", response, body)
+    # Another request of the same command, with blanks in front. Sent to an
+    # endpoint that reads other keys it is refused (and not counted as
+    # served); then it runs. A vector that turns the blanks into tabs opens
+    # to the same request: a copy too.
+    iv, data = sealed_bytes(password, " " * 8 + text)
+    envelope = json.dumps({"Code": b64(iv), "RequestData": b64(data)})
+    response, body = client.raw("POST", "/exceptions", envelope)
+    refused("the command to the exceptions endpoint", response, body)
+    response, body = client.raw("POST", "/commands", envelope)
+    expect("the command with blanks in front", response, 200, "OK")
+    tabs = bytes(b ^ (32 ^ 9) for b in iv)
+    response, body = client.raw("POST", "/commands", json.dumps({"Code": b64(tabs), "RequestData": b64(data)}))
+    refused("the same command under another vector", response, body)
+    response, body = client.raw("POST", "/commands", envelope)
+    refused("copy 3 of the command", response, body)
+    print(json.dumps(feedback))
 
 
 def crash(port, password):
@@ -374,6 +477,8 @@ def main():
         road(port, password)
     elif mode == "crash":
         crash(port, password)
+    elif mode == "authentication":
+        authentication(port, password, sys.argv[4], sys.argv[5])
     elif mode == "load":
         load(port, password, int(sys.argv[4]), int(sys.argv[5]))
     elif mode == "phases":
