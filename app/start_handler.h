@@ -69,20 +69,42 @@ std::filesystem::path BugReportFolder();
 // Deletes the bug-report folder (DeleteDirectoryTree).
 void ClearBugReportFolder();
 
-// The scripting server's default password, derived at every call from the
-// application name, the computer name (at most 15 characters) and this
-// machine's code (server/machine_code.h); never stored, logged or shown.
-// Raises std::system_error when the computer name cannot be read.
+// The password this computer's machine code gives (server/machine_code.h),
+// derived at every call from the application name, the computer name (at
+// most 15 characters) and the machine code. Every program on the computer
+// can compute it, so the server never takes it as its password. Raises
+// std::system_error when the computer name cannot be read.
 std::string DefaultServerPassword(const std::string& applicationName);
 std::string DerivedServerPassword(const std::string& applicationName, const std::string& computerName,
                                   const std::string& machineCode);
-// The password the user chose (the per-user setting), when there is one.
-std::optional<std::string> StoredServerPassword();
-// The scripting server's password: the per-user setting "Password" under
-// "\Software\Gorvan\Output\Server" when present, else the default one.
-std::string ServerPassword(const std::string& applicationName);
-// Keeps a password the user chose as the per-user setting; the default
-// password is never written: choosing it removes the setting.
-void StoreServerPassword(const std::string& password, bool isDefault);
+
+// The file that keeps the scripting server's password for this user, where
+// a client program reads it: "server-password" beside the per-user settings
+// (runtime::TUserRegistry::DefaultFile(), normally
+// "$XDG_CONFIG_HOME/Gorvan/server-password"), the password alone on its
+// line, mode 0600 (readable by its user only).
+std::filesystem::path ServerPasswordFile();
+
+// Why "password" cannot be the server's password, or "" when it can: it is
+// empty, holds a control character, or is the derived one of this computer
+// for "applicationName".
+std::string ServerPasswordRefusal(const std::string& applicationName, const std::string& password);
+
+// The server's password when the program starts:
+// - the one in the password file;
+// - else one the user chose in an earlier version (the per-user setting
+//   "Password" under "\Software\Gorvan\Output\Server"), moved into the
+//   file; the setting goes once the file holds it;
+// - else (no file, an empty one, or a password refused) a new random one
+//   (server/random_password.h), kept in the file.
+// A file that cannot be read is left as it is: the answer is then empty
+// (the server cannot start until the user sets a password) and "error"
+// names the file and the reason; so it does for a new password that could
+// not be kept (the password then works for this session only).
+std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error);
+
+// Keeps "password" in the password file (written through a temporary file
+// and a rename, mode 0600); false with the file and the reason in "error".
+bool StoreServerPassword(const std::string& password, std::string& error);
 
 }  // namespace vrk::app

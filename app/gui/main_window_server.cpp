@@ -1,6 +1,7 @@
 // The main window's remote-scripting server: made inactive with the window,
-// with the default password of this computer (or the password the user
-// chose, kept per user); its adapters answer for the active project
+// with the password kept for this user in the password file (a random one
+// made on the first start, or the one the user chose; see
+// ServerPasswordAtStart); its adapters answer for the active project
 // through that project's interpreter; its window "Configure remote
 // scripting server" and the Python tools of the Expert menu start it. The
 // caption shows while it runs.
@@ -23,6 +24,7 @@
 #include "server/app_server.h"
 #include "server/gui/server_config_form.h"
 #include "server/interpreter_adapter.h"
+#include "server/random_password.h"
 
 namespace vrk::app {
 
@@ -32,6 +34,8 @@ struct TQovOutMainForm::TServerParts {
   std::unique_ptr<server::TVrkAppServer> Server;
   QPointer<server::gui::TfrmConfigureServer> Form;
   std::unique_ptr<gui::TPythonMenu> Python;
+  // Why the password could not be read or kept at the start.
+  std::string PasswordError;
 };
 
 void TQovOutMainForm::TServerPartsDeleter::operator()(TServerParts* parts) const {
@@ -51,17 +55,9 @@ void TQovOutMainForm::CreateScriptingServer() {
   TServerParts& parts = *FServerParts;
   const TStartValues& start = StartValues();
   parts.Dispatcher = std::make_shared<gui::TQtMainThreadDispatcher>();
-  std::string defaultPassword;
-  try {
-    defaultPassword = DefaultServerPassword(start.ApplicationName);
-  } catch (const std::exception&) {
-    // Without a computer name there is no default: the server starts once
-    // the user sets a password.
-  }
-  parts.Server = std::make_unique<server::TVrkAppServer>(start.ApplicationName, start.ModuleName,
-                                                         server::TVrkAppServer::DefaultServerPort(), defaultPassword,
-                                                         parts.Dispatcher);
-  if (const std::optional<std::string> stored = StoredServerPassword()) parts.Server->SetPassword(*stored);
+  const std::string password = ServerPasswordAtStart(start.ApplicationName, parts.PasswordError);
+  parts.Server = std::make_unique<server::TVrkAppServer>(
+      start.ApplicationName, start.ModuleName, server::TVrkAppServer::DefaultServerPort(), password, parts.Dispatcher);
 
   server::TInterpreterAdapterHost host;
   host.ActiveInterpreter = [this]() -> commands::TVrkInterpreter* {
@@ -126,13 +122,30 @@ gui::TPythonMenu* TQovOutMainForm::PythonToolsMenu() const {
 void TQovOutMainForm::ShowServerConfiguration() {
   TServerParts& parts = *FServerParts;
   if (parts.Form.isNull()) {
-    parts.Form = new server::gui::TfrmConfigureServer(
-        *parts.Server, server::gui::TServerConfigHooks{[this](const std::string& password, bool isDefault) {
-          StoreServerPassword(password, isDefault);
-          if (FServerParts->Python) FServerParts->Python->SetPassword(password);
-          UpdateCaption();
-        }},
-        this);
+    server::gui::TServerConfigHooks hooks;
+    const std::string applicationName = StartValues().ApplicationName;
+    hooks.KeepPassword = [applicationName](const std::string& password) {
+      std::string refusal = ServerPasswordRefusal(applicationName, password);
+      if (refusal.empty()) StoreServerPassword(password, refusal);
+      return refusal;
+    };
+    hooks.NewPassword = [](std::string& error) -> std::string {
+      std::string password;
+      try {
+        password = server::MakeRandomServerPassword();
+      } catch (const std::exception& failure) {
+        error = failure.what();
+        return {};
+      }
+      return StoreServerPassword(password, error) ? password : std::string();
+    };
+    hooks.PasswordChanged = [this](const std::string& password) {
+      if (FServerParts->Python) FServerParts->Python->SetPassword(password);
+      UpdateCaption();
+    };
+    hooks.PasswordFile = ServerPasswordFile().string();
+    hooks.PasswordError = parts.PasswordError;
+    parts.Form = new server::gui::TfrmConfigureServer(*parts.Server, std::move(hooks), this);
     parts.Form->setWindowFlag(Qt::Window);
   }
   parts.Form->RefreshState();

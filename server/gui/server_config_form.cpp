@@ -1,8 +1,10 @@
 #include "server/gui/server_config_form.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,13 +100,24 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
   FStrength->setObjectName("PasswordStrength");
   FShowPassword = new QCheckBox(Tr("Show password"), passwordGroup);
   FShowPassword->setObjectName("ShowPassword");
+  FCopyPassword = NewButton("C&opy password", "CopyPassword", passwordGroup);
   FSetPassword = NewButton("Set &password", "SetPassword", passwordGroup);
-  FDefaultPassword = NewButton("Use &default password", "DefaultPassword", passwordGroup);
-  passwordLayout->addWidget(FPassword, 0, 0, 1, 2);
-  passwordLayout->addWidget(FStrength, 0, 2);
+  FNewPassword = NewButton("&New random password", "NewPassword", passwordGroup);
+  FPasswordNote = new QLabel(passwordGroup);
+  FPasswordNote->setObjectName("PasswordNote");
+  FPasswordNote->setWordWrap(true);
+  FPasswordNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (!FHooks.PasswordFile.empty())
+    FPasswordNote->setText(Tr("A client program reads the password from the file %1, which only you can read.")
+                               .arg(QString::fromStdString(FHooks.PasswordFile)));
+  FPasswordNote->setVisible(!FHooks.PasswordFile.empty());
+  passwordLayout->addWidget(FPassword, 0, 0, 1, 3);
+  passwordLayout->addWidget(FStrength, 0, 3);
   passwordLayout->addWidget(FShowPassword, 1, 0);
-  passwordLayout->addWidget(FSetPassword, 1, 1);
-  passwordLayout->addWidget(FDefaultPassword, 1, 2);
+  passwordLayout->addWidget(FCopyPassword, 1, 1);
+  passwordLayout->addWidget(FSetPassword, 1, 2);
+  passwordLayout->addWidget(FNewPassword, 1, 3);
+  passwordLayout->addWidget(FPasswordNote, 2, 0, 1, 4);
   layout->addWidget(passwordGroup);
 
   auto* stateGroup = new QGroupBox(Tr("Current state"), this);
@@ -140,14 +153,36 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
           [this] { FPort->setValue(TVrkAppServer_Virtual::DefaultServerPort()); });
   connect(FStart, &QPushButton::clicked, this, [this] { StartServer(); });
   connect(FStop, &QPushButton::clicked, this, [this] { StopServer(); });
-  connect(FPassword, &QLineEdit::textChanged, this,
-          [this](const QString& text) { FStrength->setText(Tr(PasswordStrengthText(text.toStdString()).c_str())); });
+  connect(FPassword, &QLineEdit::textChanged, this, [this] { UpdatePasswordControls(); });
   connect(FShowPassword, &QCheckBox::toggled, this,
           [this](bool shown) { FPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
-  connect(FSetPassword, &QPushButton::clicked, this, [this] { ApplyPassword(false); });
-  connect(FDefaultPassword, &QPushButton::clicked, this, [this] { ApplyPassword(true); });
+  connect(FCopyPassword, &QPushButton::clicked, this,
+          [this] { QGuiApplication::clipboard()->setText(QString::fromStdString(FServer.Password())); });
+  connect(FSetPassword, &QPushButton::clicked, this, [this] {
+    ApplyTypedPassword();
+    RefreshState();
+  });
+  connect(FNewPassword, &QPushButton::clicked, this, [this] { MakeNewPassword(); });
   connect(close, &QPushButton::clicked, this, &QDialog::close);
+  FPasswordError = FHooks.PasswordError;
+  ShowCurrentPassword();
   RefreshState();
+}
+
+void TfrmConfigureServer::ShowCurrentPassword() {
+  FPassword->setText(QString::fromStdString(FServer.Password()));
+  UpdatePasswordControls();
+}
+
+void TfrmConfigureServer::UpdatePasswordControls() {
+  const std::string typed = FPassword->text().toStdString();
+  const std::string current = FServer.Password();
+  // The password there will be: the typed one once set, else the one in
+  // use. So the label never says "no password" while one is configured.
+  FStrength->setText(Tr(PasswordStrengthText(typed.empty() ? current : typed).c_str()));
+  FSetPassword->setEnabled(!typed.empty() && typed != current);
+  FCopyPassword->setEnabled(!current.empty());
+  FNewPassword->setEnabled(static_cast<bool>(FHooks.NewPassword));
 }
 
 void TfrmConfigureServer::UpdateAvailability() {
@@ -167,7 +202,8 @@ void TfrmConfigureServer::FindAvailablePort() {
 }
 
 void TfrmConfigureServer::StartServer() {
-  if (!FPassword->text().isEmpty()) ApplyPassword(false);
+  const std::string typed = FPassword->text().toStdString();
+  if (!typed.empty() && typed != FServer.Password() && !ApplyTypedPassword()) return RefreshState();
   if (!FServer.Active()) {
     FServer.SetPort(FPort->value());
     FServer.SetActive(true);
@@ -180,12 +216,33 @@ void TfrmConfigureServer::StopServer() {
   RefreshState();
 }
 
-void TfrmConfigureServer::ApplyPassword(bool isDefault) {
-  const std::string password = isDefault ? FServer.DefaultPassword() : FPassword->text().toStdString();
-  FServer.SetPassword(password);
-  FPassword->clear();
-  if (FHooks.PasswordChanged) FHooks.PasswordChanged(password, isDefault);
+bool TfrmConfigureServer::ApplyTypedPassword() {
+  const std::string password = FPassword->text().toStdString();
+  const std::string refusal = FHooks.KeepPassword ? FHooks.KeepPassword(password) : std::string();
+  if (!refusal.empty()) {
+    FPasswordError = Tr("The password was not changed: %1").arg(QString::fromStdString(refusal)).toStdString();
+    return false;
+  }
+  TakePassword(password);
+  return true;
+}
+
+void TfrmConfigureServer::MakeNewPassword() {
+  std::string error;
+  const std::string password = FHooks.NewPassword(error);
+  if (password.empty()) {
+    FPasswordError = Tr("The password was not changed: %1").arg(QString::fromStdString(error)).toStdString();
+  } else {
+    TakePassword(password);
+  }
   RefreshState();
+}
+
+void TfrmConfigureServer::TakePassword(const std::string& password) {
+  FServer.SetPassword(password);
+  FPasswordError.clear();
+  ShowCurrentPassword();
+  if (FHooks.PasswordChanged) FHooks.PasswordChanged(password);
 }
 
 void TfrmConfigureServer::RefreshState() {
@@ -194,10 +251,9 @@ void TfrmConfigureServer::RefreshState() {
   QStringList lines;
   if (password.empty())
     lines << Tr("No server password has been configured: the server cannot start.");
-  else if (password == FServer.DefaultPassword())
-    lines << Tr("A server password has been configured: the default password of this computer.");
   else
     lines << Tr("A server password has been configured.");
+  if (!FPasswordError.empty()) lines << QString::fromStdString(FPasswordError);
   if (active)
     lines << Tr("The server runs on port %1, on this computer only (127.0.0.1 and ::1).").arg(FServer.Port());
   else
@@ -212,6 +268,7 @@ void TfrmConfigureServer::RefreshState() {
   FResetPort->setEnabled(!active);
   if (active) FPort->setValue(FServer.Port());
   UpdateAvailability();
+  UpdatePasswordControls();
 }
 
 }  // namespace vrk::server::gui

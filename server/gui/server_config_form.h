@@ -9,14 +9,17 @@
 // this server"), "&Find available" (the first free port from the field's
 // value up) and "&Reset to default" (10000); the port can change only while
 // the server is stopped.
-// Password: the field never shows the server's password, only what the
-// user types (in clear with "Show password"); its strength label reads "no
-// password" while it is empty. "Set &password" makes the typed text the
-// password (an empty one stops the server, which runs only with one);
-// "Use &default password" returns to this computer's default. "&Start
-// server" takes a typed password too.
+// Password: the field shows the server's password (hidden unless "Show
+// password" is ticked), so that the user can give it to a client;
+// "C&opy password" puts it on the clipboard, and the note says where a
+// client program reads it. Typing another one and "Set &password" (or
+// "&Start server") makes it the password; "&New random password" makes a
+// new one that nobody can guess. The strength label rates what the field
+// holds, else the password in use: it reads "no password" exactly when no
+// password is configured.
 // Current state: whether a password is configured, whether and where the
-// server runs, and why the last start failed.
+// server runs, why the last start failed and why a password could not be
+// kept.
 // The notice says what a running server allows and how to keep it safe.
 
 #include <QDialog>
@@ -36,9 +39,18 @@ class TVrkAppServer_Virtual;
 namespace vrk::server::gui {
 
 struct TServerConfigHooks {
-  // The password was set in the window ("isDefault": back to the default);
-  // the program keeps it per user.
-  std::function<void(const std::string& password, bool isDefault)> PasswordChanged;
+  // Checks and keeps a password the user set, before the server takes it:
+  // the reason when it is refused or cannot be kept, else "".
+  std::function<std::string(const std::string& password)> KeepPassword;
+  // Makes and keeps a new random password: "" with the reason in "error"
+  // when it cannot.
+  std::function<std::string(std::string& error)> NewPassword;
+  // The server took a new password.
+  std::function<void(const std::string& password)> PasswordChanged;
+  // Where a client program reads the password (nothing said when empty).
+  std::string PasswordFile;
+  // Why the password could not be read or kept when the program started.
+  std::string PasswordError;
 };
 
 // "no password", "weak", "medium" or "strong" (untranslated): by length
@@ -62,14 +74,21 @@ class TfrmConfigureServer : public QDialog {
   QLineEdit* PasswordEdit() const { return FPassword; }
   QLabel* PasswordStrength() const { return FStrength; }
   QCheckBox* ShowPasswordBox() const { return FShowPassword; }
+  QPushButton* CopyPasswordButton() const { return FCopyPassword; }
   QPushButton* SetPasswordButton() const { return FSetPassword; }
-  QPushButton* DefaultPasswordButton() const { return FDefaultPassword; }
+  QPushButton* NewPasswordButton() const { return FNewPassword; }
+  QLabel* PasswordNote() const { return FPasswordNote; }
   QLabel* StateText() const { return FState; }
 
  private:
   void StartServer();
   void StopServer();
-  void ApplyPassword(bool isDefault);
+  // False when the typed password was refused or could not be kept.
+  bool ApplyTypedPassword();
+  void MakeNewPassword();
+  void TakePassword(const std::string& password);
+  void ShowCurrentPassword();
+  void UpdatePasswordControls();
   void FindAvailablePort();
   void UpdateAvailability();
 
@@ -84,9 +103,12 @@ class TfrmConfigureServer : public QDialog {
   QLineEdit* FPassword;
   QLabel* FStrength;
   QCheckBox* FShowPassword;
+  QPushButton* FCopyPassword;
   QPushButton* FSetPassword;
-  QPushButton* FDefaultPassword;
+  QPushButton* FNewPassword;
+  QLabel* FPasswordNote;
   QLabel* FState;
+  std::string FPasswordError;
 };
 
 }  // namespace vrk::server::gui

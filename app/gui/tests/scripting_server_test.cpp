@@ -5,8 +5,13 @@
 // pycryptodome) that lists the project's phases through the envelope while
 // the main window goes on with its messages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +25,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +34,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/window_pictures.h"
+#include "app/output_project_manager.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "files/project/project_dir.h"
@@ -105,7 +113,23 @@ void CheckServerStartedFromTheExpertMenu() {
   ASSERT_NE(server, nullptr);
   EXPECT_FALSE(server->Active());
   EXPECT_EQ(window->windowTitle().indexOf("SERVER ACTIVE"), -1);
-  EXPECT_EQ(server->Password(), DefaultServerPassword("GORVAN 2D")) << "the default password of this computer";
+  // A password of this user's own, made at random on this first start and
+  // kept in a file only the user can read; not this computer's derived one,
+  // and not in the settings.
+  const std::string password = server->Password();
+  EXPECT_EQ(password.size(), 24u);
+  EXPECT_NE(password, DefaultServerPassword("GORVAN 2D"));
+  const fs::path passwordFile = settings.Path() / "server-password";
+  ASSERT_EQ(ServerPasswordFile(), passwordFile);
+  std::string kept;
+  std::getline(std::ifstream(passwordFile), kept);
+  EXPECT_EQ(kept, password);
+  struct stat info {};
+  ASSERT_EQ(::stat(passwordFile.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::ifstream registry(settings.Path() / "registry.json");
+  const std::string registryText{std::istreambuf_iterator<char>(registry), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(registryText.find(password), std::string::npos);
 
   QAction* entry = ExpertEntry(*window, "Configure remote scripting server");
   ASSERT_NE(entry, nullptr);
@@ -115,7 +139,17 @@ void CheckServerStartedFromTheExpertMenu() {
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
   EXPECT_EQ(form->PortEdit()->value(), 10000);
-  EXPECT_TRUE(form->PasswordEdit()->text().isEmpty()) << "the password is never shown";
+  // The password is there to be given to a client: hidden until asked for,
+  // copied with a click, and where a client reads it is said.
+  EXPECT_EQ(form->PasswordEdit()->text().toStdString(), password);
+  EXPECT_EQ(form->PasswordEdit()->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(form->PasswordStrength()->text(), "strong");
+  EXPECT_TRUE(form->PasswordNote()->text().contains(QString::fromStdString(passwordFile.string())))
+      << form->PasswordNote()->text().toStdString();
+  QTest::mouseClick(form->CopyPasswordButton(), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), password);
+  QTest::mouseClick(form->ShowPasswordBox(), Qt::LeftButton);
+  EXPECT_EQ(form->PasswordEdit()->echoMode(), QLineEdit::Normal);
   // Another program (or a test running beside this one) may hold the
   // default port: the window then finds the next free one, as a user would.
   if (!server->CheckPortAvailable(10000)) QTest::mouseClick(form->FindAvailableButton(), Qt::LeftButton);
@@ -124,7 +158,7 @@ void CheckServerStartedFromTheExpertMenu() {
   ASSERT_TRUE(server->Active()) << server->LastStartError();
   EXPECT_EQ(server->Port(), port);
   const std::string state = form->StateText()->text().toStdString();
-  EXPECT_NE(state.find("the default password of this computer"), std::string::npos) << state;
+  EXPECT_NE(state.find("A server password has been configured."), std::string::npos) << state;
   EXPECT_NE(state.find("The server runs on port " + std::to_string(port)), std::string::npos) << state;
   EXPECT_EQ(state.find(server->Password()), std::string::npos) << "never in the clear";
   EXPECT_FALSE(form->StartButton()->isEnabled());
@@ -137,16 +171,26 @@ void CheckServerStartedFromTheExpertMenu() {
   // adds its own title behind it in the window's title bar).
   const QString caption = window->windowTitle();
   EXPECT_TRUE(caption.contains(QString(" --- SERVER ACTIVE on port %1 (SECURED)").arg(port))) << caption.toStdString();
+  EXPECT_FALSE(caption.contains(QString::fromStdString(password)));
 
-  // curl, a client of its own: an unknown path answers the request dump,
-  // an unenveloped request is refused with the road's reason phrase.
+  // curl, a client of its own: without an envelope an unknown path gets
+  // nothing but the refusal, like a known one; an envelope that does not
+  // open is refused with the road's reason phrase.
   if (VRK_AVAILABLE(fs::exists("/usr/bin/curl"), "curl")) {
     const QString base = QString("http://127.0.0.1:%1").arg(port);
     TProcessResult dump = RunClient("/usr/bin/curl", {"-s", "-i", base + "/nothing"});
     ASSERT_TRUE(dump.Finished);
     EXPECT_EQ(dump.ExitCode, 0) << dump.Errors;
-    EXPECT_EQ(dump.Output.rfind("HTTP/1.1 200", 0), 0u) << dump.Output;
+    EXPECT_EQ(dump.Output.rfind("HTTP/1.1 400 Request is missing \"Code\" key needed for decryption.", 0), 0u)
+        << dump.Output;
     EXPECT_NE(dump.Output.find("Cache-Control: no-cache"), std::string::npos) << dump.Output;
+    EXPECT_EQ(dump.Output.find("Default handler"), std::string::npos) << dump.Output;
+    TProcessResult forged = RunClient(
+        "/usr/bin/curl", {"-s", "-i", "-H", "Content-Type: application/json", "-d",
+                          R"({"Code":"AAAAAAAAAAA=","RequestData":"AAAAAAAAAAA="})", base + "/../../etc/passwd"});
+    ASSERT_TRUE(forged.Finished);
+    EXPECT_EQ(forged.Output.rfind("HTTP/1.1 401 The server failed to decrypt the request.", 0), 0u) << forged.Output;
+    EXPECT_EQ(forged.Output.find("passwd"), std::string::npos) << forged.Output;
     TProcessResult plain =
         RunClient("/usr/bin/curl", {"-s", "-i", "-H", "Content-Type: application/json", "-d",
                                     R"({"action":{"namedobjects":["Phases"]}})", base + "/namedobjects"});
@@ -155,10 +199,23 @@ void CheckServerStartedFromTheExpertMenu() {
         << plain.Output;
   }
 
-  // A script lists the phases through the envelope.
+  // A script lists the phases through the envelope; another one without
+  // the password gets nothing through, with the derived password neither,
+  // and a command sealed with the password runs once per request.
   if (VRK_AVAILABLE(
           fs::exists(VRK_PYTHON) && std::system(VRK_PYTHON " -c 'import Cryptodome.Cipher.Blowfish' 2>/dev/null") == 0,
           "python3 with pycryptodome")) {
+    TOutputProjectManager* project = window->GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    const std::size_t before = project->AllCommands().Count();
+    TProcessResult attack = RunClient(
+        VRK_PYTHON, {VRK_SERVER_CHECKS, "authentication", QString::number(port), QString::fromStdString(password),
+                     QString::fromStdString(DefaultServerPassword("GORVAN 2D")), "set Plot_1.DrawLegend False"});
+    ASSERT_TRUE(attack.Finished);
+    EXPECT_EQ(attack.ExitCode, 0) << attack.Errors;
+    EXPECT_NE(attack.Output.find("\"extrainfo\": \"OK\""), std::string::npos) << attack.Output;
+    EXPECT_EQ(project->AllCommands().Count(), before + 2) << "two requests sealed the right way, each run once";
+
     TProcessResult script = RunClient(
         VRK_PYTHON, {VRK_SERVER_CHECKS, "phases", QString::number(port), QString::fromStdString(server->Password())});
     ASSERT_TRUE(script.Finished);

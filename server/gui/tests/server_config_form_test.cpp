@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,33 +20,57 @@ namespace vrk::server::gui {
 namespace {
 
 constexpr const char* kDefault = "Dflt5ecretPw0rd!";
+constexpr const char* kPasswordFile = "/home/user/.config/Gorvan/server-password";
 
 class ConfigureServerTest : public ::testing::Test {
  protected:
   ConfigureServerTest() : Server("GORVAN 2D", "Output", 10000, kDefault, nullptr) {
     Server.SetPort(Server.GetAvailablePort(23000));
-    Form = std::make_unique<TfrmConfigureServer>(
-        Server, TServerConfigHooks{[this](const std::string& password, bool isDefault) {
-          Stored.push_back(isDefault ? std::string("<default>") : password);
-        }});
-    Form->show();
+    MakeForm();
   }
   ~ConfigureServerTest() override { Form.reset(); }
 
+  void MakeForm(std::string startError = {}) {
+    Form.reset();
+    TServerConfigHooks hooks;
+    hooks.KeepPassword = [this](const std::string& password) -> std::string {
+      if (password == "refused one") return "Refused on purpose.";
+      Stored.push_back(password);
+      return {};
+    };
+    hooks.NewPassword = [this](std::string& error) -> std::string {
+      if (FailNewPassword) {
+        error = "No room for it.";
+        return {};
+      }
+      Stored.push_back("random-" + std::to_string(++Made));
+      return Stored.back();
+    };
+    hooks.PasswordChanged = [this](const std::string& password) { Taken.push_back(password); };
+    hooks.PasswordFile = kPasswordFile;
+    hooks.PasswordError = std::move(startError);
+    Form = std::make_unique<TfrmConfigureServer>(Server, std::move(hooks));
+    Form->show();
+  }
+
   std::string State() const { return Form->StateText()->text().toStdString(); }
+  std::string Strength() const { return Form->PasswordStrength()->text().toStdString(); }
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
   TVrkAppServer Server;
   std::unique_ptr<TfrmConfigureServer> Form;
   std::vector<std::string> Stored;
+  std::vector<std::string> Taken;
+  int Made = 0;
+  bool FailNewPassword = false;
 };
 
 TEST_F(ConfigureServerTest, StartsAndStopsOnTheChosenPort) {
   EXPECT_EQ(Form->windowTitle(), "Configure remote scripting server");
   EXPECT_EQ(Form->PortEdit()->value(), Server.Port());
   EXPECT_EQ(Form->PortAvailability()->text(), "available");
-  EXPECT_EQ(Form->PasswordStrength()->text(), "no password");
-  EXPECT_NE(State().find("the default password of this computer"), std::string::npos) << State();
+  EXPECT_EQ(Strength(), "strong");
+  EXPECT_NE(State().find("A server password has been configured."), std::string::npos) << State();
   EXPECT_NE(State().find("The server is stopped."), std::string::npos);
   EXPECT_FALSE(Form->StopButton()->isEnabled());
 
@@ -78,42 +104,86 @@ TEST_F(ConfigureServerTest, StartsAndStopsOnTheChosenPort) {
   EXPECT_EQ(Form->PortEdit()->value(), 10000);
 }
 
-TEST_F(ConfigureServerTest, ThePasswordIsTypedNeverShownAndAnEmptyOneStopsTheServer) {
-  // Nothing in the window holds the default password.
-  for (const QLineEdit* edit : Form->findChildren<QLineEdit*>()) EXPECT_NE(edit->text(), kDefault);
-  for (const QLabel* label : Form->findChildren<QLabel*>())
-    EXPECT_FALSE(label->text().contains(kDefault)) << label->text().toStdString();
-
-  QTest::keyClicks(Form->PasswordEdit(), "abc");
-  EXPECT_EQ(Form->PasswordStrength()->text(), "weak");
+// The password is there to be given to a client: shown on request, copied,
+// and where a client reads it said; a typed one replaces it, a refused one
+// does not.
+TEST_F(ConfigureServerTest, ThePasswordIsShownCopiedAndReplaced) {
+  EXPECT_EQ(Form->PasswordEdit()->text().toStdString(), kDefault);
   EXPECT_EQ(Form->PasswordEdit()->echoMode(), QLineEdit::Password);
   Form->ShowPasswordBox()->setChecked(true);
   EXPECT_EQ(Form->PasswordEdit()->echoMode(), QLineEdit::Normal);
+  EXPECT_FALSE(Form->SetPasswordButton()->isEnabled()) << "the password in use is set already";
+  Click(Form->CopyPasswordButton());
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), kDefault);
+  EXPECT_TRUE(Form->PasswordNote()->text().contains(kPasswordFile)) << Form->PasswordNote()->text().toStdString();
+  EXPECT_FALSE(Form->windowTitle().contains(kDefault));
+
+  Form->PasswordEdit()->clear();
+  QTest::keyClicks(Form->PasswordEdit(), "abc");
+  EXPECT_EQ(Strength(), "weak");
+  EXPECT_TRUE(Form->SetPasswordButton()->isEnabled());
   QTest::keyClicks(Form->PasswordEdit(), "DEF123456!");
-  EXPECT_EQ(Form->PasswordStrength()->text(), "strong");
+  EXPECT_EQ(Strength(), "strong");
   Click(Form->StartButton());
   ASSERT_TRUE(Server.Active());
   EXPECT_EQ(Server.Password(), "abcDEF123456!");
   EXPECT_EQ(Stored, (std::vector<std::string>{"abcDEF123456!"}));
-  EXPECT_TRUE(Form->PasswordEdit()->text().isEmpty());
-  EXPECT_NE(State().find("A server password has been configured."), std::string::npos);
+  EXPECT_EQ(Taken, Stored);
+  EXPECT_EQ(Form->PasswordEdit()->text().toStdString(), "abcDEF123456!");
 
-  // Setting the empty password stops the server; it cannot start again
-  // without one, and says so.
+  // A refused password changes nothing and says why.
+  Form->PasswordEdit()->setText("refused one");
   Click(Form->SetPasswordButton());
-  EXPECT_FALSE(Server.Active());
-  EXPECT_EQ(Server.Password(), "");
-  Click(Form->StartButton());
-  EXPECT_FALSE(Server.Active());
-  EXPECT_NE(State().find("No server password has been configured: the server cannot start."), std::string::npos);
-  EXPECT_NE(State().find("The last start failed: The server needs a password"), std::string::npos) << State();
-
-  Click(Form->DefaultPasswordButton());
-  EXPECT_EQ(Server.Password(), kDefault);
-  EXPECT_EQ(Stored.back(), "<default>");
-  Click(Form->StartButton());
+  EXPECT_EQ(Server.Password(), "abcDEF123456!");
   EXPECT_TRUE(Server.Active());
-  EXPECT_EQ(Server.Password(), kDefault);
+  EXPECT_NE(State().find("The password was not changed: Refused on purpose."), std::string::npos) << State();
+  EXPECT_EQ(Taken.size(), 1u);
+
+  // A new random one replaces it while the server runs.
+  Click(Form->NewPasswordButton());
+  EXPECT_EQ(Server.Password(), "random-1");
+  EXPECT_EQ(Form->PasswordEdit()->text().toStdString(), "random-1");
+  EXPECT_EQ(Taken.back(), "random-1");
+  EXPECT_EQ(State().find("not changed"), std::string::npos) << State();
+  EXPECT_TRUE(Server.Active());
+  FailNewPassword = true;
+  Click(Form->NewPasswordButton());
+  EXPECT_EQ(Server.Password(), "random-1");
+  EXPECT_NE(State().find("The password was not changed: No room for it."), std::string::npos) << State();
+}
+
+// The strength label and the state agree whether a password is configured,
+// whatever the field holds (the label rated the empty field "no password"
+// while the state said a password was configured).
+TEST_F(ConfigureServerTest, TheWindowSaysOneThingAboutThePassword) {
+  struct TCase {
+    const char* What;
+    std::string ServerPassword;
+    const char* Typed;
+  };
+  const TCase cases[] = {{"a password, shown", kDefault, nullptr},
+                         {"a password, the field emptied", kDefault, ""},
+                         {"a password, another typed", kDefault, "x"},
+                         {"none, nothing typed", "", nullptr},
+                         {"none, one typed", "", "abcd1234"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Server.SetPassword(c.ServerPassword);
+    MakeForm();
+    if (c.Typed != nullptr) Form->PasswordEdit()->setText(c.Typed);
+    const bool none = State().find("No server password has been configured") != std::string::npos;
+    const bool some = State().find("A server password has been configured") != std::string::npos;
+    EXPECT_NE(none, some) << State();
+    // The label rates a typed password that is not set yet.
+    const bool typed = c.Typed != nullptr && *c.Typed != '\0';
+    EXPECT_EQ(Strength() == "no password", none && !typed) << Strength() << " / " << State();
+    EXPECT_EQ(none, c.ServerPassword.empty());
+  }
+  // A password that could not be read at the start is said.
+  Server.SetPassword("");
+  MakeForm("The server password cannot be read from \"/x\": Permission denied");
+  EXPECT_NE(State().find("cannot be read from \"/x\""), std::string::npos) << State();
+  EXPECT_EQ(Strength(), "no password");
 }
 
 TEST(PasswordStrength, ByLengthAndKindsOfCharacters) {
