@@ -179,11 +179,13 @@ void TVrkPlotFrame::PlaceLogo(int width, int height, TCanvasRect& rect) {
   if (w > CmToPixelsX(FLogoBoxWidth)) w = CmToPixelsX(FLogoBoxWidth);
   rect.Left = FLeftMargin + CmToPixelsX(0.1);
   rect.Right = rect.Left + w;
-  FLogoBoxWidth = static_cast<double>(w) / CmToPixelsX(1.0);
+  // Below 2 pixels per inch a centimetre rounds to no pixel: counted as one.
+  const int centimetre = std::max(1, CmToPixelsX(1.0));
+  FLogoBoxWidth = static_cast<double>(w) / centimetre;
   const int h = CmToPixelsY(FLogoBoxWidth * ratio);
   rect.Bottom = FBottomMargin - RoundInt((CmToPixelsY(FLogoBoxHeight - 0.2) - h) * 0.5 + CmToPixelsY(0.1));
   rect.Top = rect.Bottom - h;
-  FLogoBoxWidth = static_cast<double>(w) / CmToPixelsX(1.0) + 0.2;
+  FLogoBoxWidth = static_cast<double>(w) / centimetre + 0.2;
 }
 
 void TVrkPlotFrame::PlaceCompanyLogo() {

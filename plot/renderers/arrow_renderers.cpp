@@ -160,7 +160,9 @@ double TPlotRecArrowRenderer12D::LineWidthFor(const TPlotRecArrow& arrow) const 
   if (arrow.UseSymbolSize()) w *= FSymbolDrawFactor;
   w = std::max(w, 1.0);
   const int resolution = FOpenGLRenderSettings ? FOpenGLRenderSettings->FFontResolution : 96;
-  return std::min(w, std::nearbyint(resolution * 4.0 / 96));
+  // 4 pixels at 96 per inch; at a few pixels per inch (small exported
+  // pictures) still a pixel: OpenGL refuses a width of 0.
+  return std::min(w, std::max(1.0, std::nearbyint(resolution * 4.0 / 96)));
 }
 
 void TPlotRecArrowRenderer12D::DrawArrow(const TPlotRecArrow& arrow) const {
@@ -216,7 +218,7 @@ void TPlotRecRotationArrowRenderer1::RenderNormal() {
     ApplyRenderState(arrow);
     SetGLColour(arrow.Color(), arrow.GetIsTransparent());
     FOpenGLRuntimeSettings->SetLineStipple(false);
-    glLineWidth(static_cast<GLfloat>(std::nearbyint(arrow.LineWidth() * resolution / 96)));
+    glLineWidth(static_cast<GLfloat>(std::max(1.0, std::nearbyint(arrow.LineWidth() * resolution / 96))));
     const double px = arrow.Position().X(), py = arrow.Position().Y();
     auto point = [&](int k, double& x, double& y) {
       const double a = k * 1.5 * std::numbers::pi / 21;

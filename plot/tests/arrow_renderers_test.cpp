@@ -141,6 +141,13 @@ TEST_F(ArrowRenderers, FlatArrowsWidthsAndPicking) {
   EXPECT_EQ(flat.LineWidthFor(tinyArrow), 1);
   settings->FFontResolution = 192;
   EXPECT_EQ(flat.LineWidthFor(longArrow), 8);
+  // Small exported pictures print at a few pixels per inch: the cap stays
+  // a pixel (OpenGL refuses a line width of 0).
+  for (const auto& [resolution, cap] : {std::pair{1, 1}, {11, 1}, {12, 1}, {36, 2}}) {
+    settings->FFontResolution = resolution;
+    EXPECT_EQ(flat.LineWidthFor(longArrow), cap) << resolution;
+    EXPECT_EQ(flat.LineWidthFor(tinyArrow), 1) << resolution;
+  }
   settings->FFontResolution = 96;
 
   T3DElemSide side(model::esBeam, 4);
@@ -230,6 +237,14 @@ TEST_F(ArrowRenderers, RotationArrowArcAndHead) {
   });
   EXPECT_EQ(width, 6);
   EXPECT_TRUE(FeedbackWorld(2, [&] { r.RenderSelect(true); }).empty() && LineVertices.empty());
+  // At a few pixels per inch the line keeps a pixel.
+  settings->FFontResolution = 10;
+  FeedbackWorld(2, [&] {
+    r.RenderNormal();
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  });
+  EXPECT_EQ(width, 1);
 }
 
 }  // namespace

@@ -89,6 +89,20 @@ TEST(PlotFrame, PenAndMarginsAt96PpiAndNothingFromGetPlotRect) {
   EXPECT_FALSE(canvas.Shapes.empty()) << "the canvas stays set";
 }
 
+// Small exported pictures print at height / 8 pixels per inch: below 2 a
+// centimetre rounds to no pixel, and placing the logo divided by it.
+TEST(PlotFrame, TinyPicturesAtAFewPixelsPerInch) {
+  for (const int ppi : {1, 2, 3, 12}) {
+    for (const int side : {1, 8, 100}) {
+      TVrkPlotFrame frame = MakeFrame(4);
+      TFakeCanvas canvas(ppi, -1);
+      frame.SetPlotFrameParameters("A dam", true, "2026-12-17", ppi, side, side, -1, &canvas);
+      for (const TFrameType type : {ftPlotFrame, ftDefaultPlotFrame})
+        EXPECT_NO_THROW(frame.DrawFrame(type)) << ppi << " ppi, " << side << " pixels";
+    }
+  }
+}
+
 TEST(PlotFrame, StepHiddenLaterKeepsColumns) {
   TVrkPlotFrame frame = MakeFrame(4);
   frame.SetStep(-1);
