@@ -40,6 +40,7 @@
 #include "objectmodel/unique_id.h"
 #include "plot/plot_annotations.h"
 #include "results/datamodel/entity_proxy.h"
+#include "views/plot_image_export.h"
 #include "visualization/result_type_mapper.h"
 
 namespace vrk::views {
@@ -192,6 +193,9 @@ class TOutputProjectManager : public TProjectManager {
   void RemovePlotFromVisualizationData(visualization::TVisualizationDataBase* data);
   // The plot of the view data; null when it has none.
   views::TObservablePlot* GetPlotFromVisualizationData(const visualization::TVisualizationDataBase* data) const;
+  // What the plots' scripted exports leave alone: the project file (as
+  // opened and beside its data folder) and the data folder.
+  views::TProtectedPaths ProtectedPaths();
   // The view switched its result or plot type: its plot takes the view's
   // main quantity (a quantity it already shows keeps its state index), the
   // plot types offered and the one shown, announcing nothing, so that a

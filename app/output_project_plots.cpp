@@ -1,9 +1,24 @@
 // The plot objects of an opened project's views ("Plots").
 #include "app/output_project_manager.h"
+#include "files/project/project_filer.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
 
 namespace vrk::app {
+
+views::TProtectedPaths TOutputProjectManager::ProtectedPaths() {
+  // The project file as it was opened, the one beside the data folder, and
+  // the data folder with everything in it.
+  views::TProtectedPaths paths;
+  paths.Files.emplace_back(CompleteProjectFileName());
+  paths.Files.emplace_back(RootProjectFileName());
+  if (const files::TProjectFiler* filer = ProjectDir().ProjectFiler()) {
+    paths.Files.emplace_back(filer->GetProjectDirectory() + filer->GetProjectName() + ProjectFileExtension());
+    paths.Folders.emplace_back(filer->DataFolder());
+  }
+  paths.Folders.emplace_back(ProjectFilesName() + ProjectDirectoryExtension());
+  return paths;
+}
 
 void TOutputProjectManager::AddPlotFromVisualizationData(visualization::TVisualizationDataBase* data) {
   auto* viewData = dynamic_cast<visualization::TVisualizationData*>(data);
@@ -20,6 +35,8 @@ void TOutputProjectManager::AddPlotFromVisualizationData(visualization::TVisuali
   plotTypes.Types.insert(display.PlotTypeSet().begin(), display.PlotTypeSet().end());
   plotTypes.Default = display.PlotType();
   auto plot = objectmodel::VrkNew<views::TObservablePlot>(FObjectManager.get(), viewData, plotTypes, phase);
+  // Scripts write pictures anywhere but over the project.
+  plot->ProtectedPaths = [this] { return ProtectedPaths(); };
   // The view may show a plot type other than the set's default.
   if (plotTypes.Types.contains(display.PlotType())) plot->SetPlotTypeSilently(display.PlotType());
   FPlots->Add(plot.release());

@@ -263,10 +263,15 @@ TImageExportSwitches TObservablePlot::ExportSwitches() const {
   return switches;
 }
 
-bool TObservablePlot::ExportImage(const std::filesystem::path& path, int width, int height) const {
-  if (!PictureRenderer) return false;
+bool TObservablePlot::ExportImage(const std::filesystem::path& path, int width, int height, bool overwrite,
+                                  std::string& error) const {
+  TImageExportTarget target;
+  target.File = path;
+  target.Overwrite = overwrite;
+  if (ProtectedPaths) target.Protected = ProtectedPaths();
   const visualization::TPrintRecord record = ExportPrintRecord(ExportSwitches(), height);
-  return ExportImageFile(path, width, height, [&](int w, int h) { return CreateGraphic(record, w, h); });
+  return ExportImageFile(
+      target, width, height, [&](int w, int h) { return CreateGraphic(record, w, h); }, error);
 }
 
 std::optional<std::string> TObservablePlot::CreateGraphic(const visualization::TPrintRecord& record, int width,

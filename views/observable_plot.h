@@ -105,11 +105,16 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   // (the view side sets it once at start-up; empty: plots draw nothing).
   using TPictureRendererFactory = std::function<TPictureRenderer(visualization::TVisualizationData& view)>;
   static void SetPictureRendererFactory(TPictureRendererFactory factory);
-  // Writes a picture of the view to "path" (see ExportImageFile: false,
-  // with an earlier file untouched, for a size outside 1 to
-  // kMaxExportImageSide, a failed drawing or a path that cannot be
-  // written). Fonts follow the height (ExportPrintRecord).
-  bool ExportImage(const std::filesystem::path& path, int width, int height) const;
+  // The files and folders of the opened project that a scripted export
+  // must leave alone; the opened project sets it (none without).
+  std::function<TProtectedPaths()> ProtectedPaths;
+  // Writes a picture of the view to "path", replacing a file there only
+  // when "overwrite" is set (see ExportImageFile: false with the reason in
+  // "error", and nothing changed, for a size outside 1 to
+  // kMaxExportImageSide, a file of the opened project, a file that exists,
+  // a failed drawing or a path that cannot be written). Fonts follow the
+  // height (ExportPrintRecord).
+  bool ExportImage(const std::filesystem::path& path, int width, int height, bool overwrite, std::string& error) const;
   // The picture; with pbPlotPhase and a step of its own, drawn with that
   // step made the project's current one and the legend range locked, and
   // nothing when the project does not get back to its step.

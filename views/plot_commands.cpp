@@ -34,14 +34,18 @@ geometry::TVrkPointRec PointArgument(const TCommandContext& context, std::size_t
   return point;
 }
 
+// "exportimage" file width height [overwrite]: an existing file is replaced
+// only when the fourth argument is True.
 void ExportImage(TCommandContext& context) {
   const std::string& path = context.Argument(0).AsText();
   const int width = context.Argument(1).AsInteger();
   const int height = context.Argument(2).AsInteger();
-  if (!PlotOf(context).ExportImage(path, width, height))
+  const bool overwrite = context.ArgumentCount() > 3 && context.Argument(3).AsBoolean();
+  std::string reason;
+  if (!PlotOf(context).ExportImage(path, width, height, overwrite, reason))
     throw commands::ECommandsError(
-        runtime::FormatDot(runtime::TranslateUiText("The picture of %s could not be written to %s (%d x %d pixels)"),
-                           {PlotOf(context).Name(), path, width, height}));
+        runtime::FormatDot(runtime::TranslateUiText("The picture of %s was not written to \"%s\": %s"),
+                           {PlotOf(context).Name(), path, reason}));
 }
 
 TPlotFactory& PlotFactoryOf(const TCommandContext& context) { return static_cast<TPlotFactory&>(*context.Target()); }
@@ -75,6 +79,9 @@ void RegisterPlotCommands() {
   TObjectAccessors::Register(plot, "view", {point}, [](TCommandContext& c) { PlotOf(c).View(PointArgument(c, 0)); });
   TObjectAccessors::Register(plot, "resetview", {}, [](TCommandContext& c) { PlotOf(c).ResetView(); });
   TObjectAccessors::Register(plot, "exportimage", {TParamType::Text(), TParamType::Integer(), TParamType::Integer()},
+                             ExportImage);
+  TObjectAccessors::Register(plot, "exportimage",
+                             {TParamType::Text(), TParamType::Integer(), TParamType::Integer(), TParamType::Boolean()},
                              ExportImage);
   // Cross-section views of a plot: a line (2D or 3D as the plot) from a
   // start to an end point, or the plane through three points.

@@ -2,12 +2,15 @@
 // Writing a picture of a plot view to a file for the command language: the
 // print record a scripted export draws with, and the file written only once
 // the picture exists, so that a failed drawing never destroys an earlier
-// image under the same name.
+// image under the same name. A script names the file, so the export checks
+// it first: it never writes over the opened project or into its data
+// folder, and never replaces a file unless the script says so.
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "visualization/print_record.h"
 
@@ -35,11 +38,34 @@ visualization::TPrintRecord ExportPrintRecord(const TImageExportSwitches& switch
 // too.
 using TImageRenderer = std::function<std::optional<std::string>(int width, int height)>;
 
-// False, with "file" untouched, when a side is below 1 or above
-// kMaxExportImageSide, when drawing fails, or when the picture cannot be
-// written beside "file" (a missing folder) or put in its place. The
-// picture goes to a temporary file in the same folder first and then
-// replaces "file" in one rename.
-bool ExportImageFile(const std::filesystem::path& file, int width, int height, const TImageRenderer& render);
+// What a scripted export must leave alone: the opened project's files and
+// its data folders (with everything in them).
+struct TProtectedPaths {
+  std::vector<std::filesystem::path> Files;
+  std::vector<std::filesystem::path> Folders;
+};
+
+// Where a scripted export goes.
+struct TImageExportTarget {
+  std::filesystem::path File;
+  // Whether an existing file (or link, or anything else but a folder) of
+  // that name may be replaced.
+  bool Overwrite = false;
+  TProtectedPaths Protected;
+};
+
+// False, with the reason in "error" and nothing on disk changed, when a
+// side is below 1 or above kMaxExportImageSide, when the file is one of the
+// protected files (also through a link or another name of it) or lies in a
+// protected folder (also through a linked folder), when the file exists
+// and the target does not allow to replace it, when its folder does not
+// exist, or when drawing or writing fails. The checks come before the
+// drawing. The picture goes to a temporary file that mkstemp makes in the
+// same folder (no name anyone could prepare) and then takes the file's
+// name in one rename, which replaces a link at the name and never writes
+// through it; without Overwrite the rename refuses a name that appeared
+// meanwhile. The file gets 0666 less the umask.
+bool ExportImageFile(const TImageExportTarget& target, int width, int height, const TImageRenderer& render,
+                     std::string& error);
 
 }  // namespace vrk::views

@@ -106,7 +106,9 @@ TEST_F(ObservablePlot, SwitchesOfPicturesAndPanels) {
 TEST_F(ObservablePlot, ExportsWithFontsFollowingTheHeight) {
   auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
   const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "plot_export.png";
-  EXPECT_FALSE(plot->ExportImage(file, 800, 800));  // nothing to draw with
+  std::string error;
+  EXPECT_FALSE(plot->ExportImage(file, 800, 800, true, error));  // nothing to draw with
+  EXPECT_EQ(error, "the picture could not be drawn");
   std::vector<int> fontScalings;
   plot->FProjectDescription = "Quay wall";
   plot->PictureRenderer = [&](const visualization::TPrintRecord& record, int width, int height) {
@@ -114,9 +116,9 @@ TEST_F(ObservablePlot, ExportsWithFontsFollowingTheHeight) {
     EXPECT_EQ(record.ProjectDescription, "Quay wall");
     return std::optional<std::string>(std::to_string(width) + "x" + std::to_string(height));
   };
-  EXPECT_TRUE(plot->ExportImage(file, 1200, 800));
-  EXPECT_TRUE(plot->ExportImage(file, 1200, 801));
-  EXPECT_FALSE(plot->ExportImage(file, 0, 801));
+  EXPECT_TRUE(plot->ExportImage(file, 1200, 800, true, error));
+  EXPECT_TRUE(plot->ExportImage(file, 1200, 801, true, error));
+  EXPECT_FALSE(plot->ExportImage(file, 0, 801, true, error));
   EXPECT_EQ(fontScalings, (std::vector<int>{100, 101}));
   std::filesystem::remove(file);
 }

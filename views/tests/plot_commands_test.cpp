@@ -118,8 +118,8 @@ TEST_P(PlotCommands, ExportImageWritesThePictureOrSaysWhyNot) {
   const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "plot_command_export.png";
   std::filesystem::remove(file);
   EXPECT_FALSE(Run("exportimage Plot_1 \"" + file.string() + "\" 300 200"));
-  EXPECT_NE(FInterpreter.LastExtraInfo().find("could not be written to"), std::string::npos)
-      << FInterpreter.LastExtraInfo();
+  EXPECT_EQ(FInterpreter.LastExtraInfo(),
+            "The picture of Plot_1 was not written to \"" + file.string() + "\": the picture could not be drawn");
   FPlot->PictureRenderer = [](const visualization::TPrintRecord&, int width, int height) {
     return std::optional<std::string>(std::to_string(width) + "x" + std::to_string(height));
   };
@@ -128,6 +128,19 @@ TEST_P(PlotCommands, ExportImageWritesThePictureOrSaysWhyNot) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "300x200");
   EXPECT_FALSE(Run("exportimage Plot_1 \"" + file.string() + "\" 0 200"));
   EXPECT_FALSE(Run("exportimage Plot_1 \"" + file.string() + "\" 300.5 200"));
+  // An existing file is replaced only when the command says so.
+  EXPECT_FALSE(Run("exportimage Plot_1 \"" + file.string() + "\" 400 200"));
+  EXPECT_EQ(FInterpreter.LastExtraInfo(), "The picture of Plot_1 was not written to \"" + file.string() +
+                                              "\": it exists already; give True after the size to replace it");
+  EXPECT_FALSE(Run("exportimage Plot_1 \"" + file.string() + "\" 400 200 False"));
+  ASSERT_TRUE(Run("exportimage Plot_1 \"" + file.string() + "\" 400 200 True")) << FInterpreter.LastExtraInfo();
+  std::ifstream again(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), "400x200");
+  // The opened project's files are never written.
+  FPlot->ProtectedPaths = [&] { return TProtectedPaths{{file}, {}}; };
+  EXPECT_FALSE(Run("exportimage Plot_1 \"" + file.string() + "\" 500 200 True"));
+  EXPECT_EQ(FInterpreter.LastExtraInfo(),
+            "The picture of Plot_1 was not written to \"" + file.string() + "\": it is the opened project's file");
   std::filesystem::remove(file);
 }
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -50,12 +54,20 @@ class ExportImageFileTest : public ::testing::Test {
   std::filesystem::path FFile;
 };
 
+// Replacing.
+TImageExportTarget Over(const std::filesystem::path& file) { return {file, true, {}}; }
+
 TEST_F(ExportImageFileTest, AFinishedPictureReplacesTheFile) {
   int asked = 0;
-  EXPECT_TRUE(ExportImageFile(FFile, 1800, 1250, [&](int width, int height) {
-    ++asked;
-    return std::optional<std::string>(std::to_string(width) + "x" + std::to_string(height));
-  }));
+  std::string error;
+  EXPECT_TRUE(ExportImageFile(
+      Over(FFile), 1800, 1250,
+      [&](int width, int height) {
+        ++asked;
+        return std::optional<std::string>(std::to_string(width) + "x" + std::to_string(height));
+      },
+      error))
+      << error;
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ReadExported(FFile), "1800x1250");
   EXPECT_EQ(FilesInFolder(), 1);
@@ -67,17 +79,120 @@ TEST_F(ExportImageFileTest, AFailedExportLeavesTheEarlierImage) {
     ++asked;
     return std::optional<std::string>("new");
   };
-  for (const auto& [width, height] : {std::pair{0, 10}, {10, 0}, {-5, 10}, {16385, 10}, {10, 1 << 30}})
-    EXPECT_FALSE(ExportImageFile(FFile, width, height, counting)) << width << " x " << height;
+  std::string error;
+  for (const auto& [width, height] : {std::pair{0, 10}, {10, 0}, {-5, 10}, {16385, 10}, {10, 1 << 30}}) {
+    EXPECT_FALSE(ExportImageFile(Over(FFile), width, height, counting, error)) << width << " x " << height;
+    EXPECT_EQ(error,
+              "the size " + std::to_string(width) + " x " + std::to_string(height) + " pixels lies outside 1 to 16384");
+  }
   EXPECT_EQ(asked, 0);  // refused before drawing
-  EXPECT_TRUE(ExportImageFile(FFolder / "edge.png", 16384, 1, counting));
+  EXPECT_TRUE(ExportImageFile(Over(FFolder / "edge.png"), 16384, 1, counting, error)) << error;
 
-  EXPECT_FALSE(ExportImageFile(FFile, 10, 10, [](int, int) { return std::optional<std::string>(); }));
-  EXPECT_FALSE(ExportImageFile(FFile, 10, 10,
-                               [](int, int) -> std::optional<std::string> { throw std::runtime_error("no context"); }));
+  EXPECT_FALSE(ExportImageFile(
+      Over(FFile), 10, 10, [](int, int) { return std::optional<std::string>(); }, error));
+  EXPECT_EQ(error, "the picture could not be drawn");
+  EXPECT_FALSE(ExportImageFile(
+      Over(FFile), 10, 10, [](int, int) -> std::optional<std::string> { throw std::runtime_error("no context"); },
+      error));
+  EXPECT_EQ(error, "the picture could not be drawn: no context");
   EXPECT_EQ(ReadExported(FFile), "earlier image");
-  EXPECT_FALSE(ExportImageFile(FFolder / "missing" / "plot.png", 10, 10, counting));
+  EXPECT_FALSE(ExportImageFile(Over(FFolder / "missing" / "plot.png"), 10, 10, counting, error));
+  EXPECT_EQ(error, "its folder \"" + (FFolder / "missing").string() + "\" does not exist");
   EXPECT_EQ(FilesInFolder(), 2);
+}
+
+// Every entry below "folder": its kind, its bytes or where it links to.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().lexically_relative(folder).string();
+    if (entry.is_symlink())
+      entries[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
+    else if (entry.is_directory())
+      entries[name] = "folder";
+    else
+      entries[name] = ReadExported(entry.path());
+  }
+  return entries;
+}
+
+// A script names the file: the opened project and its data folder are left
+// alone however they are named, an existing file stays unless the script
+// says so, and a link at a name is replaced, never written through.
+TEST_F(ExportImageFileTest, TheProjectAndExistingFilesAreLeftAlone) {
+  namespace fs = std::filesystem;
+  const fs::path project = FFolder / "footing2d.v2dx";
+  const fs::path data = FFolder / "footing2d.v2dxdat";
+  fs::create_directories(data);
+  std::ofstream(project, std::ios::binary) << "project bytes";
+  std::ofstream(data / "data.inp", std::ios::binary) << "input bytes";
+  std::ofstream(FFolder / "victim.txt", std::ios::binary) << "victim bytes";
+  fs::create_symlink(project, FFolder / "project-link.png");
+  fs::create_hard_link(project, FFolder / "project-hard.png");
+  fs::create_directory_symlink(data, FFolder / "data-link");
+  fs::create_symlink(FFolder / "victim.txt", FFolder / "victim-link.png");
+  // The name the export once wrote through: a link planted there.
+  fs::create_symlink(FFolder / "victim.txt", FFolder / (".plot.png.part-" + std::to_string(::getpid())));
+  const TProtectedPaths protect{{project}, {data}};
+
+  struct TCase {
+    fs::path File;
+    bool Overwrite;
+    std::string Reason;
+  };
+  const std::string projectFile = "it is the opened project's file";
+  const std::string inData = "it lies in the opened project's data folder \"" + data.string() + "\"";
+  const std::string exists = "it exists already; give True after the size to replace it";
+  const TCase cases[] = {
+      {project, true, projectFile},
+      {FFolder / "." / "footing2d.v2dx", true, projectFile},
+      {FFolder / "data-link" / ".." / "footing2d.v2dx", true, projectFile},
+      {FFolder / "project-link.png", true, projectFile},
+      {FFolder / "project-hard.png", true, projectFile},
+      {data / "picture.png", false, inData},
+      {data / "data.inp", true, inData},
+      {FFolder / "data-link" / "picture.png", false, inData},
+      {data, true, inData},
+      {FFile, false, exists},
+      {FFolder / "victim-link.png", false, exists},
+      {FFolder, true, "it is a folder"},
+      {"", true, "it names no file"},
+      {FFolder / "project.png" / "", true, "it names no file"},
+  };
+  const auto before = Snapshot(FFolder);
+  int asked = 0;
+  const TImageRenderer counting = [&](int, int) {
+    ++asked;
+    return std::optional<std::string>("picture");
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File.string());
+    std::string error;
+    EXPECT_FALSE(ExportImageFile({c.File, c.Overwrite, protect}, 20, 10, counting, error));
+    EXPECT_EQ(error, c.Reason);
+    EXPECT_EQ(Snapshot(FFolder), before) << "something changed";
+  }
+  EXPECT_EQ(asked, 0) << "refused before drawing";
+
+  // Replacing where the script says so: the links at the names go, what
+  // they pointed to stays.
+  const mode_t umask = ::umask(027);
+  std::string error;
+  EXPECT_TRUE(ExportImageFile({FFile, true, protect}, 20, 10, counting, error)) << error;
+  EXPECT_TRUE(ExportImageFile({FFolder / "victim-link.png", true, protect}, 20, 10, counting, error)) << error;
+  EXPECT_TRUE(ExportImageFile({FFolder / "new.png", false, protect}, 20, 10, counting, error)) << error;
+  ::umask(umask);
+  auto after = before;
+  after["plot.png"] = "picture";
+  after["victim-link.png"] = "picture";
+  after["new.png"] = "picture";
+  EXPECT_EQ(Snapshot(FFolder), after);
+  for (const char* name : {"plot.png", "victim-link.png", "new.png"}) {
+    struct stat info {};
+    ASSERT_EQ(::lstat((FFolder / name).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << name << ": 0666 less the umask";
+  }
 }
 
 }  // namespace

@@ -56,13 +56,14 @@ class PlotPictures : public ::testing::Test {
 
 TEST_F(PlotPictures, AScriptedExportWritesAPngOfTheAskedSize) {
   const std::filesystem::path file = FDir / "plot.png";
+  std::string error;
   auto before = objectmodel::VrkNew<TObservablePlot>(&FManager, &FView, TAvailablePlotTypes{});
-  EXPECT_FALSE(before->ExportImage(file, 640, 400)) << "nothing draws before the view side is registered";
+  EXPECT_FALSE(before->ExportImage(file, 640, 400, true, error)) << "nothing draws before the view side is registered";
   EXPECT_FALSE(std::filesystem::exists(file));
 
   RegisterPlotPictures();
   auto plot = objectmodel::VrkNew<TObservablePlot>(&FManager, &FView, TAvailablePlotTypes{});
-  ASSERT_TRUE(plot->ExportImage(file, 640, 400));
+  ASSERT_TRUE(plot->ExportImage(file, 640, 400, true, error)) << error;
   const auto values =
       test_support::RunNumpy(std::string("import sys\nsys.argv = ['', '") + file.string() + "']\n" + kPngHeaderReader);
   if (!values) VRK_SKIP_UNLESS_CI() << "python3 with numpy missing";
