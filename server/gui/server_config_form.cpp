@@ -50,7 +50,9 @@ std::string PasswordStrengthText(const std::string& password) {
       other = true;
   }
   const int kinds = int(lower) + int(upper) + int(digit) + int(other);
-  if (characters >= 12 && kinds >= 3) return "strong";
+  // A long one of two kinds is as hard to guess (the random password the
+  // program makes may hold letters only).
+  if ((characters >= 12 && kinds >= 3) || (characters >= 20 && kinds >= 2)) return "strong";
   if (characters >= 8 && kinds >= 2) return "medium";
   return "weak";
 }

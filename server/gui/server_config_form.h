@@ -54,7 +54,8 @@ struct TServerConfigHooks {
 };
 
 // "no password", "weak", "medium" or "strong" (untranslated): by length
-// and by the kinds of characters (lower case, upper case, digits, others).
+// and by the kinds of characters (lower case, upper case, digits, others):
+// strong from 12 characters of three kinds or 20 of two.
 std::string PasswordStrengthText(const std::string& password);
 
 class TfrmConfigureServer : public QDialog {

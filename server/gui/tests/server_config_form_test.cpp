@@ -192,6 +192,9 @@ TEST(PasswordStrength, ByLengthAndKindsOfCharacters) {
   EXPECT_EQ(PasswordStrengthText("abcd1234"), "medium");
   EXPECT_EQ(PasswordStrengthText("abcd1234EFGH"), "strong");
   EXPECT_EQ(PasswordStrengthText("äöüäöüä1"), "medium");
+  // A random one of the program's that happens to hold letters only.
+  EXPECT_EQ(PasswordStrengthText("KPeCxLHTrmDKTiPFTIstiGIc"), "strong");
+  EXPECT_EQ(PasswordStrengthText(std::string(30, 'a')), "weak");
 }
 
 }  // namespace
