@@ -394,11 +394,15 @@ void TTableManager::ApplyFilter(const TColumnFilter& filter) {
     FVisibleRow[static_cast<std::size_t>(row)] = filter.FilterValue(column->GetAsDouble(row)) ? 1 : 0;
   }
   CreateRowMap();
+  // The rebuilt row map is in data-row order: the rows shown keep the
+  // order the header's sort marks promise.
+  Resort();
 }
 
 void TTableManager::ShowAllRows() {
   SetAllRowsVisible(true);
   CreateRowMap();
+  Resort();
 }
 
 void TTableManager::SetColumnFormatterValue(int col, int row) {
@@ -468,12 +472,17 @@ void TTableManager::NotifyFormattingChanged() {
 
 std::vector<std::string> TTableManager::GetContentAsText(int colStart, int colEnd, int rowStart, int rowEnd,
                                                          reports::TTextConversionFunction conversion) {
-  return ContentAsText(colStart, colEnd, rowStart, rowEnd, conversion, true);
+  return ContentAsText(colStart, colEnd, rowStart, rowEnd, conversion, true, false);
 }
 
 std::vector<std::string> TTableManager::GetContentAsFormattedText(int colStart, int colEnd, int rowStart, int rowEnd,
                                                                   reports::TTextConversionFunction conversion) {
-  return ContentAsText(colStart, colEnd, rowStart, rowEnd, conversion, false);
+  return ContentAsText(colStart, colEnd, rowStart, rowEnd, conversion, false, false);
+}
+
+std::vector<std::string> TTableManager::GetRowsAsFormattedText(int colStart, int colEnd, int rowStart, int rowEnd,
+                                                               reports::TTextConversionFunction conversion) {
+  return ContentAsText(colStart, colEnd, rowStart, rowEnd, conversion, false, true);
 }
 
 std::vector<std::string> TTableManager::GetAllContentAsText(reports::TTextConversionFunction conversion) {
@@ -485,7 +494,8 @@ std::vector<std::string> TTableManager::GetAllContentAsFormattedText(reports::TT
 }
 
 std::vector<std::string> TTableManager::ContentAsText(int colStart, int colEnd, int rowStart, int rowEnd,
-                                                      reports::TTextConversionFunction conversion, bool fullPrecision) {
+                                                      reports::TTextConversionFunction conversion, bool fullPrecision,
+                                                      bool rowsAlone) {
   const int columnCount = FColumnList.Count();
   const int c0 = std::max(colStart, 0);
   const int c1 = std::min(colEnd, columnCount - 1);
@@ -528,6 +538,12 @@ std::vector<std::string> TTableManager::ContentAsText(int colStart, int colEnd, 
 
   auto cellText = [&](const TWritten& w, int displayRow) {
     SetColumnFormatterValue(w.Display, displayRow);
+    if (rowsAlone) {
+      // The row as the only one of its group: a group's caption, which the
+      // grid spreads over the group's rows, is written on every row whole.
+      w.Column->ColumnFormatter()->SetLocalRows(1);
+      w.Column->ColumnFormatter()->SetLocalRowIndex(0);
+    }
     return w.Column->GetAsString(GetMappedRowIndex(displayRow));
   };
   std::vector<std::string> headers;

@@ -167,9 +167,10 @@ class TTableManager {
   void MoveColumn(int from, int to);
 
   // Shows or hides the data rows by the column filter (the grid's Apply of
-  // the filter dialog), then rebuilds the row map.
+  // the filter dialog), then rebuilds the row map and sorts it again by the
+  // sort keys (Resort).
   void ApplyFilter(const TColumnFilter& filter);
-  // Every row visible again; rebuilds the row map.
+  // Every row visible again; rebuilds the row map and sorts it again.
   void ShowAllRows();
 
   // Prepares the formatter of display column "col" for the cell at display
@@ -194,13 +195,21 @@ class TTableManager {
                                             reports::TTextConversionFunction conversion);
   std::vector<std::string> GetContentAsFormattedText(int colStart, int colEnd, int rowStart, int rowEnd,
                                                      reports::TTextConversionFunction conversion);
+  // As GetContentAsFormattedText, but every row stands alone: each cell is
+  // formatted as the only row of its group, so that a column which spreads
+  // a group's caption over the group's rows (an element's name, material
+  // and layer) gives every row the caption's first line. What the grid
+  // copies and exports: each line a whole record.
+  std::vector<std::string> GetRowsAsFormattedText(int colStart, int colEnd, int rowStart, int rowEnd,
+                                                  reports::TTextConversionFunction conversion);
   // Every column and visible row, as every caller in the program asks.
   std::vector<std::string> GetAllContentAsText(reports::TTextConversionFunction conversion = nullptr);
   std::vector<std::string> GetAllContentAsFormattedText(reports::TTextConversionFunction conversion = nullptr);
 
  private:
   std::vector<std::string> ContentAsText(int colStart, int colEnd, int rowStart, int rowEnd,
-                                         reports::TTextConversionFunction conversion, bool fullPrecision);
+                                         reports::TTextConversionFunction conversion, bool fullPrecision,
+                                         bool rowsAlone);
   void QuickSortRows(int left, int right);
   void EnsureVisibility();
 

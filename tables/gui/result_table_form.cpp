@@ -98,6 +98,9 @@ TFrmResultTable::TFrmResultTable(std::unique_ptr<TTableDataBase> data, visualiza
   connect(FViewFactorBox, &QComboBox::currentTextChanged, this, [this] { ViewFactorChanged(); });
 
   FTableGrid->SetOnPopupMenu([this](TTableGrid*, QMenu* popup, int col, int row) { PopupMenu(popup, col, row); });
+  // The status bar's count follows every change of the rows shown (a filter
+  // and "Show all" as well as a refill).
+  connect(FTableGrid, &TTableGrid::RowsShownChanged, this, [this] { UpdateRowCount(); });
   FTableGrid->SetOnProgress([this](TTableGrid*, TProgressStage stage, int percent, const std::string& message) {
     Progress(percent, message, stage);
   });

@@ -58,6 +58,8 @@ QVariant TTableGridModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || FManager == nullptr || !index.isValid()) return {};
   const TColumn* column = FManager->GetMappedColumn(index.column());
   if (column == nullptr || index.row() >= FManager->GetRowCount()) return {};
+  // The text the cell shows: its formatter prepared for it, as for painting.
+  FManager->SetColumnFormatterValue(index.column(), index.row());
   return QString::fromStdString(column->GetAsString(FManager->GetMappedRowIndex(index.row())));
 }
 
@@ -301,6 +303,7 @@ void TTableGrid::Initialize(bool grabFocus) {
   ApplySizes();
   UpdateFrozenView();
   if (grabFocus) PostGridCommand(3);
+  emit RowsShownChanged();
 }
 
 void TTableGrid::SetRowHeight(int value) {
@@ -960,6 +963,7 @@ void TTableGrid::RowCountChanged() {
   FModel.Reset(FTableManager->GetRowCount(), FTableManager->ColumnList().Count());
   ApplySizes();
   TableChanged();
+  emit RowsShownChanged();
 }
 
 // ---- output ----
@@ -969,10 +973,11 @@ std::string TTableGrid::SelectionText(bool onlySelection) {
   std::vector<std::string> lines;
   const QRect selection = SelectionRect();
   if (onlySelection && !selection.isEmpty() && FModel.rowCount() > 0)
-    lines = FTableManager->GetContentAsFormattedText(selection.left(), selection.right(), selection.top(),
-                                                     selection.bottom(), nullptr);
+    lines = FTableManager->GetRowsAsFormattedText(selection.left(), selection.right(), selection.top(),
+                                                  selection.bottom(), nullptr);
   else
-    lines = FTableManager->GetAllContentAsFormattedText();
+    lines = FTableManager->GetRowsAsFormattedText(0, FTableManager->ColumnList().Count() - 1, 0,
+                                                  FTableManager->GetRowCount() - 1, nullptr);
   return JoinTableLines(lines, false);
 }
 

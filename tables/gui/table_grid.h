@@ -189,9 +189,11 @@ class TTableGrid : public QTableView {
   // The search dialog for the column at the left of the selection.
   void FindValue() { FindValueInColumn(-1); }
   // The selection (else the whole table) as shown, with its header line:
-  // tab-separated lines ended by CR LF; files are UTF-8 with a byte-order
-  // mark. ExportToFile shows an error and answers false when it cannot
-  // write.
+  // tab-separated lines ended by CR LF, each row whole (a group caption
+  // that the grid spreads over its rows is written on each of them; see
+  // TTableManager::GetRowsAsFormattedText); files are UTF-8 with a
+  // byte-order mark. ExportToFile shows an error and answers false when it
+  // cannot write.
   void CopyToClipboard(bool onlySelection);
   bool ExportToFile(bool onlySelection, const std::string& fileName);
   // The whole table page by page, each page framed by "pageSetup" (may be
@@ -240,6 +242,10 @@ class TTableGrid : public QTableView {
   void HeaderRightClicked(int section, const QPoint& globalPosition);
   void AutoSizeColumn(int col);
   void ApplySizes();
+
+ signals:
+  // The rows shown changed in number: a filter, "Show all" or Initialize.
+  void RowsShownChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -381,6 +381,23 @@ TEST(TableManagerTest, ApplyingColumnFilters) {
   EXPECT_EQ(manager.GetRowCount(), 5);
 }
 
+TEST(TableManagerTest, FilteringKeepsTheSortOrder) {
+  TTableManager manager;
+  auto* column = AddDoubleColumn(manager, "v", {1, 5, 8, 3, 9});
+  FinishTable(manager);
+  manager.AddSortColumn(column);
+  manager.AddSortColumn(column);  // descending
+  manager.Resort();
+  ASSERT_EQ(RowMapOf(manager), (std::vector<int>{4, 2, 1, 3, 0}));
+  TDoubleColumnFilter filter(column);
+  filter.Initialize(manager.GetRowMapLink());
+  filter.TestValue = 4;  // values below 4 disabled
+  manager.ApplyFilter(filter);
+  EXPECT_EQ(RowMapOf(manager), (std::vector<int>{4, 2, 1}));
+  manager.ShowAllRows();
+  EXPECT_EQ(RowMapOf(manager), (std::vector<int>{4, 2, 1, 3, 0}));
+}
+
 }  // namespace
 }  // namespace vrk::tables
 

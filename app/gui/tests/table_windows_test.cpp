@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,9 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <QRegularExpression>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +45,7 @@
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "tables/engine/table_manager.h"
+#include "tables/gui/filter_form.h"
 #include "tables/gui/model_table_form.h"
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/table_grid.h"
@@ -384,6 +389,113 @@ TEST(TableWindows, TheTableOfA3DModelViewListsTheSoilItShows) {
   EXPECT_EQ(soilTable->SoilIds(), shown);
   ASSERT_NE(table->TableManager(), nullptr);
   EXPECT_GT(table->TableManager()->GetRowCount(), 0);
+}
+
+// The table of total displacements as a user works it: sorted by |u|
+// (two clicks on the header's arrow: descending), then Tool > Filter with
+// the rows below Y = 9 disabled, then Tool > Select all and Tool > Copy.
+// The rows shown stay sorted, the status bar counts them, and every copied
+// line is a whole record: its element as the model numbers it, and the
+// values as the grid shows them.
+TEST(TableWindows, AFilteredSortedTableKeepsItsOrderCountAndCopiesWholeRows) {
+  gui_testing::TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
+  ASSERT_TRUE(opened.Open());
+  QTest::qWait(100);
+  opened.Window->Menus().btnTable->trigger();
+  QTest::qWait(200);
+  auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(opened.Window->MdiArea()->currentSubWindow());
+  ASSERT_NE(table, nullptr) << "a Table of results is the active view";
+  tables::TTableManager& manager = *table->TableManager();
+  tables::gui::TTableGrid& grid = *table->TableGrid();
+  const auto columnNamed = [&](const std::string& header) -> tables::TColumn* {
+    for (int i = 0; i < manager.ColumnList().Count(); ++i)
+      if (manager.ColumnList().Items(i)->Header() == header) return manager.ColumnList().Items(i);
+    return nullptr;
+  };
+  tables::TColumn* magnitude = columnNamed("|u|");
+  tables::TColumn* y = columnNamed("Y");
+  tables::TColumn* element = columnNamed("Soil element");
+  tables::TColumn* cluster = columnNamed("Cluster");
+  ASSERT_TRUE(magnitude && y && element && cluster);
+  // The rows the filter is to keep, counted from the data.
+  int kept = 0;
+  for (int row = 0; row < manager.AllRowCount(); ++row) kept += y->GetAsDouble(row) >= 9;
+  ASSERT_GT(kept, 10);
+  ASSERT_LT(kept, manager.GetRowCount());
+
+  // Sorting: the arrow square at the right end of the header cell.
+  const int section = manager.DisplayColumnOf(magnitude);
+  tables::gui::TTableHeaderView& header = *grid.Header();
+  const QPoint arrow(header.sectionViewportPosition(section) + header.sectionSize(section) - 11, 9);
+  for (int click = 0; click < 2; ++click) {
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, arrow);
+    QTest::qWait(20);
+  }
+  ASSERT_NE(manager.ColumnSortRecList(), nullptr);
+  ASSERT_EQ(manager.ColumnSortRecList()->Count(), 1);
+  ASSERT_FALSE(manager.ColumnSortRecList()->Items(0).Ascending());
+
+  QMenu* tool = MergedMenu(*opened.Window, "mnuTool");
+  ASSERT_NE(tool, nullptr);
+  bool applied = false;
+  QTimer::singleShot(0, [&applied] {
+    auto* form = qobject_cast<tables::gui::TFilterForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < form->tcMain->count(); ++i)
+      if (form->tcMain->tabText(i) == "Y") form->tcMain->setCurrentIndex(i);
+    auto* frame = dynamic_cast<tables::gui::TFilterColumnFrame*>(form->FilterAt(form->ActiveIndex()).FilterFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->Caption(), "Y");
+    frame->cbCompare->setCurrentIndex(0);  // "<"
+    frame->edtCompareValue->SetValue(9);
+    frame->rbDisable->setChecked(true);
+    form->btnApply->click();
+    applied = true;
+  });
+  EntryOf(*tool, "Filter")->trigger();
+  ASSERT_TRUE(applied);
+  QTest::qWait(50);
+
+  ASSERT_EQ(manager.GetRowCount(), kept);
+  EXPECT_EQ(table->RowCountPanel()->text().toStdString(), std::to_string(kept) + " rows");
+  for (int r = 1; r < manager.GetRowCount(); ++r)
+    ASSERT_GE(magnitude->GetAsDouble(manager.GetMappedRowIndex(r - 1)),
+              magnitude->GetAsDouble(manager.GetMappedRowIndex(r)))
+        << "display row " << r << ": the |u| sort holds";
+
+  QGuiApplication::clipboard()->clear();
+  EntryOf(*tool, "Select all")->trigger();
+  EntryOf(*tool, "Copy")->trigger();
+  const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), kept + 1) << "the header line and one line per row shown";
+  const QStringList headers = lines[0].split('\t');
+  const int elementField = static_cast<int>(headers.indexOf(QRegularExpression("\\s*Soil element")));
+  ASSERT_EQ(elementField, 0);
+  int checked = 0;
+  for (int r = 0; r < kept; ++r) {
+    const QStringList fields = lines[r + 1].split('\t');
+    ASSERT_EQ(fields.size(), headers.size());
+    const int dataRow = manager.GetMappedRowIndex(r);
+    const QString expected = QString("Clus. %1 - El. %2")
+                                 .arg(std::lround(cluster->GetAsDouble(dataRow)))
+                                 .arg(std::lround(element->GetAsDouble(dataRow)));
+    EXPECT_EQ(fields[elementField].trimmed().toStdString(), expected.toStdString()) << "row " << r;
+    // The other fields as the grid shows its cells, column for column (the
+    // copy leaves out the columns of width 0).
+    int field = 0;
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+      const tables::TColumn* column = manager.GetMappedColumn(c);
+      if (column == nullptr || column->Width() == 0) continue;
+      if (column != element) {
+        EXPECT_EQ(fields[field].trimmed().toStdString(),
+                  grid.model()->data(grid.model()->index(r, c)).toString().trimmed().toStdString())
+            << "row " << r << ", " << column->Header();
+        ++checked;
+      }
+      ++field;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
