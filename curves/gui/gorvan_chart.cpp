@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QGraphicsPathItem>
@@ -18,6 +19,7 @@
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -144,6 +146,31 @@ double NiceInterval(double range, int count) {
   return nice * magnitude;
 }
 
+// "text" without the zeros that end its fraction (and without a point left
+// alone); an exponent part stays.
+std::string AxisTextWithoutTrailingZeros(std::string text) {
+  const std::size_t exponent = text.find('e');
+  std::string tail = exponent == std::string::npos ? std::string() : text.substr(exponent);
+  std::string mantissa = exponent == std::string::npos ? text : text.substr(0, exponent);
+  if (mantissa.find('.') != std::string::npos) {
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  return mantissa + tail;
+}
+
+// A number in fixed or exponent form with "digits" after the point, in the
+// C locale ("%g" writes its exponent with at least two digits: so here).
+std::string AxisNumberText(double value, bool exponentForm, int digits) {
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                     exponentForm ? std::chars_format::scientific : std::chars_format::fixed, digits);
+  std::string text(buffer, written.ptr);
+  const std::size_t exponent = text.find('e');
+  if (exponent != std::string::npos && text.size() - exponent == 3) text.insert(exponent + 2, "0");
+  return text;
+}
+
 // Widens an empty or inverted range around its value.
 void WidenRange(double& minimum, double& maximum, bool logarithmic) {
   if (maximum < minimum) std::swap(minimum, maximum);
@@ -159,6 +186,39 @@ void WidenRange(double& minimum, double& maximum, bool logarithmic) {
 }
 
 }  // namespace
+
+std::vector<TAxisLabel> AxisStepLabels(double minimum, double maximum, double interval) {
+  std::vector<TAxisLabel> labels;
+  if (!(interval > 0) || !std::isfinite(interval) || !std::isfinite(minimum) || !std::isfinite(maximum) ||
+      maximum < minimum)
+    return labels;
+  // A billionth of a step of slack at the ends: a range that ends on a tick
+  // keeps the label, whatever the division leaves over.
+  const double first = std::ceil(minimum / interval - 1e-9);
+  const double last = std::floor(maximum / interval + 1e-9);
+  if (!(last - first < 1000)) return labels;
+  // The place of the step's last significant digit (-2 for 0.25, 5 for
+  // 2e5): what the labels are rounded to.
+  int stepExponent = static_cast<int>(std::floor(std::log10(interval) + 1e-9));
+  while (stepExponent > -15) {
+    const double digits = interval / std::pow(10.0, stepExponent);
+    if (std::fabs(digits - std::round(digits)) <= 1e-9 * digits) break;
+    --stepExponent;
+  }
+  const int decimals = std::max(0, -stepExponent);
+  for (double k = first; k <= last; ++k) {
+    const double value = k * interval;
+    if (k == 0) {
+      labels.push_back({0.0, "0"});
+      continue;
+    }
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value)) + 1e-9));
+    const bool exponentForm = exponent < -4 || exponent >= 6;
+    const int digits = exponentForm ? std::clamp(exponent - stepExponent, 0, 15) : decimals;
+    labels.push_back({value, AxisTextWithoutTrailingZeros(AxisNumberText(value, exponentForm, digits))});
+  }
+  return labels;
+}
 
 // ---- TGorvanChart ----
 
@@ -288,14 +348,24 @@ void TGorvanChart::AxisRange(TAxisSide side, double& minimum, double& maximum) c
   }
 }
 
+std::vector<std::string> TGorvanChart::AxisLabelTexts(TAxisSide side) const {
+  QCategoryAxis* labels = side == TAxisSide::asBottom ? FBottomLabels : FLeftLabels;
+  std::vector<std::string> texts;
+  if (labels == nullptr || !labels->isVisible()) return texts;
+  for (const QString& label : labels->categoriesLabels()) texts.push_back(label.toStdString());
+  return texts;
+}
+
 void TGorvanChart::SetBottomAxisTitleText(const std::string& text) {
   FBottom.Title = text;
-  if (FQtBottom != nullptr) FQtBottom->setTitleText(MarkupToHtml(text));
+  QAbstractAxis* holder = FBottomLabels != nullptr && FBottomLabels->isVisible() ? FBottomLabels : FQtBottom;
+  if (holder != nullptr) holder->setTitleText(MarkupToHtml(text));
 }
 
 void TGorvanChart::SetLeftAxisTitleText(const std::string& text) {
   FLeft.Title = text;
-  if (FQtLeft != nullptr) FQtLeft->setTitleText(MarkupToHtml(text));
+  QAbstractAxis* holder = FLeftLabels != nullptr && FLeftLabels->isVisible() ? FLeftLabels : FQtLeft;
+  if (holder != nullptr) holder->setTitleText(MarkupToHtml(text));
 }
 
 void TGorvanChart::SetOrthoNormal(bool value) {
@@ -348,18 +418,49 @@ QAbstractAxis* TGorvanChart::MakeAxis(TAxisSide side, double minimum, double max
       connect(linear, &QValueAxis::rangeChanged, this, [this] { UpdateFittedPaths(); });
       slot = linear;
     }
-    chart()->addAxis(slot, side == TAxisSide::asBottom ? Qt::AlignBottom : Qt::AlignLeft);
+    const Qt::Alignment alignment = side == TAxisSide::asBottom ? Qt::AlignBottom : Qt::AlignLeft;
+    chart()->addAxis(slot, alignment);
+    // The labels' axis comes after the value axis, so that it lies outside
+    // it: the ticks at the plot, the labels and the title beyond them.
+    QCategoryAxis*& labels = side == TAxisSide::asBottom ? FBottomLabels : FLeftLabels;
+    if (labels != nullptr) {
+      chart()->removeAxis(labels);
+      delete labels;
+    }
+    labels = new QCategoryAxis();
+    labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    labels->setLineVisible(false);
+    labels->setGridLineVisible(false);
+    labels->setMinorGridLineVisible(false);
+    chart()->addAxis(labels, alignment);
   }
   QAbstractAxis* axis = slot;
   if (auto* linear = qobject_cast<QValueAxis*>(axis)) linear->setRange(minimum, maximum);
   if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) logarithmic->setRange(minimum, maximum);
   axis->setReverse(settings.Inverted);
-  axis->setTitleText(MarkupToHtml(settings.Title));
+  QCategoryAxis* labels = side == TAxisSide::asBottom ? FBottomLabels : FLeftLabels;
+  const bool ownLabels = settings.Logarithmic;
+  axis->setLabelsVisible(ownLabels);
+  axis->setTitleText(ownLabels ? MarkupToHtml(settings.Title) : QString());
+  labels->setVisible(!ownLabels);
+  labels->setReverse(settings.Inverted);
+  labels->setTitleText(ownLabels ? QString() : MarkupToHtml(settings.Title));
   axis->setGridLineVisible(settings.Grid.Visible && settings.Grid.Style != Qt::NoPen);
   axis->setGridLinePen(QPen(settings.Grid.Color, 1, settings.Grid.Style));
   axis->setMinorGridLineVisible(settings.MinorGrid.Visible && settings.MinorGrid.Style != Qt::NoPen);
   axis->setMinorGridLinePen(QPen(settings.MinorGrid.Color, 1, settings.MinorGrid.Style));
   return axis;
+}
+
+void TGorvanChart::UpdateAxisLabels(TAxisSide side, double minimum, double maximum, double interval) {
+  QCategoryAxis* labels = side == TAxisSide::asBottom ? FBottomLabels : FLeftLabels;
+  if (labels == nullptr) return;
+  for (const QString& label : labels->categoriesLabels()) labels->remove(label);
+  labels->setRange(minimum, maximum);
+  // Below the first label: a category ends at its label's value.
+  labels->setStartValue(minimum - interval);
+  for (const TAxisLabel& label : AxisStepLabels(minimum, maximum, interval))
+    labels->append(QString::fromStdString(label.Text), label.Value);
 }
 
 void TGorvanChart::ApplyRanges() {
@@ -369,18 +470,20 @@ void TGorvanChart::ApplyRanges() {
   EffectiveRange(TAxisSide::asLeft, yMin, yMax);
   ApplyOrthoNormal(xMin, xMax, yMin, yMax);
   const QRectF area = chart()->plotArea();
-  const auto apply = [](QAbstractAxis* axis, double minimum, double maximum, double pixels) {
+  const auto apply = [this](TAxisSide side, double minimum, double maximum, double pixels) {
+    QAbstractAxis* axis = side == TAxisSide::asBottom ? FQtBottom : FQtLeft;
     if (auto* linear = qobject_cast<QValueAxis*>(axis)) {
       linear->setRange(minimum, maximum);
       const double interval = NiceInterval(maximum - minimum, std::max(2, static_cast<int>(pixels / 70)));
       linear->setTickAnchor(std::floor(minimum / interval) * interval);
       linear->setTickInterval(interval);
+      UpdateAxisLabels(side, minimum, maximum, interval);
     } else if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) {
       logarithmic->setRange(minimum, maximum);
     }
   };
-  apply(FQtBottom, xMin, xMax, area.width() > 1 ? area.width() : width());
-  apply(FQtLeft, yMin, yMax, area.height() > 1 ? area.height() : height());
+  apply(TAxisSide::asBottom, xMin, xMax, area.width() > 1 ? area.width() : width());
+  apply(TAxisSide::asLeft, yMin, yMax, area.height() > 1 ? area.height() : height());
   UpdateFittedPaths();
 }
 

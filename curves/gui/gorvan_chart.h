@@ -20,10 +20,13 @@
 // automatic range (the extents of the active series; only positive values
 // count on a logarithmic axis) or a fixed one, a title (caption mark-up
 // shown as rich text), and a grid and a minor grid of their own colour and
-// pen style. A logarithmic axis over values <= 0 cannot be shown:
-// SetLogarithmic answers false then and the axis stays linear. Equal
-// scaling (SetOrthoNormal) widens one range so that a unit is as long on
-// both axes.
+// pen style. A linear axis's labels sit at the multiples of its tick step
+// and are written rounded to the step (AxisStepLabels): Qt's own labels
+// add the step up and show what that leaves over, "1.73472e-18" for 0.
+// They are drawn by a category axis beside the value axis, which keeps the
+// ticks and both grids; the category axis carries the title as well. A logarithmic axis over values <= 0 cannot be
+// shown: SetLogarithmic answers false then and the axis stays linear. Equal scaling (SetOrthoNormal) widens one range
+// so that a unit is as long on both axes.
 //
 // Zoom: dragging a rectangle with the left button from top-left to
 // bottom-right zooms into it (the other direction undoes the zoom), the
@@ -42,6 +45,7 @@
 #include <vector>
 
 class QAbstractAxis;
+class QCategoryAxis;
 class QGraphicsRectItem;
 class QLineSeries;
 class QRubberBand;
@@ -117,6 +121,19 @@ struct TChartAxis {
 
 enum class TAxisSide { asBottom, asLeft };
 
+// A label of a linear axis: where it stands and what it reads.
+struct TAxisLabel {
+  double Value = 0;
+  std::string Text;
+};
+// The labels of a linear axis from "minimum" to "maximum" with a tick every
+// "interval": one at each multiple of the interval in the range (ends
+// included within a billionth of a step), written rounded to the
+// interval's decimals without trailing zeros: "0" at zero (never "-0"),
+// and the exponent form of "%g" for magnitudes below 1e-4 or from 1e6 on.
+// Empty for an empty range or a step that is not positive.
+std::vector<TAxisLabel> AxisStepLabels(double minimum, double maximum, double interval);
+
 class TGorvanChart : public QChartView {
   Q_OBJECT
  public:
@@ -141,6 +158,9 @@ class TGorvanChart : public QChartView {
   bool GetChartMinMaxExtents(TAxisSide side, double& minimum, double& maximum) const;
   // The range the axis shows now.
   void AxisRange(TAxisSide side, double& minimum, double& maximum) const;
+  // The labels a linear axis shows now, in order (empty for a logarithmic
+  // one, which labels its decades itself).
+  std::vector<std::string> AxisLabelTexts(TAxisSide side) const;
   void SetBottomAxisTitleText(const std::string& text);
   void SetLeftAxisTitleText(const std::string& text);
   void SetOrthoNormal(bool value);
@@ -201,6 +221,8 @@ class TGorvanChart : public QChartView {
     std::vector<int> ValueIndices;
   };
   QAbstractAxis* MakeAxis(TAxisSide side, double minimum, double maximum);
+  // Shows the labels of a linear axis for its range and tick step.
+  void UpdateAxisLabels(TAxisSide side, double minimum, double maximum, double interval);
   void ApplyRanges();
   void AttachSeries(const TChartSeries& series);
   void UpdateFittedPaths();
@@ -212,6 +234,9 @@ class TGorvanChart : public QChartView {
   TChartAxis FBottom, FLeft;
   QAbstractAxis* FQtBottom = nullptr;
   QAbstractAxis* FQtLeft = nullptr;
+  // The labels and titles of linear axes (hidden beside a logarithmic one).
+  QCategoryAxis* FBottomLabels = nullptr;
+  QCategoryAxis* FLeftLabels = nullptr;
   QLineSeries* FAnchor = nullptr;
   QGraphicsRectItem* FPathClip = nullptr;
   bool FOrthoNormal = false;
