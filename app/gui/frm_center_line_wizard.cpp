@@ -297,7 +297,7 @@ TFraSymmetryAxesSelection::TFraSymmetryAxesSelection(QWidget* parent) : QWidget(
     ++row;
     QCheckBox* box = plane.Box;
     const auto set = plane.Set;
-    connect(box, &QCheckBox::clicked, this, [this, box, set] {
+    connect(box, &QCheckBox::toggled, this, [this, box, set] {
       if (FCriteriaObject != nullptr) (FCriteriaObject->*set)(box->isChecked());
     });
   }

@@ -165,18 +165,20 @@ TFrmAnimationSettings::TFrmAnimationSettings(const TAnimationDialogContext& cont
     FSettings.ImageHeight = EditNumber(edtImageHeight, 0);
     UpdateOk();
   });
-  connect(cbLockAspect, &QCheckBox::clicked, this, [this] { LockClicked(); });
+  // Toggled, not clicked: a box set by code or by an accessibility tool
+  // enables its dependent controls and changes the remembered setting too.
+  connect(cbLockAspect, &QCheckBox::toggled, this, [this] { LockClicked(); });
   connect(edtAniSpeed, &QLineEdit::textChanged, this, [this] {
     FSettings.AnimationSpeed = EditNumber(edtAniSpeed, 0);
     UpdateOk();
   });
   connect(NrRotSteps, &QLineEdit::textEdited, this, [this] { RotationStepsChanged(); });
-  connect(cbCameraRotate, &QCheckBox::clicked, this, [this] { RotationClicked(); });
-  connect(cbShowAnimation, &QCheckBox::clicked, this, [this](bool on) { FSettings.ShowAnimation = on; });
-  connect(cbUseCurrent, &QCheckBox::clicked, this, [this](bool on) { FSettings.UseCurrentLegendAndDeformation = on; });
-  connect(cbLegend, &QCheckBox::clicked, this, [this](bool on) { FSettings.ShowLegend = on; });
-  connect(cbTitle, &QCheckBox::clicked, this, [this](bool on) { FSettings.ShowTitle = on; });
-  connect(cbRulers, &QCheckBox::clicked, this, [this](bool on) { FSettings.ShowRulers = on; });
+  connect(cbCameraRotate, &QCheckBox::toggled, this, [this] { RotationClicked(); });
+  connect(cbShowAnimation, &QCheckBox::toggled, this, [this](bool on) { FSettings.ShowAnimation = on; });
+  connect(cbUseCurrent, &QCheckBox::toggled, this, [this](bool on) { FSettings.UseCurrentLegendAndDeformation = on; });
+  connect(cbLegend, &QCheckBox::toggled, this, [this](bool on) { FSettings.ShowLegend = on; });
+  connect(cbTitle, &QCheckBox::toggled, this, [this](bool on) { FSettings.ShowTitle = on; });
+  connect(cbRulers, &QCheckBox::toggled, this, [this](bool on) { FSettings.ShowRulers = on; });
   connect(cbCompressors, &QComboBox::currentTextChanged, this,
           [this](const QString& text) { FSettings.Compressor = text.toStdString(); });
   connect(btnAbout, &QPushButton::clicked, this, [this] {

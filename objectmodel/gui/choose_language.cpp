@@ -139,7 +139,9 @@ TFrmChooseLanguage::TFrmChooseLanguage(QWidget* owner, const std::vector<std::st
     auto* button = new QRadioButton(Tr("Language"), this);
     button->setObjectName(QString::asprintf("rbLang%.2d", i));
     button->setVisible(false);
-    connect(button, &QRadioButton::clicked, this, [this, button] { LanguageClicked(button); });
+    connect(button, &QRadioButton::toggled, this, [this, button](bool on) {
+      if (on) LanguageClicked(button);
+    });
     FButtons[i] = button;
     choices->addWidget(button);
   }

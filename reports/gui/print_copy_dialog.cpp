@@ -100,7 +100,7 @@ void TPrintCopyDialog::BuildControls() {
   edProjectDescription = new QLineEdit(gbFrameOptions);
   edProjectDescription->setGeometry(12, 86, 226, 21);
   edProjectDescription->setEnabled(false);
-  connect(chkPrintFrame, &QCheckBox::clicked, this, [this] { OnPrintFrameClick(); });
+  connect(chkPrintFrame, &QCheckBox::toggled, this, [this] { OnPrintFrameClick(); });
 
   gbCompanyLogo = group(" ", 264, 4, 177, 125);
   lbCompanyLogoCaption = new QLabel(Tr("Company logo"), gbCompanyLogo);

@@ -217,7 +217,7 @@ TCrossectionManipulationForm::TCrossectionManipulationForm(QWidget* owner) : QDi
   FInfinite->setObjectName("cbInfinite");
   grid->addWidget(FInfinite, 1, 1);
   connect(FLocation, &QSlider::valueChanged, this, &TCrossectionManipulationForm::LocationChanged);
-  connect(FInfinite, &QCheckBox::clicked, this, &TCrossectionManipulationForm::InfiniteClicked);
+  connect(FInfinite, &QCheckBox::toggled, this, &TCrossectionManipulationForm::InfiniteClicked);
   if (CrossSectionRestoreHook()) CrossSectionRestoreHook()(*this, kManipulationFormName);
 }
 
@@ -244,7 +244,7 @@ void TCrossectionManipulationForm::LocationChanged(int position) {
 }
 
 void TCrossectionManipulationForm::InfiniteClicked(bool checked) {
-  if (FCrossSectionData == nullptr) return;
+  if (FUpdating || FCrossSectionData == nullptr) return;
   FCrossSectionData->SetIsInfinite(checked);
   if (OnChange) OnChange(*this);
 }

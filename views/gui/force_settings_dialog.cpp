@@ -53,8 +53,14 @@ TFrmForceSettingsDialog::TFrmForceSettingsDialog(QWidget* owner) : QDialog(owner
     groups->addWidget(box, 1);
     return g;
   };
+  // Toggled, not clicked, so that a change by code or by an accessibility
+  // tool reaches the view as well; a radio button reports the one turned
+  // on, not also the one it turned off.
   const auto wire = [this](QAbstractButton* button) {
-    connect(button, &QAbstractButton::clicked, this, [this] { ForceChanged(); });
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    connect(button, &QAbstractButton::toggled, this, [this, radio](bool on) {
+      if (on || !radio) ForceChanged();
+    });
   };
   const auto check = [&](QGridLayout* g, const char* name, const char* caption, bool indented) {
     auto* c = new QCheckBox(TrForces(caption), g->parentWidget());

@@ -33,7 +33,7 @@ TFrmPlasticPointsDialog::TFrmPlasticPointsDialog(QWidget* owner, TPlasticPointOp
     auto* check = new QCheckBox(TrPlastic(caption), gbPlasticPoints);
     check->setChecked(checked);
     boxes->addWidget(check);
-    connect(check, &QCheckBox::clicked, this, [this] {
+    connect(check, &QCheckBox::toggled, this, [this] {
       if (OnChange) OnChange(*this);
     });
     return check;
@@ -60,6 +60,9 @@ TFrmPlasticPointsDialog::~TFrmPlasticPointsDialog() {
 }
 
 void TFrmPlasticPointsDialog::ReInitialize(TPlasticPointOptions options) {
+  // Offering the kinds anew is no change of the user's.
+  const auto saved = std::move(OnChange);
+  OnChange = nullptr;
   const std::array<std::pair<QCheckBox*, TPlasticPointOption>, 4> boxes = {{{chkCap, ppoEnableCap},
                                                                             {chkCapHardening, ppoEnableCapHardening},
                                                                             {chkHardening, ppoEnableHardening},
@@ -69,6 +72,7 @@ void TFrmPlasticPointsDialog::ReInitialize(TPlasticPointOptions options) {
     check->setEnabled(on);
     check->setChecked(on);
   }
+  OnChange = saved;
 }
 
 reports::TGeometryFlagSet TFrmPlasticPointsDialog::GetPlasticPointsOptions() const {

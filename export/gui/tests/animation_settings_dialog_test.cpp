@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -111,6 +113,53 @@ TEST(AnimationSettingsDialog, RotationStepsAndTheChoicesRoundTripThroughTheRegis
   TypeInto(plane->edtFilename, "/videos/run.");
   emit plane->edtFilename->editingFinished();
   EXPECT_EQ(plane->AnimationFilename(), "/videos/run.avi");
+}
+
+// What an accessibility tool does to a check box: its toggle action, which
+// turns the box over without a click.
+void ToggleAsAnAccessibilityTool(QCheckBox* box) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->actionInterface(), nullptr);
+  ASSERT_TRUE(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+TEST(AnimationSettingsDialog, BoxesTurnedOverWithoutAClickTakeEffectAndAreRemembered) {
+  TDialogRig rig;
+  {
+    std::unique_ptr<TFrmAnimationSettings> dialog = rig.Open();
+    ToggleAsAnAccessibilityTool(dialog->cbCameraRotate);
+    EXPECT_TRUE(dialog->cbCameraRotate->isChecked());
+    EXPECT_TRUE(dialog->NrRotSteps->isEnabled()) << "the steps follow the box";
+    EXPECT_TRUE(dialog->RotateCamera());
+    dialog->cbLockAspect->setChecked(false);
+    EXPECT_TRUE(dialog->edtImageHeight->isEnabled()) << "an unlocked ratio frees the height";
+    // The boxes set by code, each away from its default.
+    dialog->cbShowAnimation->setChecked(true);
+    ToggleAsAnAccessibilityTool(dialog->cbUseCurrent);
+    dialog->cbLegend->setChecked(false);
+    ToggleAsAnAccessibilityTool(dialog->cbTitle);
+    dialog->butOK->click();
+  }
+  std::unique_ptr<TFrmAnimationSettings> again = rig.Open();
+  EXPECT_TRUE(again->RotateCamera());
+  EXPECT_TRUE(again->NrRotSteps->isEnabled());
+  EXPECT_FALSE(again->cbLockAspect->isChecked());
+  EXPECT_TRUE(again->edtImageHeight->isEnabled());
+  EXPECT_TRUE(again->ShowAnimation());
+  EXPECT_TRUE(again->UseCurrent());
+  EXPECT_FALSE(again->Legend());
+  EXPECT_TRUE(again->Title());
+
+  // The rulers of a 2D view likewise.
+  rig.Context.Is3D = false;
+  {
+    std::unique_ptr<TFrmAnimationSettings> plane = rig.Open();
+    ToggleAsAnAccessibilityTool(plane->cbRulers);
+    plane->butOK->click();
+  }
+  EXPECT_TRUE(rig.Open()->Rulers());
 }
 
 TEST(AnimationSettingsDialog, GeneratedMeshesTurnTheCameraWithoutSteps) {

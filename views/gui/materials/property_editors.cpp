@@ -212,6 +212,8 @@ class TIPBooleanEditor : public TBaseIPEditor {
  public:
   using TBaseIPEditor::TBaseIPEditor;
   void ReloadFromIP() override {
+    // Showing the value writes nothing back.
+    const QSignalBlocker hold(Box());
     bool checked = false;
     if (OnLoad) {
       const om::TVarRec value = OnLoad();
@@ -225,19 +227,22 @@ class TIPBooleanEditor : public TBaseIPEditor {
     } else if (const auto* property = dynamic_cast<const om::TIPBoolean*>(FIntrinsicProperty)) {
       checked = property->Value();
     }
-    const QSignalBlocker hold(Box());
     Box()->setChecked(checked);
   }
   bool SaveToIP() override {
     if (Box()->checkState() == Qt::PartiallyChecked) return false;
     return Save(om::BooleanVarRec(Box()->isChecked()));
   }
-  void ClearValue() override { Box()->setChecked(false); }
+  void ClearValue() override {
+    // Clearing shows no value; it writes none.
+    const QSignalBlocker hold(Box());
+    Box()->setChecked(false);
+  }
 
  protected:
   QWidget* CreateWinControl(QWidget* parent) override {
     auto* box = new QCheckBox(parent);
-    QObject::connect(box, &QCheckBox::clicked, this, [this] {
+    QObject::connect(box, &QCheckBox::toggled, this, [this] {
       if (FIntrinsicProperty != nullptr) SaveToIP();
     });
     return box;

@@ -109,6 +109,15 @@ TEST_F(CrossSectionManipulation, TrackBarAndInfiniteMoveAndSwitchTheSection) {
   form.Infinite()->click();
   EXPECT_TRUE(section->IsInfinite());
   EXPECT_EQ(changes, 3);
+  // Turned over without a click (by code, or by an accessibility tool):
+  // the section follows; showing a section's state changes nothing.
+  form.Infinite()->toggle();
+  EXPECT_FALSE(section->IsInfinite());
+  EXPECT_EQ(changes, 4);
+  section->SetIsInfinite(true);
+  form.SetData(section.get());
+  EXPECT_TRUE(form.Infinite()->isChecked());
+  EXPECT_EQ(changes, 4);
 
   // A plane beyond the model: the bar at its end.
   section->Move(40);

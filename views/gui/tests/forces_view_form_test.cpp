@@ -71,10 +71,18 @@ TEST(ForceSettingsDialog, FlagsGoToTheControlsWithoutTellingAndClicksTell) {
   Click(dialog.cbShowForces);
   EXPECT_EQ(changes, 2);
   EXPECT_TRUE(dialog.GeometryFlags().Contains(54));
+  // Turned over without a click (by code, or by an accessibility tool):
+  // told as well, a radio button once.
+  dialog.cbForceWater->toggle();
+  EXPECT_EQ(changes, 3);
+  EXPECT_TRUE(dialog.GeometryFlags().Contains(56));
+  dialog.rbStressShearStress->setChecked(true);
+  EXPECT_EQ(changes, 4);
+  EXPECT_TRUE(dialog.GeometryFlags().Contains(51));
   // The radio buttons set one kind at most.
   dialog.SetGeometryFlags({49, 50, 51, 58});
   EXPECT_TRUE(dialog.rbStressandWater->isChecked());
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(changes, 4);
 
   QTest::mouseClick(dialog.btClose, Qt::LeftButton);
   EXPECT_FALSE(dialog.isVisible());

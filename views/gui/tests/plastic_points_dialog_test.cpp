@@ -33,6 +33,13 @@ TEST(PlasticPointsDialog, FlagsInAndOut) {
   QTest::mouseClick(dialog.chkHardening, Qt::LeftButton, Qt::NoModifier, QPoint(5, dialog.chkHardening->height() / 2));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(dialog.GetPlasticPointsOptions(), (reports::TGeometryFlagSet{76, 80}));
+  // A box turned over without a click (by code, or by an accessibility
+  // tool) is a change as well; offering the kinds anew is none.
+  dialog.chkStress->toggle();
+  EXPECT_EQ(changes, 2);
+  EXPECT_TRUE(dialog.GetPlasticPointsOptions().Contains(85));
+  dialog.ReInitialize(ppoEnableHardening);
+  EXPECT_EQ(changes, 2);
 }
 
 TEST(PlasticPointsDialog, KindsTheSoilModelsLack) {
