@@ -96,6 +96,9 @@ TfrmCommandMacrosManager::TfrmCommandMacrosManager(QWidget* owner, TVrkCommandMa
   using F = commands::TCommandLineEditorFacility;
   FCommandsEditor = commands::gui::GetEditorClass({F::clefMultiLine, F::clefEditable}, {F::clefHugeText},
                                                   {F::clefHighlighting})(codePanel);
+  // A hint, not text: what the user types is the macro, and nothing of the
+  // hint stays in front of it or swallows it as a comment.
+  FCommandsEditor->SetPlaceholderText(QString::fromStdString("# " + runtime::TranslateUiText("Your macro code here")));
   auto* codeLayout = new QVBoxLayout(codePanel);
   codeLayout->setContentsMargins(0, 0, 0, 0);
   codeLayout->addWidget(FCommandsEditor);
@@ -193,7 +196,8 @@ void TfrmCommandMacrosManager::HandleMacroChange() {
 void TfrmCommandMacrosManager::actAddExecute() {
   auto macro = objectmodel::VrkNew<TVrkCommandMacro>(FMacroList->ObjectManager());
   macro->SetDescription(runtime::TranslateUiText("Description"));
-  macro->SetCode("# " + runtime::TranslateUiText("Your macro code here"));
+  // Empty: the editor shows "# Your macro code here" as its hint.
+  macro->SetCode("");
   FMacroList->Add(macro.release());
   FList->addTopLevelItem(new QTreeWidgetItem);
   RefreshListCaptions();

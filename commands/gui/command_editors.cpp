@@ -2,8 +2,11 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -121,6 +124,8 @@ QString TSingleLineCommandEditor::Text() const { return FEdit->text(); }
 void TSingleLineCommandEditor::SetText(const QString& text) { FEdit->setText(text); }
 bool TSingleLineCommandEditor::ReadOnly() const { return FEdit->isReadOnly(); }
 void TSingleLineCommandEditor::SetReadOnly(bool value) { FEdit->setReadOnly(value); }
+QString TSingleLineCommandEditor::PlaceholderText() const { return FEdit->placeholderText(); }
+void TSingleLineCommandEditor::SetPlaceholderText(const QString& text) { FEdit->setPlaceholderText(text); }
 
 bool TSingleLineCommandEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FEdit && event->type() == QEvent::FocusOut) emit Exited();
@@ -182,6 +187,38 @@ void TScintillaCommandEditor::InsertCompletion(const QString& word) {
 
 QString TScintillaCommandEditor::Text() const { return FEdit->text(); }
 void TScintillaCommandEditor::SetText(const QString& text) { FEdit->setText(text); }
+
+QString TScintillaCommandEditor::PlaceholderText() const {
+  return FPlaceholder != nullptr ? FPlaceholder->text() : QString();
+}
+
+void TScintillaCommandEditor::SetPlaceholderText(const QString& text) {
+  if (FPlaceholder == nullptr) {
+    FPlaceholder = new QLabel(FEdit->viewport());
+    FPlaceholder->setObjectName("lblPlaceholder");
+    FPlaceholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FPlaceholder->setFont(CommandEditorFont());
+    QPalette palette = FPlaceholder->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    FPlaceholder->setPalette(palette);
+    connect(FEdit, &QsciScintilla::textChanged, this, [this] { UpdatePlaceholder(); });
+  }
+  FPlaceholder->setText(text);
+  UpdatePlaceholder();
+}
+
+void TScintillaCommandEditor::UpdatePlaceholder() {
+  if (FPlaceholder == nullptr) return;
+  // At the first line's text, right of the margins.
+  long left = FEdit->SendScintilla(QsciScintilla::SCI_GETMARGINLEFT);
+  const long margins = FEdit->SendScintilla(QsciScintilla::SCI_GETMARGINS);
+  for (long margin = 0; margin < margins; ++margin)
+    left += FEdit->SendScintilla(QsciScintilla::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(margin));
+  const long lineHeight = FEdit->SendScintilla(QsciScintilla::SCI_TEXTHEIGHT, 0UL);
+  FPlaceholder->adjustSize();
+  FPlaceholder->move(static_cast<int>(left), std::max(0, static_cast<int>(lineHeight) - FPlaceholder->height()) / 2);
+  FPlaceholder->setVisible(!FPlaceholder->text().isEmpty() && FEdit->length() == 0);
+}
 bool TScintillaCommandEditor::ReadOnly() const { return FEdit->isReadOnly(); }
 void TScintillaCommandEditor::SetReadOnly(bool value) { FEdit->setReadOnly(value); }
 

@@ -22,6 +22,7 @@
 #include "commands/gui/command_line_editor.h"
 #include "commands/tokenizer.h"
 
+class QLabel;
 class QLineEdit;
 class QsciScintilla;
 
@@ -75,6 +76,8 @@ class TSingleLineCommandEditor : public TCommandLineEditor_Virtual {
   void SetText(const QString& text) override;
   bool ReadOnly() const override;
   void SetReadOnly(bool value) override;
+  QString PlaceholderText() const override;
+  void SetPlaceholderText(const QString& text) override;
   QLineEdit* Edit() const { return FEdit; }
 
  protected:
@@ -93,6 +96,9 @@ class TScintillaCommandEditor : public TCommandLineEditor_Virtual {
   void SetText(const QString& text) override;
   bool ReadOnly() const override;
   void SetReadOnly(bool value) override;
+  // Drawn by a label over the editor's first line while the text is empty.
+  QString PlaceholderText() const override;
+  void SetPlaceholderText(const QString& text) override;
   QsciScintilla* Edit() const { return FEdit; }
   TCommandLexer* Lexer() const { return FLexer; }
   // The style at a byte position of the text (after styling it all).
@@ -114,9 +120,12 @@ class TScintillaCommandEditor : public TCommandLineEditor_Virtual {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void UpdatePlaceholder();
+
   QsciScintilla* FEdit;
   TCommandLexer* FLexer;
   TCompletionSource FCompletions;
+  QLabel* FPlaceholder = nullptr;
 };
 
 // Whether the highlighting editor may be used now ("CLE_NO_SCINTILLA" off).

@@ -62,6 +62,8 @@ QString TPlainCommandLineEditor::Text() const { return FEdit->toPlainText(); }
 void TPlainCommandLineEditor::SetText(const QString& text) { FEdit->setPlainText(text); }
 bool TPlainCommandLineEditor::ReadOnly() const { return FEdit->isReadOnly(); }
 void TPlainCommandLineEditor::SetReadOnly(bool value) { FEdit->setReadOnly(value); }
+QString TPlainCommandLineEditor::PlaceholderText() const { return FEdit->placeholderText(); }
+void TPlainCommandLineEditor::SetPlaceholderText(const QString& text) { FEdit->setPlaceholderText(text); }
 
 bool TPlainCommandLineEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == FEdit && event->type() == QEvent::FocusOut) emit Exited();

@@ -18,7 +18,9 @@ class QPlainTextEdit;
 namespace vrk::commands::gui {
 
 // The part of an editor that forms use: its text, whether it may be
-// edited, and two notifications: the text changed, focus left the editor.
+// edited, a grey hint shown while it is empty (no text of its own: what the
+// user types is the whole text), and two notifications: the text changed,
+// focus left the editor.
 class TCommandLineEditor_Virtual : public QWidget {
   Q_OBJECT
 
@@ -28,6 +30,8 @@ class TCommandLineEditor_Virtual : public QWidget {
   virtual void SetText(const QString& text) = 0;
   virtual bool ReadOnly() const = 0;
   virtual void SetReadOnly(bool value) = 0;
+  virtual QString PlaceholderText() const = 0;
+  virtual void SetPlaceholderText(const QString& text) = 0;
 
  signals:
   void Changed();
@@ -56,6 +60,8 @@ class TPlainCommandLineEditor : public TCommandLineEditor_Virtual {
   void SetText(const QString& text) override;
   bool ReadOnly() const override;
   void SetReadOnly(bool value) override;
+  QString PlaceholderText() const override;
+  void SetPlaceholderText(const QString& text) override;
   QPlainTextEdit* Edit() const { return FEdit; }
 
  protected:

@@ -94,7 +94,10 @@ TEST_F(MacrosGuiTest, FormAddsEditsAndWritesEveryKeystroke) {
   ASSERT_EQ(FList->Count(), 1);
   EXPECT_EQ(form.SelectedMacro(), FList->GetMacro(0));
   EXPECT_EQ(FList->GetMacro(0)->Description(), "Description");
-  EXPECT_EQ(FList->GetMacro(0)->Code(), "# Your macro code here");
+  // The new macro's code is empty; the editor shows the hint instead.
+  EXPECT_EQ(FList->GetMacro(0)->Code(), "");
+  EXPECT_EQ(form.CommandsEditor()->Text(), "");
+  EXPECT_EQ(form.CommandsEditor()->PlaceholderText(), "# Your macro code here");
   EXPECT_EQ(form.lvMacros()->topLevelItem(0)->text(1), "1");
   EXPECT_FALSE(form.actMoveUp()->isEnabled()) << "one macro cannot move";
 

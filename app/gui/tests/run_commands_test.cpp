@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -26,6 +28,7 @@
 
 #include "app/center_lines_manager.h"
 #include "app/command_macros.h"
+#include "app/gui/command_macros_form.h"
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/tests/program_preparation.h"
@@ -191,6 +194,63 @@ TEST_F(RunCommandsTest, AMacroRunsOnTheActiveProjectAndAFailureStopsIt) {
   for (objectmodel::TVrkObject* item : project.PlotsList()->Items()) plot = dynamic_cast<views::TObservablePlot*>(item);
   ASSERT_NE(plot, nullptr);
   EXPECT_FALSE(dynamic_cast<objectmodel::TIPBoolean&>(*plot->GetIntrinsicPropertyByName("DrawLegend")).Value());
+}
+
+// A new macro as a user writes it in the library: the editor shows its
+// hint and holds no text, so that what is typed where the user clicks is
+// the whole macro and runs from the menu; a macro that does not parse names
+// the place.
+TEST_F(RunCommandsTest, ANewMacroIsWhatTheUserTypesAndABrokenOneSaysWhere) {
+  Window->show();
+  ASSERT_TRUE(OpenSample());
+  TOutputProjectManager& project = *Window->GetActiveProject();
+  bool edited = false;
+  QTimer::singleShot(0, [this, &edited] {
+    auto* form = qobject_cast<gui::TfrmCommandMacrosManager*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    const auto write = [form](const char* description, const char* code) {
+      form->actAdd()->trigger();
+      auto* editor = dynamic_cast<commands::gui::TScintillaCommandEditor*>(form->CommandsEditor());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_TRUE(editor->Text().isEmpty());
+      auto* hint = editor->findChild<QLabel*>("lblPlaceholder");
+      ASSERT_NE(hint, nullptr);
+      EXPECT_TRUE(hint->isVisible());
+      EXPECT_EQ(hint->text(), "# Your macro code here");
+      form->edDescription()->setText(description);
+      form->edDescriptionExit();
+      // A click in the box, right of where any text would end, then typing.
+      QWidget* area = editor->Edit()->viewport();
+      QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() - 10, 8));
+      QTest::keyClicks(editor->Edit(), code);
+      EXPECT_FALSE(hint->isVisible()) << "the hint goes as the user types";
+      form->HandleMacroChange();
+    };
+    write("Hide legend", "set Plot_1.DrawLegend False");
+    write("Broken title", "set Plot_1.DrawTitle \"True");
+    form->grab().save(QString::fromStdString(ShotFile("macro_library_typed.png").string()));
+    edited = true;
+    form->accept();
+  });
+  QMenu* menu = Window->MacrosMenu();
+  ASSERT_EQ(menu->actions().front()->text(), "&Manage macro library...");
+  menu->actions().front()->trigger();
+  ASSERT_TRUE(edited);
+  ASSERT_EQ(Window->CommandMacros().Count(), 2);
+  EXPECT_EQ(Window->CommandMacros().GetMacro(0)->Code(), "set Plot_1.DrawLegend False");
+
+  ASSERT_EQ(menu->actions().size(), 4);
+  EXPECT_EQ(menu->actions()[2]->text(), "Hide legend");
+  menu->actions()[2]->trigger();
+  ASSERT_FALSE(project.SuccessfulCommands().Texts().empty());
+  EXPECT_EQ(project.SuccessfulCommands().Texts().back(), "set Plot_1.DrawLegend False");
+
+  runtime::TMessageBoxRecorder boxes;
+  menu->actions()[3]->trigger();
+  ASSERT_EQ(boxes.Entries().size(), 1u);
+  EXPECT_EQ(boxes.Entries()[0].Caption, "Macro");
+  // The text that is not closed begins in column 22.
+  EXPECT_EQ(boxes.Entries()[0].Text.rfind("Line 1, column 22: ", 0), 0u) << boxes.Entries()[0].Text;
 }
 
 // Runs under the private X server (see the next test).
