@@ -391,6 +391,27 @@ class TArgumentBuilder {
   const std::function<bool(int, TCommandValue&)>& FResolve;
 };
 
+// How command text names an object of the environment (or a published
+// property of one) that answers "command"; empty when none does.
+std::string ExampleTarget(const TInterpreterEnvironment& environment, const TVrkInterpreter& interpreter,
+                          const std::string& command) {
+  const auto answers = [&](const TVrkObject& object) {
+    return !TObjectAccessors::FindCommand(&object.ClassType(), command).empty();
+  };
+  const std::vector<TVrkObject*> objects = environment.AllNamedObjects();
+  for (const TVrkObject* object : objects)
+    if (!object->Name().empty() && answers(*object)) return object->Name();
+  for (const TVrkObject* object : objects) {
+    const auto* observable = dynamic_cast<const objectmodel::TVrkObservableObject*>(object);
+    if (observable == nullptr || object->Name().empty()) continue;
+    for (int i = 0; i < observable->IntrinsicPropertiesCount(); ++i) {
+      const objectmodel::TVrkIntrinsicProperty* property = observable->GetIntrinsicProperty(i);
+      if (property->IsPublished() && answers(*property)) return interpreter.GetCommandText(*property);
+    }
+  }
+  return {};
+}
+
 std::string FormsText(const std::string& name, const std::vector<TAccessorCommand>& commands) {
   std::string text;
   for (const TAccessorCommand& command : commands)
@@ -439,8 +460,20 @@ bool TVrkInterpreter::Dispatch(const TParsedCommand& command, TDispatch& dispatc
       return true;
   }
   if (tryCommands(nullptr, TObjectAccessors::FindCommand(nullptr, command.Name), arguments, 0)) return true;
-  if (tried.empty())
-    return Fail(command.NamePosition, runtime::FormatDot(TrInterpreter("Unknown command \"%s\""), {command.Name}));
+  if (tried.empty()) {
+    // A command of some objects, typed without one of them: say so, with
+    // an object here that takes it.
+    const std::vector<const objectmodel::TClassDescriptor*> classes = TObjectAccessors::ClassesAnswering(command.Name);
+    if (classes.empty())
+      return Fail(command.NamePosition, runtime::FormatDot(TrInterpreter("Unknown command \"%s\""), {command.Name}));
+    if (const std::string example = ExampleTarget(FEnvironment, *this, command.Name); !example.empty())
+      return Fail(command.NamePosition,
+                  runtime::FormatDot(TrInterpreter("\"%s\" needs the object it works on after it, as in \"%s %s\""),
+                                     {command.Name, command.Name, example}));
+    return Fail(command.NamePosition,
+                runtime::FormatDot(TrInterpreter("\"%s\" needs the object it works on after it: a %s"),
+                                   {command.Name, classes.front()->TypeName()}));
+  }
   const int position = bestMismatch < arguments.size() && arguments[bestMismatch].Position > 0
                            ? arguments[bestMismatch].Position
                            : command.NamePosition;

@@ -169,6 +169,17 @@ bool TObjectAccessors::IsKnownCommand(std::string_view command) {
   return false;
 }
 
+std::vector<const TClassDescriptor*> TObjectAccessors::ClassesAnswering(std::string_view command) {
+  TAccessorTable& table = AccessorTable();
+  std::lock_guard lock(table.Mutex);
+  std::vector<const TClassDescriptor*> classes;
+  for (const auto& [aClass, commands] : table.Classes)
+    if (aClass != nullptr && commands.Find(command) != nullptr) classes.push_back(aClass);
+  std::sort(classes.begin(), classes.end(),
+            [](const TClassDescriptor* a, const TClassDescriptor* b) { return SortKeyOf(a) < SortKeyOf(b); });
+  return classes;
+}
+
 bool TObjectAccessors::SaveCommands(const std::string& fileName, std::string& error) {
   std::string text;
   std::string currentClass;

@@ -129,6 +129,9 @@ class TObjectAccessors {
   static std::vector<TAccessorCommandInfo> Commands();
   // Whether any class or the global table has a command of that name.
   static bool IsKnownCommand(std::string_view command);
+  // The classes that register a command of that name themselves, in name
+  // order (the global table not among them).
+  static std::vector<const objectmodel::TClassDescriptor*> ClassesAnswering(std::string_view command);
 
   // Writes the table: a line "<global>:" for the global commands, then one
   // line per class ("TObservablePlot:"), each followed by one indented line

@@ -1,5 +1,6 @@
 #include "commands/standard_commands.h"
 
+#include "commands/command_help.h"
 #include "commands/commands_errors.h"
 #include "commands/interpreter.h"
 #include "commands/object_accessors.h"
@@ -175,12 +176,21 @@ void RegisterStandardCommands() {
   TObjectAccessors::RegisterGlobal("__delruntimetoggle", {TParamType::Text()}, [](TCommandContext& context) {
     objectmodel::ClearHiddenSetting(context.Argument(0).AsText());
   });
+  TObjectAccessors::RegisterGlobal(
+      "help", {}, [](TCommandContext& context) { context.SetText(HelpOverviewText(context.Interpreter())); });
+  TObjectAccessors::RegisterGlobal("help", {TParamType::Text()}, [](TCommandContext& context) {
+    context.SetText(CommandHelpText(context.Argument(0).AsText()));
+  });
+  TObjectAccessors::RegisterGlobal(
+      "help", {TParamType::Object(TVrkObject::StaticClass())}, [](TCommandContext& context) {
+        context.SetText(ObjectHelpText(context.Interpreter(), *context.Argument(0).AsObject()));
+      });
 }
 
 void UnregisterStandardCommands() {
   TObjectAccessors::Unregister(&TVrkIntrinsicProperty::StaticClass(), "set");
   TObjectAccessors::Unregister(&TVrkObject::StaticClass(), "rename");
-  for (const char* name : {"__settoggle", "__gettoggle", "__delruntimetoggle"})
+  for (const char* name : {"__settoggle", "__gettoggle", "__delruntimetoggle", "help"})
     TObjectAccessors::Unregister(nullptr, name);
 }
 

@@ -10,6 +10,10 @@
 //   __gettoggle <text>            answers "True" or "False"
 //   __delruntimetoggle <text>     gives the toggle back to the command line
 //                                 and the toggle folder
+//   help [<text> | <object>]      answers what the language offers: the
+//                                 commands and objects, the forms of a
+//                                 command, what an object answers
+//                                 (command_help.h)
 // Registered by the library's unit.
 
 #include <string>

@@ -94,7 +94,11 @@ void TQovOutMainForm::ShowRunCommands() {
         },
         [this](const std::string& text, std::size_t cursor) {
           TOutputProjectManager* project = GetActiveProject();
-          return project != nullptr ? project->AutoCompleter().CompletionsAt(text, cursor) : std::vector<std::string>();
+          if (project == nullptr) return std::vector<std::string>();
+          // The objects of now: views (and their plots) come and go after
+          // the project was loaded.
+          project->RefreshAutoCompleteThesaurus();
+          return project->AutoCompleter().CompletionsAt(text, cursor);
         });
     // What a command changed shows at once.
     connect(tools.RunCommandsForm, &commands::gui::TfrmRunCommands::Ran, this, [this] {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -51,6 +52,14 @@ TfrmRunCommands::TfrmRunCommands(QWidget* parent, TInterpreterSource interpreter
   FEditor->setObjectName("edCommands");
   if (auto* scintilla = dynamic_cast<TScintillaCommandEditor*>(FEditor))
     scintilla->SetCompletionSource(std::move(completions));
+  FEditor->SetPlaceholderText(
+      TrRun("Type commands here and run them with Ctrl+Return; \"help\" lists the commands and objects.") + "\n" +
+      TrRun("Ctrl+Space offers the words that may be typed where the cursor is."));
+  FAnswers = new QPlainTextEdit(this);
+  FAnswers->setObjectName("edAnswers");
+  FAnswers->setReadOnly(true);
+  FAnswers->setFont(CommandEditorFont());
+  FAnswers->setLineWrapMode(QPlainTextEdit::NoWrap);
   FHistory = new QListWidget(this);
   FHistory->setObjectName("lvHistory");
   FHistory->setFont(CommandEditorFont());
@@ -65,6 +74,12 @@ TfrmRunCommands::TfrmRunCommands(QWidget* parent, TInterpreterSource interpreter
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(FEditor);
+  auto* answersPanel = new QWidget(splitter);
+  auto* answersLayout = new QVBoxLayout(answersPanel);
+  answersLayout->setContentsMargins(0, 0, 0, 0);
+  answersLayout->addWidget(new QLabel(TrRun("Answers"), answersPanel));
+  answersLayout->addWidget(FAnswers);
+  splitter->addWidget(answersPanel);
   auto* historyPanel = new QWidget(splitter);
   auto* historyLayout = new QVBoxLayout(historyPanel);
   historyLayout->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +87,8 @@ TfrmRunCommands::TfrmRunCommands(QWidget* parent, TInterpreterSource interpreter
   historyLayout->addWidget(FHistory);
   splitter->addWidget(historyPanel);
   splitter->setStretchFactor(0, 3);
-  splitter->setStretchFactor(1, 1);
+  splitter->setStretchFactor(1, 2);
+  splitter->setStretchFactor(2, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(FFeedback, 1);
   buttons->addWidget(FRun);
@@ -102,19 +118,31 @@ bool TfrmRunCommands::RunText() {
   }
   const std::string text = FEditor->Text().toStdString();
   const bool success = interpreter->Interpret(text);
+  QString answer;
   if (success) {
+    answer = QString::fromStdString(interpreter->LastExtraInfo()).replace("\r\n", "\n");
     QString feedback = TrRun("OK");
-    if (!interpreter->LastExtraInfo().empty())
-      feedback += ": " + QString::fromStdString(interpreter->LastExtraInfo()).replace("\r\n", "; ");
+    if (!answer.isEmpty()) {
+      // One line here; the whole answer in the pane below.
+      const qsizetype lineEnd = answer.indexOf('\n');
+      feedback += ": " + (lineEnd < 0 ? answer : answer.left(lineEnd) + QStringLiteral(" \u2026"));
+    }
+    if (answer.isEmpty()) answer = TrRun("OK");
     FFeedback->setStyleSheet(QString());
     FFeedback->setText(feedback);
   } else {
+    answer =
+        QString::fromStdString(DescribeErrorPosition(text, interpreter->LastErrorPos(), interpreter->LastExtraInfo()));
     FFeedback->setStyleSheet("color: #c00000");
-    FFeedback->setText(
-        QString::fromStdString(DescribeErrorPosition(text, interpreter->LastErrorPos(), interpreter->LastExtraInfo())));
+    FFeedback->setText(answer);
     if (auto* scintilla = dynamic_cast<TScintillaCommandEditor*>(FEditor))
       scintilla->MarkErrorPosition(interpreter->LastErrorPos());
   }
+  QString entry;
+  for (const QString& line : QString::fromStdString(text).split('\n')) entry += "> " + line + "\n";
+  FAnswers->appendPlainText(entry + answer + "\n");
+  FAnswers->moveCursor(QTextCursor::End);
+  FAnswers->ensureCursorVisible();
   RefreshHistory();
   emit Ran(success);
   return success;

@@ -3,12 +3,15 @@
 // interpreter (the opened project's, answered anew for every run, so the
 // window follows the active project). The editor is the best registered
 // multi-line editor (highlighting preferred); Ctrl+Return runs the text,
-// Ctrl+Space offers the completions of the word before the cursor. The
-// feedback line shows "OK" (with what the commands answered) or the error
-// with its line and column, and the cursor moves to it; the history lists
-// the commands run, newest last, and a double click takes one back into
-// the editor. A run that fails changes nothing (the interpreter rolls the
-// failing command back).
+// Ctrl+Space offers the completions of the word before the cursor (what
+// may be typed there); the empty editor says so, and names "help". The
+// feedback line shows "OK" (with the first line of what the commands
+// answered) or the error with its line and column, and the cursor moves to
+// it; the answers pane keeps every run, its text after "> " and then what
+// it answered in full (or its error); the history lists the commands run,
+// newest last, and a double click takes one back into the editor. A run
+// that fails changes nothing (the interpreter rolls the failing command
+// back).
 
 #include <QDialog>
 
@@ -18,6 +21,7 @@
 
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace vrk::commands {
@@ -48,6 +52,7 @@ class TfrmRunCommands : public QDialog {
   TCommandLineEditor_Virtual* Editor() const { return FEditor; }
   QLabel* Feedback() const { return FFeedback; }
   QListWidget* History() const { return FHistory; }
+  QPlainTextEdit* Answers() const { return FAnswers; }
   QPushButton* RunButton() const { return FRun; }
   // Runs the editor's text; answers whether it succeeded.
   bool RunText();
@@ -63,6 +68,7 @@ class TfrmRunCommands : public QDialog {
   TCommandLineEditor_Virtual* FEditor;
   QLabel* FFeedback;
   QListWidget* FHistory;
+  QPlainTextEdit* FAnswers;
   QPushButton* FRun;
 };
 

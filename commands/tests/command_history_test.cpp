@@ -37,7 +37,20 @@ TEST_F(CommandLanguageTest, CompletionsOfTheWordBeforeTheCursor) {
       {"set Plot_2.P", 12, {"Plot_2.Partner", "Plot_2.PlotType"}},
       {"zo", 2, {"zoom"}},
       {"__GET", 5, {"__gettoggle"}},
-      {"set Crit", 8, {"Criteria_1", "CriteriaObjects"}},
+      // After a command's object, any object.
+      {"zoom Plot_1 Crit", 16, {"Criteria_1", "CriteriaObjects"}},
+      // After "set": only what "set" takes (properties) and the objects
+      // that lead to them; the criteria have no properties.
+      {"set Crit", 8, {}},
+      // A command's first word: commands only, never objects.
+      {"Pl", 2, {}},
+      {"he", 2, {"help"}},
+      {"describe Plot_1\n  zo", 20, {"zoom"}},
+      // After "zoom": the objects that answer it.
+      {"zoom Pl", 7, {"Plot_1", "Plot_2"}},
+      // Within a text or a comment: nothing.
+      {"set Plot_1.Title \"zo", 20, {}},
+      {"# zo", 4, {}},
       {"set Plot_1.Hid", 14, {}},                 // not published
       {"set Plot_1.Fi x", 13, {"Plot_1.Fixed"}},  // the word ends at the cursor
       {"nothing_like_it", 15, {}},
@@ -55,6 +68,20 @@ TEST_F(CommandLanguageTest, CompletionsOfTheWordBeforeTheCursor) {
   }));
   EXPECT_EQ(std::adjacent_find(words.begin(), words.end()), words.end());
   EXPECT_EQ(completer.Completions("").size(), words.size());
+
+  // What is offered can be typed there: no word offered as a command's
+  // first word is unknown to the interpreter when typed alone, and each
+  // object offered after "zoom" zooms.
+  const std::vector<std::string> commands = completer.CompletionsAt("", 0);
+  ASSERT_FALSE(commands.empty());
+  for (const std::string& command : commands) {
+    Interpreter().Interpret(command);
+    EXPECT_EQ(Interpreter().LastExtraInfo().find("Unknown command"), std::string::npos) << command;
+  }
+  const std::vector<std::string> targets = completer.CompletionsAt("zoom ", 5);
+  ASSERT_FALSE(targets.empty());
+  for (const std::string& target : targets)
+    EXPECT_TRUE(Interpreter().Interpret("zoom " + target + " 2 3")) << target << ": " << Interpreter().LastExtraInfo();
 }
 
 TEST_F(CommandLanguageTest, ThreadingHelperReportsTheProcessorCounts) {

@@ -103,6 +103,9 @@ struct TErrorCase {
 TEST_F(CommandLanguageTest, EachErrorPointsAtItsTokenAndChangesNothing) {
   const TErrorCase cases[] = {
       {"frobnicate Plot_1", 1, "Unknown command \"frobnicate\""},
+      // A command of some objects without one of them: which, and how.
+      {"zoom 2 3", 1, "\"zoom\" needs the object it works on after it, as in \"zoom Plot_1\""},
+      {"set True", 1, "\"set\" needs the object it works on after it, as in \"set "},
       {"set Plot_9.DrawLegend True", 5, "Unknown object \"Plot_9\""},
       {"set Plot_1.Nothing True", 5, "\"Plot_1\" has no member \"Nothing\""},
       {"set Plot_1.DrawLegend 3", 23, "No form of \"set\""},
@@ -167,6 +170,42 @@ TEST_F(CommandLanguageTest, CommentsBlankLinesListsAndRepeatedParameters) {
   EXPECT_FALSE(Interpreter().Interpret("sum"));
 }
 
+TEST_F(CommandLanguageTest, HelpNamesTheCommandsTheObjectsAndTheirForms) {
+  ASSERT_TRUE(Interpreter().Interpret("help")) << Interpreter().LastExtraInfo();
+  const std::string overview = Interpreter().LastExtraInfo();
+  // Every global command, every command an object here answers, and every
+  // object by name.
+  std::vector<std::string> expected = TObjectAccessors::CommandNames(nullptr);
+  for (const objectmodel::TVrkObject* object : Interpreter().Environment().AllNamedObjects())
+    for (const std::string& command : TObjectAccessors::CommandNames(&object->ClassType())) expected.push_back(command);
+  ASSERT_GT(expected.size(), 8u);
+  for (const std::string& command : expected) EXPECT_NE(overview.find(command), std::string::npos) << command;
+  EXPECT_EQ(overview.find("processors"), std::string::npos) << "no object here answers it";
+  for (const char* object : {"Plot_1", "Plot_2", "Plots", "Criteria_1", "CriteriaObjects"})
+    EXPECT_NE(overview.find(object), std::string::npos) << object;
+  EXPECT_NE(overview.find("help \"name\""), std::string::npos) << "it says how to go on";
+
+  ASSERT_TRUE(Interpreter().Interpret("help \"ZOOM\""));
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "TestPlot zoom(Number, Number)");
+  ASSERT_TRUE(Interpreter().Interpret("help \"add\""));
+  EXPECT_EQ(Interpreter().LastExtraInfo(),
+            "TestCriteriaList add(TestPlot, TestCriteria)\nTestLineList add(TestPlot, TestLine)");
+
+  ASSERT_TRUE(Interpreter().Interpret("help Plot_1")) << Interpreter().LastExtraInfo();
+  const std::string plot = Interpreter().LastExtraInfo();
+  EXPECT_EQ(plot.rfind("Plot_1 (TestPlot)\nCommands:\n  TestPlot count(List of TestPlot)\n", 0), 0u) << plot;
+  EXPECT_NE(plot.find("  VrkObject rename(Text)"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("DrawLegend"), std::string::npos) << plot;
+  EXPECT_EQ(plot.find("Hidden"), std::string::npos) << "not published: " << plot;
+  ASSERT_TRUE(Interpreter().Interpret("help Plot_1.DrawLegend"));
+  EXPECT_EQ(Interpreter().LastExtraInfo().rfind("Plot_1.DrawLegend (", 0), 0u) << Interpreter().LastExtraInfo();
+  EXPECT_NE(Interpreter().LastExtraInfo().find("set(Value)"), std::string::npos);
+
+  EXPECT_FALSE(Interpreter().Interpret("help \"frobnicate\""));
+  EXPECT_EQ(Interpreter().LastExtraInfo(), "Unknown command \"frobnicate\"");
+  EXPECT_EQ(Manager().UndoCount(), 0) << "help changes nothing";
+}
+
 TEST_F(CommandLanguageTest, ACommandAnswersTextObjectsJsonAndNumbers) {
   ASSERT_TRUE(Interpreter().Interpret("DESCRIBE Plot_1"));
   EXPECT_EQ(Interpreter().LastExtraInfo(), "A test plot");
@@ -181,7 +220,7 @@ TEST_F(CommandLanguageTest, ACommandAnswersTextObjectsJsonAndNumbers) {
   EXPECT_EQ(names, (std::vector<std::string>{"count", "describe", "nest", "spoil", "zoom", "rename"}));
   names.clear();
   Interpreter().ListGlobalCommands(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"__delruntimetoggle", "__gettoggle", "__settoggle", "sum"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"__delruntimetoggle", "__gettoggle", "__settoggle", "help", "sum"}));
 }
 
 TEST_F(CommandLanguageTest, PredictionsChangeNothing) {

@@ -53,7 +53,7 @@ TEST(ObjectAccessors, SaveCommandsWritesEachFormWhereItsClassRegisteredIt) {
   text << std::ifstream(fileName).rdbuf();
   const std::string saved = text.str();
   EXPECT_EQ(saved.rfind("<global>:\n  __delruntimetoggle(Text)\n  __gettoggle(Text)\n  __settoggle(Text, Boolean)\n"
-                        "  sum(Number...)\n",
+                        "  help()\n  help(Text)\n  help(Object)\n  sum(Number...)\n",
                         0),
             0u)
       << saved;

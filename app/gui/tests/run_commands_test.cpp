@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -251,6 +253,72 @@ TEST_F(RunCommandsTest, ANewMacroIsWhatTheUserTypesAndABrokenOneSaysWhere) {
   EXPECT_EQ(boxes.Entries()[0].Caption, "Macro");
   // The text that is not closed begins in column 22.
   EXPECT_EQ(boxes.Entries()[0].Text.rfind("Line 1, column 22: ", 0), 0u) << boxes.Entries()[0].Text;
+}
+
+// The words the highlighting editor's completion list shows now (empty
+// when it shows none).
+std::vector<std::string> ShownCompletions() {
+  std::vector<std::string> words;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* list = qobject_cast<QListWidget*>(widget);
+    if (list == nullptr || !list->isVisible()) continue;
+    for (int i = 0; i < list->count(); ++i) words.push_back(list->item(i)->text().toStdString());
+  }
+  return words;
+}
+
+// The command language found from the window as a new user finds it: the
+// empty editor names "help"; "help" lists the commands and the project's
+// objects in the answers pane; Ctrl+Space offers at each place only what
+// may be typed there, the plot among the objects; a command of objects
+// typed alone says which object it needs.
+TEST_F(RunCommandsTest, TheCommandLanguageCanBeFoundFromItsWindow) {
+  Window->show();
+  ASSERT_TRUE(OpenSample());
+  QAction* run = ExpertEntry("Run commands...");
+  ASSERT_NE(run, nullptr);
+  run->trigger();
+  commands::gui::TfrmRunCommands* form = Window->RunCommandsForm();
+  ASSERT_NE(form, nullptr);
+  auto* editor = dynamic_cast<commands::gui::TScintillaCommandEditor*>(form->Editor());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->PlaceholderText().contains("\"help\""));
+  QApplication::setActiveWindow(form);
+  editor->setFocus();
+
+  editor->SetText("help");
+  ASSERT_TRUE(form->RunText());
+  const std::string answers = form->Answers()->toPlainText().toStdString();
+  for (const char* word : {"zoom", "exportimage", "createlinecrosssectionplot", "set", "help", "Plot_1",
+                           "PlotFactory_1", "Phase_2", "Step_4"})
+    EXPECT_NE(answers.find(word), std::string::npos) << word << " in " << answers;
+
+  // The first word of a command: commands, none of which is unknown when
+  // typed alone.
+  editor->SetText("");
+  QTest::keyClick(editor->Edit(), Qt::Key_Space, Qt::ControlModifier);
+  const std::vector<std::string> commands = ShownCompletions();
+  ASSERT_GT(commands.size(), 10u);
+  EXPECT_EQ(std::find(commands.begin(), commands.end(), "Plot_1"), commands.end()) << "no object where a command goes";
+  QTest::keyClick(editor->Edit(), Qt::Key_Escape);
+  commands::TVrkInterpreter& interpreter = Window->GetActiveProject()->Interpreter();
+  for (const std::string& command : commands) {
+    if (command == "help") continue;  // runs
+    interpreter.PredictExecuteMaySucceed(command);
+    EXPECT_EQ(interpreter.LastPredictionFailure().find("Unknown command"), std::string::npos) << command;
+  }
+  // After "zoom": the plot the view made after the project was loaded.
+  QTest::keyClicks(editor->Edit(), "zoom Pl");
+  QTest::keyClick(editor->Edit(), Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(ShownCompletions(), (std::vector<std::string>{"Plot_1"}));
+  QTest::keyClick(editor->Edit(), Qt::Key_Return);
+  EXPECT_EQ(editor->Text().toStdString(), "zoom Plot_1");
+
+  editor->SetText("zoom");
+  EXPECT_FALSE(form->RunText());
+  EXPECT_EQ(form->Feedback()->text().toStdString(),
+            "Line 1, column 1: \"zoom\" needs the object it works on after it, as in \"zoom Plot_1\"");
+  form->grab().save(QString::fromStdString(ShotFile("run_commands_answers.png").string()));
 }
 
 // Runs under the private X server (see the next test).

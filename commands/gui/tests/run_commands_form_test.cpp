@@ -1,12 +1,13 @@
 // The "Run commands" window over an interpreter: typing and running
-// commands, the feedback of a failure and its position, the history and
-// completion.
+// commands, the feedback of a failure and its position, the answers pane,
+// the history and completion.
 #include "commands/gui/run_commands_form.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -80,6 +81,27 @@ TEST_F(RunCommandsFormTest, CtrlSpaceCompletesTheWordBeforeTheCursor) {
   EXPECT_EQ(FEditor->Text().toStdString(), "set Plot_1.DrawLegend");
   QTest::keyClicks(FEditor->Edit(), " nothing_like_it");
   EXPECT_FALSE(FEditor->ShowCompletions());
+}
+
+TEST_F(RunCommandsFormTest, TheAnswersPaneKeepsEveryRunAndWhatItAnswered) {
+  EXPECT_TRUE(FEditor->PlaceholderText().contains("\"help\"")) << "the empty editor names help";
+  FEditor->SetText("describe Plot_2");
+  ASSERT_TRUE(FForm->RunText());
+  FEditor->SetText("help");
+  ASSERT_TRUE(FForm->RunText());
+  // The feedback line holds the first line of a longer answer.
+  EXPECT_TRUE(FForm->Feedback()->text().startsWith("OK: Commands")) << FForm->Feedback()->text().toStdString();
+  EXPECT_TRUE(FForm->Feedback()->text().endsWith(QStringLiteral(" \u2026")));
+  FEditor->SetText("set Plot_1.DrawLegend True\nsett Plot_1.Intervals 3");
+  EXPECT_FALSE(FForm->RunText());
+  const std::string answers = FForm->Answers()->toPlainText().toStdString();
+  const std::string expectedStart = "> describe Plot_2\nA test plot\n\n> help\nCommands";
+  EXPECT_EQ(answers.rfind(expectedStart, 0), 0u) << answers;
+  EXPECT_NE(answers.find("Plot_1, Plot_2"), std::string::npos) << "the whole answer: " << answers;
+  EXPECT_NE(answers.find("> set Plot_1.DrawLegend True\n> sett Plot_1.Intervals 3\n"
+                         "Line 2, column 1: Unknown command \"sett\""),
+            std::string::npos)
+      << answers;
 }
 
 TEST(RunCommandsForm, WithoutAProjectNothingRuns) {

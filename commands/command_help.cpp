@@ -1,0 +1,111 @@
+#include "commands/command_help.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "commands/commands_errors.h"
+#include "commands/interpreter.h"
+#include "commands/object_accessors.h"
+#include "objectmodel/access_strategy.h"
+#include "objectmodel/names.h"
+#include "objectmodel/observable_object.h"
+#include "runtime/format.h"
+#include "runtime/translation.h"
+
+namespace vrk::commands {
+
+using objectmodel::TVrkObject;
+
+namespace {
+
+std::string TrHelp(std::string_view text) { return runtime::TranslateUiText(text); }
+
+// The names sorted without regard to case, each once, joined by ", " in
+// indented lines of at most about 100 characters.
+std::string NameLines(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string lowerA = objectmodel::AsciiLowerCase(a), lowerB = objectmodel::AsciiLowerCase(b);
+    return lowerA != lowerB ? lowerA < lowerB : a < b;
+  });
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::string text;
+  std::string line;
+  for (const std::string& name : names) {
+    if (!line.empty() && line.size() + name.size() + 2 > 100) {
+      text += "  " + line + ",\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : ", ") + name;
+  }
+  if (!line.empty()) text += "  " + line + "\n";
+  return text;
+}
+
+std::string ClassCaption(const objectmodel::TClassDescriptor* objectClass) {
+  return objectClass == nullptr ? std::string() : objectClass->TypeName() + " ";
+}
+
+}  // namespace
+
+std::string HelpOverviewText(const TVrkInterpreter& interpreter) {
+  const TInterpreterEnvironment& environment = interpreter.Environment();
+  std::vector<std::string> commands = TObjectAccessors::CommandNames(nullptr);
+  std::vector<std::string> objects;
+  for (const TVrkObject* object : environment.AllNamedObjects()) {
+    if (object->Name().empty()) continue;
+    objects.push_back(object->Name());
+    for (std::string& name : TObjectAccessors::CommandNames(&object->ClassType())) commands.push_back(std::move(name));
+  }
+  for (const TVrkObject* object : environment.DefaultObjects())
+    for (std::string& name : TObjectAccessors::CommandNames(&object->ClassType())) commands.push_back(std::move(name));
+  std::string text = TrHelp("Commands (a command's object follows its name, as in \"set Plot_1.DrawLegend False\"):");
+  text += "\n" + NameLines(std::move(commands));
+  text += TrHelp("Objects:") + "\n" + NameLines(std::move(objects));
+  text += TrHelp("help \"name\": the forms of a command; help Object: what an object answers.");
+  return text;
+}
+
+std::string CommandHelpText(const std::string& command) {
+  std::vector<std::string> forms;
+  const auto add = [&](const objectmodel::TClassDescriptor* objectClass) {
+    for (const TAccessorCommand& entry : TObjectAccessors::FindCommand(objectClass, command))
+      if (entry.Class == objectClass)
+        for (const TCommandForm& form : entry.Forms)
+          forms.push_back(ClassCaption(objectClass) + entry.Name.Name + form.Pattern.Text());
+  };
+  add(nullptr);
+  for (const objectmodel::TClassDescriptor* objectClass : TObjectAccessors::ClassesAnswering(command)) add(objectClass);
+  if (forms.empty()) throw ECommandsError(runtime::FormatDot(TrHelp("Unknown command \"%s\""), {command}));
+  std::string text;
+  for (const std::string& form : forms) text += (text.empty() ? "" : "\n") + form;
+  return text;
+}
+
+std::string ObjectHelpText(const TVrkInterpreter& interpreter, const TVrkObject& object) {
+  std::string text = interpreter.GetCommandText(object) + " (" + object.ClassType().TypeName() + ")";
+  std::vector<std::string> forms;
+  for (const std::string& name : TObjectAccessors::CommandNames(&object.ClassType()))
+    for (const TAccessorCommand& command : TObjectAccessors::FindCommand(&object.ClassType(), name))
+      for (const TCommandForm& form : command.Forms)
+        forms.push_back(ClassCaption(command.Class) + command.Name.Name + form.Pattern.Text());
+  if (!forms.empty()) {
+    text += "\n" + TrHelp("Commands:");
+    for (const std::string& form : forms) text += "\n  " + form;
+  }
+  std::vector<std::string> properties;
+  if (const auto* observable = dynamic_cast<const objectmodel::TVrkObservableObject*>(&object)) {
+    for (int i = 0; i < observable->IntrinsicPropertiesCount(); ++i) {
+      const objectmodel::TVrkIntrinsicProperty* property = observable->GetIntrinsicProperty(i);
+      const objectmodel::TAccessStrategyIP_Virtual* strategy = objectmodel::EffectiveAccessStrategy(*property);
+      if (strategy != nullptr ? strategy->GetIsValidForReading(*property) : property->IsPublished())
+        properties.push_back(property->Name());
+    }
+  }
+  if (!properties.empty()) {
+    text += "\n" + TrHelp("Properties:") + "\n" + NameLines(std::move(properties));
+    text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace vrk::commands
