@@ -198,9 +198,19 @@ void TScintillaCommandEditor::SetPlaceholderText(const QString& text) {
     FPlaceholder->setObjectName("lblPlaceholder");
     FPlaceholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     FPlaceholder->setFont(CommandEditorFont());
+    // Grey: the text colour half way to the background, as Qt's own edits
+    // draw their hints.
     QPalette palette = FPlaceholder->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    const QColor text = palette.color(QPalette::Text);
+    const QColor paper = palette.color(QPalette::Base);
+    const auto half = [](int a, int b) { return (a + b) / 2; };
+    const QColor grey(half(text.red(), paper.red()), half(text.green(), paper.green()),
+                      half(text.blue(), paper.blue()));
+    // A label over a viewport may take the viewport's text role: both roles.
+    palette.setColor(QPalette::WindowText, grey);
+    palette.setColor(QPalette::Text, grey);
     FPlaceholder->setPalette(palette);
+    FPlaceholder->setForegroundRole(QPalette::WindowText);
     connect(FEdit, &QsciScintilla::textChanged, this, [this] { UpdatePlaceholder(); });
   }
   FPlaceholder->setText(text);

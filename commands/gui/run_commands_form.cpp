@@ -52,9 +52,9 @@ TfrmRunCommands::TfrmRunCommands(QWidget* parent, TInterpreterSource interpreter
   FEditor->setObjectName("edCommands");
   if (auto* scintilla = dynamic_cast<TScintillaCommandEditor*>(FEditor))
     scintilla->SetCompletionSource(std::move(completions));
-  FEditor->SetPlaceholderText(
-      TrRun("Type commands here and run them with Ctrl+Return; \"help\" lists the commands and objects.") + "\n" +
-      TrRun("Ctrl+Space offers the words that may be typed where the cursor is."));
+  FEditor->SetPlaceholderText(TrRun("Type commands here and run them with Ctrl+Return;") + "\n" +
+                              TrRun("\"help\" lists the commands and the objects.") + "\n" +
+                              TrRun("Ctrl+Space offers what may be typed at the cursor."));
   FAnswers = new QPlainTextEdit(this);
   FAnswers->setObjectName("edAnswers");
   FAnswers->setReadOnly(true);
