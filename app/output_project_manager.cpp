@@ -773,7 +773,8 @@ void TOutputProjectManager::RebuildEntityProxies() {
         LogProjectWarning("No script object for the entity \"" + entity->GetDescription() + "\": " + error.what());
       }
     };
-    for (model::TEntity* entity : entities->Entities())
+    // The entities of the entity file: the mesh entities are none of them.
+    for (model::TEntity* entity : entities->CurrentRegistry().ObjectEntities())
       if (dynamic_cast<model::TJSONEntity*>(entity) != nullptr && !entity->GetParents().empty()) add(entity, true);
     const auto collection = [&](objectmodel::TVrkOwned<results::TEntityCollectionProxy> proxy, const char* name) {
       // Named as made, with nothing recorded for undo (a collection proxy

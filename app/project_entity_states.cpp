@@ -1,7 +1,5 @@
 #include "app/project_entity_states.h"
 
-#include <set>
-
 #include <typeinfo>
 
 #include "files/project/project_dir.h"
@@ -28,10 +26,17 @@ class TProjectStateEntity final : public model::IStateEntity {
 
   int Idx() const override { return FEntity.Idx(); }
   int IdxInPreviousPhase() const override { return FEntity.GetIdxInPreviousPhase(); }
-  int ChildCount() const override { return static_cast<int>(Children().size()); }
+  int ChildCount() const override { return FEntity.GetChildCount(); }
   model::IStateEntity* Child(int index) const override {
-    return FOwner.StateEntityOf(Children()[static_cast<std::size_t>(index)]);
+    // A mesh child is found by its index: no adapter is made for the others.
+    if (const model::TMeshChildren* mesh = FEntity.UnmadeMeshChildren()) {
+      const model::TEntityRegistry& registry = FOwner.FModel.CurrentRegistry();
+      const std::int32_t position = mesh->All ? index : mesh->Positions.at(static_cast<std::size_t>(index));
+      return FOwner.Entity(registry.MeshEntityBase(mesh->Kind) + position);
+    }
+    return FOwner.StateEntityOf(FEntity.GetChildren().at(static_cast<std::size_t>(index)));
   }
+  void AppendChildIdxRuns(std::vector<model::TIdxRun>& runs) const override { FEntity.AppendChildIdxRuns(runs); }
   std::vector<model::IStateEntity*> GetParents() const override {
     std::vector<model::IStateEntity*> parents;
     for (const model::TEntityCollection* parent : FEntity.GetParents())
@@ -67,8 +72,6 @@ class TProjectStateEntity final : public model::IStateEntity {
   }
 
  private:
-  const model::TEntityList& Children() const { return FEntity.GetChildren(); }
-
   TProjectStateModel& FOwner;
   model::TEntity& FEntity;
 };
@@ -83,6 +86,12 @@ TProjectStateModel::TProjectStateModel(results::TDataModel& dataModel, model::TM
 
 TProjectStateModel::~TProjectStateModel() = default;
 
+void TProjectStateModel::Forget() {
+  FObjects.clear();
+  FMeshEntities.clear();
+  FDenseCount = FEntityCount = 0;
+}
+
 model::IStateEntity* TProjectStateModel::Root() {
   const bool rebuild = FModel.IsOutOfDate() || FBuiltRoot == nullptr;
   model::TEntity* root = nullptr;
@@ -90,7 +99,7 @@ model::IStateEntity* TProjectStateModel::Root() {
     root = FModel.Root();
   } catch (...) {
     // The tree of the last build is gone: so are its state entities.
-    FEntities.clear();
+    Forget();
     FBuiltRoot = nullptr;
     FFailedPhase = FDataModel.Phase();
     FFailedStep = FDataModel.Step();
@@ -119,84 +128,146 @@ bool TProjectStateModel::EnsureBuilt() {
 }
 
 void TProjectStateModel::RebuildStateEntities() {
-  FEntities.clear();
-  FEntities.resize(static_cast<std::size_t>(FModel.EntityCount()));
-  for (model::TEntity* entity : FModel.Entities()) {
-    const std::int32_t idx = entity->Idx();
-    if (idx >= 0 && idx < static_cast<std::int32_t>(FEntities.size()))
-      FEntities[static_cast<std::size_t>(idx)] = std::make_unique<TProjectStateEntity>(*this, *entity);
+  Forget();
+  const model::TEntityRegistry& registry = FModel.CurrentRegistry();
+  FEntityCount = registry.EntityCount();
+  FDenseCount = registry.MeshEntityTotal();
+  FObjects.resize(static_cast<std::size_t>(FEntityCount - FDenseCount));
+  for (model::TEntity* entity : registry.ObjectEntities()) {
+    const std::int32_t at = entity->Idx() - FDenseCount;
+    if (at >= 0 && at < static_cast<std::int32_t>(FObjects.size()))
+      FObjects[static_cast<std::size_t>(at)] = std::make_unique<TProjectStateEntity>(*this, *entity);
   }
 }
 
 model::IStateEntity* TProjectStateModel::StateEntityOf(const model::TEntity* entity) const {
   if (entity == nullptr) return nullptr;
   const std::int32_t idx = entity->Idx();
-  if (idx < 0 || idx >= static_cast<std::int32_t>(FEntities.size())) return nullptr;
-  TProjectStateEntity* state = FEntities[static_cast<std::size_t>(idx)].get();
+  if (idx < 0 || idx >= FEntityCount) return nullptr;
+  if (idx < FDenseCount) {
+    // Only the adapter the registry made for that index is the entity.
+    if (FModel.CurrentRegistry().MadeMeshEntity(idx) != entity) return nullptr;
+    return Entity(idx);
+  }
+  TProjectStateEntity* state = FObjects[static_cast<std::size_t>(idx - FDenseCount)].get();
   return state != nullptr && &state->Entity() == entity ? state : nullptr;
 }
 
-model::IStateEntity* TProjectStateModel::Entity(int index) const {
+void TProjectStateModel::CheckIndex(int index) const {
   if (index < 0 || index >= EntityCount())
     throw runtime::EIndexOutOfBounds("Entity index out of bounds: " + std::to_string(index));
-  return FEntities[static_cast<std::size_t>(index)].get();
+}
+
+model::IStateEntity* TProjectStateModel::Entity(int index) const {
+  CheckIndex(index);
+  if (index >= FDenseCount) return FObjects[static_cast<std::size_t>(index - FDenseCount)].get();
+  auto& made = FMeshEntities[index];
+  if (!made)
+    made = std::make_unique<TProjectStateEntity>(const_cast<TProjectStateModel&>(*this),
+                                                 *FModel.CurrentRegistry().EntityAt(index));
+  return made.get();
+}
+
+std::string TProjectStateModel::EntityNameAt(int index) const {
+  CheckIndex(index);
+  if (index < FDenseCount) return FModel.CurrentRegistry().MeshEntityName(index);
+  const TProjectStateEntity* state = FObjects[static_cast<std::size_t>(index - FDenseCount)].get();
+  return state != nullptr ? state->Name() : std::string();
+}
+
+bool TProjectStateModel::EntityIsLeafAt(int index) const {
+  CheckIndex(index);
+  if (index < FDenseCount) return true;
+  const TProjectStateEntity* state = FObjects[static_cast<std::size_t>(index - FDenseCount)].get();
+  return state == nullptr || state->IsLeaf();
 }
 
 model::IStateEntity* TProjectStateModel::WaterloadsGroupEntity() const {
   return StateEntityOf(FModel.WaterloadsGroupEntity());
 }
 
-template <class T>
-model::IStateEntity* TProjectStateModel::InternalEntity(const T* object) {
-  if (object == nullptr || !EnsureBuilt() || FEntities.empty()) return nullptr;
-  try {
-    return StateEntityOf(FModel.CurrentRegistry().GetInternalEntity(*object));
-  } catch (const runtime::EIndexOutOfBounds&) {
-    // The object has no entity of its own.
-    return nullptr;
-  } catch (const model::EModelError&) {
-    return nullptr;
-  }
+void TProjectStateModel::GetDenseLeafActivity(int idx, int count, std::uint8_t* active) const {
+  FModel.CurrentRegistry().GetMeshActivity(idx, count, active);
 }
 
+bool TProjectStateModel::DenseLeavesKeepIndices() const { return FModel.CurrentRegistry().MeshEntitiesKeepIndices(); }
+
+void TProjectStateModel::GetDenseLeafParents(int idx, std::vector<int>& parents) const {
+  parents.clear();
+  std::vector<model::TEntityCollection*> collections;
+  FModel.CurrentRegistry().GetMeshEntityParents(idx, collections);
+  for (const model::TEntityCollection* collection : collections) parents.push_back(collection->Idx());
+}
+
+template <class T>
+int TProjectStateModel::InternalIdx(const T* object) const {
+  if (object == nullptr || !const_cast<TProjectStateModel*>(this)->EnsureBuilt() || FEntityCount == 0) return -1;
+  return FModel.CurrentRegistry().FindIdx(*object);
+}
+
+int TProjectStateModel::FindInternalIdx(const model::TSoilElem* soilElem) const { return InternalIdx(soilElem); }
+int TProjectStateModel::FindInternalIdx(const model::TStructure* structure) const { return InternalIdx(structure); }
+int TProjectStateModel::FindInternalIdx(const model::TNode* node) const { return InternalIdx(node); }
+int TProjectStateModel::FindInternalIdx(const model::TStressPoint* stressPoint) const {
+  return InternalIdx(stressPoint);
+}
+
+namespace {
+model::IStateEntity* EntityOrNull(const TProjectStateModel& model, int idx) {
+  return idx >= 0 ? model.Entity(idx) : nullptr;
+}
+}  // namespace
+
 model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TSoilElem* soilElem) const {
-  return const_cast<TProjectStateModel*>(this)->InternalEntity(soilElem);
+  return EntityOrNull(*this, InternalIdx(soilElem));
 }
 model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TStructure* structure) const {
-  return const_cast<TProjectStateModel*>(this)->InternalEntity(structure);
+  return EntityOrNull(*this, InternalIdx(structure));
 }
 model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TNode* node) const {
-  return const_cast<TProjectStateModel*>(this)->InternalEntity(node);
+  return EntityOrNull(*this, InternalIdx(node));
 }
 model::IStateEntity* TProjectStateModel::GetInternalEntity(const model::TStressPoint* stressPoint) const {
-  return const_cast<TProjectStateModel*>(this)->InternalEntity(stressPoint);
+  return EntityOrNull(*this, InternalIdx(stressPoint));
 }
 
 model::IStateEntity* TProjectStateModel::GetNodeEntity(int index) const {
   const model::TNodeList& nodes = FDataModel.Nodes();
-  return index >= 0 && index < nodes.Count() ? const_cast<TProjectStateModel*>(this)->InternalEntity(&nodes[index])
-                                             : nullptr;
+  return index >= 0 && index < nodes.Count() ? GetInternalEntity(&nodes[index]) : nullptr;
 }
 
 model::IStateEntity* TProjectStateModel::GetStressPointEntity(int index) const {
   const model::TStressPointList& points = FDataModel.StressPoints();
-  return index >= 0 && index < points.Count()
-             ? const_cast<TProjectStateModel*>(this)->InternalEntity(points.Items(index))
-             : nullptr;
+  return index >= 0 && index < points.Count() ? GetInternalEntity(points.Items(index)) : nullptr;
 }
 
 model::IStateEntity* TProjectStateModel::GetSoilElementEntity(int index) const {
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
-  return index >= 0 && index < elements.Count()
-             ? const_cast<TProjectStateModel*>(this)->InternalEntity(elements.Items(index))
-             : nullptr;
+  return index >= 0 && index < elements.Count() ? GetInternalEntity(elements.Items(index)) : nullptr;
 }
 
 int TProjectStateModel::SoilElementCount() const { return FDataModel.SoilElementList().Count(); }
 
+const model::TSoilElemList& TProjectStateModel::SoilElements() const { return FDataModel.SoilElementList(); }
+
 std::vector<model::IStateEntity*> TProjectStateModel::CreateEntityEnumerableByType(std::type_index entityClass) const {
   std::vector<model::IStateEntity*> result;
-  for (const auto& state : FEntities)
+  // The mesh entities of that class (their state entities are made).
+  const model::TEntityRegistry& registry = FModel.CurrentRegistry();
+  for (int index = 0; index < FDenseCount; ++index) {
+    model::TMeshEntityKind kind{};
+    std::int32_t position = 0;
+    registry.MeshKindOf(index, kind, position);
+    const bool matches =
+        (kind == model::TMeshEntityKind::mekSoilElement && entityClass == typeid(model::TSoilElemEntityAdapter)) ||
+        (kind == model::TMeshEntityKind::mekNode && entityClass == typeid(model::TNodeEntityAdapter)) ||
+        (kind == model::TMeshEntityKind::mekStressPoint &&
+         entityClass == (registry.StressPointStructureAt(position) != nullptr
+                             ? std::type_index(typeid(model::TStructureStressPointEntityAdapter))
+                             : std::type_index(typeid(model::TStressPointEntityAdapter))));
+    if (matches) result.push_back(Entity(index));
+  }
+  for (const auto& state : FObjects)
     if (state && std::type_index(typeid(state->Entity())) == entityClass) result.push_back(state.get());
   return result;
 }
@@ -211,24 +282,21 @@ TProjectVisibilityStates::~TProjectVisibilityStates() = default;
 
 int TProjectVisibilityStates::EntityCount() const { return FModel.EntityCount(); }
 
-std::string TProjectVisibilityStates::EntityName(int entity) const {
-  const model::IStateEntity* state = FModel.Entity(entity);
-  return state != nullptr ? state->Name() : std::string();
-}
+std::string TProjectVisibilityStates::EntityName(int entity) const { return FModel.EntityNameAt(entity); }
 
-bool TProjectVisibilityStates::EntityIsLeaf(int entity) const {
-  const model::IStateEntity* state = FModel.Entity(entity);
-  return state == nullptr || state->IsLeaf();
-}
+bool TProjectVisibilityStates::EntityIsLeaf(int entity) const { return FModel.EntityIsLeafAt(entity); }
 
 plot::TTriState TProjectVisibilityStates::GetTriState(int entity) const {
-  const model::IStateEntity* state = FModel.Entity(entity);
-  if (state == nullptr) return plot::TTriState::sTrue;
-  return static_cast<plot::TTriState>(FStates.Visibilities().GetTriState(*state));
+  // Raises outside the model's entities, as the other questions by index.
+  FModel.EntityIsLeafAt(entity);
+  if (entity >= FModel.DenseLeafCount() && FModel.Entity(entity) == nullptr) return plot::TTriState::sTrue;
+  return static_cast<plot::TTriState>(FStates.Visibilities().GetTriStateAt(entity));
 }
 
 void TProjectVisibilityStates::SetVisibility(int entity, bool visible) {
-  if (model::IStateEntity* state = FModel.Entity(entity)) FStates.Visibilities().SetState(*state, visible, false);
+  FModel.EntityIsLeafAt(entity);
+  if (entity >= FModel.DenseLeafCount() && FModel.Entity(entity) == nullptr) return;
+  FStates.Visibilities().SetStateAt(entity, visible, false);
 }
 
 std::unique_ptr<plot::IVisibilityStates> TProjectVisibilityStates::Clone() const {
@@ -292,16 +360,21 @@ void TProjectVisibilityStates::SetVisibilityOf(plot::TGlobalEntityKind kind, boo
 }
 
 void TProjectVisibilityStates::SetSoilVisible(bool visible) {
-  // Elements of one entity (a cluster) name it once.
-  std::vector<model::IStateEntity*> entities;
-  std::set<model::IStateEntity*> named;
-  const int count = FModel.SoilElementCount();
-  for (int i = 0; i < count; ++i)
-    if (model::IStateEntity* entity = FModel.GetSoilElementEntity(i); entity != nullptr && named.insert(entity).second)
-      entities.push_back(entity);
+  // Each element's entity once, set by hand (automatic visibility off); the
+  // collections are summed once at the end.
+  std::vector<int> entities;
+  std::vector<bool> named(static_cast<std::size_t>(FModel.EntityCount()), false);
+  const model::TSoilElemList& elements = FModel.SoilElements();
+  for (int i = 0; i < elements.Count(); ++i) {
+    const int idx = FModel.FindInternalIdx(elements.Items(i));
+    if (idx >= 0 && idx < static_cast<int>(named.size()) && !named[static_cast<std::size_t>(idx)]) {
+      named[static_cast<std::size_t>(idx)] = true;
+      entities.push_back(idx);
+    }
+  }
   FStates.BeginUpdate();
   try {
-    for (model::IStateEntity* entity : entities) FStates.Visibilities().SetState(*entity, visible, false);
+    FStates.ApplyStatesToLeavesAt(entities, {visible, false}, {model::stVisibility, model::stAutomatic});
   } catch (...) {
     FStates.EndUpdate(true);
     throw;
@@ -319,30 +392,32 @@ bool TProjectVisibilityStates::Visible(const model::IStateEntity* entity) const 
   return entity == nullptr || FStates.Visibilities().GetState(*entity);
 }
 
+bool TProjectVisibilityStates::VisibleAt(int idx) const { return idx < 0 || FStates.Visibilities().GetStateAt(idx); }
+
 bool TProjectVisibilityStates::IsVisible(const model::TStructure& structure) const {
-  return Visible(FModel.GetInternalEntity(&structure));
+  return VisibleAt(FModel.FindInternalIdx(&structure));
 }
 
 bool TProjectVisibilityStates::IsVisible(const model::TSoilElem& soilElem) const {
-  return Visible(FModel.GetInternalEntity(&soilElem));
+  return VisibleAt(FModel.FindInternalIdx(&soilElem));
 }
 
 bool TProjectVisibilityStates::IsVisible(const model::TStressPoint& stressPoint) const {
-  return Visible(FModel.GetInternalEntity(&stressPoint));
+  return VisibleAt(FModel.FindInternalIdx(&stressPoint));
 }
 
 bool TProjectVisibilityStates::IsVisible(const model::TNode& node) const {
-  return Visible(FModel.GetInternalEntity(&node));
+  return VisibleAt(FModel.FindInternalIdx(&node));
 }
 
 bool TProjectVisibilityStates::PassesFilter(const model::TStressPoint& stressPoint) const {
-  const model::IStateEntity* entity = FModel.GetInternalEntity(&stressPoint);
-  return entity == nullptr || FStates.FilterStates().GetState(*entity);
+  const int idx = FModel.FindInternalIdx(&stressPoint);
+  return idx < 0 || FStates.FilterStates().GetStateAt(idx);
 }
 
 bool TProjectVisibilityStates::PassesFilter(const model::TNode& node) const {
-  const model::IStateEntity* entity = FModel.GetInternalEntity(&node);
-  return entity == nullptr || FStates.FilterStates().GetState(*entity);
+  const int idx = FModel.FindInternalIdx(&node);
+  return idx < 0 || FStates.FilterStates().GetStateAt(idx);
 }
 
 void TProjectVisibilityStates::SetFilterState(const model::TNode& node, bool passes) {

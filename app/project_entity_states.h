@@ -4,12 +4,14 @@
 // TProjectStateModel is the project's entity model (model::TModel, built
 // from the phase's entity file and the data model's mesh and structures)
 // as the entity state manager reads it: one state entity per registered
-// entity, at the entity's index. The tree is built again on the first
-// question after a change of step; the state entities follow. A build that
-// fails leaves no state entity (none may point into the freed tree): Root
-// raises, and the lookups of single entities answer null without building
-// again until the phase or step changes, so that a drawing does not try
-// the build once per node.
+// entity, at the entity's index. The mesh entities (soil elements, nodes,
+// stress points) are answered in bulk by index, from the registry and the
+// data model; the state entity of one is made when it is asked for. The
+// tree is built again on the first question after a change of step; the
+// state entities follow. A build that fails leaves no state entity (none
+// may point into the freed tree): Root raises, and the lookups of single
+// entities answer null without building again until the phase or step
+// changes, so that a drawing does not try the build once per node.
 //
 // TProjectVisibilityStates is what one view keeps of it: an entity state
 // manager over the project's state model, answering the view's visibility
@@ -21,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/entities/entity_data_model.h"
@@ -62,10 +65,15 @@ class TProjectStateModel final : public model::IStateModel {
   bool EnsureBuilt();
   // The state entity of an entity of the current tree; null for none.
   model::IStateEntity* StateEntityOf(const model::TEntity* entity) const;
+  // The name of the entity at an index, and whether it is a leaf, without
+  // making its state entity; raises runtime::EIndexOutOfBounds outside
+  // 0 .. EntityCount - 1.
+  std::string EntityNameAt(int index) const;
+  bool EntityIsLeafAt(int index) const;
 
   // model::IStateModel
   model::IStateEntity* Root() override;
-  int EntityCount() const override { return static_cast<int>(FEntities.size()); }
+  int EntityCount() const override { return FEntityCount; }
   model::IStateEntity* Entity(int index) const override;
   model::IStateEntity* WaterloadsGroupEntity() const override;
   model::IStateEntity* GetInternalEntity(const model::TSoilElem* soilElem) const override;
@@ -76,20 +84,38 @@ class TProjectStateModel final : public model::IStateModel {
   model::IStateEntity* GetStressPointEntity(int index) const override;
   model::IStateEntity* GetSoilElementEntity(int index) const override;
   int SoilElementCount() const;
+  // The data model's soil elements.
+  const model::TSoilElemList& SoilElements() const;
   std::vector<model::IStateEntity*> CreateEntityEnumerableByType(std::type_index entityClass) const override;
+  int DenseLeafCount() const override { return FDenseCount; }
+  void GetDenseLeafActivity(int idx, int count, std::uint8_t* active) const override;
+  bool DenseLeavesKeepIndices() const override;
+  void GetDenseLeafParents(int idx, std::vector<int>& parents) const override;
+  int FindInternalIdx(const model::TSoilElem* soilElem) const override;
+  int FindInternalIdx(const model::TStructure* structure) const override;
+  int FindInternalIdx(const model::TNode* node) const override;
+  int FindInternalIdx(const model::TStressPoint* stressPoint) const override;
 
  private:
   friend class TProjectStateEntity;
   void RebuildStateEntities();
+  void Forget();
   template <class T>
-  model::IStateEntity* InternalEntity(const T* object);
+  int InternalIdx(const T* object) const;
+  void CheckIndex(int index) const;
 
   results::TDataModel& FDataModel;
   model::TModel& FModel;
   model::TEntity* FBuiltRoot = nullptr;
   // The entity model's build the state entities were made from.
   std::uint64_t FBuiltCount = 0;
-  std::vector<std::unique_ptr<TProjectStateEntity>> FEntities;
+  // Entities 0 .. FDenseCount - 1 are the mesh entities; FObjects holds the
+  // state entities of the others, from FDenseCount on.
+  int FDenseCount = 0;
+  int FEntityCount = 0;
+  std::vector<std::unique_ptr<TProjectStateEntity>> FObjects;
+  // The state entities of mesh entities made so far, by index.
+  mutable std::unordered_map<int, std::unique_ptr<TProjectStateEntity>> FMeshEntities;
   // The phase and step whose build failed last; -2 when none failed.
   int FFailedPhase = -2;
   int FFailedStep = -2;
@@ -159,6 +185,8 @@ class TProjectVisibilityStates final : public plot::IVisibilityStates,
   // The entities a program-wide switch governs.
   std::vector<model::IStateEntity*> EntitiesOf(plot::TGlobalEntityKind kind) const;
   bool Visible(const model::IStateEntity* entity) const;
+  // The entity at that index is visible; -1 (no entity) counts as visible.
+  bool VisibleAt(int idx) const;
 
   TProjectStateModel& FModel;
   mutable model::TStateManager FStates;

@@ -24,7 +24,8 @@ const char* const kImportCaption = "Import centerlines";
 model::TEntity* FindEntityNamed(model::TEntity* entity, const std::string& name, std::set<model::TEntity*>& seen) {
   if (entity == nullptr || !seen.insert(entity).second) return nullptr;
   if (dynamic_cast<model::TJSONEntity*>(entity) != nullptr && entity->Name() == name) return entity;
-  for (model::TEntity* child : entity->GetChildren())
+  // Mesh entities are no entities of the file: their adapters are not made.
+  for (model::TEntity* child : entity->GetChildrenExceptMesh())
     if (model::TEntity* found = FindEntityNamed(child, name, seen)) return found;
   return nullptr;
 }
@@ -111,7 +112,8 @@ std::vector<const model::TCluster*> TCenterLineVisualization::CollectClusters(mo
       }
       return;
     }
-    for (model::TEntity* child : at->GetChildren()) walk(child);
+    // Mesh entities hold no clusters.
+    for (model::TEntity* child : at->GetChildrenExceptMesh()) walk(child);
   };
   walk(entity);
   return clusters;

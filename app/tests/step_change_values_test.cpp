@@ -11,61 +11,18 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/output_project_manager.h"
-#include "files/tests/test_support.h"
-#include "materials/client/output_material_client.h"
-#include "materials/soil/soil_material.h"
-#include "model/definitions/data_model_texts.h"
+#include "app/tests/generated_project_support.h"
 #include "results/datamodel/data_model.h"
 
 namespace vrk::app {
 namespace {
 
-// A generated calculated 3D project in a folder of the test, with a cache
-// folder of its own for what the opened project writes for the user.
-class TGeneratedProject {
- public:
-  TGeneratedProject(int nx, int ny, int nz) {
-    model::InitializeDataModelTexts();
-    materials::RegisterSoilMaterialClass();
-    materials::CreateOutputMaterialClient(true, false)->SetThermal(true);
-    const std::string command = std::string("/usr/bin/python3 ") + VRK_SOURCE_DIR + "/bench/generate_3d_project.py " +
-                                FFolder.Path().string() + " " + std::to_string(nx) + " " + std::to_string(ny) + " " +
-                                std::to_string(nz) + " > /dev/null";
-    Written = std::system(command.c_str()) == 0;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME")) FFormerCache = cache;
-    ::setenv("XDG_CACHE_HOME", FCache.Path().c_str(), 1);
-  }
-  ~TGeneratedProject() {
-    if (!FFormerCache.empty())
-      ::setenv("XDG_CACHE_HOME", FFormerCache.c_str(), 1);
-    else
-      ::unsetenv("XDG_CACHE_HOME");
-    materials::FreeMaterialClient();
-  }
-
-  // The project opened at "step".
-  std::unique_ptr<TOutputProjectManager> Open(int step) const {
-    auto project =
-        std::make_unique<TOutputProjectManager>(nullptr, "tester", (FFolder.Path() / "generated3d.v3d").string(),
-                                                model::TCallType::CalculationResults, smStandalone, nsmNone);
-    EXPECT_TRUE(project->InitializeProject(step));
-    return project;
-  }
-
-  bool Written = false;
-
- private:
-  files::testing::TTempFolder FFolder;
-  files::testing::TTempFolder FCache;
-  std::string FFormerCache;
-};
+using generated_project_testing::TGeneratedProject;
 
 // The bits of every element-node value of the quantities the shown step
 // gives, element by element in list order, with and without smoothing.

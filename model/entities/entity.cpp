@@ -74,18 +74,35 @@ void TEntity::RemoveParent(TEntityCollection* parent) {
   if (it != FParents.end()) FParents.erase(it);
 }
 
-void TEntity::InvalidateSubTree() {
+void TEntity::InvalidateSubTree() { InvalidateAbove(FParents); }
+
+void TEntity::InvalidateAbove(const std::vector<TEntityCollection*>& parents) {
   // Iterative, ancestors already cleared are not entered again.
-  std::vector<TEntity*> pending{this};
-  while (!pending.empty()) {
-    TEntity* entity = pending.back();
-    pending.pop_back();
-    for (auto it = entity->FParents.rbegin(); it != entity->FParents.rend(); ++it) {
+  std::vector<TEntity*> pending;
+  const auto clear = [&pending](const std::vector<TEntityCollection*>& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
       TEntity* parent = *it;
       if (!parent->FIsSubTree) continue;
       parent->FIsSubTree = false;
       pending.push_back(parent);
     }
+  };
+  clear(parents);
+  while (!pending.empty()) {
+    TEntity* entity = pending.back();
+    pending.pop_back();
+    clear(entity->FParents);
+  }
+}
+
+void TEntity::AppendChildIdxRuns(std::vector<TIdxRun>& runs) {
+  for (TEntity* child : GetChildren()) {
+    const std::int32_t idx = child->Idx();
+    // Neighbouring indices share one run.
+    if (!runs.empty() && runs.back().List == nullptr && runs.back().Base + runs.back().Count == idx)
+      ++runs.back().Count;
+    else
+      runs.push_back({idx, 1, nullptr});
   }
 }
 
@@ -113,22 +130,83 @@ std::string GetParentDescription(const TEntity& entity) {
   return entity.ParentsCount() == 0 ? std::string() : entity.GetParent(0)->GetDescription();
 }
 
-const TEntityList& TEntityCollection::GetChildren() {
+void TEntityCollection::EnsureChildrenCreated() {
   if (!FChildrenCreated) {
     FChildrenCreated = true;
     CreateChildren();
   }
+}
+
+int TEntityCollection::MeshChildCount() const {
+  if (!FMeshChildren->All) return static_cast<int>(FMeshChildren->Positions.size());
+  return SharedData().EntityRegistry().MeshEntityCount(FMeshChildren->Kind);
+}
+
+void TEntityCollection::MakeMeshChildren() {
+  if (FMeshChildren == nullptr || FMeshMade) return;
+  const TEntityRegistry& registry = SharedData().EntityRegistry();
+  const int count = MeshChildCount();
+  FChildren.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i)
+    FChildren.push_back(registry.MeshEntityAt(
+        FMeshChildren->Kind, FMeshChildren->All ? i : FMeshChildren->Positions[static_cast<std::size_t>(i)]));
+  FMeshMade = true;
+}
+
+void TEntityCollection::AdoptMeshEntities(TMeshChildren children) {
+  if (!FChildren.empty() || FMeshChildren != nullptr)
+    throw EModelError("Mesh entities are adopted by a collection without children only (\"" + GetDescription() + "\")");
+  FMeshChildren = std::make_unique<TMeshChildren>(std::move(children));
+  SharedData().EntityRegistry().RecordMeshParent(*this, *FMeshChildren);
+}
+
+const TEntityList& TEntityCollection::GetChildren() {
+  EnsureChildrenCreated();
+  MakeMeshChildren();
   return FChildren;
+}
+
+int TEntityCollection::GetChildCount() {
+  EnsureChildrenCreated();
+  if (FMeshChildren != nullptr && !FMeshMade) return MeshChildCount();
+  return static_cast<int>(FChildren.size());
+}
+
+const TEntityList& TEntityCollection::GetChildrenExceptMesh() {
+  EnsureChildrenCreated();
+  return FChildren;
+}
+
+const TMeshChildren* TEntityCollection::UnmadeMeshChildren() {
+  EnsureChildrenCreated();
+  return FMeshChildren != nullptr && !FMeshMade ? FMeshChildren.get() : nullptr;
+}
+
+void TEntityCollection::AppendChildIdxRuns(std::vector<TIdxRun>& runs) {
+  EnsureChildrenCreated();
+  if (FMeshChildren == nullptr) {
+    TEntity::AppendChildIdxRuns(runs);
+    return;
+  }
+  const TEntityRegistry& registry = SharedData().EntityRegistry();
+  const std::int32_t base = registry.MeshEntityBase(FMeshChildren->Kind);
+  if (FMeshChildren->All)
+    runs.push_back({base, registry.MeshEntityCount(FMeshChildren->Kind), nullptr});
+  else if (!FMeshChildren->Positions.empty())
+    runs.push_back({base, static_cast<std::int32_t>(FMeshChildren->Positions.size()), FMeshChildren->Positions.data()});
 }
 
 void TEntityCollection::AddChild(TEntity* child) {
   GetChildren();
+  // From here on the children are plain entities.
+  FMeshChildren.reset();
   FChildren.push_back(child);
   child->AddParent(this);
 }
 
 void TEntityCollection::InsertChild(int index, TEntity* child) {
   GetChildren();
+  FMeshChildren.reset();
   if (index < 0 || index > static_cast<int>(FChildren.size()))
     throw runtime::EIndexOutOfBounds("Child index " + std::to_string(index) + " out of bounds (" +
                                      std::to_string(FChildren.size()) + " children)");
@@ -138,6 +216,7 @@ void TEntityCollection::InsertChild(int index, TEntity* child) {
 
 void TEntityCollection::RemoveChild(TEntity* child) {
   GetChildren();
+  FMeshChildren.reset();
   auto it = std::find(FChildren.begin(), FChildren.end(), child);
   if (it != FChildren.end()) FChildren.erase(it);
   child->RemoveParent(this);

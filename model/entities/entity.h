@@ -9,14 +9,23 @@
 // (TEntityRegistry, entity_registry.h), never by their parents; children
 // and parents are plain references. An entity must not outlive the build
 // of the model that made it.
+//
+// The mesh entities (soil elements, nodes, stress points) are numbered by
+// the registry without an object each: a collection that holds them keeps
+// their positions (TMeshChildren), and the adapter of one is made when it
+// is asked for (GetChildren of its collection, the registry's lookups).
+// Walks that need no adapters use GetChildCount, GetChildrenExceptMesh and
+// AppendChildIdxRuns instead of GetChildren.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "model/definitions/data_model_enums.h"
+#include "model/entities/entity_idx_runs.h"
 #include "model/model_errors.h"
 
 namespace vrk::materials {
@@ -40,6 +49,18 @@ using TEntityList = std::vector<TEntity*>;
 
 // Not-registered and not-set marks of Idx and IdxInPreviousPhase.
 inline constexpr std::int32_t kEntityUnregistered = -2;
+
+// The kinds of mesh entity, in the order the registry numbers them.
+enum class TMeshEntityKind : std::uint8_t { mekSoilElement = 0, mekNode = 1, mekStressPoint = 2 };
+inline constexpr int kMeshEntityKindCount = 3;
+
+// Mesh entities held by a collection, by their positions in the registry's
+// list of that kind; every entity of the kind, in order, when "All".
+struct TMeshChildren {
+  TMeshEntityKind Kind = TMeshEntityKind::mekSoilElement;
+  bool All = false;
+  std::vector<std::int32_t> Positions;
+};
 
 class TEntity {
  public:
@@ -66,9 +87,20 @@ class TEntity {
   const std::string& EntityType() const;
   virtual std::string GetDescription() const { return {}; }
   virtual std::string GetRef() const { return {}; }
-  // The ordered children; leaves answer one shared empty list.
+  // The ordered children; leaves answer one shared empty list. Makes the
+  // adapters of mesh children not asked for before.
   virtual const TEntityList& GetChildren();
   virtual const TEntityList& GetChildrenForModelExplorer() { return GetChildren(); }
+  // The number of children, without making adapters.
+  virtual int GetChildCount() { return static_cast<int>(GetChildren().size()); }
+  // The children but the mesh entities whose adapters were not made (see
+  // HasUnmadeMeshChildren); all children otherwise.
+  virtual const TEntityList& GetChildrenExceptMesh() { return GetChildren(); }
+  // The mesh children left out of GetChildrenExceptMesh; null when none.
+  virtual const TMeshChildren* UnmadeMeshChildren() { return nullptr; }
+  // The registered children's indices in child order, appended to "runs";
+  // no adapter is made. Valid after the registration of the children.
+  virtual void AppendChildIdxRuns(std::vector<TIdxRun>& runs);
   virtual materials::TVrkMaterial* GetMaterial() const = 0;
   virtual bool GetIsActive() const { return true; }
   virtual bool GetIsLeaf() { return true; }
@@ -94,6 +126,13 @@ class TEntity {
   bool IsSubTree() const { return FIsSubTree; }
   void SetIsSubTree(bool value) { FIsSubTree = value; }
   TSharedEntityData& SharedData() const { return *FSharedData; }
+  // Adds "parent" after the others without touching IsSubTree above: for
+  // the registry, which records the parents of mesh entities (and clears
+  // IsSubTree as the adoption happens) before their adapters exist.
+  void AddRecordedParent(TEntityCollection* parent) { FParents.push_back(parent); }
+  // Clears IsSubTree of every ancestor of a child whose parents are
+  // "parents", as a second parent of that child does.
+  static void InvalidateAbove(const std::vector<TEntityCollection*>& parents);
 
  protected:
   virtual std::string ComputeName() const = 0;
@@ -122,12 +161,19 @@ const TEntityList& SharedEmptyChildren();
 std::string GetParentDescription(const TEntity& entity);
 
 // An entity with children, created on first access by CreateChildren.
+// The children are either entities of their own or mesh entities
+// (AdoptMeshEntities); adding, inserting or removing a child makes the
+// adapters of mesh children first, which are then children as any other.
 class TEntityCollection : public TEntity {
  public:
   explicit TEntityCollection(TSharedEntityData& sharedData) : TEntity(sharedData) { TrackUntilRegistered(); }
   explicit TEntityCollection(TEntityCollection& parent) : TEntity(parent) { TrackUntilRegistered(); }
 
   const TEntityList& GetChildren() override;
+  int GetChildCount() override;
+  const TEntityList& GetChildrenExceptMesh() override;
+  const TMeshChildren* UnmadeMeshChildren() override;
+  void AppendChildIdxRuns(std::vector<TIdxRun>& runs) override;
   materials::TVrkMaterial* GetMaterial() const override { return nullptr; }
   bool GetIsLeaf() override { return false; }
   void AddChild(TEntity* child);
@@ -142,10 +188,22 @@ class TEntityCollection : public TEntity {
   std::string ComputeName() const override { return GetDescription(); }
   // Fills the children; runs once, at the first access to the children.
   virtual void CreateChildren() = 0;
+  // For CreateChildren of a collection without children yet: the mesh
+  // entities of "children" become its children, recorded with the
+  // registry as their parent (raises EModelError when it has children).
+  void AdoptMeshEntities(TMeshChildren children);
 
  private:
+  void EnsureChildrenCreated();
+  // Makes the adapters of the mesh children, which become plain children.
+  void MakeMeshChildren();
+  int MeshChildCount() const;
+
   TEntityList FChildren;
   bool FChildrenCreated = false;
+  // The mesh children; FChildren holds their adapters once FMeshMade.
+  std::unique_ptr<TMeshChildren> FMeshChildren;
+  bool FMeshMade = false;
 };
 
 // A leaf with a fixed name, which is also its description.

@@ -48,7 +48,7 @@ void CarryIdxByIdentity(TEntity& entity, const TKey& identity) {
 
 std::string TSoilElemEntityAdapter::GetRef() const { return std::to_string(Adaptee()->GlobalID().AsOneBasedIndex()); }
 std::string TSoilElemEntityAdapter::GetDescription() const { return TranslateUiText("Soil element") + " " + GetRef(); }
-std::string TSoilElemEntityAdapter::ComputeName() const { return EntityType() + "-" + GetRef(); }
+std::string TSoilElemEntityAdapter::ComputeName() const { return SoilElemEntityName(*Adaptee()); }
 materials::TVrkMaterial* TSoilElemEntityAdapter::GetMaterial() const {
   return Adaptee()->Cluster() != nullptr ? Adaptee()->Cluster()->Material() : nullptr;
 }
@@ -65,7 +65,16 @@ std::string TStructureStressPointEntityAdapter::GetDescription() const {
   return TranslateUiText("Structure stress point") + " " + GetRef();
 }
 std::string TStructureStressPointEntityAdapter::ComputeName() const {
-  return EntityType() + "-" + std::to_string(FStructure->GlobalID()) + "-" + GetRef();
+  return StressPointEntityName(*Adaptee(), FStructure);
+}
+
+std::string SoilElemEntityName(const TSoilElem& soilElem) {
+  return "Soil element-" + std::to_string(soilElem.GlobalID().AsOneBasedIndex());
+}
+std::string NodeEntityName(const TNode& node) { return "Node-" + std::to_string(node.ID()); }
+std::string StressPointEntityName(const TStressPoint& stressPoint, const TStructure* structure) {
+  if (structure == nullptr) return "Stress point-" + std::to_string(stressPoint.ID());
+  return "Structure stress point-" + std::to_string(structure->GlobalID()) + "-" + std::to_string(stressPoint.ID());
 }
 
 // --- structures ---
@@ -144,37 +153,51 @@ void TMaterialEntityAdapter::PostProcessChildren() {
 
 // --- groups ---
 
-TNodeGroupEntity::TNodeGroupEntity(TEntityCollection& parent) : TGroupEntity(parent, TranslateUiText("Nodes")) {}
-
-void TNodeGroupEntity::CreateChildren() {
-  const TEntityRegistry& registry = SharedData().EntityRegistry();
-  for (const TNode& node : DataModelOf(*this).Nodes()) AddChild(registry.GetInternalEntity(node));
-}
-
-TStressPointGroupEntity::TStressPointGroupEntity(TEntityCollection& parent)
-    : TGroupEntity(parent, TranslateUiText("Stress points")) {}
-
 namespace {
+
+// "children" as every entity of their kind when they are that, in order:
+// no list of positions is kept then.
+TMeshChildren AllWhenInOrder(TMeshChildren children, const TEntityRegistry& registry) {
+  const std::vector<std::int32_t>& positions = children.Positions;
+  if (static_cast<std::int32_t>(positions.size()) != registry.MeshEntityCount(children.Kind)) return children;
+  for (std::size_t i = 0; i < positions.size(); ++i)
+    if (positions[i] != static_cast<std::int32_t>(i)) return children;
+  return {children.Kind, true, {}};
+}
 
 // The soil stress points of the list, in list order.
 template <class F>
 void ForEachSoilStressPoint(const TStressPointList& list, F&& visit) {
   for (int i = 0; i < list.Count(); ++i) {
     TStressPoint* point = list.Items(i);
-    if (point != nullptr && dynamic_cast<TStructureStressPoint*>(point) == nullptr) visit(*point);
+    if (point != nullptr && point->OriginatesFromSoil()) visit(*point);
   }
 }
 
 }  // namespace
 
+TNodeGroupEntity::TNodeGroupEntity(TEntityCollection& parent) : TGroupEntity(parent, TranslateUiText("Nodes")) {}
+
+void TNodeGroupEntity::CreateChildren() {
+  TMeshChildren nodes{TMeshEntityKind::mekNode, false, {}};
+  const TEntityRegistry& registry = SharedData().EntityRegistry();
+  for (const TNode& node : DataModelOf(*this).Nodes()) nodes.Positions.push_back(registry.MeshPositionOf(node));
+  AdoptMeshEntities(AllWhenInOrder(std::move(nodes), registry));
+}
+
+TStressPointGroupEntity::TStressPointGroupEntity(TEntityCollection& parent)
+    : TGroupEntity(parent, TranslateUiText("Stress points")) {}
+
 void TStressPointGroupEntity::CreateChildren() {
+  // The soil stress points in list order, then those of each structure.
+  TMeshChildren points{TMeshEntityKind::mekStressPoint, false, {}};
   const TEntityRegistry& registry = SharedData().EntityRegistry();
   const IEntityDataModel& dataModel = DataModelOf(*this);
-  ForEachSoilStressPoint(dataModel.StressPoints(),
-                         [&](const TStressPoint& point) { AddChild(registry.GetInternalEntity(point)); });
+  const auto add = [&](const TStressPoint& point) { points.Positions.push_back(registry.MeshPositionOf(point)); };
+  ForEachSoilStressPoint(dataModel.StressPoints(), add);
   for (TStructure* structure : dataModel.Structures())
-    for (int i = 0; i < structure->NrStressPoints(); ++i)
-      AddChild(registry.GetInternalEntity(*structure->GetStressPoints(i)));
+    for (int i = 0; i < structure->NrStressPoints(); ++i) add(*structure->GetStressPoints(i));
+  AdoptMeshEntities(AllWhenInOrder(std::move(points), registry));
 }
 
 TMaterialGroupEntity::TMaterialGroupEntity(TEntityCollection& parent)
@@ -236,28 +259,15 @@ void TStructureGroupEntity::CreateChildren() {
 // --- creation ---
 
 void CreateSoilElementEntities(TSharedEntityData& sharedData) {
-  TEntityRegistry& registry = sharedData.EntityRegistry();
-  for (TSoilElem* element : sharedData.DataModel().SoilElements())
-    registry.AddInternalEntity(*element, new TSoilElemEntityAdapter(element, sharedData));
+  sharedData.EntityRegistry().AddMeshEntities(TMeshEntityKind::mekSoilElement, sharedData.FirstTimeConstruction());
 }
 
 void CreateNodeEntities(TSharedEntityData& sharedData) {
-  TEntityRegistry& registry = sharedData.EntityRegistry();
-  // Adapters point at the data model's nodes, which it keeps in place.
-  for (const TNode& node : sharedData.DataModel().Nodes())
-    registry.AddInternalEntity(node, new TNodeEntityAdapter(const_cast<TNode*>(&node), sharedData));
+  sharedData.EntityRegistry().AddMeshEntities(TMeshEntityKind::mekNode, sharedData.FirstTimeConstruction());
 }
 
 void CreateStressPointEntities(TSharedEntityData& sharedData) {
-  TEntityRegistry& registry = sharedData.EntityRegistry();
-  ForEachSoilStressPoint(sharedData.DataModel().StressPoints(), [&](TStressPoint& point) {
-    registry.AddInternalEntity(point, new TStressPointEntityAdapter(&point, sharedData));
-  });
-  for (TStructure* structure : sharedData.DataModel().Structures())
-    for (int i = 0; i < structure->NrStressPoints(); ++i) {
-      TStressPoint* point = structure->GetStressPoints(i);
-      registry.AddInternalEntity(*point, new TStructureStressPointEntityAdapter(structure, point, sharedData));
-    }
+  sharedData.EntityRegistry().AddMeshEntities(TMeshEntityKind::mekStressPoint, sharedData.FirstTimeConstruction());
 }
 
 namespace {

@@ -217,7 +217,7 @@ class TStructureChainEntityLegacy : public TStructureChainEntity {
   std::int32_t GetChainID() override { return StrToEntityInt(FRef); }
   std::string GetDescription() const override { return FDescription; }
   std::string GetRef() const override { return FRef; }
-  bool GetIsLeaf() override { return GetChildren().empty(); }
+  bool GetIsLeaf() override { return GetChildCount() == 0; }
 
  protected:
   std::string ComputeName() const override { return FName; }
@@ -259,11 +259,20 @@ class TWaterloadGroupEntity : public TStructureGroupEntity {
   using TStructureGroupEntity::TStructureGroupEntity;
 };
 
-// The internal entities, created and registered in this order by the model.
+// The internal entities, registered in this order by the model: the mesh
+// entities are numbered (their adapters are made on request), the
+// structures get their adapters.
 void CreateSoilElementEntities(TSharedEntityData& sharedData);
 void CreateNodeEntities(TSharedEntityData& sharedData);
 void CreateStressPointEntities(TSharedEntityData& sharedData);
 void CreateStructureEntities(TSharedEntityData& sharedData);
+
+// The names the adapters of mesh entities have ("Soil element-12",
+// "Node-3", "Stress point-7", "Structure stress point-2-7").
+std::string SoilElemEntityName(const TSoilElem& soilElem);
+std::string NodeEntityName(const TNode& node);
+// "structure" is the owner of a structure stress point, null for a soil one.
+std::string StressPointEntityName(const TStressPoint& stressPoint, const TStructure* structure);
 
 // The generated groups; each returns null when it is not created.
 TEntity* CreatePrescribedDisplacementsGroup(TEntityCollection& parent);

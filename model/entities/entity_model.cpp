@@ -56,7 +56,7 @@ TEntityRegistry& TModel::EntityRegistry() {
 
 const TEntityRegistry& TModel::CurrentRegistry() const { return FSharedEntityData->EntityRegistry(); }
 
-const TFlattener<TEntity>& TModel::Entities() const { return FSharedEntityData->EntityRegistry().Entities(); }
+TEntityRegistry::TEntityRange TModel::Entities() const { return FSharedEntityData->EntityRegistry().Entities(); }
 
 std::int32_t TModel::EntityCount() const { return FSharedEntityData->EntityRegistry().EntityCount(); }
 
@@ -140,7 +140,8 @@ void TModel::RegisterEntities(TEntity& root) {
   TEntityRegistry& registry = FSharedEntityData->EntityRegistry();
   std::vector<TEntity*> collections;
   // Depth-first with an explicit stack; a collection is appended after its
-  // children (post-order). Entities reached twice are walked once.
+  // children (post-order). Entities reached twice are walked once. Mesh
+  // children are numbered already.
   struct TFrame {
     TEntity* Entity;
     std::size_t Next;
@@ -157,7 +158,7 @@ void TModel::RegisterEntities(TEntity& root) {
   enter(&root);
   while (!stack.empty()) {
     TFrame& frame = stack.back();
-    const TEntityList& children = frame.Entity->GetChildren();
+    const TEntityList& children = frame.Entity->GetChildrenExceptMesh();
     if (frame.Next < children.size()) {
       TEntity* child = children[frame.Next++];
       enter(child);
@@ -202,7 +203,7 @@ bool TModel::HasCycle(TEntity& entity, std::size_t* walked) {
   if (walked != nullptr) *walked = 1;
   while (!stack.empty()) {
     TFrame& frame = stack.back();
-    const TEntityList& children = frame.Entity->GetChildren();
+    const TEntityList& children = frame.Entity->GetChildrenExceptMesh();
     if (frame.Next < children.size()) {
       TEntity* child = children[frame.Next++];
       auto [it, isNew] = colour.try_emplace(child, cGrey);

@@ -43,8 +43,8 @@ class TModel {
   // Builds first when out of date.
   TEntity* Root();
   TEntityRegistry& EntityRegistry();
-  // Without building.
-  const TFlattener<TEntity>& Entities() const;
+  // Without building. Iterating makes the adapters of the mesh entities.
+  TEntityRegistry::TEntityRange Entities() const;
   // The registry as the last build left it (empty after a failed one),
   // without building: for holders of entities of that build, which a build
   // would free.
@@ -73,7 +73,9 @@ class TModel {
 
   // Whether following children from "entity" can come back to an entity
   // already on the path (three-colour search; each entity walked once).
-  // "walked", when given, receives the number of entities entered.
+  // "walked", when given, receives the number of entities entered; mesh
+  // entities whose adapters were not made, leaves that close no cycle, are
+  // not entered.
   static bool HasCycle(TEntity& entity, std::size_t* walked = nullptr);
 
  private:

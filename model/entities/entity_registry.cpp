@@ -1,7 +1,9 @@
 #include "model/entities/entity_registry.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "model/entities/entity_adapters.h"
 #include "model/entities/entity_data_model.h"
 #include "model/entities/json_entities.h"
 #include "model/mesh/node.h"
@@ -14,38 +16,45 @@ namespace vrk::model {
 
 namespace {
 
-// The entity at position "id - 1" (or "id" for the zero-based structure
-// positions) of an internal list; the adapter there must wrap "object".
-template <class T>
-TEntity* InternalEntityAt(const std::vector<TEntity*>& list, std::int64_t position, const T& object, const char* kind) {
-  if (position < 0 || position >= static_cast<std::int64_t>(list.size()))
-    throw runtime::EIndexOutOfBounds(std::string("No entity for the ") + kind + " at position " +
-                                     std::to_string(position) + " (" + std::to_string(list.size()) + " entities)");
-  TEntity* entity = list[static_cast<std::size_t>(position)];
-  // Internal lists are filled only through the typed AddInternalEntity.
-  if (static_cast<TEntityAdapter<T>*>(entity)->Adaptee() != &object)
-    throw EModelError(std::string("The entity at position ") + std::to_string(position) + " wraps another " + kind +
-                      " than the one asked for.");
-  return entity;
+const char* const kMeshKindNames[kMeshEntityKindCount] = {"soil element", "node", "stress point"};
+
+[[noreturn]] void FailNoEntity(const char* kind, std::int64_t position, std::int64_t count) {
+  throw runtime::EIndexOutOfBounds(std::string("No entity for the ") + kind + " at position " +
+                                   std::to_string(position) + " (" + std::to_string(count) + " entities)");
 }
 
-void VisitPreOrder(TEntity& root, const auto& visit) {
+[[noreturn]] void FailOtherObject(const char* kind, std::int64_t position) {
+  throw EModelError(std::string("The entity at position ") + std::to_string(position) + " wraps another " + kind +
+                    " than the one asked for.");
+}
+
+// The position an object's ID gives, checked against what lies there.
+template <class T, class TAt>
+std::int32_t CheckedPosition(std::int64_t position, std::int64_t count, const T& object, const TAt& at,
+                             const char* kind) {
+  if (position < 0 || position >= count) FailNoEntity(kind, position, count);
+  if (at(static_cast<std::int32_t>(position)) != &object) FailOtherObject(kind, position);
+  return static_cast<std::int32_t>(position);
+}
+
+// Pre-order over "root" and what lies below it, once per path; "visitMesh"
+// sees the mesh children no adapter was made for, after their collection.
+void VisitPreOrder(TEntity& root, const auto& visit, const auto& visitMesh) {
   std::vector<TEntity*> pending{&root};
   while (!pending.empty()) {
     TEntity* entity = pending.back();
     pending.pop_back();
     visit(*entity);
-    const TEntityList& children = entity->GetChildren();
+    if (const TMeshChildren* mesh = entity->UnmadeMeshChildren()) visitMesh(*mesh);
+    const TEntityList& children = entity->GetChildrenExceptMesh();
     for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
   }
 }
 
 }  // namespace
 
-TEntityRegistry::TEntityRegistry(const IEntityDataModel& dataModel)
-    : FDataModel(&dataModel),
-      FEntityEnumerable{&FEntitiesSoilElements, &FEntitiesNodes, &FEntitiesStressPoints, &FEntitiesStructures,
-                        &FEntities} {
+TEntityRegistry::TEntityRegistry(const IEntityDataModel& dataModel, TSharedEntityData& shared)
+    : FDataModel(&dataModel), FShared(&shared), FObjectEnumerable{&FEntitiesStructures, &FEntities} {
   Clear();
   // Before the first build there is no previous generation.
   FPrevIdxCaches.reset();
@@ -54,11 +63,16 @@ TEntityRegistry::TEntityRegistry(const IEntityDataModel& dataModel)
 TEntityRegistry::~TEntityRegistry() { FreeAll(); }
 
 void TEntityRegistry::FreeAll() {
-  for (auto* list :
-       {&FEntitiesSoilElements, &FEntitiesNodes, &FEntitiesStressPoints, &FEntitiesStructures, &FEntities}) {
+  for (auto* list : {&FEntitiesStructures, &FEntities}) {
     for (TEntity* entity : *list) delete entity;
     list->clear();
   }
+  FMeshAdapters.clear();
+  for (TMeshKind& kind : FMesh) kind = TMeshKind();
+  FMeshParentSlots.clear();
+  FSoilStressPoints.clear();
+  FSoilStressPointCount = 0;
+  FStructureStressPoints.clear();
 }
 
 void TEntityRegistry::Clear() {
@@ -67,23 +81,24 @@ void TEntityRegistry::Clear() {
   FreeAll();
   FNamedEntities.clear();
   FMaterialToEntitiesDictionary.clear();
-  FEntitiesByType.clear();
 }
 
 void TEntityRegistry::AbandonBuild() {
   FreeAll();
   FNamedEntities.clear();
   FMaterialToEntitiesDictionary.clear();
-  FEntitiesByType.clear();
   // The next Clear moves this back into the previous generation.
   FNextIdxCaches = FPrevIdxCaches ? std::move(FPrevIdxCaches) : std::make_unique<TIdxCaches>();
 }
 
+std::int32_t TEntityRegistry::MeshEntityTotal() const {
+  const TMeshKind& last = FMesh[kMeshEntityKindCount - 1];
+  return last.Base + last.Count;
+}
+
 std::int32_t TEntityRegistry::EntityCount() const {
-  std::int64_t sum = 0;
-  for (const auto* list :
-       {&FEntitiesSoilElements, &FEntitiesNodes, &FEntitiesStressPoints, &FEntitiesStructures, &FEntities})
-    sum += static_cast<std::int64_t>(list->size());
+  const std::int64_t sum = std::int64_t{MeshEntityTotal()} + static_cast<std::int64_t>(FEntitiesStructures.size()) +
+                           static_cast<std::int64_t>(FEntities.size());
   if (sum > std::numeric_limits<std::int32_t>::max()) throw runtime::EMathError("Entity count overflow");
   return static_cast<std::int32_t>(sum);
 }
@@ -93,36 +108,334 @@ void TEntityRegistry::File(TEntity* entity, std::vector<TEntity*>& list) {
   list.push_back(entity);
   entity->SetIdx(EntityCount() - 1);
   if (entity->GetIsLeaf()) entity->UpdateIdxInPreviousPhase();
-  if (dynamic_cast<TSoilClusterEntity*>(entity) != nullptr || dynamic_cast<TStructureChainEntity*>(entity) != nullptr)
+  if (&list == &FEntities &&
+      (dynamic_cast<TSoilClusterEntity*>(entity) != nullptr || dynamic_cast<TStructureChainEntity*>(entity) != nullptr))
     FMaterialToEntitiesDictionary[entity->GetMaterial()].push_back(entity);
-  FEntitiesByType[std::type_index(typeid(*entity))].push_back(entity);
 }
 
 void TEntityRegistry::AddEntity(TEntity* entity) { File(entity, FEntities); }
 
-void TEntityRegistry::AddInternalEntity(const TSoilElem&, TEntityAdapter<TSoilElem>* entity) {
-  File(entity, FEntitiesSoilElements);
-}
-void TEntityRegistry::AddInternalEntity(const TNode&, TEntityAdapter<TNode>* entity) { File(entity, FEntitiesNodes); }
-void TEntityRegistry::AddInternalEntity(const TStressPoint&, TEntityAdapter<TStressPoint>* entity) {
-  File(entity, FEntitiesStressPoints);
-}
 void TEntityRegistry::AddInternalEntity(const TStructure&, TEntityAdapter<TStructure>* entity) {
   File(entity, FEntitiesStructures);
 }
 
+void TEntityRegistry::AddMeshEntities(TMeshEntityKind kind, bool firstBuild) {
+  const int k = static_cast<int>(kind);
+  if (!FEntitiesStructures.empty() || !FEntities.empty())
+    throw EModelError(std::string("The ") + kMeshKindNames[k] + " entities come before every other entity");
+  for (int later = k; later < kMeshEntityKindCount; ++later)
+    if (FMesh[later].Count > 0)
+      throw EModelError(std::string("The ") + kMeshKindNames[k] + " entities are numbered once, in kind order");
+  FMeshKeepsIndices = !firstBuild;
+  std::int64_t count = 0;
+  switch (kind) {
+    case TMeshEntityKind::mekSoilElement: count = FDataModel->SoilElements().Count(); break;
+    case TMeshEntityKind::mekNode: count = FDataModel->Nodes().Count(); break;
+    case TMeshEntityKind::mekStressPoint: DeclareStressPoints(); return;
+  }
+  // Later kinds start after this one.
+  const std::int64_t base = std::int64_t{FMesh[k].Base};
+  if (base + count > std::numeric_limits<std::int32_t>::max()) throw runtime::EMathError("Entity count overflow");
+  FMesh[k].Count = static_cast<std::int32_t>(count);
+  for (int later = k + 1; later < kMeshEntityKindCount; ++later)
+    FMesh[later].Base = FMesh[later - 1].Base + FMesh[later - 1].Count;
+}
+
+void TEntityRegistry::DeclareStressPoints() {
+  // Soil stress points in list order, then those of each structure. They
+  // usually fill the list's first positions in that order: then the list
+  // itself says what lies at a position.
+  const TStressPointList& list = FDataModel->StressPoints();
+  const auto isSoil = [](const TStressPoint* point) { return point != nullptr && point->OriginatesFromSoil(); };
+  bool inPlace = true;
+  std::int32_t soilCount = 0;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (!isSoil(list.Items(i))) continue;
+    if (i != soilCount) inPlace = false;
+    ++soilCount;
+  }
+  FSoilStressPoints.clear();
+  if (!inPlace) {
+    FSoilStressPoints.reserve(static_cast<std::size_t>(soilCount));
+    for (int i = 0; i < list.Count(); ++i)
+      if (const TStressPoint* point = list.Items(i); isSoil(point)) FSoilStressPoints.push_back(point);
+  }
+  FSoilStressPointCount = soilCount;
+  std::int64_t count = soilCount;
+  for (const TStructure* structure : FDataModel->Structures()) {
+    if (structure->NrStressPoints() <= 0) continue;
+    FStructureStressPoints.emplace_back(static_cast<std::int32_t>(count), structure);
+    count += structure->NrStressPoints();
+  }
+  const int k = static_cast<int>(TMeshEntityKind::mekStressPoint);
+  if (std::int64_t{FMesh[k].Base} + count > std::numeric_limits<std::int32_t>::max())
+    throw runtime::EMathError("Entity count overflow");
+  FMesh[k].Count = static_cast<std::int32_t>(count);
+}
+
+const TSoilElem* TEntityRegistry::SoilElementAt(std::int32_t position) const {
+  return FDataModel->SoilElements().Items(position);
+}
+
+const TNode* TEntityRegistry::NodeAt(std::int32_t position) const { return &FDataModel->Nodes()[position]; }
+
+const TStressPoint* TEntityRegistry::StressPointAt(std::int32_t position) const {
+  if (position < FSoilStressPointCount)
+    return FSoilStressPoints.empty() ? FDataModel->StressPoints().Items(position)
+                                     : FSoilStressPoints[static_cast<std::size_t>(position)];
+  const auto it = std::upper_bound(FStructureStressPoints.begin(), FStructureStressPoints.end(), position,
+                                   [](std::int32_t p, const auto& entry) { return p < entry.first; });
+  if (it == FStructureStressPoints.begin()) return nullptr;
+  const auto& [first, structure] = *(it - 1);
+  return structure->GetStressPoints(position - first);
+}
+
+const TStructure* TEntityRegistry::StressPointStructureAt(std::int32_t position) const {
+  if (position < FSoilStressPointCount) return nullptr;
+  const auto it = std::upper_bound(FStructureStressPoints.begin(), FStructureStressPoints.end(), position,
+                                   [](std::int32_t p, const auto& entry) { return p < entry.first; });
+  return it == FStructureStressPoints.begin() ? nullptr : (it - 1)->second;
+}
+
+std::int32_t TEntityRegistry::MeshPositionOf(const TSoilElem& soilElem) const {
+  return CheckedPosition(
+      std::int64_t{soilElem.GlobalID().AsOneBasedIndex()} - 1, MeshEntityCount(TMeshEntityKind::mekSoilElement),
+      soilElem, [this](std::int32_t p) { return SoilElementAt(p); }, "soil element");
+}
+
+std::int32_t TEntityRegistry::MeshPositionOf(const TNode& node) const {
+  return CheckedPosition(
+      std::int64_t{node.ID()} - 1, MeshEntityCount(TMeshEntityKind::mekNode), node,
+      [this](std::int32_t p) { return NodeAt(p); }, "node");
+}
+
+std::int32_t TEntityRegistry::MeshPositionOf(const TStressPoint& stressPoint) const {
+  return CheckedPosition(
+      std::int64_t{stressPoint.GlobalID()} - 1, MeshEntityCount(TMeshEntityKind::mekStressPoint), stressPoint,
+      [this](std::int32_t p) { return StressPointAt(p); }, "stress point");
+}
+
+namespace {
+template <class T, class TAt>
+std::int32_t FoundIdx(std::int64_t position, std::int32_t count, std::int32_t base, const T& object, const TAt& at) {
+  if (position < 0 || position >= count || at(static_cast<std::int32_t>(position)) != &object) return -1;
+  return base + static_cast<std::int32_t>(position);
+}
+}  // namespace
+
+std::int32_t TEntityRegistry::FindIdx(const TSoilElem& soilElem) const {
+  constexpr auto kind = TMeshEntityKind::mekSoilElement;
+  return FoundIdx(std::int64_t{soilElem.GlobalID().AsOneBasedIndex()} - 1, MeshEntityCount(kind), MeshEntityBase(kind),
+                  soilElem, [this](std::int32_t p) { return SoilElementAt(p); });
+}
+
+std::int32_t TEntityRegistry::FindIdx(const TNode& node) const {
+  constexpr auto kind = TMeshEntityKind::mekNode;
+  return FoundIdx(std::int64_t{node.ID()} - 1, MeshEntityCount(kind), MeshEntityBase(kind), node,
+                  [this](std::int32_t p) { return NodeAt(p); });
+}
+
+std::int32_t TEntityRegistry::FindIdx(const TStressPoint& stressPoint) const {
+  constexpr auto kind = TMeshEntityKind::mekStressPoint;
+  return FoundIdx(std::int64_t{stressPoint.GlobalID()} - 1, MeshEntityCount(kind), MeshEntityBase(kind), stressPoint,
+                  [this](std::int32_t p) { return StressPointAt(p); });
+}
+
+std::int32_t TEntityRegistry::FindIdx(const TStructure& structure) const {
+  const std::int64_t position = structure.GlobalID();
+  if (position < 0 || position >= static_cast<std::int64_t>(FEntitiesStructures.size())) return -1;
+  TEntity* entity = FEntitiesStructures[static_cast<std::size_t>(position)];
+  // Structure lists are filled only through the typed AddInternalEntity.
+  if (static_cast<TEntityAdapter<TStructure>*>(entity)->Adaptee() != &structure) return -1;
+  return entity->Idx();
+}
+
+bool TEntityRegistry::MeshKindOf(std::int32_t idx, TMeshEntityKind& kind, std::int32_t& position) const {
+  for (int k = 0; k < kMeshEntityKindCount; ++k)
+    if (idx >= FMesh[k].Base && idx < FMesh[k].Base + FMesh[k].Count) {
+      kind = static_cast<TMeshEntityKind>(k);
+      position = idx - FMesh[k].Base;
+      return true;
+    }
+  return false;
+}
+
+TEntity* TEntityRegistry::MadeMeshEntity(std::int32_t idx) const {
+  const auto it = FMeshAdapters.find(idx);
+  return it == FMeshAdapters.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<TEntity> TEntityRegistry::NewMeshAdapter(TMeshEntityKind kind, std::int32_t position) const {
+  // Adapters point at the data model's objects, which it keeps in place.
+  std::unique_ptr<TEntity> adapter;
+  switch (kind) {
+    case TMeshEntityKind::mekSoilElement:
+      adapter = std::make_unique<TSoilElemEntityAdapter>(const_cast<TSoilElem*>(SoilElementAt(position)), *FShared);
+      break;
+    case TMeshEntityKind::mekNode:
+      adapter = std::make_unique<TNodeEntityAdapter>(const_cast<TNode*>(NodeAt(position)), *FShared);
+      break;
+    case TMeshEntityKind::mekStressPoint: {
+      auto* point = const_cast<TStressPoint*>(StressPointAt(position));
+      if (const TStructure* structure = StressPointStructureAt(position))
+        adapter = std::make_unique<TStructureStressPointEntityAdapter>(structure, point, *FShared);
+      else
+        adapter = std::make_unique<TStressPointEntityAdapter>(point, *FShared);
+      break;
+    }
+  }
+  return adapter;
+}
+
+TEntity* TEntityRegistry::MakeMeshEntity(TMeshEntityKind kind, std::int32_t position) const {
+  std::unique_ptr<TEntity> adapter = NewMeshAdapter(kind, position);
+  const std::int32_t idx = MeshEntityBase(kind) + position;
+  adapter->SetIdx(idx);
+  adapter->SetIdxInPreviousPhase(FMeshKeepsIndices ? idx : -1);
+  std::vector<TEntityCollection*> parents;
+  AppendParentsOf(kind, position, parents);
+  for (TEntityCollection* parent : parents) adapter->AddRecordedParent(parent);
+  TEntity* made = adapter.get();
+  FMeshAdapters.emplace(idx, std::move(adapter));
+  return made;
+}
+
+TEntity* TEntityRegistry::MeshEntityAt(TMeshEntityKind kind, std::int32_t position) const {
+  const std::int32_t count = MeshEntityCount(kind);
+  if (position < 0 || position >= count) FailNoEntity(kMeshKindNames[static_cast<int>(kind)], position, count);
+  if (TEntity* made = MadeMeshEntity(MeshEntityBase(kind) + position)) return made;
+  return MakeMeshEntity(kind, position);
+}
+
+TEntity* TEntityRegistry::EntityAt(std::int32_t idx) const {
+  TMeshEntityKind kind{};
+  std::int32_t position = 0;
+  if (MeshKindOf(idx, kind, position)) return MeshEntityAt(kind, position);
+  std::int64_t at = std::int64_t{idx} - MeshEntityTotal();
+  if (at >= 0 && at < static_cast<std::int64_t>(FEntitiesStructures.size()))
+    return FEntitiesStructures[static_cast<std::size_t>(at)];
+  at -= static_cast<std::int64_t>(FEntitiesStructures.size());
+  if (at >= 0 && at < static_cast<std::int64_t>(FEntities.size())) return FEntities[static_cast<std::size_t>(at)];
+  throw runtime::EIndexOutOfBounds("Entity index " + std::to_string(idx) + " out of bounds (" +
+                                   std::to_string(EntityCount()) + " entities)");
+}
+
+void TEntityRegistry::GetMeshActivity(std::int32_t idx, std::int32_t count, std::uint8_t* active) const {
+  TMeshEntityKind kind{};
+  std::int32_t position = 0;
+  while (count > 0) {
+    if (!MeshKindOf(idx, kind, position))
+      throw runtime::EIndexOutOfBounds("Entity index " + std::to_string(idx) + " is no mesh entity's");
+    const std::int32_t run = std::min(count, MeshEntityCount(kind) - position);
+    if (kind == TMeshEntityKind::mekSoilElement) {
+      const TSoilElemList& elements = FDataModel->SoilElements();
+      for (std::int32_t i = 0; i < run; ++i) active[i] = elements.Items(position + i)->IsActive() ? 1 : 0;
+    } else {
+      // Nodes and stress points are always active.
+      std::fill(active, active + run, std::uint8_t{1});
+    }
+    idx += run;
+    active += run;
+    count -= run;
+  }
+}
+
+std::string TEntityRegistry::MeshEntityName(std::int32_t idx) const {
+  TMeshEntityKind kind{};
+  std::int32_t position = 0;
+  if (!MeshKindOf(idx, kind, position)) return {};
+  if (const TEntity* made = MadeMeshEntity(idx)) return made->Name();
+  switch (kind) {
+    case TMeshEntityKind::mekSoilElement: return SoilElemEntityName(*SoilElementAt(position));
+    case TMeshEntityKind::mekNode: return NodeEntityName(*NodeAt(position));
+    case TMeshEntityKind::mekStressPoint:
+      return StressPointEntityName(*StressPointAt(position), StressPointStructureAt(position));
+  }
+  return {};
+}
+
+void TEntityRegistry::AppendParentsOf(TMeshEntityKind kind, std::int32_t position,
+                                      std::vector<TEntityCollection*>& parents) const {
+  const TMeshKind& mesh = FMesh[static_cast<int>(kind)];
+  parents.insert(parents.end(), mesh.AllParents.begin(), mesh.AllParents.end());
+  if (mesh.FirstParent.empty()) return;
+  const std::int32_t first = mesh.FirstParent[static_cast<std::size_t>(position)];
+  if (first < 0) return;
+  parents.push_back(FMeshParentSlots[static_cast<std::size_t>(first)]);
+  const auto [from, to] = mesh.MoreParents.equal_range(position);
+  for (auto it = from; it != to; ++it) parents.push_back(FMeshParentSlots[static_cast<std::size_t>(it->second)]);
+}
+
+void TEntityRegistry::GetMeshEntityParents(std::int32_t idx, std::vector<TEntityCollection*>& parents) const {
+  parents.clear();
+  if (const TEntity* made = MadeMeshEntity(idx)) {
+    parents = made->GetParents();
+    return;
+  }
+  TMeshEntityKind kind{};
+  std::int32_t position = 0;
+  if (MeshKindOf(idx, kind, position)) AppendParentsOf(kind, position, parents);
+}
+
+void TEntityRegistry::RecordMeshParent(TEntityCollection& parent, const TMeshChildren& children) {
+  TMeshKind& mesh = FMesh[static_cast<int>(children.Kind)];
+  std::vector<TEntityCollection*> parents;
+  const auto adopted = [&](std::int32_t position, bool hadParent) {
+    if (TEntity* made = MadeMeshEntity(mesh.Base + position)) made->AddRecordedParent(&parent);
+    if (!hadParent) return;
+    // As a second parent does: IsSubTree goes above all of the entity's
+    // parents (ancestors cleared before are not walked again).
+    parents.clear();
+    AppendParentsOf(children.Kind, position, parents);
+    TEntity::InvalidateAbove(parents);
+  };
+  const auto hasParent = [&mesh](std::int32_t position) {
+    return !mesh.AllParents.empty() ||
+           (!mesh.FirstParent.empty() && mesh.FirstParent[static_cast<std::size_t>(position)] >= 0);
+  };
+  if (children.All) {
+    const bool shared = !mesh.AllParents.empty() || !mesh.FirstParent.empty();
+    std::vector<bool> had;
+    if (shared) {
+      had.resize(static_cast<std::size_t>(mesh.Count));
+      for (std::int32_t p = 0; p < mesh.Count; ++p) had[static_cast<std::size_t>(p)] = hasParent(p);
+    }
+    mesh.AllParents.push_back(&parent);
+    for (std::int32_t p = 0; p < mesh.Count; ++p) adopted(p, shared && had[static_cast<std::size_t>(p)]);
+    return;
+  }
+  if (children.Positions.empty()) return;
+  const auto slot = static_cast<std::int32_t>(FMeshParentSlots.size());
+  FMeshParentSlots.push_back(&parent);
+  if (mesh.FirstParent.empty()) mesh.FirstParent.assign(static_cast<std::size_t>(mesh.Count), -1);
+  for (const std::int32_t p : children.Positions) {
+    const bool hadParent = hasParent(p);
+    std::int32_t& first = mesh.FirstParent[static_cast<std::size_t>(p)];
+    if (first < 0)
+      first = slot;
+    else
+      mesh.MoreParents.emplace(p, slot);
+    adopted(p, hadParent);
+  }
+}
+
 TEntity* TEntityRegistry::GetInternalEntity(const TSoilElem& soilElem) const {
-  return InternalEntityAt(FEntitiesSoilElements, std::int64_t{soilElem.GlobalID().AsOneBasedIndex()} - 1, soilElem,
-                          "soil element");
+  return MeshEntityAt(TMeshEntityKind::mekSoilElement, MeshPositionOf(soilElem));
 }
 TEntity* TEntityRegistry::GetInternalEntity(const TNode& node) const {
-  return InternalEntityAt(FEntitiesNodes, std::int64_t{node.ID()} - 1, node, "node");
+  return MeshEntityAt(TMeshEntityKind::mekNode, MeshPositionOf(node));
 }
 TEntity* TEntityRegistry::GetInternalEntity(const TStressPoint& stressPoint) const {
-  return InternalEntityAt(FEntitiesStressPoints, std::int64_t{stressPoint.GlobalID()} - 1, stressPoint, "stress point");
+  return MeshEntityAt(TMeshEntityKind::mekStressPoint, MeshPositionOf(stressPoint));
 }
 TEntity* TEntityRegistry::GetInternalEntity(const TStructure& structure) const {
-  return InternalEntityAt(FEntitiesStructures, structure.GlobalID(), structure, "structure");
+  const std::int64_t position = structure.GlobalID();
+  const auto count = static_cast<std::int64_t>(FEntitiesStructures.size());
+  if (position < 0 || position >= count) FailNoEntity("structure", position, count);
+  TEntity* entity = FEntitiesStructures[static_cast<std::size_t>(position)];
+  // Internal lists are filled only through the typed AddInternalEntity.
+  if (static_cast<TEntityAdapter<TStructure>*>(entity)->Adaptee() != &structure) FailOtherObject("structure", position);
+  return entity;
 }
 
 void TEntityRegistry::SetNamedEntity(const std::string& name, TEntity* entity) {
@@ -142,17 +455,31 @@ const TEntityList* TEntityRegistry::GetEntitiesForMaterial(const materials::TVrk
 
 std::vector<TSoilElem*> TEntityRegistry::CreateSoilElementListForEntity(TEntity& root) const {
   std::vector<TSoilElem*> result;
-  VisitPreOrder(root, [&](TEntity& entity) {
-    if (auto* adapter = dynamic_cast<TEntityAdapter<TSoilElem>*>(&entity)) result.push_back(adapter->Adaptee());
-  });
+  VisitPreOrder(
+      root,
+      [&](TEntity& entity) {
+        if (auto* adapter = dynamic_cast<TEntityAdapter<TSoilElem>*>(&entity)) result.push_back(adapter->Adaptee());
+      },
+      [&](const TMeshChildren& mesh) {
+        if (mesh.Kind != TMeshEntityKind::mekSoilElement) return;
+        const auto add = [&](std::int32_t p) { result.push_back(const_cast<TSoilElem*>(SoilElementAt(p))); };
+        if (mesh.All)
+          for (std::int32_t p = 0; p < MeshEntityCount(mesh.Kind); ++p) add(p);
+        else
+          for (const std::int32_t p : mesh.Positions) add(p);
+      });
   return result;
 }
 
 std::vector<TStructure*> TEntityRegistry::CreateStructureListForEntity(TEntity& root) const {
   std::vector<TStructure*> result;
-  VisitPreOrder(root, [&](TEntity& entity) {
-    if (auto* adapter = dynamic_cast<TEntityAdapter<TStructure>*>(&entity)) result.push_back(adapter->Adaptee());
-  });
+  // Mesh entities are no structures.
+  VisitPreOrder(
+      root,
+      [&](TEntity& entity) {
+        if (auto* adapter = dynamic_cast<TEntityAdapter<TStructure>*>(&entity)) result.push_back(adapter->Adaptee());
+      },
+      [](const TMeshChildren&) {});
   return result;
 }
 
@@ -173,7 +500,8 @@ TStructureType TEntityRegistry::GetStructureTypeForEntity(TEntity& entity) const
     }
     break;
   }
-  for (TEntity* child : entity.GetChildren()) {
+  // Mesh children have no structure type.
+  for (TEntity* child : entity.GetChildrenExceptMesh()) {
     const TStructureType type = GetStructureTypeForEntity(*child);
     if (type != fsNone) return type;
   }
@@ -181,7 +509,7 @@ TStructureType TEntityRegistry::GetStructureTypeForEntity(TEntity& entity) const
 }
 
 TSharedEntityData::TSharedEntityData(const IEntityDataModel& dataModel)
-    : FDataModel(&dataModel), FEntityRegistry(dataModel) {}
+    : FDataModel(&dataModel), FEntityRegistry(dataModel, *this) {}
 
 TSharedEntityData::~TSharedEntityData() { FreeUnregistered(); }
 
@@ -192,7 +520,7 @@ void TSharedEntityData::FreeUnregistered() {
 }
 
 void TSharedEntityData::AddRefEntity(const std::string& name, TEntityCollection& parent) {
-  const auto index = static_cast<std::int32_t>(parent.GetChildren().size());
+  const auto index = static_cast<std::int32_t>(parent.GetChildCount());
   FRefEntities.push_back({name, &parent, index});
 }
 

@@ -5,10 +5,13 @@
 // flattener that enumerates several lists as one.
 //
 // The registry owns every registered entity: Clear and destruction free
-// them. Internal entities (the adapters of soil elements, nodes, stress
-// points and structures) are registered first, in that order, so an
-// entity's Idx is its position in Entities(). Lookups from a mesh entity to
-// its adapter are direct list accesses.
+// them. Internal entities (soil elements, nodes, stress points, then the
+// adapters of structures) are registered first, in that order, so an
+// entity's Idx is its position in Entities(). The mesh entities are only
+// numbered: the data model's lists say what lies at a position, the
+// collections that hold them are recorded per position, and an adapter is
+// made (and kept until the next build) when one is asked for. Lookups from
+// a mesh object to its entity are direct list accesses.
 
 #include <cstdint>
 #include <map>
@@ -17,6 +20,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/entities/entity.h"
@@ -109,7 +113,8 @@ class TIdxCaches {
 
 class TEntityRegistry {
  public:
-  explicit TEntityRegistry(const IEntityDataModel& dataModel);
+  // "shared" owns the registry; both must outlive it.
+  TEntityRegistry(const IEntityDataModel& dataModel, TSharedEntityData& shared);
   ~TEntityRegistry();
   TEntityRegistry(const TEntityRegistry&) = delete;
   TEntityRegistry& operator=(const TEntityRegistry&) = delete;
@@ -124,19 +129,34 @@ class TEntityRegistry {
   // Numbers the entity (Idx := EntityCount), lets a leaf update its
   // previous index, and files it; ownership passes to the registry.
   void AddEntity(TEntity* entity);
-  void AddInternalEntity(const TSoilElem& soilElem, TEntityAdapter<TSoilElem>* entity);
-  void AddInternalEntity(const TNode& node, TEntityAdapter<TNode>* entity);
-  void AddInternalEntity(const TStressPoint& stressPoint, TEntityAdapter<TStressPoint>* entity);
+  // Numbers the data model's soil elements, nodes and stress points (soil
+  // ones in list order, then those of each structure), in this order and
+  // before any other entity; no adapter is made. A leaf's previous index
+  // is its own unless "firstBuild". Raises EModelError when entities of a
+  // later kind or others are registered already.
+  void AddMeshEntities(TMeshEntityKind kind, bool firstBuild);
   void AddInternalEntity(const TStructure& structure, TEntityAdapter<TStructure>* entity);
 
   // The adapter of a mesh entity or structure, found at the position its ID
-  // gives. Raises runtime::EIndexOutOfBounds when the position holds no
-  // entity and EModelError when the entity there wraps another object (a
-  // structure whose GlobalID was never assigned, an ID used twice).
+  // gives (made on first request for a mesh entity). Raises
+  // runtime::EIndexOutOfBounds when the position holds no entity and
+  // EModelError when the entity there wraps another object (a structure
+  // whose GlobalID was never assigned, an ID used twice).
   TEntity* GetInternalEntity(const TSoilElem& soilElem) const;
   TEntity* GetInternalEntity(const TNode& node) const;
   TEntity* GetInternalEntity(const TStressPoint& stressPoint) const;
   TEntity* GetInternalEntity(const TStructure& structure) const;
+  // The position of the object among the registry's entities of its kind,
+  // raising as GetInternalEntity does; no adapter is made.
+  std::int32_t MeshPositionOf(const TSoilElem& soilElem) const;
+  std::int32_t MeshPositionOf(const TNode& node) const;
+  std::int32_t MeshPositionOf(const TStressPoint& stressPoint) const;
+  // The Idx of the object's entity, or -1 when it has none; never raises
+  // and makes no adapter. Safe to call from several threads.
+  std::int32_t FindIdx(const TSoilElem& soilElem) const;
+  std::int32_t FindIdx(const TNode& node) const;
+  std::int32_t FindIdx(const TStressPoint& stressPoint) const;
+  std::int32_t FindIdx(const TStructure& structure) const;
 
   // Raises EEntityNameError "Duplicates not allowed" for a name already
   // there; the registry is then unchanged.
@@ -145,20 +165,95 @@ class TEntityRegistry {
   TEntity* GetNamedEntity(const std::string& name) const;
 
   std::int32_t EntityCount() const;
-  // Every registered entity: soil elements, nodes, stress points,
-  // structures, then the others.
-  const TFlattener<TEntity>& Entities() const { return FEntityEnumerable; }
-  // Every registered entity whose class is T or derives from it; within a
-  // class in registration order.
+  // The entity at an index (0 .. EntityCount - 1), its adapter made first
+  // for a mesh entity; raises runtime::EIndexOutOfBounds outside.
+  TEntity* EntityAt(std::int32_t idx) const;
+  // Every registered entity in Idx order: soil elements, nodes, stress
+  // points, structures, then the others. Iterating makes the adapters of
+  // the mesh entities; walks that need none use ObjectEntities.
+  class TEntityRange {
+   public:
+    class TIterator {
+     public:
+      TIterator(const TEntityRegistry* registry, std::int32_t idx) : FRegistry(registry), FIdx(idx) {}
+      TEntity* operator*() const { return FRegistry->EntityAt(FIdx); }
+      TIterator& operator++() {
+        ++FIdx;
+        return *this;
+      }
+      bool operator==(const TIterator& other) const { return FIdx == other.FIdx; }
+
+     private:
+      const TEntityRegistry* FRegistry;
+      std::int32_t FIdx;
+    };
+    explicit TEntityRange(const TEntityRegistry* registry) : FRegistry(registry) {}
+    TIterator begin() const { return TIterator(FRegistry, 0); }
+    TIterator end() const { return TIterator(FRegistry, FRegistry->EntityCount()); }
+
+   private:
+    const TEntityRegistry* FRegistry;
+  };
+  TEntityRange Entities() const { return TEntityRange(this); }
+  // The registered entities that are objects of their own: structures,
+  // then the others, in Idx order from MeshEntityTotal on.
+  const TFlattener<TEntity>& ObjectEntities() const { return FObjectEnumerable; }
+  // Every registered entity whose class is T or derives from it, in
+  // registration order (mesh adapters made when their class matches).
   template <class T>
-  std::unique_ptr<TFlattener<TEntity>> CreateEntityEnumerableByType() const {
-    auto result = std::make_unique<TFlattener<TEntity>>();
-    for (const auto& [type, list] : FEntitiesByType)
-      if (!list.empty() && dynamic_cast<T*>(list.front()) != nullptr) result->AddEnumerable(&list);
+  std::unique_ptr<TEntityList> CreateEntityEnumerableByType() const {
+    auto result = std::make_unique<TEntityList>();
+    for (int kind = 0; kind < kMeshEntityKindCount; ++kind)
+      if (MeshKindMatches(static_cast<TMeshEntityKind>(kind),
+                          [](const TEntity* entity) { return dynamic_cast<const T*>(entity) != nullptr; }))
+        for (std::int32_t i = 0; i < FMesh[kind].Count; ++i)
+          if (TEntity* entity = MeshEntityAt(static_cast<TMeshEntityKind>(kind), i);
+              dynamic_cast<T*>(entity) != nullptr)
+            result->push_back(entity);
+    for (TEntity* entity : FObjectEnumerable)
+      if (dynamic_cast<T*>(entity) != nullptr) result->push_back(entity);
     return result;
   }
   // The soil-cluster and structure-chain entities of a material, or null.
   const TEntityList* GetEntitiesForMaterial(const materials::TVrkMaterial* material) const;
+
+  // ---- mesh entities by position ----
+  std::int32_t MeshEntityCount(TMeshEntityKind kind) const { return FMesh[static_cast<int>(kind)].Count; }
+  // The Idx of the kind's first entity.
+  std::int32_t MeshEntityBase(TMeshEntityKind kind) const { return FMesh[static_cast<int>(kind)].Base; }
+  // All mesh entities: they hold the indices 0 .. MeshEntityTotal - 1.
+  std::int32_t MeshEntityTotal() const;
+  // Whether the mesh entities of this build keep the indices of the last
+  // (false on the model's first build).
+  bool MeshEntitiesKeepIndices() const { return FMeshKeepsIndices; }
+  // The kind of the mesh entity at "idx" and its position; false when the
+  // index is no mesh entity's.
+  bool MeshKindOf(std::int32_t idx, TMeshEntityKind& kind, std::int32_t& position) const;
+  // The adapter of the mesh entity at that position, made on first request
+  // (owned by the registry, valid until the next build).
+  TEntity* MeshEntityAt(TMeshEntityKind kind, std::int32_t position) const;
+  // The adapter when it was made; else null.
+  TEntity* MadeMeshEntity(std::int32_t idx) const;
+  const TSoilElem* SoilElementAt(std::int32_t position) const;
+  const TNode* NodeAt(std::int32_t position) const;
+  const TStressPoint* StressPointAt(std::int32_t position) const;
+  // The structure owning the stress point at that position; null for a
+  // soil stress point.
+  const TStructure* StressPointStructureAt(std::int32_t position) const;
+  // Whether the mesh entities at idx .. idx + count - 1 are active, one
+  // byte each (1 active); the range must hold mesh entities only. Safe to
+  // call from several threads.
+  void GetMeshActivity(std::int32_t idx, std::int32_t count, std::uint8_t* active) const;
+  // The name and description the adapter of a mesh entity has, without
+  // making it.
+  std::string MeshEntityName(std::int32_t idx) const;
+  // The parents of the mesh entity at "idx" in adoption order, without
+  // making its adapter.
+  void GetMeshEntityParents(std::int32_t idx, std::vector<TEntityCollection*>& parents) const;
+  // Records "parent" as a parent of the mesh entities of "children"
+  // (TEntityCollection::AdoptMeshEntities), clearing IsSubTree above an
+  // entity that has another parent already.
+  void RecordMeshParent(TEntityCollection& parent, const TMeshChildren& children);
 
   // Soil elements or structures wrapped by "root" and everything below it,
   // once per path (pre-order).
@@ -173,20 +268,53 @@ class TEntityRegistry {
   TIdxCaches& NextIdxCaches() const { return *FNextIdxCaches; }
 
  private:
+  // What the registry keeps of one kind of mesh entity.
+  struct TMeshKind {
+    std::int32_t Base = 0;
+    std::int32_t Count = 0;
+    // Collections that took every entity of the kind, in adoption order.
+    std::vector<TEntityCollection*> AllParents;
+    // Per position the slot of its first parent of a list (-1: none), made
+    // when a collection first adopts some of the kind.
+    std::vector<std::int32_t> FirstParent;
+    // Later parents of a list: position -> slot, in adoption order.
+    std::multimap<std::int32_t, std::int32_t> MoreParents;
+  };
+
   void File(TEntity* entity, std::vector<TEntity*>& list);
   void FreeAll();
+  void DeclareStressPoints();
+  // Whether the adapter class of the kind's first entity matches; no
+  // adapter is kept.
+  template <class TMatch>
+  bool MeshKindMatches(TMeshEntityKind kind, const TMatch& match) const {
+    return FMesh[static_cast<int>(kind)].Count > 0 && match(NewMeshAdapter(kind, 0).get());
+  }
+  // A new adapter of the mesh entity, not numbered and without parents.
+  std::unique_ptr<TEntity> NewMeshAdapter(TMeshEntityKind kind, std::int32_t position) const;
+  TEntity* MakeMeshEntity(TMeshEntityKind kind, std::int32_t position) const;
+  void AppendParentsOf(TMeshEntityKind kind, std::int32_t position, std::vector<TEntityCollection*>& parents) const;
 
   const IEntityDataModel* FDataModel;
+  TSharedEntityData* FShared;
   std::unique_ptr<TIdxCaches> FPrevIdxCaches;
   std::unique_ptr<TIdxCaches> FNextIdxCaches;
-  std::vector<TEntity*> FEntitiesSoilElements;
-  std::vector<TEntity*> FEntitiesNodes;
-  std::vector<TEntity*> FEntitiesStressPoints;
+  TMeshKind FMesh[kMeshEntityKindCount];
+  bool FMeshKeepsIndices = false;
+  // The soil stress points by position when they do not lie at the same
+  // positions of the data model's list; empty when they do.
+  std::vector<const TStressPoint*> FSoilStressPoints;
+  std::int32_t FSoilStressPointCount = 0;
+  // The structure stress points: per structure its first position.
+  std::vector<std::pair<std::int32_t, const TStructure*>> FStructureStressPoints;
+  // The collections recorded as parents of mesh entities, by slot.
+  std::vector<TEntityCollection*> FMeshParentSlots;
+  // The adapters made of mesh entities, by Idx.
+  mutable std::unordered_map<std::int32_t, std::unique_ptr<TEntity>> FMeshAdapters;
   std::vector<TEntity*> FEntitiesStructures;
   std::unordered_map<const materials::TVrkMaterial*, TEntityList> FMaterialToEntitiesDictionary;
-  std::unordered_map<std::type_index, TEntityList> FEntitiesByType;
   std::vector<TEntity*> FEntities;
-  TFlattener<TEntity> FEntityEnumerable;
+  TFlattener<TEntity> FObjectEnumerable;
   std::unordered_map<std::string, TEntity*> FNamedEntities;
 };
 
@@ -203,6 +331,8 @@ class TSharedEntityData {
  public:
   // "dataModel" must outlive the shared data.
   explicit TSharedEntityData(const IEntityDataModel& dataModel);
+  TSharedEntityData(const TSharedEntityData&) = delete;
+  TSharedEntityData& operator=(const TSharedEntityData&) = delete;
   ~TSharedEntityData();
 
   const IEntityDataModel& DataModel() const { return *FDataModel; }

@@ -156,7 +156,7 @@ void TJSONEntity::CreateChildren() {
 }
 
 bool TJSONEntity::GetIsLeaf() {
-  if (!GetChildren().empty()) return false;
+  if (GetChildCount() != 0) return false;
   if (FJSON == nullptr) return true;
   const json* objects = Member(*FJSON, "objects");
   return objects == nullptr || !objects->is_array() || objects->empty();
@@ -190,8 +190,12 @@ materials::TVrkMaterial* TSoilClusterEntity::GetMaterial() const {
 void TSoilClusterEntity::CreateChildren() {
   if (!IsKnownCluster()) return;
   const TEntityRegistry& registry = SharedData().EntityRegistry();
-  for (TSoilElem* element : SharedData().DataModel().Clusters().GetClusterByID(SoilClusterID()).SoilElemList())
-    if (element != nullptr) AddChild(registry.GetInternalEntity(*element));
+  TMeshChildren elements{TMeshEntityKind::mekSoilElement, false, {}};
+  const TSoilElemList& list = SharedData().DataModel().Clusters().GetClusterByID(SoilClusterID()).SoilElemList();
+  elements.Positions.reserve(static_cast<std::size_t>(list.Count()));
+  for (const TSoilElem* element : list)
+    if (element != nullptr) elements.Positions.push_back(registry.MeshPositionOf(*element));
+  AdoptMeshEntities(std::move(elements));
 }
 
 const TEntityList& TSoilClusterEntity::GetChildrenForModelExplorer() {

@@ -7,12 +7,20 @@
 // An entity's "class" is its dynamic type (typeid of the object): class-wide
 // operations (state by class, leaf-tracker constructors) match it exactly,
 // never a base class.
+//
+// A model may answer its first entities in bulk (DenseLeafCount): leaves
+// the manager keeps by index without asking for their objects, such as the
+// mesh entities of the project's tree. Such a leaf has phase-dependent
+// states, is no water load, takes the default leaf tracker when new, and
+// Entity gives its object only when someone asks for that one.
 
+#include <cstdint>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 #include "model/definitions/data_model_enums.h"
+#include "model/entities/entity_idx_runs.h"
 
 namespace vrk::objectmodel {
 class TVrkObject;
@@ -34,6 +42,11 @@ class IStateEntity {
   virtual int IdxInPreviousPhase() const = 0;
   virtual int ChildCount() const = 0;
   virtual IStateEntity* Child(int index) const = 0;
+  // The children's indices in child order, appended to "runs"; the default
+  // asks Child for each.
+  virtual void AppendChildIdxRuns(std::vector<TIdxRun>& runs) const {
+    for (int c = 0; c < ChildCount(); ++c) runs.push_back({Child(c)->Idx(), 1, nullptr});
+  }
   // An entity may lie in several collections.
   virtual std::vector<IStateEntity*> GetParents() const = 0;
   // "parent" is a parent at any depth.
@@ -86,6 +99,27 @@ class IStateModel {
   virtual IStateEntity* GetSoilElementEntity(int index) const = 0;
   // The registered entities of exactly that class.
   virtual std::vector<IStateEntity*> CreateEntityEnumerableByType(std::type_index entityClass) const = 0;
+
+  // ---- the leaves answered in bulk ----
+  // Entities 0 .. DenseLeafCount - 1 are such leaves; none by default.
+  virtual int DenseLeafCount() const { return 0; }
+  // Whether the leaves idx .. idx + count - 1 are active, one byte each (1
+  // active). May be called from several threads at once.
+  virtual void GetDenseLeafActivity(int idx, int count, std::uint8_t* active) const {}
+  // Whether each of them has its own index in the previous build (else
+  // none: they are new).
+  virtual bool DenseLeavesKeepIndices() const { return false; }
+  // The indices of the parents of such a leaf, in adoption order.
+  virtual void GetDenseLeafParents(int idx, std::vector<int>& parents) const { parents.clear(); }
+  // The index of the mesh object's entity, -1 when it has none; the
+  // default asks GetInternalEntity. May be called from several threads.
+  virtual int FindInternalIdx(const TSoilElem* soilElem) const { return IdxOf(GetInternalEntity(soilElem)); }
+  virtual int FindInternalIdx(const TStructure* structure) const { return IdxOf(GetInternalEntity(structure)); }
+  virtual int FindInternalIdx(const TNode* node) const { return IdxOf(GetInternalEntity(node)); }
+  virtual int FindInternalIdx(const TStressPoint* stressPoint) const { return IdxOf(GetInternalEntity(stressPoint)); }
+
+ private:
+  static int IdxOf(const IStateEntity* entity) { return entity != nullptr ? entity->Idx() : -1; }
 };
 
 }  // namespace vrk::model

@@ -1,8 +1,10 @@
 #include "model/entitystates/state_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "model/entitystates/leaf_state_tracker_factory.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 
 namespace vrk::model {
@@ -27,7 +29,48 @@ void InBracket(TStateManager& manager, bool notify, F&& work) {
   manager.EndUpdate(notify);
 }
 
+constexpr std::uint8_t Bit(int stateType) { return static_cast<std::uint8_t>(1u << stateType); }
+constexpr std::uint8_t kActiveBit = Bit(stActive);
+constexpr std::uint8_t kAutomaticBit = Bit(stAutomatic);
+constexpr std::uint8_t kVisibilityBit = Bit(stVisibility);
+
+// A dense leaf's activity is the model's: the active bit is set from it,
+// and visibility follows it while automatic.
+std::uint8_t WithActivity(std::uint8_t bits, bool active) {
+  bits = active ? (bits | kActiveBit) : (bits & ~kActiveBit);
+  if ((bits & kAutomaticBit) != 0) bits = active ? (bits | kVisibilityBit) : (bits & ~kVisibilityBit);
+  return bits;
+}
+
+// The leaves answered in bulk are walked in blocks of this many.
+constexpr int kDenseBlock = 1 << 14;
+
+[[noreturn]] void FailOutsideStates(int index, int count) {
+  throw runtime::EIndexOutOfBounds("entity index " + std::to_string(index) + " lies outside the state list (" +
+                                   std::to_string(count) + " entities)");
+}
+
 }  // namespace
+
+// ---- TEntityStateTracker ----
+
+TStateTracker TEntityStateTracker::Unpack(std::uint8_t bits) {
+  TStateTracker tracker{};
+  for (int t = 0; t < kStateTypeCount; ++t) tracker[t] = (bits & Bit(t)) != 0 ? 2 : 0;
+  return tracker;
+}
+
+std::uint8_t TEntityStateTracker::Pack(const TStateTracker& tracker) {
+  std::uint8_t bits = 0;
+  for (int t = 0; t < kStateTypeCount; ++t)
+    if (tracker[t] == 2) bits |= Bit(t);
+  return bits;
+}
+
+TStateTracker TEntityStateTracker::At(int idx) const {
+  if (idx < DenseCount) return Unpack(Dense[static_cast<std::size_t>(idx)]);
+  return Objects[static_cast<std::size_t>(idx - DenseCount)];
+}
 
 // ---- TGlobalEntityStateTracker ----
 
@@ -50,47 +93,53 @@ TTriState TStateAccessor::GetTriState(const IStateEntity& entity) const {
   return TStateManager::ScoreToTriState(FStateManager.Tracker(entity)[FStateType], entity);
 }
 
+TTriState TStateAccessor::GetTriStateAt(int idx) const {
+  if (FStateManager.IsDenseLeaf(idx)) return (FStateManager.DenseBitsAt(idx) & Bit(FStateType)) != 0 ? sTrue : sFalse;
+  return TStateManager::ScoreToTriState(FStateManager.TrackerAt(idx)[FStateType], FStateManager.MaxScoreAt(idx));
+}
+
 namespace {
 template <typename T>
-bool StateOf(const TStateAccessor& accessor, const IStateModel* model, const T* object) {
-  const IStateEntity* entity = model ? model->GetInternalEntity(object) : nullptr;
-  return entity && accessor.GetState(*entity);
+bool StateOf(const TStateAccessor& accessor, const TStateManager& manager, const T* object) {
+  const IStateModel* model = manager.Model();
+  const int idx = model != nullptr && object != nullptr ? model->FindInternalIdx(object) : -1;
+  return idx >= 0 && accessor.GetStateAt(idx);
 }
 template <typename T>
-IStateEntity* InternalOf(const IStateModel* model, const T* object) {
-  return model ? model->GetInternalEntity(object) : nullptr;
+int InternalIdxOf(const IStateModel* model, const T* object) {
+  return model != nullptr && object != nullptr ? model->FindInternalIdx(object) : -1;
 }
 }  // namespace
 
-bool TStateAccessor::GetState(const TSoilElem* soilElem) const {
-  return StateOf(*this, FStateManager.Model(), soilElem);
-}
-bool TStateAccessor::GetState(const TStructure* structure) const {
-  return StateOf(*this, FStateManager.Model(), structure);
-}
-bool TStateAccessor::GetState(const TNode* node) const { return StateOf(*this, FStateManager.Model(), node); }
+bool TStateAccessor::GetState(const TSoilElem* soilElem) const { return StateOf(*this, FStateManager, soilElem); }
+bool TStateAccessor::GetState(const TStructure* structure) const { return StateOf(*this, FStateManager, structure); }
+bool TStateAccessor::GetState(const TNode* node) const { return StateOf(*this, FStateManager, node); }
 bool TStateAccessor::GetState(const TStressPoint* stressPoint) const {
-  return StateOf(*this, FStateManager.Model(), stressPoint);
+  return StateOf(*this, FStateManager, stressPoint);
 }
 
 void TStateAccessor::SetState(IStateEntity& entity, bool state, bool) {
   InBracket(FStateManager, true, [&] { FStateManager.ApplyStates(entity, {state}, {FStateType}); });
 }
 
-void TStateAccessor::SetInternal(IStateEntity* entity, bool state) {
-  if (entity) SetState(*entity, state, false);
+void TStateAccessor::SetStateAt(int idx, bool state, bool) {
+  InBracket(FStateManager, true, [&] { FStateManager.ApplyStatesAt(idx, {state}, {FStateType}); });
+}
+
+void TStateAccessor::SetInternal(int idx, bool state) {
+  if (idx >= 0) SetStateAt(idx, state, false);
 }
 void TStateAccessor::SetState(const TSoilElem* soilElem, bool state) {
-  SetInternal(InternalOf(FStateManager.Model(), soilElem), state);
+  SetInternal(InternalIdxOf(FStateManager.Model(), soilElem), state);
 }
 void TStateAccessor::SetState(const TStructure* structure, bool state) {
-  SetInternal(InternalOf(FStateManager.Model(), structure), state);
+  SetInternal(InternalIdxOf(FStateManager.Model(), structure), state);
 }
 void TStateAccessor::SetState(const TNode* node, bool state) {
-  SetInternal(InternalOf(FStateManager.Model(), node), state);
+  SetInternal(InternalIdxOf(FStateManager.Model(), node), state);
 }
 void TStateAccessor::SetState(const TStressPoint* stressPoint, bool state) {
-  SetInternal(InternalOf(FStateManager.Model(), stressPoint), state);
+  SetInternal(InternalIdxOf(FStateManager.Model(), stressPoint), state);
 }
 
 void TStateAccessor::ToggleState(IStateEntity& entity, bool actorIsUser) {
@@ -128,6 +177,13 @@ void TVisibilityAccessor::SetState(IStateEntity& entity, bool state, bool actorI
   });
 }
 
+void TVisibilityAccessor::SetStateAt(int idx, bool state, bool actorIsUser) {
+  InBracket(FStateManager, true, [&] {
+    FStateManager.ApplyStatesAt(idx, {state, false}, {stVisibility, stAutomatic});
+    if (actorIsUser) FStateManager.OnExplicitUserActionAt(idx);
+  });
+}
+
 void TVisibilityAccessor::ToggleState(IStateEntity& entity, bool actorIsUser) {
   if (FStateManager.AutomaticStates().GetState(entity))
     SetState(entity, GetTriState(entity) == sFalse, actorIsUser);
@@ -157,9 +213,14 @@ TStateScore TStateManager::GetMaxScore(const IStateEntity& entity) {
   return entity.IsLeaf() ? 2 : 2 * entity.ChildCount();
 }
 
+TTriState TStateManager::ScoreToTriState(TStateScore score, TStateScore maximum) {
+  if (score == 0) return sFalse;
+  return score == maximum ? sTrue : sMixed;
+}
+
 TTriState TStateManager::ScoreToTriState(TStateScore score, const IStateEntity& entity) {
   if (score == 0) return sFalse;
-  return score == GetMaxScore(entity) ? sTrue : sMixed;
+  return ScoreToTriState(score, GetMaxScore(entity));
 }
 
 int TStateManager::GetTriStateDelta(TStateScore oldScore, TStateScore newScore, TStateScore maximum) {
@@ -167,17 +228,28 @@ int TStateManager::GetTriStateDelta(TStateScore oldScore, TStateScore newScore, 
   return Contribution(newScore, maximum) - Contribution(oldScore, maximum);
 }
 
-TStateTracker& TStateManager::MutableTracker(const IStateEntity& entity) {
-  const int index = entity.Idx();
-  if (!FEntityStateTracker || index < 0 || index >= static_cast<int>(FEntityStateTracker->size()))
-    throw runtime::EIndexOutOfBounds("entity index " + std::to_string(index) + " lies outside the state list (" +
-                                     std::to_string(FEntityStateTracker ? FEntityStateTracker->size() : 0) +
-                                     " entities)");
-  return (*FEntityStateTracker)[static_cast<std::size_t>(index)];
+TStateTracker TStateManager::TrackerAt(int idx) const {
+  const int count = EntityCount();
+  if (idx < 0 || idx >= count) FailOutsideStates(idx, count);
+  return FEntityStateTracker->At(idx);
 }
 
-const TStateTracker& TStateManager::Tracker(const IStateEntity& entity) const {
-  return const_cast<TStateManager*>(this)->MutableTracker(entity);
+TStateTracker& TStateManager::MutableObjectTracker(int idx) {
+  const int count = EntityCount();
+  if (idx < 0 || idx >= count || idx < FEntityStateTracker->DenseCount) FailOutsideStates(idx, count);
+  return FEntityStateTracker->Objects[static_cast<std::size_t>(idx - FEntityStateTracker->DenseCount)];
+}
+
+TStateTracker& TStateManager::MutableTracker(const IStateEntity& entity) { return MutableObjectTracker(entity.Idx()); }
+
+TStateTracker TStateManager::Tracker(const IStateEntity& entity) const { return TrackerAt(entity.Idx()); }
+
+TStateScore TStateManager::MaxScoreAt(int idx) const {
+  if (IsDenseLeaf(idx)) return 2;
+  if (FShape && idx >= FShape->DenseCount && idx - FShape->DenseCount < static_cast<int>(FShape->MaxScore.size()))
+    return FShape->MaxScore[static_cast<std::size_t>(idx - FShape->DenseCount)];
+  const IStateEntity* entity = FModel != nullptr ? FModel->Entity(idx) : nullptr;
+  return entity != nullptr ? GetMaxScore(*entity) : 2;
 }
 
 void TStateManager::UpdateActivityDerivedStates(const IStateEntity& entity, TStateTracker& tracker) const {
@@ -191,41 +263,117 @@ TStateTracker TStateManager::GetInitialLeafStateTracker(const IStateEntity& enti
       FCurrentRootWaterLoadState[stAutomatic] != 2 && FCurrentRootWaterLoadState[stVisibility] != 1)
     return TLeafStateTrackerFactory::CreateLeafStateTrackerFor(&entity, *this);
   const int previousIndex = entity.IdxInPreviousPhase();
-  if (previous && previousIndex >= 0 && previousIndex < static_cast<int>(previous->size()))
-    return (*previous)[static_cast<std::size_t>(previousIndex)];
+  if (previous && previousIndex >= 0 && previousIndex < previous->Count()) return previous->At(previousIndex);
   if (entity.HasPhaseDependentState()) return TLeafStateTrackerFactory::CreateLeafStateTrackerFor(&entity, *this);
   return FGlobalEntityStateTracker->GetStateTracker(entity);
 }
 
+void TStateManager::RebuildShape() {
+  auto shape = std::make_shared<TShape>();
+  const int count = FModel->EntityCount();
+  shape->DenseCount = std::clamp(FModel->DenseLeafCount(), 0, count);
+  const auto objects = static_cast<std::size_t>(count - shape->DenseCount);
+  shape->IsLeaf.assign(objects, 1);
+  shape->MaxScore.assign(objects, 2);
+  for (int i = shape->DenseCount; i < count; ++i) {
+    const IStateEntity* entity = FModel->Entity(i);
+    if (!entity || entity->IsLeaf()) continue;
+    const auto at = static_cast<std::size_t>(i - shape->DenseCount);
+    shape->IsLeaf[at] = 0;
+    shape->MaxScore[at] = 2 * entity->ChildCount();
+  }
+  FShape = std::move(shape);
+}
+
+void TStateManager::RebuildDenseLeafStates(TEntityStateTracker& states, TEntityStateTracker* previous) {
+  const int count = states.DenseCount;
+  if (count == 0) return;
+  // Within one mesh a leaf keeps its index: its states stay where they are.
+  const bool carried = previous != nullptr && FModel->DenseLeavesKeepIndices();
+  if (carried && previous->DenseCount == count) {
+    states.Dense = std::move(previous->Dense);
+    previous->DenseCount = 0;
+  } else {
+    const std::uint8_t initial = TEntityStateTracker::Pack(TLeafStateTrackerFactory::kDefaultLeafTracker);
+    states.Dense.assign(static_cast<std::size_t>(count), initial);
+    if (carried)
+      for (int i = 0; i < count && i < previous->Count(); ++i)
+        states.Dense[static_cast<std::size_t>(i)] = TEntityStateTracker::Pack(previous->At(i));
+  }
+  // The activity of the step, read in blocks on every core.
+  std::uint8_t* bits = states.Dense.data();
+  const IStateModel* model = FModel;
+  runtime::ExecuteClaimedBlocks("Entity activity", (count + kDenseBlock - 1) / kDenseBlock, [&](int block) {
+    std::uint8_t active[kDenseBlock];
+    const int first = block * kDenseBlock;
+    const int size = std::min(kDenseBlock, count - first);
+    model->GetDenseLeafActivity(first, size, active);
+    for (int i = 0; i < size; ++i) bits[first + i] = WithActivity(bits[first + i], active[i] != 0);
+  });
+  FStateChanged = true;
+}
+
 void TStateManager::RebuildLeafStateTrackers() {
   std::unique_ptr<TEntityStateTracker> previous = std::move(FEntityStateTracker);
-  FEntityStateTracker =
-      std::make_unique<TEntityStateTracker>(static_cast<std::size_t>(FModel->EntityCount()), TStateTracker{});
-  for (int i = 0; i < FModel->EntityCount(); ++i) {
+  auto states = std::make_unique<TEntityStateTracker>();
+  const int count = FModel->EntityCount();
+  states->DenseCount = FShape->DenseCount;
+  // Objects (the "previous" lookups below) may read the dense states of the
+  // previous build, so those are taken over after the objects.
+  states->Objects.assign(static_cast<std::size_t>(count - states->DenseCount), TStateTracker{});
+  for (int i = states->DenseCount; i < count; ++i) {
+    if (FShape->IsLeaf[static_cast<std::size_t>(i - states->DenseCount)] == 0) continue;
     const IStateEntity* leaf = FModel->Entity(i);
-    if (!leaf || !leaf->IsLeaf()) continue;
+    if (!leaf) continue;
     TStateTracker tracker = GetInitialLeafStateTracker(*leaf, previous.get());
     // The global tracker keeps the carried-over value, before activity
     // overwrites it.
     if (!leaf->HasPhaseDependentState()) FGlobalEntityStateTracker->SetStateTracker(*leaf, tracker);
     UpdateActivityDerivedStates(*leaf, tracker);
-    MutableTracker(*leaf) = tracker;
+    states->Objects[static_cast<std::size_t>(i - states->DenseCount)] = tracker;
     FStateChanged = true;
   }
+  RebuildDenseLeafStates(*states, previous.get());
+  FEntityStateTracker = std::move(states);
+}
+
+TStateTracker TStateManager::SumChildStates(const IStateEntity& collection, std::vector<TIdxRun>& runs) const {
+  TStateTracker sums{};
+  runs.clear();
+  collection.AppendChildIdxRuns(runs);
+  const TEntityStateTracker& states = *FEntityStateTracker;
+  const int dense = states.DenseCount;
+  for (const TIdxRun& run : runs) {
+    std::int32_t setBits[kStateTypeCount] = {};
+    for (std::int32_t i = 0; i < run.Count; ++i) {
+      const std::int32_t idx = run.At(i);
+      if (idx >= 0 && idx < dense) {
+        const std::uint8_t bits = states.Dense[static_cast<std::size_t>(idx)];
+        for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += (bits >> t) & 1;
+        continue;
+      }
+      const TStateTracker scores = TrackerAt(idx);
+      const TStateScore maximum = MaxScoreAt(idx);
+      for (int t = 0; t < kStateTypeCount; ++t) sums[t] += ScoreToTriState(scores[t], maximum);
+    }
+    // A dense leaf adds sTrue (2) for a set bit, sFalse (0) otherwise.
+    for (int t = 0; t < kStateTypeCount; ++t) sums[t] += 2 * setBits[t];
+  }
+  return sums;
 }
 
 void TStateManager::RecomputeCollectionStates() {
   if (FAfterUpdateActions.Contains(auaPropagation)) return;
-  for (int i = 0; i < FModel->EntityCount(); ++i) {
+  if (!FShape || !FEntityStateTracker) return;
+  std::vector<TIdxRun> runs;
+  const int dense = FShape->DenseCount;
+  const int count =
+      std::min({FModel->EntityCount(), dense + static_cast<int>(FShape->IsLeaf.size()), FEntityStateTracker->Count()});
+  for (int i = dense; i < count; ++i) {
+    if (FShape->IsLeaf[static_cast<std::size_t>(i - dense)] != 0) continue;
     const IStateEntity* collection = FModel->Entity(i);
-    if (!collection || collection->IsLeaf()) continue;
-    TStateTracker scores{};
-    for (int c = 0; c < collection->ChildCount(); ++c) {
-      const IStateEntity& child = *collection->Child(c);
-      const TStateTracker& childScores = Tracker(child);
-      for (int t = 0; t < kStateTypeCount; ++t) scores[t] += ScoreToTriState(childScores[t], child);
-    }
-    MutableTracker(*collection) = scores;
+    if (!collection) continue;
+    MutableObjectTracker(i) = SumChildStates(*collection, runs);
     FStateChanged = true;
   }
 }
@@ -233,6 +381,10 @@ void TStateManager::RecomputeCollectionStates() {
 void TStateManager::PropagateToParents(const IStateEntity& entity, const std::array<int, kStateTypeCount>& deltas) {
   if (FAfterUpdateActions.Contains(auaPropagation)) return;
   if (deltas == std::array<int, kStateTypeCount>{}) return;
+  if (IsDenseLeaf(entity.Idx())) {
+    PropagateToParentsOfDense(entity.Idx(), deltas);
+    return;
+  }
   for (IStateEntity* parent : entity.GetParents()) {
     TStateTracker& scores = MutableTracker(*parent);
     std::array<int, kStateTypeCount> parentDeltas{};
@@ -247,38 +399,132 @@ void TStateManager::PropagateToParents(const IStateEntity& entity, const std::ar
   }
 }
 
+void TStateManager::PropagateToParentsOfDense(int idx, const std::array<int, kStateTypeCount>& deltas) {
+  if (FAfterUpdateActions.Contains(auaPropagation)) return;
+  if (deltas == std::array<int, kStateTypeCount>{}) return;
+  std::vector<int> parents;
+  FModel->GetDenseLeafParents(idx, parents);
+  for (const int parentIdx : parents) {
+    IStateEntity* parent = FModel->Entity(parentIdx);
+    if (!parent) continue;
+    TStateTracker& scores = MutableObjectTracker(parentIdx);
+    std::array<int, kStateTypeCount> parentDeltas{};
+    for (int t = 0; t < kStateTypeCount; ++t) {
+      const TStateScore oldScore = scores[t];
+      const TStateScore newScore = oldScore + deltas[t];
+      scores[t] = newScore;
+      parentDeltas[t] = GetTriStateDelta(oldScore, newScore, GetMaxScore(*parent));
+    }
+    FStateChanged = true;
+    PropagateToParents(*parent, parentDeltas);
+  }
+}
+
+void TStateManager::ApplyStatesToDenseLeaf(int idx, const std::vector<bool>& values,
+                                           const std::vector<TStateType>& stateTypes) {
+  std::uint8_t& bits = FEntityStateTracker->Dense[static_cast<std::size_t>(idx)];
+  const bool active = (bits & kActiveBit) != 0;
+  for (std::size_t i = 0; i < stateTypes.size(); ++i)
+    bits = values[i] ? (bits | Bit(stateTypes[i])) : (bits & ~Bit(stateTypes[i]));
+  bits = WithActivity(bits, active);
+  FStateChanged = true;
+}
+
 void TStateManager::ApplyStatesToSubTree(IStateEntity& entity, const std::vector<bool>& values,
                                          const std::vector<TStateType>& stateTypes) {
+  const int idx = entity.Idx();
+  if (IsDenseLeaf(idx)) {
+    ApplyStatesToDenseLeaf(idx, values, stateTypes);
+    return;
+  }
   TStateTracker& scores = MutableTracker(entity);
   if (entity.IsLeaf()) {
     for (std::size_t i = 0; i < stateTypes.size(); ++i) scores[stateTypes[i]] = values[i] ? 2 : 0;
     UpdateActivityDerivedStates(entity, scores);
   } else {
-    TStateTracker sums{};
-    for (int c = 0; c < entity.ChildCount(); ++c) {
-      IStateEntity& child = *entity.Child(c);
-      ApplyStatesToSubTree(child, values, stateTypes);
-      const TStateTracker& childScores = Tracker(child);
-      for (int t = 0; t < kStateTypeCount; ++t) sums[t] += ScoreToTriState(childScores[t], child);
-    }
-    MutableTracker(entity) = sums;
+    std::vector<TIdxRun> runs;
+    entity.AppendChildIdxRuns(runs);
+    for (const TIdxRun& run : runs)
+      for (std::int32_t i = 0; i < run.Count; ++i) {
+        const std::int32_t child = run.At(i);
+        if (IsDenseLeaf(child))
+          ApplyStatesToDenseLeaf(child, values, stateTypes);
+        else if (IStateEntity* object = FModel->Entity(child))
+          ApplyStatesToSubTree(*object, values, stateTypes);
+      }
+    MutableTracker(entity) = SumChildStates(entity, runs);
   }
   FStateChanged = true;
 }
 
 void TStateManager::ApplyStates(IStateEntity& entity, const std::vector<bool>& values,
                                 const std::vector<TStateType>& stateTypes) {
+  const int idx = entity.Idx();
+  if (IsDenseLeaf(idx)) {
+    ApplyStatesAt(idx, values, stateTypes);
+    return;
+  }
   if (!entity.IsSubTree()) {
-    for (int c = 0; c < entity.ChildCount(); ++c) ApplyStates(*entity.Child(c), values, stateTypes);
+    std::vector<TIdxRun> runs;
+    entity.AppendChildIdxRuns(runs);
+    for (const TIdxRun& run : runs)
+      for (std::int32_t i = 0; i < run.Count; ++i) {
+        const std::int32_t child = run.At(i);
+        if (IsDenseLeaf(child))
+          ApplyStatesAt(child, values, stateTypes);
+        else if (IStateEntity* object = FModel->Entity(child))
+          ApplyStates(*object, values, stateTypes);
+      }
     return;
   }
   const TStateTracker oldScores = Tracker(entity);
   ApplyStatesToSubTree(entity, values, stateTypes);
-  const TStateTracker& newScores = Tracker(entity);
+  const TStateTracker newScores = Tracker(entity);
   std::array<int, kStateTypeCount> deltas{};
-  for (int t = 0; t < kStateTypeCount; ++t)
-    deltas[t] = GetTriStateDelta(oldScores[t], newScores[t], GetMaxScore(entity));
+  const TStateScore maximum = GetMaxScore(entity);
+  for (int t = 0; t < kStateTypeCount; ++t) deltas[t] = GetTriStateDelta(oldScores[t], newScores[t], maximum);
   PropagateToParents(entity, deltas);
+}
+
+void TStateManager::ApplyStatesAt(int idx, const std::vector<bool>& values, const std::vector<TStateType>& stateTypes) {
+  if (!IsDenseLeaf(idx)) {
+    IStateEntity* entity = FModel != nullptr ? FModel->Entity(idx) : nullptr;
+    if (entity == nullptr) FailOutsideStates(idx, EntityCount());
+    ApplyStates(*entity, values, stateTypes);
+    return;
+  }
+  // A leaf is always a subtree of its own.
+  const TStateTracker oldScores = TrackerAt(idx);
+  ApplyStatesToDenseLeaf(idx, values, stateTypes);
+  const TStateTracker newScores = TrackerAt(idx);
+  std::array<int, kStateTypeCount> deltas{};
+  for (int t = 0; t < kStateTypeCount; ++t) deltas[t] = GetTriStateDelta(oldScores[t], newScores[t], 2);
+  PropagateToParentsOfDense(idx, deltas);
+}
+
+void TStateManager::ApplyStatesToLeavesAt(const std::vector<int>& indices, const std::vector<bool>& values,
+                                          const std::vector<TStateType>& stateTypes) {
+  bool recompute = false;
+  for (const int idx : indices) {
+    if (IsDenseLeaf(idx)) {
+      ApplyStatesToDenseLeaf(idx, values, stateTypes);
+      recompute = true;
+      continue;
+    }
+    IStateEntity* entity = FModel != nullptr ? FModel->Entity(idx) : nullptr;
+    if (entity == nullptr) FailOutsideStates(idx, EntityCount());
+    if (!entity->IsLeaf()) {
+      ApplyStates(*entity, values, stateTypes);
+      continue;
+    }
+    TStateTracker& scores = MutableTracker(*entity);
+    for (std::size_t i = 0; i < stateTypes.size(); ++i) scores[stateTypes[i]] = values[i] ? 2 : 0;
+    UpdateActivityDerivedStates(*entity, scores);
+    FStateChanged = true;
+    recompute = true;
+  }
+  // The collections' sums follow from the leaves.
+  if (recompute) RecomputeCollectionStates();
 }
 
 void TStateManager::Initialize(IStateModel* model) {
@@ -286,6 +532,7 @@ void TStateManager::Initialize(IStateModel* model) {
   if (!FModel) return;
   FModel->Root();
   InBracket(*this, true, [&] {
+    RebuildShape();
     RebuildLeafStateTrackers();
     RecomputeCollectionStates();
   });
@@ -299,8 +546,10 @@ void TStateManager::Assign(const TStateManager& source) {
 void TStateManager::CopyEntityStateTrackersFrom(const TStateManager& source, bool copyManagedStateTrackers,
                                                 bool copyGlobalStateTrackers) {
   InBracket(*this, false, [&] {
-    if (copyManagedStateTrackers && source.FEntityStateTracker)
+    if (copyManagedStateTrackers && source.FEntityStateTracker) {
       FEntityStateTracker = std::make_unique<TEntityStateTracker>(*source.FEntityStateTracker);
+      FShape = source.FShape;
+    }
     if (copyGlobalStateTrackers && source.FGlobalEntityStateTracker)
       FGlobalEntityStateTracker->Assign(*source.FGlobalEntityStateTracker);
   });
@@ -337,10 +586,12 @@ TStateTracker TStateManager::CaptureRootWaterLoadState() {
 
 void TStateManager::SaveGlobalStateTrackers() {
   if (!FModel || !FEntityStateTracker) return;
-  for (int i = 0; i < FModel->EntityCount(); ++i) {
+  // The leaves answered in bulk have phase-dependent states.
+  const int count = std::min(FModel->EntityCount(), FEntityStateTracker->Count());
+  for (int i = FEntityStateTracker->DenseCount; i < count; ++i) {
     const IStateEntity* leaf = FModel->Entity(i);
     if (!leaf || !leaf->IsLeaf() || leaf->HasPhaseDependentState()) continue;
-    if (leaf->Idx() < 0 || leaf->Idx() >= static_cast<int>(FEntityStateTracker->size())) continue;
+    if (leaf->Idx() < 0 || leaf->Idx() >= FEntityStateTracker->Count()) continue;
     FGlobalEntityStateTracker->SetStateTracker(*leaf, Tracker(*leaf));
   }
 }
@@ -363,6 +614,25 @@ void TStateManager::OnExplicitUserAction(const IStateEntity& entity) {
   if (!FModel) return;
   const IStateEntity* group = FModel->WaterloadsGroupEntity();
   if (group && (&entity == group || entity.HasParent(group))) FUserAppliedWaterloadVisibilityChanges = true;
+}
+
+void TStateManager::OnExplicitUserActionAt(int idx) {
+  if (!FModel) return;
+  const IStateEntity* group = FModel->WaterloadsGroupEntity();
+  if (!group) return;
+  if (!IsDenseLeaf(idx)) {
+    if (const IStateEntity* entity = FModel->Entity(idx)) OnExplicitUserAction(*entity);
+    return;
+  }
+  // A leaf answered in bulk lies below the group when a parent does.
+  std::vector<int> parents;
+  FModel->GetDenseLeafParents(idx, parents);
+  for (const int parentIdx : parents)
+    if (const IStateEntity* parent = FModel->Entity(parentIdx);
+        parent && (parent == group || parent->HasParent(group))) {
+      FUserAppliedWaterloadVisibilityChanges = true;
+      return;
+    }
 }
 
 }  // namespace vrk::model
