@@ -179,8 +179,13 @@ void ForEachSoilStressPoint(const TStressPointList& list, F&& visit) {
 TNodeGroupEntity::TNodeGroupEntity(TEntityCollection& parent) : TGroupEntity(parent, TranslateUiText("Nodes")) {}
 
 void TNodeGroupEntity::CreateChildren() {
-  TMeshChildren nodes{TMeshEntityKind::mekNode, false, {}};
   const TEntityRegistry& registry = SharedData().EntityRegistry();
+  if (registry.MeshEntitiesInOrder(TMeshEntityKind::mekNode)) {
+    AdoptMeshEntities({TMeshEntityKind::mekNode, true, {}});
+    return;
+  }
+  // Each node where its ID says, or the failure of the look-up.
+  TMeshChildren nodes{TMeshEntityKind::mekNode, false, {}};
   for (const TNode& node : DataModelOf(*this).Nodes()) nodes.Positions.push_back(registry.MeshPositionOf(node));
   AdoptMeshEntities(AllWhenInOrder(std::move(nodes), registry));
 }
@@ -190,8 +195,12 @@ TStressPointGroupEntity::TStressPointGroupEntity(TEntityCollection& parent)
 
 void TStressPointGroupEntity::CreateChildren() {
   // The soil stress points in list order, then those of each structure.
-  TMeshChildren points{TMeshEntityKind::mekStressPoint, false, {}};
   const TEntityRegistry& registry = SharedData().EntityRegistry();
+  if (registry.MeshEntitiesInOrder(TMeshEntityKind::mekStressPoint)) {
+    AdoptMeshEntities({TMeshEntityKind::mekStressPoint, true, {}});
+    return;
+  }
+  TMeshChildren points{TMeshEntityKind::mekStressPoint, false, {}};
   const IEntityDataModel& dataModel = DataModelOf(*this);
   const auto add = [&](const TStressPoint& point) { points.Positions.push_back(registry.MeshPositionOf(point)); };
   ForEachSoilStressPoint(dataModel.StressPoints(), add);

@@ -67,6 +67,9 @@ void TEntityRegistry::FreeAll() {
     for (TEntity* entity : *list) delete entity;
     list->clear();
   }
+  FSoilElements = nullptr;
+  FNodes = nullptr;
+  FStressPoints = nullptr;
   FMeshAdapters.clear();
   for (TMeshKind& kind : FMesh) kind = TMeshKind();
   FMeshParentSlots.clear();
@@ -129,8 +132,20 @@ void TEntityRegistry::AddMeshEntities(TMeshEntityKind kind, bool firstBuild) {
   FMeshKeepsIndices = !firstBuild;
   std::int64_t count = 0;
   switch (kind) {
-    case TMeshEntityKind::mekSoilElement: count = FDataModel->SoilElements().Count(); break;
-    case TMeshEntityKind::mekNode: count = FDataModel->Nodes().Count(); break;
+    case TMeshEntityKind::mekSoilElement:
+      FSoilElements = &FDataModel->SoilElements();
+      count = FSoilElements->Count();
+      FMesh[k].InOrder = true;
+      break;
+    case TMeshEntityKind::mekNode: {
+      FNodes = &FDataModel->Nodes();
+      count = FNodes->Count();
+      std::int32_t position = 0;
+      bool inOrder = true;
+      for (const TNode& node : *FNodes) inOrder = inOrder && node.ID() - 1 == position++;
+      FMesh[k].InOrder = inOrder;
+      break;
+    }
     case TMeshEntityKind::mekStressPoint: DeclareStressPoints(); return;
   }
   // Later kinds start after this one.
@@ -145,13 +160,18 @@ void TEntityRegistry::DeclareStressPoints() {
   // Soil stress points in list order, then those of each structure. They
   // usually fill the list's first positions in that order: then the list
   // itself says what lies at a position.
-  const TStressPointList& list = FDataModel->StressPoints();
+  FStressPoints = &FDataModel->StressPoints();
+  const TStressPointList& list = *FStressPoints;
   const auto isSoil = [](const TStressPoint* point) { return point != nullptr && point->OriginatesFromSoil(); };
   bool inPlace = true;
+  // Whether each point's GlobalID - 1 is its position.
+  bool inOrder = true;
   std::int32_t soilCount = 0;
   for (int i = 0; i < list.Count(); ++i) {
-    if (!isSoil(list.Items(i))) continue;
+    const TStressPoint* point = list.Items(i);
+    if (!isSoil(point)) continue;
     if (i != soilCount) inPlace = false;
+    inOrder = inOrder && point->GlobalID() - 1 == soilCount;
     ++soilCount;
   }
   FSoilStressPoints.clear();
@@ -165,23 +185,27 @@ void TEntityRegistry::DeclareStressPoints() {
   for (const TStructure* structure : FDataModel->Structures()) {
     if (structure->NrStressPoints() <= 0) continue;
     FStructureStressPoints.emplace_back(static_cast<std::int32_t>(count), structure);
+    for (int i = 0; i < structure->NrStressPoints(); ++i)
+      inOrder = inOrder && structure->GetStressPoints(i)->GlobalID() - 1 == count + i;
     count += structure->NrStressPoints();
   }
   const int k = static_cast<int>(TMeshEntityKind::mekStressPoint);
+  FMesh[k].InOrder = inOrder;
   if (std::int64_t{FMesh[k].Base} + count > std::numeric_limits<std::int32_t>::max())
     throw runtime::EMathError("Entity count overflow");
   FMesh[k].Count = static_cast<std::int32_t>(count);
 }
 
+// The positions are checked by the callers.
 const TSoilElem* TEntityRegistry::SoilElementAt(std::int32_t position) const {
-  return FDataModel->SoilElements().Items(position);
+  return *(FSoilElements->begin() + position);
 }
 
-const TNode* TEntityRegistry::NodeAt(std::int32_t position) const { return &FDataModel->Nodes()[position]; }
+const TNode* TEntityRegistry::NodeAt(std::int32_t position) const { return &*(FNodes->begin() + position); }
 
 const TStressPoint* TEntityRegistry::StressPointAt(std::int32_t position) const {
   if (position < FSoilStressPointCount)
-    return FSoilStressPoints.empty() ? FDataModel->StressPoints().Items(position)
+    return FSoilStressPoints.empty() ? FStressPoints->Items(position)
                                      : FSoilStressPoints[static_cast<std::size_t>(position)];
   const auto it = std::upper_bound(FStructureStressPoints.begin(), FStructureStressPoints.end(), position,
                                    [](std::int32_t p, const auto& entry) { return p < entry.first; });
@@ -328,8 +352,8 @@ void TEntityRegistry::GetMeshActivity(std::int32_t idx, std::int32_t count, std:
       throw runtime::EIndexOutOfBounds("Entity index " + std::to_string(idx) + " is no mesh entity's");
     const std::int32_t run = std::min(count, MeshEntityCount(kind) - position);
     if (kind == TMeshEntityKind::mekSoilElement) {
-      const TSoilElemList& elements = FDataModel->SoilElements();
-      for (std::int32_t i = 0; i < run; ++i) active[i] = elements.Items(position + i)->IsActive() ? 1 : 0;
+      auto element = FSoilElements->begin() + position;
+      for (std::int32_t i = 0; i < run; ++i, ++element) active[i] = (*element)->IsActive() ? 1 : 0;
     } else {
       // Nodes and stress points are always active.
       std::fill(active, active + run, std::uint8_t{1});
@@ -380,8 +404,10 @@ void TEntityRegistry::GetMeshEntityParents(std::int32_t idx, std::vector<TEntity
 void TEntityRegistry::RecordMeshParent(TEntityCollection& parent, const TMeshChildren& children) {
   TMeshKind& mesh = FMesh[static_cast<int>(children.Kind)];
   std::vector<TEntityCollection*> parents;
+  const bool anyMade = !FMeshAdapters.empty();
   const auto adopted = [&](std::int32_t position, bool hadParent) {
-    if (TEntity* made = MadeMeshEntity(mesh.Base + position)) made->AddRecordedParent(&parent);
+    if (anyMade)
+      if (TEntity* made = MadeMeshEntity(mesh.Base + position)) made->AddRecordedParent(&parent);
     if (!hadParent) return;
     // As a second parent does: IsSubTree goes above all of the entity's
     // parents (ancestors cleared before are not walked again).

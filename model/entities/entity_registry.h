@@ -29,8 +29,11 @@ namespace vrk::model {
 
 class IEntityDataModel;
 class TNode;
+class TNodeList;
 class TSoilElem;
+class TSoilElemList;
 class TStressPoint;
+class TStressPointList;
 class TStructure;
 
 // A name the registry refuses ("Duplicates not allowed") or does not know
@@ -226,6 +229,11 @@ class TEntityRegistry {
   // Whether the mesh entities of this build keep the indices of the last
   // (false on the model's first build).
   bool MeshEntitiesKeepIndices() const { return FMeshKeepsIndices; }
+  // Whether every entity of the kind lies at the position its ID gives
+  // (nodes: ID - 1; stress points: GlobalID - 1), as when the data model
+  // numbers its lists in order: then a collection of all of them in order
+  // needs no look-up per entity.
+  bool MeshEntitiesInOrder(TMeshEntityKind kind) const { return FMesh[static_cast<int>(kind)].InOrder; }
   // The kind of the mesh entity at "idx" and its position; false when the
   // index is no mesh entity's.
   bool MeshKindOf(std::int32_t idx, TMeshEntityKind& kind, std::int32_t& position) const;
@@ -272,6 +280,7 @@ class TEntityRegistry {
   struct TMeshKind {
     std::int32_t Base = 0;
     std::int32_t Count = 0;
+    bool InOrder = false;
     // Collections that took every entity of the kind, in adoption order.
     std::vector<TEntityCollection*> AllParents;
     // Per position the slot of its first parent of a list (-1: none), made
@@ -301,6 +310,10 @@ class TEntityRegistry {
   std::unique_ptr<TIdxCaches> FNextIdxCaches;
   TMeshKind FMesh[kMeshEntityKindCount];
   bool FMeshKeepsIndices = false;
+  // The data model's lists the mesh entities stand for (this build's).
+  const TSoilElemList* FSoilElements = nullptr;
+  const TNodeList* FNodes = nullptr;
+  const TStressPointList* FStressPoints = nullptr;
   // The soil stress points by position when they do not lie at the same
   // positions of the data model's list; empty when they do.
   std::vector<const TStressPoint*> FSoilStressPoints;

@@ -42,6 +42,27 @@ std::uint8_t WithActivity(std::uint8_t bits, bool active) {
   return bits;
 }
 
+// A change of state types as bits to clear and bits to set.
+struct TDenseChange {
+  std::uint8_t Clear = 0;
+  std::uint8_t Set = 0;
+};
+
+TDenseChange DenseChangeOf(const std::vector<bool>& values, const std::vector<TStateType>& stateTypes) {
+  TDenseChange change;
+  for (std::size_t i = 0; i < stateTypes.size(); ++i) {
+    const std::uint8_t bit = Bit(stateTypes[i]);
+    change.Set = values[i] ? (change.Set | bit) : (change.Set & ~bit);
+    change.Clear = values[i] ? (change.Clear & ~bit) : (change.Clear | bit);
+  }
+  return change;
+}
+
+// The activity stays the model's.
+std::uint8_t Changed(std::uint8_t bits, TDenseChange change) {
+  return WithActivity(static_cast<std::uint8_t>((bits & ~change.Clear) | change.Set), (bits & kActiveBit) != 0);
+}
+
 // The leaves answered in bulk are walked in blocks of this many.
 constexpr int kDenseBlock = 1 << 14;
 
@@ -343,18 +364,25 @@ TStateTracker TStateManager::SumChildStates(const IStateEntity& collection, std:
   collection.AppendChildIdxRuns(runs);
   const TEntityStateTracker& states = *FEntityStateTracker;
   const int dense = states.DenseCount;
+  const std::uint8_t* bits = states.Dense.data();
   for (const TIdxRun& run : runs) {
     std::int32_t setBits[kStateTypeCount] = {};
-    for (std::int32_t i = 0; i < run.Count; ++i) {
-      const std::int32_t idx = run.At(i);
-      if (idx >= 0 && idx < dense) {
-        const std::uint8_t bits = states.Dense[static_cast<std::size_t>(idx)];
-        for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += (bits >> t) & 1;
-        continue;
+    const auto count = [&setBits](std::uint8_t b) {
+      for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += (b >> t) & 1;
+    };
+    if (run.List == nullptr && run.Base >= 0 && std::int64_t{run.Base} + run.Count <= dense) {
+      for (std::int32_t i = 0; i < run.Count; ++i) count(bits[run.Base + i]);
+    } else {
+      for (std::int32_t i = 0; i < run.Count; ++i) {
+        const std::int32_t idx = run.At(i);
+        if (idx >= 0 && idx < dense) {
+          count(bits[idx]);
+          continue;
+        }
+        const TStateTracker scores = TrackerAt(idx);
+        const TStateScore maximum = MaxScoreAt(idx);
+        for (int t = 0; t < kStateTypeCount; ++t) sums[t] += ScoreToTriState(scores[t], maximum);
       }
-      const TStateTracker scores = TrackerAt(idx);
-      const TStateScore maximum = MaxScoreAt(idx);
-      for (int t = 0; t < kStateTypeCount; ++t) sums[t] += ScoreToTriState(scores[t], maximum);
     }
     // A dense leaf adds sTrue (2) for a set bit, sFalse (0) otherwise.
     for (int t = 0; t < kStateTypeCount; ++t) sums[t] += 2 * setBits[t];
@@ -423,10 +451,7 @@ void TStateManager::PropagateToParentsOfDense(int idx, const std::array<int, kSt
 void TStateManager::ApplyStatesToDenseLeaf(int idx, const std::vector<bool>& values,
                                            const std::vector<TStateType>& stateTypes) {
   std::uint8_t& bits = FEntityStateTracker->Dense[static_cast<std::size_t>(idx)];
-  const bool active = (bits & kActiveBit) != 0;
-  for (std::size_t i = 0; i < stateTypes.size(); ++i)
-    bits = values[i] ? (bits | Bit(stateTypes[i])) : (bits & ~Bit(stateTypes[i]));
-  bits = WithActivity(bits, active);
+  bits = Changed(bits, DenseChangeOf(values, stateTypes));
   FStateChanged = true;
 }
 
@@ -444,14 +469,25 @@ void TStateManager::ApplyStatesToSubTree(IStateEntity& entity, const std::vector
   } else {
     std::vector<TIdxRun> runs;
     entity.AppendChildIdxRuns(runs);
-    for (const TIdxRun& run : runs)
+    const TDenseChange change = DenseChangeOf(values, stateTypes);
+    std::uint8_t* bits = FEntityStateTracker->Dense.data();
+    const int dense = FEntityStateTracker->DenseCount;
+    for (const TIdxRun& run : runs) {
+      if (run.List == nullptr && run.Base >= 0 && std::int64_t{run.Base} + run.Count <= dense) {
+        for (std::int32_t i = 0; i < run.Count; ++i) bits[run.Base + i] = Changed(bits[run.Base + i], change);
+        FStateChanged = true;
+        continue;
+      }
       for (std::int32_t i = 0; i < run.Count; ++i) {
         const std::int32_t child = run.At(i);
-        if (IsDenseLeaf(child))
-          ApplyStatesToDenseLeaf(child, values, stateTypes);
-        else if (IStateEntity* object = FModel->Entity(child))
+        if (IsDenseLeaf(child)) {
+          bits[child] = Changed(bits[child], change);
+          FStateChanged = true;
+        } else if (IStateEntity* object = FModel->Entity(child)) {
           ApplyStatesToSubTree(*object, values, stateTypes);
+        }
       }
+    }
     MutableTracker(entity) = SumChildStates(entity, runs);
   }
   FStateChanged = true;
