@@ -1,8 +1,10 @@
 // Rebuilding the entity model of a large mesh (250 000 elements, 400 000
-// nodes, 1 000 000 stress points) against the floor of any such build:
-// creating, listing and freeing as many bare heap objects. The rebuild
-// should stay within 4 times that floor; "bytes_per_adapter" is the heap
-// the internal adapters take, measured by the allocator.
+// nodes, 1 000 000 stress points) against the floor of a build with an
+// object per mesh entity: creating, listing and freeing as many bare heap
+// objects. The mesh entities are numbered, not made, so the rebuild should
+// take a small part of that floor; "bytes_per_mesh_entity" is the heap a
+// build keeps per mesh entity, and "bytes_per_adapter" the heap of an
+// adapter made on request, measured by the allocator.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -122,25 +124,27 @@ void BM_EntityModelRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_EntityModelRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_EntityAdapterBytes(benchmark::State& state) {
+void BM_EntityModelBytes(benchmark::State& state) {
   TLargeMesh mesh;
   const std::size_t count = static_cast<std::size_t>(kElements) + kNodes + kStressPoints;
   double bytes = 0;
+  double adapterBytes = 0;
   for (auto _ : state) {
-    TSharedEntityData shared(mesh);
     const std::size_t before = mallinfo2().uordblks;
-    CreateSoilElementEntities(shared);
-    CreateNodeEntities(shared);
-    CreateStressPointEntities(shared);
-    // Every adapter gets its first parent in a build.
-    TEntityRegistry& registry = shared.EntityRegistry();
-    for (TEntity* entity : registry.Entities()) entity->AddParent(nullptr);
-    bytes = static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(count);
+    TModel model(mesh, mesh);
+    model.Root();
+    const std::size_t built = mallinfo2().uordblks;
+    bytes = static_cast<double>(built - before) / static_cast<double>(count);
+    // A thousand nodes asked for, each with its parent.
+    TEntityRegistry& registry = model.EntityRegistry();
+    for (int id = 1; id <= 1000; ++id) benchmark::DoNotOptimize(registry.GetInternalEntity(*mesh.Nodes().Get(id)));
+    adapterBytes = static_cast<double>(mallinfo2().uordblks - built) / 1000.0;
   }
-  state.counters["bytes_per_adapter"] = bytes;
+  state.counters["bytes_per_mesh_entity"] = bytes;
+  state.counters["bytes_per_adapter"] = adapterBytes;
   state.counters["sizeof_node_adapter"] = sizeof(TNodeEntityAdapter);
 }
-BENCHMARK(BM_EntityAdapterBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EntityModelBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vrk::model
