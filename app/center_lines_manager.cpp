@@ -214,8 +214,7 @@ void TCenterLinesManager::HandleStructuralForcesCenterLineAdded(visualization::T
   if (FDataModel.Is3D() && dynamic_cast<visualization::TVisualizationDataCrossSection*>(data) == nullptr) {
     plot::IVisibilityStates& states = data->VisibilityManager().States();
     states.BeginUpdate();
-    for (int entity = 0; entity < states.EntityCount(); ++entity)
-      if (states.EntityIsLeaf(entity)) states.SetVisibility(entity, false);
+    states.SetVisibilityOfLeaves(false);
     states.EndUpdate(true);
   }
 }

@@ -299,6 +299,18 @@ void TProjectVisibilityStates::SetVisibility(int entity, bool visible) {
   FStates.Visibilities().SetStateAt(entity, visible, false);
 }
 
+void TProjectVisibilityStates::SetVisibilityOfLeaves(bool visible) {
+  // By hand, as SetVisibility of each leaf: automatic visibility off.
+  FStates.BeginUpdate();
+  try {
+    FStates.ApplyStatesToAllLeaves({visible, false}, {model::stVisibility, model::stAutomatic});
+  } catch (...) {
+    FStates.EndUpdate(true);
+    throw;
+  }
+  FStates.EndUpdate(true);
+}
+
 std::unique_ptr<plot::IVisibilityStates> TProjectVisibilityStates::Clone() const {
   auto copy = std::make_unique<TProjectVisibilityStates>(FModel);
   copy->FStates.CopyEntityStateTrackersFrom(FStates, true, true);

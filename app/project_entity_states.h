@@ -142,6 +142,7 @@ class TProjectVisibilityStates final : public plot::IVisibilityStates,
   bool EntityIsLeaf(int entity) const override;
   plot::TTriState GetTriState(int entity) const override;
   void SetVisibility(int entity, bool visible) override;
+  void SetVisibilityOfLeaves(bool visible) override;
   void BeginUpdate() override { FStates.BeginUpdate(); }
   void EndUpdate(bool notify) override { FStates.EndUpdate(notify); }
   // visualization::IEntityVisibilityEditor: objects without an entity are

@@ -42,6 +42,12 @@ class IVisibilityStates {
   virtual TTriState GetTriState(int entity) const = 0;
   // Sets a leaf visible or hidden, not as the user's own action.
   virtual void SetVisibility(int entity, bool visible) = 0;
+  // Every leaf visible or hidden, as SetVisibility of each one: states with
+  // many leaves do it in one pass.
+  virtual void SetVisibilityOfLeaves(bool visible) {
+    for (int entity = 0; entity < EntityCount(); ++entity)
+      if (EntityIsLeaf(entity)) SetVisibility(entity, visible);
+  }
   // An update bracket; closing it with "notify" false raises no
   // state-changed event, whatever changed inside it.
   virtual void BeginUpdate() = 0;

@@ -70,8 +70,7 @@ results::TStructuralForcesCenterLine* TCenterLineVisualization::AddCenterLine(
   // The diagrams lie inside the structure: the view's soil is hidden.
   plot::IVisibilityStates& states = FVisibilityManager.States();
   states.BeginUpdate();
-  for (int entity = 0; entity < states.EntityCount(); ++entity)
-    if (states.EntityIsLeaf(entity)) states.SetVisibility(entity, false);
+  states.SetVisibilityOfLeaves(false);
   states.EndUpdate(true);
   return added;
 }

@@ -563,6 +563,25 @@ void TStateManager::ApplyStatesToLeavesAt(const std::vector<int>& indices, const
   if (recompute) RecomputeCollectionStates();
 }
 
+void TStateManager::ApplyStatesToAllLeaves(const std::vector<bool>& values, const std::vector<TStateType>& stateTypes) {
+  if (!FModel || !FEntityStateTracker || !FShape) return;
+  const TDenseChange change = DenseChangeOf(values, stateTypes);
+  for (std::uint8_t& bits : FEntityStateTracker->Dense) bits = Changed(bits, change);
+  const int dense = FEntityStateTracker->DenseCount;
+  const int count =
+      std::min({FModel->EntityCount(), FEntityStateTracker->Count(), dense + static_cast<int>(FShape->IsLeaf.size())});
+  for (int i = dense; i < count; ++i) {
+    if (FShape->IsLeaf[static_cast<std::size_t>(i - dense)] == 0) continue;
+    const IStateEntity* leaf = FModel->Entity(i);
+    if (!leaf) continue;
+    TStateTracker& scores = MutableObjectTracker(i);
+    for (std::size_t t = 0; t < stateTypes.size(); ++t) scores[stateTypes[t]] = values[t] ? 2 : 0;
+    UpdateActivityDerivedStates(*leaf, scores);
+  }
+  FStateChanged = true;
+  RecomputeCollectionStates();
+}
+
 void TStateManager::Initialize(IStateModel* model) {
   if (model) FModel = model;
   if (!FModel) return;

@@ -186,6 +186,8 @@ class TStateManager {
   // for many leaves instead of a walk up the tree from each.
   void ApplyStatesToLeavesAt(const std::vector<int>& indices, const std::vector<bool>& values,
                              const std::vector<TStateType>& stateTypes);
+  // The same for every leaf.
+  void ApplyStatesToAllLeaves(const std::vector<bool>& values, const std::vector<TStateType>& stateTypes);
 
   static TStateScore GetMaxScore(const IStateEntity& entity);
   static TTriState ScoreToTriState(TStateScore score, const IStateEntity& entity);
