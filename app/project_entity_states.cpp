@@ -31,7 +31,11 @@ class TProjectStateEntity final : public model::IStateEntity {
     // A mesh child is found by its index: no adapter is made for the others.
     if (const model::TMeshChildren* mesh = FEntity.UnmadeMeshChildren()) {
       const model::TEntityRegistry& registry = FOwner.FModel.CurrentRegistry();
-      const std::int32_t position = mesh->All ? index : mesh->Positions.at(static_cast<std::size_t>(index));
+      const std::int32_t count = mesh->Count(registry.MeshEntityCount(mesh->Kind));
+      if (index < 0 || index >= count)
+        throw runtime::EIndexOutOfBounds("Child index " + std::to_string(index) + " out of bounds (" +
+                                         std::to_string(count) + " children)");
+      const std::int32_t position = mesh->PositionAt(index);
       return FOwner.Entity(registry.MeshEntityBase(mesh->Kind) + position);
     }
     return FOwner.StateEntityOf(FEntity.GetChildren().at(static_cast<std::size_t>(index)));

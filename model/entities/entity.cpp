@@ -138,8 +138,7 @@ void TEntityCollection::EnsureChildrenCreated() {
 }
 
 int TEntityCollection::MeshChildCount() const {
-  if (!FMeshChildren->All) return static_cast<int>(FMeshChildren->Positions.size());
-  return SharedData().EntityRegistry().MeshEntityCount(FMeshChildren->Kind);
+  return FMeshChildren->Count(SharedData().EntityRegistry().MeshEntityCount(FMeshChildren->Kind));
 }
 
 void TEntityCollection::MakeMeshChildren() {
@@ -148,8 +147,7 @@ void TEntityCollection::MakeMeshChildren() {
   const int count = MeshChildCount();
   FChildren.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    FChildren.push_back(registry.MeshEntityAt(
-        FMeshChildren->Kind, FMeshChildren->All ? i : FMeshChildren->Positions[static_cast<std::size_t>(i)]));
+    FChildren.push_back(registry.MeshEntityAt(FMeshChildren->Kind, FMeshChildren->PositionAt(i)));
   FMeshMade = true;
 }
 
@@ -192,8 +190,9 @@ void TEntityCollection::AppendChildIdxRuns(std::vector<TIdxRun>& runs) {
   const std::int32_t base = registry.MeshEntityBase(FMeshChildren->Kind);
   if (FMeshChildren->All)
     runs.push_back({base, registry.MeshEntityCount(FMeshChildren->Kind), nullptr});
-  else if (!FMeshChildren->Positions.empty())
-    runs.push_back({base, static_cast<std::int32_t>(FMeshChildren->Positions.size()), FMeshChildren->Positions.data()});
+  else if (FMeshChildren->Positions != nullptr && !FMeshChildren->Positions->empty())
+    runs.push_back(
+        {base, static_cast<std::int32_t>(FMeshChildren->Positions->size()), FMeshChildren->Positions->data()});
 }
 
 void TEntityCollection::AddChild(TEntity* child) {

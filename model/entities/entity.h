@@ -55,11 +55,18 @@ enum class TMeshEntityKind : std::uint8_t { mekSoilElement = 0, mekNode = 1, mek
 inline constexpr int kMeshEntityKindCount = 3;
 
 // Mesh entities held by a collection, by their positions in the registry's
-// list of that kind; every entity of the kind, in order, when "All".
+// list of that kind; every entity of the kind, in order, when "All". The
+// positions may be shared with the registry, which keeps them for a mesh.
 struct TMeshChildren {
   TMeshEntityKind Kind = TMeshEntityKind::mekSoilElement;
   bool All = false;
-  std::vector<std::int32_t> Positions;
+  std::shared_ptr<const std::vector<std::int32_t>> Positions;
+
+  // "kindCount" is the number of entities of the kind.
+  std::int32_t Count(std::int32_t kindCount) const {
+    return All ? kindCount : Positions != nullptr ? static_cast<std::int32_t>(Positions->size()) : 0;
+  }
+  std::int32_t PositionAt(std::int32_t i) const { return All ? i : (*Positions)[static_cast<std::size_t>(i)]; }
 };
 
 class TEntity {

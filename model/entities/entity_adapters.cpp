@@ -155,14 +155,14 @@ void TMaterialEntityAdapter::PostProcessChildren() {
 
 namespace {
 
-// "children" as every entity of their kind when they are that, in order:
-// no list of positions is kept then.
-TMeshChildren AllWhenInOrder(TMeshChildren children, const TEntityRegistry& registry) {
-  const std::vector<std::int32_t>& positions = children.Positions;
-  if (static_cast<std::int32_t>(positions.size()) != registry.MeshEntityCount(children.Kind)) return children;
-  for (std::size_t i = 0; i < positions.size(); ++i)
-    if (positions[i] != static_cast<std::int32_t>(i)) return children;
-  return {children.Kind, true, {}};
+// The positions as the children of that kind: every entity of the kind when
+// they are that, in order (no list of positions is kept then).
+TMeshChildren AllWhenInOrder(TMeshEntityKind kind, std::vector<std::int32_t> positions,
+                             const TEntityRegistry& registry) {
+  bool all = static_cast<std::int32_t>(positions.size()) == registry.MeshEntityCount(kind);
+  for (std::size_t i = 0; all && i < positions.size(); ++i) all = positions[i] == static_cast<std::int32_t>(i);
+  if (all) return {kind, true, nullptr};
+  return {kind, false, std::make_shared<const std::vector<std::int32_t>>(std::move(positions))};
 }
 
 // The soil stress points of the list, in list order.
@@ -181,13 +181,13 @@ TNodeGroupEntity::TNodeGroupEntity(TEntityCollection& parent) : TGroupEntity(par
 void TNodeGroupEntity::CreateChildren() {
   const TEntityRegistry& registry = SharedData().EntityRegistry();
   if (registry.MeshEntitiesInOrder(TMeshEntityKind::mekNode)) {
-    AdoptMeshEntities({TMeshEntityKind::mekNode, true, {}});
+    AdoptMeshEntities({TMeshEntityKind::mekNode, true, nullptr});
     return;
   }
   // Each node where its ID says, or the failure of the look-up.
-  TMeshChildren nodes{TMeshEntityKind::mekNode, false, {}};
-  for (const TNode& node : DataModelOf(*this).Nodes()) nodes.Positions.push_back(registry.MeshPositionOf(node));
-  AdoptMeshEntities(AllWhenInOrder(std::move(nodes), registry));
+  std::vector<std::int32_t> positions;
+  for (const TNode& node : DataModelOf(*this).Nodes()) positions.push_back(registry.MeshPositionOf(node));
+  AdoptMeshEntities(AllWhenInOrder(TMeshEntityKind::mekNode, std::move(positions), registry));
 }
 
 TStressPointGroupEntity::TStressPointGroupEntity(TEntityCollection& parent)
@@ -197,16 +197,16 @@ void TStressPointGroupEntity::CreateChildren() {
   // The soil stress points in list order, then those of each structure.
   const TEntityRegistry& registry = SharedData().EntityRegistry();
   if (registry.MeshEntitiesInOrder(TMeshEntityKind::mekStressPoint)) {
-    AdoptMeshEntities({TMeshEntityKind::mekStressPoint, true, {}});
+    AdoptMeshEntities({TMeshEntityKind::mekStressPoint, true, nullptr});
     return;
   }
-  TMeshChildren points{TMeshEntityKind::mekStressPoint, false, {}};
+  std::vector<std::int32_t> positions;
   const IEntityDataModel& dataModel = DataModelOf(*this);
-  const auto add = [&](const TStressPoint& point) { points.Positions.push_back(registry.MeshPositionOf(point)); };
+  const auto add = [&](const TStressPoint& point) { positions.push_back(registry.MeshPositionOf(point)); };
   ForEachSoilStressPoint(dataModel.StressPoints(), add);
   for (TStructure* structure : dataModel.Structures())
     for (int i = 0; i < structure->NrStressPoints(); ++i) add(*structure->GetStressPoints(i));
-  AdoptMeshEntities(AllWhenInOrder(std::move(points), registry));
+  AdoptMeshEntities(AllWhenInOrder(TMeshEntityKind::mekStressPoint, std::move(positions), registry));
 }
 
 TMaterialGroupEntity::TMaterialGroupEntity(TEntityCollection& parent)

@@ -59,6 +59,11 @@ class IEntityDataModel {
 
   // The in-house results library's mesh, or null when the project has none.
   virtual IMesh* Mesh() const = 0;
+  // The version of the mesh (its soil elements in order with their stress
+  // points, its nodes and clusters): while the data model answers the same
+  // version other than 0, they are unchanged, and the entity model numbers
+  // them without walking them again. 0 when the data model does not tell.
+  virtual std::uint64_t MeshVersion() const { return 0; }
 };
 
 class IEntityFileSource {

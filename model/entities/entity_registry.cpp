@@ -1,6 +1,7 @@
 #include "model/entities/entity_registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "model/entities/entity_adapters.h"
@@ -10,6 +11,7 @@
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 #include "model/structures/structure.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 
 namespace vrk::model {
@@ -17,6 +19,19 @@ namespace vrk::model {
 namespace {
 
 const char* const kMeshKindNames[kMeshEntityKindCount] = {"soil element", "node", "stress point"};
+
+// Passes over the mesh run on every core in blocks of this many entities.
+constexpr int kMeshBlock = 1 << 15;
+
+// body(block, first, last) for the blocks of 0 .. count - 1.
+template <class TBody>
+void ForMeshBlocks(std::int64_t count, const TBody& body) {
+  const auto blocks = static_cast<int>((count + kMeshBlock - 1) / kMeshBlock);
+  runtime::ExecuteClaimedBlocks("Mesh entities", blocks, [&](int block) {
+    const std::int64_t first = std::int64_t{block} * kMeshBlock;
+    body(block, static_cast<std::int32_t>(first), static_cast<std::int32_t>(std::min(count, first + kMeshBlock)));
+  });
+}
 
 [[noreturn]] void FailNoEntity(const char* kind, std::int64_t position, std::int64_t count) {
   throw runtime::EIndexOutOfBounds(std::string("No entity for the ") + kind + " at position " +
@@ -73,8 +88,6 @@ void TEntityRegistry::FreeAll() {
   FMeshAdapters.clear();
   for (TMeshKind& kind : FMesh) kind = TMeshKind();
   FMeshParentSlots.clear();
-  FSoilStressPoints.clear();
-  FSoilStressPointCount = 0;
   FStructureStressPoints.clear();
 }
 
@@ -130,6 +143,7 @@ void TEntityRegistry::AddMeshEntities(TMeshEntityKind kind, bool firstBuild) {
     if (FMesh[later].Count > 0)
       throw EModelError(std::string("The ") + kMeshKindNames[k] + " entities are numbered once, in kind order");
   FMeshKeepsIndices = !firstBuild;
+  CheckMeshMemo();
   std::int64_t count = 0;
   switch (kind) {
     case TMeshEntityKind::mekSoilElement:
@@ -140,10 +154,20 @@ void TEntityRegistry::AddMeshEntities(TMeshEntityKind kind, bool firstBuild) {
     case TMeshEntityKind::mekNode: {
       FNodes = &FDataModel->Nodes();
       count = FNodes->Count();
-      std::int32_t position = 0;
-      bool inOrder = true;
-      for (const TNode& node : *FNodes) inOrder = inOrder && node.ID() - 1 == position++;
-      FMesh[k].InOrder = inOrder;
+      if (!FMeshMemo.NodesKnown) {
+        std::atomic<bool> inOrder{true};
+        ForMeshBlocks(count, [&](int, std::int32_t first, std::int32_t last) {
+          auto node = FNodes->begin() + first;
+          for (std::int32_t position = first; position < last; ++position, ++node)
+            if (node->ID() - 1 != position) {
+              inOrder = false;
+              return;
+            }
+        });
+        FMeshMemo.NodesInOrder = inOrder;
+        FMeshMemo.NodesKnown = true;
+      }
+      FMesh[k].InOrder = FMeshMemo.NodesInOrder;
       break;
     }
     case TMeshEntityKind::mekStressPoint: DeclareStressPoints(); return;
@@ -156,32 +180,89 @@ void TEntityRegistry::AddMeshEntities(TMeshEntityKind kind, bool firstBuild) {
     FMesh[later].Base = FMesh[later - 1].Base + FMesh[later - 1].Count;
 }
 
-void TEntityRegistry::DeclareStressPoints() {
-  // Soil stress points in list order, then those of each structure. They
-  // usually fill the list's first positions in that order: then the list
-  // itself says what lies at a position.
-  FStressPoints = &FDataModel->StressPoints();
+void TEntityRegistry::CheckMeshMemo() {
+  const std::uint64_t version = FDataModel->MeshVersion();
+  const void* lists[kMeshEntityKindCount] = {&FDataModel->SoilElements(), &FDataModel->Nodes(),
+                                             &FDataModel->StressPoints()};
+  const std::int32_t counts[kMeshEntityKindCount] = {FDataModel->SoilElements().Count(), FDataModel->Nodes().Count(),
+                                                     FDataModel->StressPoints().Count()};
+  bool same = version != 0 && version == FMeshMemo.Version;
+  for (int k = 0; k < kMeshEntityKindCount; ++k)
+    same = same && lists[k] == FMeshMemo.Lists[k] && counts[k] == FMeshMemo.Counts[k];
+  if (same) return;
+  FMeshMemo = TMeshMemo();
+  FMeshMemo.Version = version;
+  for (int k = 0; k < kMeshEntityKindCount; ++k) {
+    FMeshMemo.Lists[k] = lists[k];
+    FMeshMemo.Counts[k] = counts[k];
+  }
+}
+
+void TEntityRegistry::DeclareSoilStressPoints() {
+  // The soil stress points in list order. They usually fill the list's
+  // first positions in that order: then the list itself says what lies at
+  // a position.
   const TStressPointList& list = *FStressPoints;
   const auto isSoil = [](const TStressPoint* point) { return point != nullptr && point->OriginatesFromSoil(); };
-  bool inPlace = true;
-  // Whether each point's GlobalID - 1 is its position.
-  bool inOrder = true;
+  // Per block of the list: its soil points, the last of them, the first
+  // other entry, and whether each soil point's GlobalID - 1 is its index.
+  struct TBlockCount {
+    std::int32_t Soil = 0;
+    std::int32_t LastSoil = -1;
+    std::int32_t FirstOther = std::numeric_limits<std::int32_t>::max();
+    bool AtIndex = true;
+  };
+  std::vector<TBlockCount> counts(static_cast<std::size_t>((list.Count() + kMeshBlock - 1) / kMeshBlock));
+  ForMeshBlocks(list.Count(), [&](int block, std::int32_t first, std::int32_t last) {
+    TBlockCount& count = counts[static_cast<std::size_t>(block)];
+    for (std::int32_t i = first; i < last; ++i) {
+      const TStressPoint* point = list.Items(i);
+      if (!isSoil(point)) {
+        count.FirstOther = std::min(count.FirstOther, i);
+        continue;
+      }
+      ++count.Soil;
+      count.LastSoil = i;
+      count.AtIndex = count.AtIndex && point->GlobalID() - 1 == i;
+    }
+  });
   std::int32_t soilCount = 0;
-  for (int i = 0; i < list.Count(); ++i) {
-    const TStressPoint* point = list.Items(i);
-    if (!isSoil(point)) continue;
-    if (i != soilCount) inPlace = false;
-    inOrder = inOrder && point->GlobalID() - 1 == soilCount;
-    ++soilCount;
+  std::int32_t lastSoil = -1;
+  std::int32_t firstOther = std::numeric_limits<std::int32_t>::max();
+  bool atIndex = true;
+  for (const TBlockCount& count : counts) {
+    soilCount += count.Soil;
+    lastSoil = std::max(lastSoil, count.LastSoil);
+    firstOther = std::min(firstOther, count.FirstOther);
+    atIndex = atIndex && count.AtIndex;
   }
-  FSoilStressPoints.clear();
+  // In place: no other entry before the last soil point, so that the k-th
+  // soil point lies at index k.
+  const bool inPlace = lastSoil < firstOther;
+  bool inOrder = inPlace && atIndex;
+  std::vector<const TStressPoint*> table;
   if (!inPlace) {
-    FSoilStressPoints.reserve(static_cast<std::size_t>(soilCount));
+    table.reserve(static_cast<std::size_t>(soilCount));
+    inOrder = true;
     for (int i = 0; i < list.Count(); ++i)
-      if (const TStressPoint* point = list.Items(i); isSoil(point)) FSoilStressPoints.push_back(point);
+      if (const TStressPoint* point = list.Items(i); isSoil(point)) {
+        inOrder = inOrder && point->GlobalID() - 1 == static_cast<std::int32_t>(table.size());
+        table.push_back(point);
+      }
   }
-  FSoilStressPointCount = soilCount;
-  std::int64_t count = soilCount;
+  FMeshMemo.SoilPoints = std::move(table);
+  FMeshMemo.SoilPointCount = soilCount;
+  FMeshMemo.SoilPointsInOrder = inOrder;
+  FMeshMemo.SoilPointsKnown = true;
+}
+
+void TEntityRegistry::DeclareStressPoints() {
+  // Soil stress points in list order, then those of each structure (which
+  // can change from step to step).
+  FStressPoints = &FDataModel->StressPoints();
+  if (!FMeshMemo.SoilPointsKnown) DeclareSoilStressPoints();
+  bool inOrder = FMeshMemo.SoilPointsInOrder;
+  std::int64_t count = FMeshMemo.SoilPointCount;
   for (const TStructure* structure : FDataModel->Structures()) {
     if (structure->NrStressPoints() <= 0) continue;
     FStructureStressPoints.emplace_back(static_cast<std::int32_t>(count), structure);
@@ -204,9 +285,9 @@ const TSoilElem* TEntityRegistry::SoilElementAt(std::int32_t position) const {
 const TNode* TEntityRegistry::NodeAt(std::int32_t position) const { return &*(FNodes->begin() + position); }
 
 const TStressPoint* TEntityRegistry::StressPointAt(std::int32_t position) const {
-  if (position < FSoilStressPointCount)
-    return FSoilStressPoints.empty() ? FStressPoints->Items(position)
-                                     : FSoilStressPoints[static_cast<std::size_t>(position)];
+  if (position < FMeshMemo.SoilPointCount)
+    return FMeshMemo.SoilPoints.empty() ? FStressPoints->Items(position)
+                                        : FMeshMemo.SoilPoints[static_cast<std::size_t>(position)];
   const auto it = std::upper_bound(FStructureStressPoints.begin(), FStructureStressPoints.end(), position,
                                    [](std::int32_t p, const auto& entry) { return p < entry.first; });
   if (it == FStructureStressPoints.begin()) return nullptr;
@@ -215,7 +296,7 @@ const TStressPoint* TEntityRegistry::StressPointAt(std::int32_t position) const 
 }
 
 const TStructure* TEntityRegistry::StressPointStructureAt(std::int32_t position) const {
-  if (position < FSoilStressPointCount) return nullptr;
+  if (position < FMeshMemo.SoilPointCount) return nullptr;
   const auto it = std::upper_bound(FStructureStressPoints.begin(), FStructureStressPoints.end(), position,
                                    [](std::int32_t p, const auto& entry) { return p < entry.first; });
   return it == FStructureStressPoints.begin() ? nullptr : (it - 1)->second;
@@ -237,6 +318,35 @@ std::int32_t TEntityRegistry::MeshPositionOf(const TStressPoint& stressPoint) co
   return CheckedPosition(
       std::int64_t{stressPoint.GlobalID()} - 1, MeshEntityCount(TMeshEntityKind::mekStressPoint), stressPoint,
       [this](std::int32_t p) { return StressPointAt(p); }, "stress point");
+}
+
+std::shared_ptr<const std::vector<std::int32_t>> TEntityRegistry::SoilElementPositions(
+    const TSoilElemList& elements) const {
+  if (const auto kept = FMeshMemo.ClusterPositions.find(&elements); kept != FMeshMemo.ClusterPositions.end())
+    return kept->second;
+  constexpr std::int32_t kNone = -1;
+  constexpr std::int32_t kWrong = -2;
+  std::vector<std::int32_t> positions(static_cast<std::size_t>(elements.Count()), kNone);
+  const std::int32_t count = MeshEntityCount(TMeshEntityKind::mekSoilElement);
+  std::atomic<bool> wrong{false};
+  ForMeshBlocks(elements.Count(), [&](int, std::int32_t first, std::int32_t last) {
+    auto element = elements.begin() + first;
+    for (std::int32_t i = first; i < last; ++i, ++element) {
+      if (*element == nullptr) continue;
+      const std::int64_t position = std::int64_t{(*element)->GlobalID().AsOneBasedIndex()} - 1;
+      const bool found =
+          position >= 0 && position < count && SoilElementAt(static_cast<std::int32_t>(position)) == *element;
+      positions[static_cast<std::size_t>(i)] = found ? static_cast<std::int32_t>(position) : kWrong;
+      if (!found) wrong = true;
+    }
+  });
+  // The first element without its entity raises as its look-up does.
+  for (std::size_t i = 0; wrong && i < positions.size(); ++i)
+    if (positions[i] == kWrong) positions[i] = MeshPositionOf(*elements.Items(static_cast<int>(i)));
+  std::erase(positions, kNone);
+  auto made = std::make_shared<const std::vector<std::int32_t>>(std::move(positions));
+  FMeshMemo.ClusterPositions.emplace(&elements, made);
+  return made;
 }
 
 namespace {
@@ -430,11 +540,11 @@ void TEntityRegistry::RecordMeshParent(TEntityCollection& parent, const TMeshChi
     for (std::int32_t p = 0; p < mesh.Count; ++p) adopted(p, shared && had[static_cast<std::size_t>(p)]);
     return;
   }
-  if (children.Positions.empty()) return;
+  if (children.Positions == nullptr || children.Positions->empty()) return;
   const auto slot = static_cast<std::int32_t>(FMeshParentSlots.size());
   FMeshParentSlots.push_back(&parent);
   if (mesh.FirstParent.empty()) mesh.FirstParent.assign(static_cast<std::size_t>(mesh.Count), -1);
-  for (const std::int32_t p : children.Positions) {
+  for (const std::int32_t p : *children.Positions) {
     const bool hadParent = hasParent(p);
     std::int32_t& first = mesh.FirstParent[static_cast<std::size_t>(p)];
     if (first < 0)
@@ -489,10 +599,8 @@ std::vector<TSoilElem*> TEntityRegistry::CreateSoilElementListForEntity(TEntity&
       [&](const TMeshChildren& mesh) {
         if (mesh.Kind != TMeshEntityKind::mekSoilElement) return;
         const auto add = [&](std::int32_t p) { result.push_back(const_cast<TSoilElem*>(SoilElementAt(p))); };
-        if (mesh.All)
-          for (std::int32_t p = 0; p < MeshEntityCount(mesh.Kind); ++p) add(p);
-        else
-          for (const std::int32_t p : mesh.Positions) add(p);
+        const std::int32_t count = mesh.Count(MeshEntityCount(mesh.Kind));
+        for (std::int32_t i = 0; i < count; ++i) add(mesh.PositionAt(i));
       });
   return result;
 }

@@ -154,6 +154,11 @@ class TEntityRegistry {
   std::int32_t MeshPositionOf(const TSoilElem& soilElem) const;
   std::int32_t MeshPositionOf(const TNode& node) const;
   std::int32_t MeshPositionOf(const TStressPoint& stressPoint) const;
+  // The positions of the list's elements (null ones left out), in order,
+  // found on every core (or kept from the last build of the same mesh
+  // version); raises as MeshPositionOf for the first element that has no
+  // entity.
+  std::shared_ptr<const std::vector<std::int32_t>> SoilElementPositions(const TSoilElemList& elements) const;
   // The Idx of the object's entity, or -1 when it has none; never raises
   // and makes no adapter. Safe to call from several threads.
   std::int32_t FindIdx(const TSoilElem& soilElem) const;
@@ -290,9 +295,32 @@ class TEntityRegistry {
     std::multimap<std::int32_t, std::int32_t> MoreParents;
   };
 
+  // What the registry derives from the mesh, kept from build to build while
+  // the data model answers the same mesh version (see
+  // IEntityDataModel::MeshVersion) and the same lists.
+  struct TMeshMemo {
+    std::uint64_t Version = 0;
+    const void* Lists[kMeshEntityKindCount] = {};
+    std::int32_t Counts[kMeshEntityKindCount] = {};
+    bool NodesKnown = false;
+    bool NodesInOrder = false;
+    bool SoilPointsKnown = false;
+    std::int32_t SoilPointCount = 0;
+    // Each soil point's GlobalID - 1 is its position.
+    bool SoilPointsInOrder = false;
+    // The soil stress points by position when they do not lie at the same
+    // positions of the data model's list; empty when they do.
+    std::vector<const TStressPoint*> SoilPoints;
+    // The positions of the elements of a cluster's list.
+    std::unordered_map<const TSoilElemList*, std::shared_ptr<const std::vector<std::int32_t>>> ClusterPositions;
+  };
+
   void File(TEntity* entity, std::vector<TEntity*>& list);
   void FreeAll();
+  // Forgets the memo unless the data model's mesh is the one it was made of.
+  void CheckMeshMemo();
   void DeclareStressPoints();
+  void DeclareSoilStressPoints();
   // Whether the adapter class of the kind's first entity matches; no
   // adapter is kept.
   template <class TMatch>
@@ -314,10 +342,7 @@ class TEntityRegistry {
   const TSoilElemList* FSoilElements = nullptr;
   const TNodeList* FNodes = nullptr;
   const TStressPointList* FStressPoints = nullptr;
-  // The soil stress points by position when they do not lie at the same
-  // positions of the data model's list; empty when they do.
-  std::vector<const TStressPoint*> FSoilStressPoints;
-  std::int32_t FSoilStressPointCount = 0;
+  mutable TMeshMemo FMeshMemo;
   // The structure stress points: per structure its first position.
   std::vector<std::pair<std::int32_t, const TStructure*>> FStructureStressPoints;
   // The collections recorded as parents of mesh entities, by slot.

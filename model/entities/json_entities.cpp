@@ -190,12 +190,9 @@ materials::TVrkMaterial* TSoilClusterEntity::GetMaterial() const {
 void TSoilClusterEntity::CreateChildren() {
   if (!IsKnownCluster()) return;
   const TEntityRegistry& registry = SharedData().EntityRegistry();
-  TMeshChildren elements{TMeshEntityKind::mekSoilElement, false, {}};
-  const TSoilElemList& list = SharedData().DataModel().Clusters().GetClusterByID(SoilClusterID()).SoilElemList();
-  elements.Positions.reserve(static_cast<std::size_t>(list.Count()));
-  for (const TSoilElem* element : list)
-    if (element != nullptr) elements.Positions.push_back(registry.MeshPositionOf(*element));
-  AdoptMeshEntities(std::move(elements));
+  AdoptMeshEntities({TMeshEntityKind::mekSoilElement, false,
+                     registry.SoilElementPositions(
+                         SharedData().DataModel().Clusters().GetClusterByID(SoilClusterID()).SoilElemList())});
 }
 
 const TEntityList& TSoilClusterEntity::GetChildrenForModelExplorer() {

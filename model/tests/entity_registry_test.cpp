@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "model/entities/entity_adapters.h"
+#include "model/entities/entity_model.h"
 #include "model/entities/json_entities.h"
 #include "model/tests/entity_stand_in.h"
 #include "model/tests/structure_test_kinds.h"
@@ -126,6 +128,89 @@ TEST(EntityRegistryTest, InternalEntitiesAreFoundByIDAndMustWrapTheObject) {
   EXPECT_THROW(registry.GetNamedEntity("m"), EEntityNameError);
   // Leaves registered on the first build report -1.
   EXPECT_EQ(registry.GetInternalEntity(first)->GetIdxInPreviousPhase(), -1);
+}
+
+// The stress points are numbered soil ones first, in list order, then those
+// of each structure; a look-up finds a point at GlobalID - 1.
+TEST(EntityRegistryTest, StressPointsAreNumberedSoilFirstThenByStructure) {
+  struct TCase {
+    const char* What;
+    bool Gap;  // the soil points' IDs skip 7
+    std::vector<std::string> Names;
+  };
+  const TCase cases[] = {
+      {"numbered in order",
+       false,
+       {"Stress point-5", "Stress point-6", "Structure stress point-0-7", "Structure stress point-0-8"}},
+      {"a gap in the soil points' IDs",
+       true,
+       {"Stress point-6", "Stress point-8", "Structure stress point-0-9", "Structure stress point-0-10"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TEntityStandIn data;
+    data.BuildMesh({2}, 4);  // soil stress points 1 .. 6
+    if (c.Gap) data.MutableStressPoints().Add(8, 0.0, 0.0, 0.0);
+    TStructure& line = data.AddStructure(std::make_unique<testing::TTestLine2D>(1, 2));
+    const std::int32_t firstStructurePoint = c.Gap ? 9 : 7;
+    TStressPoint* structurePoint = line.AddStressPoint(firstStructurePoint, {});
+    line.AddStressPoint(firstStructurePoint + 1, {});
+    TSharedEntityData shared(data);
+    CreateSoilElementEntities(shared);
+    CreateNodeEntities(shared);
+    CreateStressPointEntities(shared);
+    const TEntityRegistry& registry = shared.EntityRegistry();
+    const std::int32_t points = c.Gap ? 9 : 8;
+    ASSERT_EQ(registry.MeshEntityCount(TMeshEntityKind::mekStressPoint), points);
+    const std::int32_t base = registry.MeshEntityBase(TMeshEntityKind::mekStressPoint);
+    std::vector<std::string> names;
+    for (std::int32_t p = points - 4; p < points; ++p) names.push_back(registry.MeshEntityName(base + p));
+    EXPECT_EQ(names, c.Names);
+    EXPECT_EQ(registry.MeshEntitiesInOrder(TMeshEntityKind::mekStressPoint), !c.Gap);
+    if (!c.Gap) {
+      TEntity* adapter = registry.GetInternalEntity(*structurePoint);
+      EXPECT_EQ(typeid(*adapter), typeid(TStructureStressPointEntityAdapter));
+      EXPECT_EQ(adapter->Idx(), base + 6);
+      EXPECT_EQ(registry.FindIdx(*structurePoint), base + 6);
+    } else {
+      // Position 6 holds the point of ID 8; ID 8 and the structure points
+      // find other points at GlobalID - 1.
+      EXPECT_EQ(registry.StressPointAt(6), data.StressPoints().Get(8));
+      EXPECT_THROW(registry.GetInternalEntity(*data.StressPoints().Get(8)), EModelError);
+      EXPECT_EQ(registry.FindIdx(*structurePoint), -1);
+    }
+  }
+}
+
+// The registry keeps what it found of a mesh from build to build only while
+// the data model answers the same mesh version.
+TEST(EntityRegistryTest, AMeshOfAnotherVersionIsNumberedAgain) {
+  for (const std::uint64_t nextVersion : {std::uint64_t{0}, std::uint64_t{2}}) {
+    SCOPED_TRACE("version " + std::to_string(nextVersion));
+    testing::TTempEntityFile file(R"({"uid": "R", "objects": [{"uid": "S", "objects": [
+        {"uid": "C1", "type": "Soil", "ref": "1"}, {"uid": "C2", "type": "Soil", "ref": "2"}]}]})");
+    TEntityStandIn data;
+    data.AddMaterials(2);
+    data.BuildMesh({2, 2}, 4);
+    data.EntityFiles[0] = file.Path();
+    data.MeshVersionNo = 1;
+    TModel model(data, data);
+    const auto firstCluster = [&model] {
+      std::vector<std::string> names;
+      for (TEntity* child : model.EntityRegistry().GetNamedEntity("C1")->GetChildren()) names.push_back(child->Name());
+      return names;
+    };
+    EXPECT_EQ(firstCluster(), (std::vector<std::string>{"Soil element-1", "Soil element-2"}));
+    // Elements 1 and 3 change clusters; the lists keep their lengths.
+    TSoilElemList& first = data.MutableClusters().Items(0).SoilElemList();
+    TSoilElemList& second = data.MutableClusters().Items(1).SoilElemList();
+    TSoilElem* one = first.Items(0);
+    first.AddAt(0, second.Items(0));
+    second.AddAt(0, one);
+    data.MeshVersionNo = nextVersion;
+    data.StepNo = 1;
+    EXPECT_EQ(firstCluster(), (std::vector<std::string>{"Soil element-3", "Soil element-2"}));
+  }
 }
 
 TEST(EntityRegistryTest, EnumerationByTypeIncludesSubclasses) {

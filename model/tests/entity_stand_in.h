@@ -41,6 +41,8 @@ class TEntityStandIn : public IEntityDataModel, public IEntityFileSource, public
 
   std::int32_t PhaseNo = 0;
   std::int32_t StepNo = 0;
+  // The mesh version answered (0: none).
+  std::uint64_t MeshVersionNo = 0;
   bool Is3DModel = false;
   IMesh* ResultsMesh = nullptr;
   const TSoilStructureLink* Links = nullptr;
@@ -67,6 +69,7 @@ class TEntityStandIn : public IEntityDataModel, public IEntityFileSource, public
   std::string GetMaterialName(const TVrkMaterial& material) const override;
   IMesh* Mesh() const override { return ResultsMesh; }
   const TSoilStructureLink* SoilStructureLink() const override { return Links; }
+  std::uint64_t MeshVersion() const override { return MeshVersionNo; }
 
   // IEntityFileSource: the file of the phase, or a path that does not exist.
   std::string GetEntityFileName(std::int32_t phase) const override;
@@ -82,6 +85,7 @@ class TEntityStandIn : public IEntityDataModel, public IEntityFileSource, public
     FStructures.Clear();
   }
   TNodeList& MutableNodes() { return FNodes; }
+  TClusterList& MutableClusters() { return FClusters; }
   TStressPointList& MutableStressPoints() { return FStressPoints; }
 
  private:

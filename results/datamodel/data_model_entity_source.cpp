@@ -40,6 +40,8 @@ const model::TSoilStructureLink* TDataModelEntitySource::SoilStructureLink() con
 }
 model::IMesh* TDataModelEntitySource::Mesh() const { return FDataModel.RodkinMesh().get(); }
 
+std::uint64_t TDataModelEntitySource::MeshVersion() const { return FDataModel.MeshVersion(); }
+
 std::string TDataModelEntitySource::GetEntityFileName(std::int32_t phase) const { return FProjectDir.GetEXX(phase); }
 
 }  // namespace vrk::results

@@ -40,6 +40,7 @@ class TDataModelEntitySource final : public model::IEntityDataModel, public mode
   std::string GetMaterialName(const materials::TVrkMaterial& material) const override;
   const model::TSoilStructureLink* SoilStructureLink() const override;
   model::IMesh* Mesh() const override;
+  std::uint64_t MeshVersion() const override;
 
   std::string GetEntityFileName(std::int32_t phase) const override;
 
