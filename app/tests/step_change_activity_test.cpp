@@ -34,8 +34,8 @@ namespace {
 using generated_project_testing::TGeneratedProject;
 
 // The generator's clusters: sand (material 1) above clay (material 2).
-constexpr std::int32_t kSand = 1;
-constexpr std::int32_t kClay = 2;
+constexpr std::int32_t kGeneratedSand = 1;
+constexpr std::int32_t kGeneratedClay = 2;
 
 // Makes the clay elements inactive in the files of phase 1 (steps 1 and 2
 // and the phase's load file), through the generator's own block reader.
@@ -64,7 +64,7 @@ bool SwitchOffClayInPhase1(const TGeneratedProject& project) {
   return std::system(command.c_str()) == 0;
 }
 
-const reports::TReportInformation* Report(int id) {
+const reports::TReportInformation* ActivityTestReport(int id) {
   const reports::TReportInformationList& list = reports::OutputReportInfoManager()->ReportInformationList();
   const int index = list.IndexOfID(id);
   return index >= 0 ? list.Items(index) : nullptr;
@@ -87,8 +87,8 @@ class StepChangeActivity : public ::testing::Test {
   void Open(int step) {
     Project = Generated.Open(step);
     Adapter = std::make_unique<TOutputVisualizationProject>(*Project);
-    View = std::make_unique<visualization::TVisualizationDataModel>(*Adapter, nullptr,
-                                                                    Report(views::kReportTotalDisplacements));
+    View = std::make_unique<visualization::TVisualizationDataModel>(
+        *Adapter, nullptr, ActivityTestReport(views::kReportTotalDisplacements));
     View->Initialize();
   }
   TProjectVisibilityStates& States() {
@@ -161,15 +161,15 @@ TEST_F(StepChangeActivity, TheKeptStatesFollowTheActivityOfEachPhase) {
     int wrong = 0;
     int elements = 0;
     for (const model::TSoilElem* element : Project->Data().SoilElementList()) {
-      const bool clay = element->ClusterID() == kClay;
+      const bool clay = element->ClusterID() == kGeneratedClay;
       const bool expected = clay ? c.ClayShown : c.SandShown;
       wrong += (element->IsActive() && States().IsVisible(*element)) != expected;
       ++elements;
     }
     EXPECT_EQ(wrong, 0) << "of " << elements << " elements";
     const std::set<std::int32_t> drawn = DrawnClusters();
-    EXPECT_EQ(drawn.contains(kSand), c.SandShown);
-    EXPECT_EQ(drawn.contains(kClay), c.ClayShown);
+    EXPECT_EQ(drawn.contains(kGeneratedSand), c.SandShown);
+    EXPECT_EQ(drawn.contains(kGeneratedClay), c.ClayShown);
   }
 }
 
