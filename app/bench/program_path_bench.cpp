@@ -19,7 +19,8 @@
 //             of three;
 //   step      the step box's previous-step button (SetStep, every view
 //             re-initialised), then the view's values (_d), build (_b) and
-//             frame (frame_s);
+//             frame (frame_s); with VRK_BENCH_STEP_CHANGES=<n> the next
+//             step and back again, n changes in all (step2, step3, ...);
 //   view2     Window > Duplicate model view, then Stresses > Principal
 //             effective stresses > sigma'1 (report 245) in the new view:
 //             values (plot_s_d), build (plot_s_b).
@@ -459,6 +460,26 @@ void BM_ProgramPath3D(benchmark::State& state) {
     stages.Run(
         "step_b", [&] { view->Visualization()->PreparePlot(); }, [&] { return Describe(*view); });
     stages.Run("frame_s", [&] { picture = visualization::gui::PlotToGraphic(*view, record, 1920, 1080); });
+    // VRK_BENCH_STEP_CHANGES=<n> goes on to the next step and back again,
+    // n changes in all, each with its values and build: what a step change
+    // leaves behind shows in the resident memory after each.
+    const char* changes = std::getenv("VRK_BENCH_STEP_CHANGES");
+    const int stepChanges = changes != nullptr ? std::max(1, std::atoi(changes)) : 1;
+    for (int change = 2; change <= stepChanges; ++change) {
+      const std::string name = "step" + std::to_string(change);
+      QAction* action = change % 2 == 0 ? steps.NextAction() : previous;
+      stages.Run(name, [&] {
+        action->trigger();
+        QApplication::processEvents();
+      });
+      if (opened->GetStep() != (change % 2 == 0 ? firstStep : firstStep - 1)) {
+        state.SkipWithError("the step box did not go to the step wanted");
+        return;
+      }
+      view = &window.ActiveData();
+      stages.Run(name + "_d", [&] { view->Visualization()->PrepareResultData(); });
+      stages.Run(name + "_b", [&] { view->Visualization()->PreparePlot(); });
+    }
 
     // A second view, of sigma'1.
     stages.Run("view2", [&] {

@@ -8,6 +8,7 @@
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "model/mesh/node.h"
+#include "runtime/errors.h"
 #include "runtime/format.h"
 #include "runtime/rounding.h"
 #include "runtime/translation.h"
@@ -181,6 +182,24 @@ bool TBlockView<T>::CheckStressPointID(std::int64_t stressPointID, std::int64_t 
 template class TBlockView<std::int32_t>;
 template class TBlockView<double>;
 
+// ---- TBlockRanges ----
+
+template <class T>
+TBlockRanges<T>::TBlockRanges(std::string qualifiedName, TLoadErrors& errors, TBlock* block)
+    : FName(std::move(qualifiedName)), FErrors(&errors), FBlock(block), FCount(block != nullptr ? block->Count() : 0) {}
+
+template <class T>
+void TBlockRanges<T>::Read(std::int64_t start, std::int64_t count, T* target) const {
+  if (FBlock == nullptr || start < 0 || count < 0 || start + count > FCount)
+    throw runtime::EIndexOutOfBounds("Block " + FName + ": cannot read " + std::to_string(count) +
+                                     " values from position " + std::to_string(start) + ", the block holds " +
+                                     std::to_string(FCount) + " values");
+  FBlock->ReadValuesToBuffer(target, static_cast<int>(start), static_cast<int>(count));
+}
+
+template class TBlockRanges<std::int32_t>;
+template class TBlockRanges<double>;
+
 // ---- TBlockAccess ----
 
 std::string TBlockAccess::QualifiedName(std::string_view blockName, files::TBlockType type) const {
@@ -198,6 +217,26 @@ TBlockView<T> TBlockAccess::Lookup(std::string_view blockName, files::TBlockType
     return TBlockView<T>(std::move(name), FErrors);
   }
   return TBlockView<T>(std::move(name), FErrors, *block);
+}
+
+template <class T>
+TBlockRanges<T> TBlockAccess::LookupRanges(std::string_view blockName, files::TBlockType type, TBlockNeed need) const {
+  using TBlock = typename TBlockRanges<T>::TBlock;
+  std::string name = QualifiedName(blockName, type);
+  TBlock* block = nullptr;
+  if (FFile != nullptr) {
+    block = dynamic_cast<TBlock*>(FFile->GetByName(blockName, type));
+    if (block == nullptr && need == TBlockNeed::Required) FErrors.Add(UnableToFindText(name));
+  }
+  return TBlockRanges<T>(std::move(name), FErrors, block);
+}
+
+TBlockRanges<std::int32_t> TBlockAccess::IntRanges(std::string_view blockName, TBlockNeed need) const {
+  return LookupRanges<std::int32_t>(blockName, files::btInteger, need);
+}
+
+TBlockRanges<double> TBlockAccess::DoubleRanges(std::string_view blockName, TBlockNeed need) const {
+  return LookupRanges<double>(blockName, files::btDouble, need);
 }
 
 TIntBlockView TBlockAccess::Ints(std::string_view blockName, TBlockNeed need) const {

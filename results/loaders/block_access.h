@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "files/block_types.h"
@@ -30,7 +31,9 @@
 
 namespace vrk::files {
 class TBinaryFile;
-}
+class TDoubleBlock;
+class TIntegerBlock;
+}  // namespace vrk::files
 
 namespace vrk::model {
 class TNode;
@@ -162,6 +165,36 @@ class TBlockView {
 using TIntBlockView = TBlockView<std::int32_t>;
 using TDblBlockView = TBlockView<double>;
 
+// A block of a calculation file found but not read (or none: Present()
+// false): its count from the block's header, its values read range by
+// range straight into the caller's memory, so that a reader of a large
+// block holds no copy of it. Ranges may be read on several threads at
+// once. A view without values (Reporter) records the block's messages.
+template <class T>
+class TBlockRanges {
+ public:
+  using TBlock = std::conditional_t<std::is_same_v<T, double>, files::TDoubleBlock, files::TIntegerBlock>;
+
+  TBlockRanges(std::string qualifiedName, TLoadErrors& errors, TBlock* block);
+
+  bool Present() const { return FBlock != nullptr; }
+  std::int64_t Count() const { return FCount; }
+  bool HasValues() const { return FCount > 0; }
+  // Reads the values [start, start + count) into "target"; the range must
+  // lie in the block (runtime::EIndexOutOfBounds otherwise), a damaged file
+  // raises as a block read does.
+  void Read(std::int64_t start, std::int64_t count, T* target) const;
+  // A view of the block's name without values, for its messages.
+  TBlockView<T> Reporter() const { return TBlockView<T>(FName, *FErrors); }
+  void ReportWrongSize() const { Reporter().ReportWrongSize(); }
+
+ private:
+  std::string FName;
+  TLoadErrors* FErrors;
+  TBlock* FBlock;
+  std::int64_t FCount = 0;
+};
+
 // Whether a block must be there: a missing required block records
 // "Unable to find %s".
 enum class TBlockNeed : std::uint8_t { Required, Optional };
@@ -185,6 +218,9 @@ class TBlockAccess {
   // letter). A block of the same name but another type is another block.
   TIntBlockView Ints(std::string_view blockName, TBlockNeed need = TBlockNeed::Required) const;
   TDblBlockView Doubles(std::string_view blockName, TBlockNeed need = TBlockNeed::Required) const;
+  // The same blocks without reading their values.
+  TBlockRanges<std::int32_t> IntRanges(std::string_view blockName, TBlockNeed need = TBlockNeed::Required) const;
+  TBlockRanges<double> DoubleRanges(std::string_view blockName, TBlockNeed need = TBlockNeed::Required) const;
 
   // Records the two standard messages for a block of this file.
   void ReportMissing(std::string_view blockName, files::TBlockType type) const;
@@ -193,6 +229,8 @@ class TBlockAccess {
  private:
   template <class T>
   TBlockView<T> Lookup(std::string_view blockName, files::TBlockType type, TBlockNeed need) const;
+  template <class T>
+  TBlockRanges<T> LookupRanges(std::string_view blockName, files::TBlockType type, TBlockNeed need) const;
 
   files::TBinaryFile* FFile;
   std::string FLabel;
@@ -201,5 +239,7 @@ class TBlockAccess {
 
 extern template class TBlockView<std::int32_t>;
 extern template class TBlockView<double>;
+extern template class TBlockRanges<std::int32_t>;
+extern template class TBlockRanges<double>;
 
 }  // namespace vrk::results

@@ -15,6 +15,7 @@
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
 #include "results/loaders/stress_point_walk.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/translation.h"
 
@@ -43,6 +44,9 @@ constexpr int kWedgeStressPointCount = 6;
 // The plastic-point history bits, in the order of the values a stress point
 // has in the history block.
 constexpr std::array<int, 5> kHistoryBits{1, 2, 3, 5, 6};
+
+// Stress points whose six stress components a task reads at a time.
+constexpr std::size_t kStressPiece = 16384;
 
 using loader3d::ForEachInBlocks;
 using loader3d::ReportMissingStressPoint;
@@ -195,32 +199,53 @@ void TResult3DLoader::ReadSoilStresses() {
   TBlockAccess blocks = StepBlocks();
   static constexpr std::array<std::string_view, 6> kNames{"SIG_XX0", "SIG_YY0", "SIG_ZZ0",
                                                           "SIG_XY0", "SIG_YZ0", "SIG_ZX0"};
-  std::vector<TDblBlockView> components;
+  // The six components are read piece by piece straight into the buffer
+  // (no copy of a whole block is held), the pieces on all cores.
+  std::vector<TBlockRanges<double>> components;
   components.reserve(kNames.size());
-  for (std::string_view name : kNames) components.push_back(blocks.Doubles(name, TBlockNeed::Optional));
-  const TDblBlockView& xx = components[0];
+  for (std::string_view name : kNames) components.push_back(blocks.DoubleRanges(name, TBlockNeed::Optional));
+  const TBlockRanges<double>& xx = components[0];
   if (!xx.Present()) {
     ReadNodeStresses();
     return;
   }
-  if (xx.HasValues() && !xx.RequireCount(static_cast<std::int64_t>(NInt()) * SoilElementCount())) return;
+  if (xx.HasValues() && xx.Count() != static_cast<std::int64_t>(NInt()) * SoilElementCount()) {
+    xx.ReportWrongSize();
+    return;
+  }
   TBufStressData& buffer = ResultData().StressData();
   TSPTargets targets;
-  if (!CollectSoilStressPoints(xx, std::numeric_limits<std::int64_t>::max(), 1, buffer.StressPointCapacity(), targets))
+  if (!CollectSoilStressPoints(xx.Reporter(), std::numeric_limits<std::int64_t>::max(), 1, buffer.StressPointCapacity(),
+                               targets))
     return;
   // A component whose block is absent reads as 0; one too short for the
   // mesh is refused before anything is stored.
-  for (const TDblBlockView& component : components)
+  for (const TBlockRanges<double>& component : components)
     if (component.HasValues() && !targets.empty() && targets.back().Position >= component.Count()) {
       component.ReportWrongSize();
       return;
     }
-  auto at = [&components](std::size_t c, std::int64_t position) {
-    return components[c].HasValues() ? components[c].Values()[static_cast<std::size_t>(position)] : 0.0;
-  };
-  ForEachInBlocks(targets, [&](const TSPTarget& t) {
-    buffer.SetStress(t.Point->ID(), at(0, t.Position), at(1, t.Position), at(2, t.Position), at(3, t.Position),
-                     at(4, t.Position), at(5, t.Position));
+  const int pieces = static_cast<int>((targets.size() + kStressPiece - 1) / kStressPiece);
+  runtime::ExecuteClaimedBlockTasks("Stresses of a step", pieces, [&](const auto& next) {
+    // The piece's values of each component, one after the other.
+    std::vector<double, buffer_detail::TUnsetValueAllocator<double>> values;
+    for (int piece = next(); piece >= 0; piece = next()) {
+      const std::size_t first = static_cast<std::size_t>(piece) * kStressPiece;
+      const std::size_t last = std::min(targets.size(), first + kStressPiece) - 1;
+      const std::int64_t from = targets[first].Position;
+      const std::int64_t span = targets[last].Position - from + 1;
+      values.resize(static_cast<std::size_t>(span) * components.size());
+      for (std::size_t c = 0; c < components.size(); ++c)
+        if (components[c].HasValues()) components[c].Read(from, span, values.data() + c * span);
+      auto at = [&](std::size_t c, std::int64_t position) {
+        return components[c].HasValues() ? values[c * span + static_cast<std::size_t>(position - from)] : 0.0;
+      };
+      for (std::size_t i = first; i <= last; ++i) {
+        const TSPTarget& t = targets[i];
+        buffer.SetStress(t.Point->ID(), at(0, t.Position), at(1, t.Position), at(2, t.Position), at(3, t.Position),
+                         at(4, t.Position), at(5, t.Position));
+      }
+    }
   });
 }
 
@@ -367,47 +392,59 @@ void TResult3DLoader::ReadStateParameters() {
 
 void TResult3DLoader::ReadPlasticPoints() {
   if (ResultData().IsRodkin() || DataModel().GetIsRodkin() || HasErrors() || StepFile() == nullptr) return;
-  const TIntBlockView block = StepBlocks().Ints("PLASGPS", TBlockNeed::Optional);
+  const TBlockRanges<std::int32_t> block = StepBlocks().IntRanges("PLASGPS", TBlockNeed::Optional);
   const bool present = block.HasValues();
   const int nInt = std::max(NInt(), 0);
   const model::TSoilElemList& elements = DataModel().SoilElementList();
   // Filtered elements too: every soil stress point gets an indicator. The
-  // codes are set only once all of them have been read.
-  std::vector<std::pair<model::TStressPoint*, std::int32_t>> codes(static_cast<std::size_t>(elements.Count()) *
-                                                                   static_cast<std::size_t>(nInt));
-  const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
-    const model::TSoilElem* element = elements.Items(e);
-    if (element == nullptr) return {};
-    for (int k = 0; k < nInt; ++k) {
-      const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
-      model::TStressPoint* point = element->GetStressPoint(k);
-      if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
-      // The smallest integer has no absolute value to keep.
-      if (present && (position >= block.Count() ||
-                      block.Values()[static_cast<std::size_t>(position)] == std::numeric_limits<std::int32_t>::min()))
-        return {e, k, TStressPointStop::Reason::rsWrongSize};
-      codes[static_cast<std::size_t>(position)] = {point,
-                                                   present ? block.Values()[static_cast<std::size_t>(position)] : 0};
-    }
-    return {};
-  });
+  // block is read piece by piece twice: once to check every code, then, when
+  // all of them are good, to set them.
+  using TCodes = std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>>;
+  auto prepare = [&](TCodes& codes, int first, int end) {
+    if (!present) return;
+    const std::int64_t from = static_cast<std::int64_t>(first) * nInt;
+    const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(end) * nInt, block.Count());
+    codes.resize(static_cast<std::size_t>(std::max<std::int64_t>(to - from, 0)));
+    if (to > from) block.Read(from, to - from, codes.data());
+  };
+  auto codeAt = [&](const TCodes& codes, int e, int k) {
+    return codes[static_cast<std::size_t>((e % loader3d::kWalkElementBlock) * nInt + k)];
+  };
+  const TStressPointStop stop = loader3d::WalkSoilStressPointPieces<TCodes>(
+      elements.Count(), prepare, [&](const TCodes& codes, int e) -> TStressPointStop {
+        const model::TSoilElem* element = elements.Items(e);
+        if (element == nullptr) return {};
+        for (int k = 0; k < nInt; ++k) {
+          const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
+          if (element->GetStressPoint(k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
+          // The smallest integer has no absolute value to keep.
+          if (present && (position >= block.Count() || codeAt(codes, e, k) == std::numeric_limits<std::int32_t>::min()))
+            return {e, k, TStressPointStop::Reason::rsWrongSize};
+        }
+        return {};
+      });
   if (stop.Why == TStressPointStop::Reason::rsMissingPoint) {
-    ReportMissingStressPoint(block, *elements.Items(stop.Element), stop.Point);
+    ReportMissingStressPoint(block.Reporter(), *elements.Items(stop.Element), stop.Point);
     return;
   }
   if (stop.Why == TStressPointStop::Reason::rsWrongSize) {
     block.ReportWrongSize();
     return;
   }
-  ForEachInBlocks(codes, [](const std::pair<model::TStressPoint*, std::int32_t>& code) {
-    if (code.first != nullptr) code.first->SetIPL(code.second);
-  });
+  loader3d::WalkSoilStressPointPieces<TCodes>(elements.Count(), prepare,
+                                              [&](const TCodes& codes, int e) -> TStressPointStop {
+                                                const model::TSoilElem* element = elements.Items(e);
+                                                if (element == nullptr) return {};
+                                                for (int k = 0; k < nInt; ++k)
+                                                  element->GetStressPoint(k)->SetIPL(present ? codeAt(codes, e, k) : 0);
+                                                return {};
+                                              });
 }
 
 void TResult3DLoader::ReadPlasticPointHistory() {
   if (ResultData().IsRodkin() || DataModel().GetIsRodkin() || StepFile() == nullptr || HasErrors()) return;
   const int nInt = NInt();
-  const TIntBlockView block = StepBlocks().Ints("IPLHIST", TBlockNeed::Optional);
+  const TBlockRanges<std::int32_t> block = StepBlocks().IntRanges("IPLHIST", TBlockNeed::Optional);
   if (!block.Present()) {
     ClearPlasticPointHistory(nInt);
     return;
@@ -416,7 +453,10 @@ void TResult3DLoader::ReadPlasticPointHistory() {
   const std::int64_t points = static_cast<std::int64_t>(nInt) * SoilElementCount();
   if (points <= 0) return;
   const std::int64_t q = block.Count() / points;
-  if (block.HasValues() && !block.RequireCount(q * points)) return;
+  if (block.HasValues() && block.Count() != q * points) {
+    block.ReportWrongSize();
+    return;
+  }
   if (!block.HasValues()) {
     ClearPlasticPointHistory(nInt);
     return;
@@ -425,31 +465,41 @@ void TResult3DLoader::ReadPlasticPointHistory() {
   // kinds it has values for are read.
   const int kinds = static_cast<int>(std::min<std::int64_t>(q, static_cast<std::int64_t>(kHistoryBits.size())));
   const model::TSoilElemList& elements = DataModel().SoilElementList();
-  // The histories are set only once all of them have been read.
-  std::vector<std::pair<model::TStressPoint*, model::TPlasticPointSet>> histories(static_cast<std::size_t>(points));
+  // The histories are set only once every stress point is known to be
+  // there; then the block is read piece by piece and set as it is read.
   const TStressPointStop stop = WalkSoilStressPoints(SoilElementCount(), [&](int e) -> TStressPointStop {
     const model::TSoilElem* element = elements.Items(e);
     if (element == nullptr || element->IsFiltered()) return {};
-    for (int k = 0; k < nInt; ++k) {
-      model::TStressPoint* point = element->GetStressPoint(k);
-      if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
-      const std::int64_t at = static_cast<std::int64_t>(e) * nInt + k;
-      const std::int64_t first = q * at;
-      model::TPlasticPointSet history;
-      for (int i = 0; i < kinds; ++i)
-        if (block.Values()[static_cast<std::size_t>(first + i)] != 0)
-          history.Include(static_cast<model::TPlasticPointType>(kHistoryBits[static_cast<std::size_t>(i)]));
-      histories[static_cast<std::size_t>(at)] = {point, history};
-    }
+    for (int k = 0; k < nInt; ++k)
+      if (element->GetStressPoint(k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
     return {};
   });
   if (stop.Why == TStressPointStop::Reason::rsMissingPoint) {
-    ReportMissingStressPoint(block, *elements.Items(stop.Element), stop.Point);
+    ReportMissingStressPoint(block.Reporter(), *elements.Items(stop.Element), stop.Point);
     return;
   }
-  ForEachInBlocks(histories, [](const std::pair<model::TStressPoint*, model::TPlasticPointSet>& history) {
-    if (history.first != nullptr) history.first->SetIPLHistory(history.second);
-  });
+  using TValues = std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>>;
+  loader3d::WalkSoilStressPointPieces<TValues>(
+      SoilElementCount(),
+      [&](TValues& values, int first, int end) {
+        const std::int64_t from = q * nInt * first;
+        const std::int64_t count = q * nInt * (end - first);
+        values.resize(static_cast<std::size_t>(count));
+        block.Read(from, count, values.data());
+      },
+      [&](const TValues& values, int e) -> TStressPointStop {
+        const model::TSoilElem* element = elements.Items(e);
+        if (element == nullptr || element->IsFiltered()) return {};
+        for (int k = 0; k < nInt; ++k) {
+          const std::int64_t first = q * ((e % loader3d::kWalkElementBlock) * nInt + k);
+          model::TPlasticPointSet history;
+          for (int i = 0; i < kinds; ++i)
+            if (values[static_cast<std::size_t>(first + i)] != 0)
+              history.Include(static_cast<model::TPlasticPointType>(kHistoryBits[static_cast<std::size_t>(i)]));
+          element->GetStressPoint(k)->SetIPLHistory(history);
+        }
+        return {};
+      });
 }
 
 }  // namespace vrk::results

@@ -50,6 +50,33 @@ TStressPointStop WalkSoilStressPoints(int count, const Visit& visit) {
   return {};
 }
 
+// The same walk for a visit that reads the values it checks or stores
+// piece by piece: each task keeps a TScratch of its own, prepare(scratch,
+// first, end) runs before the elements [first, end) of a block are
+// visited, then visit(scratch, e) for each of them.
+template <class TScratch, class Prepare, class Visit>
+TStressPointStop WalkSoilStressPointPieces(int count, const Prepare& prepare, const Visit& visit) {
+  const int blocks = (std::max(count, 0) + kWalkElementBlock - 1) / kWalkElementBlock;
+  std::vector<TStressPointStop> stops(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlockTasks("Stress points of a step", blocks, [&](const auto& next) {
+    TScratch scratch;
+    for (int b = next(); b >= 0; b = next()) {
+      const int first = b * kWalkElementBlock;
+      const int end = std::min(count, first + kWalkElementBlock);
+      prepare(scratch, first, end);
+      for (int e = first; e < end; ++e) {
+        const TStressPointStop stop = visit(scratch, e);
+        if (stop.Why == TStressPointStop::Reason::rsNone) continue;
+        stops[static_cast<std::size_t>(b)] = stop;
+        break;
+      }
+    }
+  });
+  for (const TStressPointStop& stop : stops)
+    if (stop.Why != TStressPointStop::Reason::rsNone) return stop;
+  return {};
+}
+
 // Calls apply(item) for every item, in ranges on all cores; apply must
 // write only what belongs to its item.
 template <class Items, class Apply>
