@@ -45,9 +45,6 @@ constexpr int kWedgeStressPointCount = 6;
 // has in the history block.
 constexpr std::array<int, 5> kHistoryBits{1, 2, 3, 5, 6};
 
-// Stress points whose six stress components a task reads at a time.
-constexpr std::size_t kStressPiece = 16384;
-
 using loader3d::ForEachInBlocks;
 using loader3d::ReportMissingStressPoint;
 using loader3d::TStressPointStop;
@@ -200,7 +197,8 @@ void TResult3DLoader::ReadSoilStresses() {
   static constexpr std::array<std::string_view, 6> kNames{"SIG_XX0", "SIG_YY0", "SIG_ZZ0",
                                                           "SIG_XY0", "SIG_YZ0", "SIG_ZX0"};
   // The six components are read piece by piece straight into the buffer
-  // (no copy of a whole block is held), the pieces on all cores.
+  // (no copy of a whole block, no list of the stress points is held), the
+  // pieces on all cores.
   std::vector<TBlockRanges<double>> components;
   components.reserve(kNames.size());
   for (std::string_view name : kNames) components.push_back(blocks.DoubleRanges(name, TBlockNeed::Optional));
@@ -209,44 +207,81 @@ void TResult3DLoader::ReadSoilStresses() {
     ReadNodeStresses();
     return;
   }
-  if (xx.HasValues() && xx.Count() != static_cast<std::int64_t>(NInt()) * SoilElementCount()) {
+  const int nInt = std::max(NInt(), 0);
+  if (xx.HasValues() && xx.Count() != static_cast<std::int64_t>(nInt) * SoilElementCount()) {
     xx.ReportWrongSize();
     return;
   }
   TBufStressData& buffer = ResultData().StressData();
-  TSPTargets targets;
-  if (!CollectSoilStressPoints(xx.Reporter(), std::numeric_limits<std::int64_t>::max(), 1, buffer.StressPointCapacity(),
-                               targets))
+  const model::TSoilElemList& elements = DataModel().SoilElementList();
+  auto takesPart = [&elements](int e) {
+    const model::TSoilElem* element = elements.Items(e);
+    return element != nullptr && !element->IsFiltered();
+  };
+  // Every stress point of the unfiltered elements is checked before
+  // anything is stored.
+  const std::int64_t capacity = buffer.StressPointCapacity();
+  const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
+    if (!takesPart(e)) return {};
+    const model::TSoilElem* element = elements.Items(e);
+    for (int k = 0; k < nInt; ++k) {
+      const model::TStressPoint* point = element->GetStressPoint(k);
+      if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
+      if (!TDblBlockView::ValidStressPointID(point->ID(), capacity))
+        return {e, k, TStressPointStop::Reason::rsOutOfCapacity, point->ID()};
+    }
+    return {};
+  });
+  if (stop.Why == TStressPointStop::Reason::rsMissingPoint) {
+    ReportMissingStressPoint(xx.Reporter(), *elements.Items(stop.Element), stop.Point);
     return;
-  // A component whose block is absent reads as 0; one too short for the
-  // mesh is refused before anything is stored.
+  }
+  if (stop.Why == TStressPointStop::Reason::rsOutOfCapacity) {
+    xx.Reporter().CheckStressPointID(stop.StressPointID, capacity);
+    return;
+  }
+  // The block position after the last stress point read. A component whose
+  // block is absent reads as 0; one too short for the mesh is refused
+  // before anything is stored.
+  std::int64_t end = 0;
+  for (int e = elements.Count() - 1; e >= 0 && nInt > 0; --e)
+    if (takesPart(e)) {
+      end = (static_cast<std::int64_t>(e) + 1) * nInt;
+      break;
+    }
   for (const TBlockRanges<double>& component : components)
-    if (component.HasValues() && !targets.empty() && targets.back().Position >= component.Count()) {
+    if (component.HasValues() && end > component.Count()) {
       component.ReportWrongSize();
       return;
     }
-  const int pieces = static_cast<int>((targets.size() + kStressPiece - 1) / kStressPiece);
-  runtime::ExecuteClaimedBlockTasks("Stresses of a step", pieces, [&](const auto& next) {
-    // The piece's values of each component, one after the other.
-    std::vector<double, buffer_detail::TUnsetValueAllocator<double>> values;
-    for (int piece = next(); piece >= 0; piece = next()) {
-      const std::size_t first = static_cast<std::size_t>(piece) * kStressPiece;
-      const std::size_t last = std::min(targets.size(), first + kStressPiece) - 1;
-      const std::int64_t from = targets[first].Position;
-      const std::int64_t span = targets[last].Position - from + 1;
-      values.resize(static_cast<std::size_t>(span) * components.size());
-      for (std::size_t c = 0; c < components.size(); ++c)
-        if (components[c].HasValues()) components[c].Read(from, span, values.data() + c * span);
-      auto at = [&](std::size_t c, std::int64_t position) {
-        return components[c].HasValues() ? values[c * span + static_cast<std::size_t>(position - from)] : 0.0;
-      };
-      for (std::size_t i = first; i <= last; ++i) {
-        const TSPTarget& t = targets[i];
-        buffer.SetStress(t.Point->ID(), at(0, t.Position), at(1, t.Position), at(2, t.Position), at(3, t.Position),
-                         at(4, t.Position), at(5, t.Position));
-      }
-    }
-  });
+  // The piece's values of each component, one after the other.
+  struct TPiece {
+    std::vector<double, buffer_detail::TUnsetValueAllocator<double>> Values;
+    std::int64_t From = 0, Size = 0;
+  };
+  loader3d::WalkSoilStressPointPieces<TPiece>(
+      elements.Count(),
+      [&](TPiece& piece, int first, int last) {
+        piece.From = static_cast<std::int64_t>(first) * nInt;
+        piece.Size = std::max<std::int64_t>(0, std::min(static_cast<std::int64_t>(last) * nInt, end) - piece.From);
+        piece.Values.resize(static_cast<std::size_t>(piece.Size) * components.size());
+        for (std::size_t c = 0; c < components.size(); ++c)
+          if (components[c].HasValues() && piece.Size > 0)
+            components[c].Read(piece.From, piece.Size, piece.Values.data() + c * piece.Size);
+      },
+      [&](const TPiece& piece, int e) -> TStressPointStop {
+        if (!takesPart(e)) return {};
+        const model::TSoilElem* element = elements.Items(e);
+        for (int k = 0; k < nInt; ++k) {
+          const std::int64_t at = static_cast<std::int64_t>(e) * nInt + k - piece.From;
+          auto value = [&](std::size_t c) {
+            return components[c].HasValues() ? piece.Values[c * piece.Size + static_cast<std::size_t>(at)] : 0.0;
+          };
+          buffer.SetStress(element->GetStressPoint(k)->ID(), value(0), value(1), value(2), value(3), value(4),
+                           value(5));
+        }
+        return {};
+      });
 }
 
 void TResult3DLoader::ReadNodeStresses() {
