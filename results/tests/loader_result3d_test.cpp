@@ -389,6 +389,27 @@ TEST(Result3DLoaderSoil, PlasticPointsOfALargeMeshAreReadInEveryBlockOrNotAtAll)
   EXPECT_EQ(stresses.StressPointStress(elements.Items(0)->GetStressPoint(0)->ID()).Sxx, 1);
 }
 
+TEST(Result3DLoaderSoil, StressComponentsNeedToReachTheLastElementThatTakesPart) {
+  // The last element filtered: a component may end with the element before
+  // it, but not one stress point earlier.
+  TTestProject3D project(12, 12, 10);
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  const int last = elements.Count() - 1;
+  elements.Items(last)->SetIsFiltered(true);
+  const int points = 4 * elements.Count();
+  project.WriteStep({Dbl("SIG_XX0", Ramp(points)), Dbl("SIG_XY0", Ramp(points - 4, 100))});
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  const TBufStressData& stresses = project.Model.ResultData().StressData();
+  const model::TStressPoint& point = *elements.Items(last - 1)->GetStressPoint(3);
+  EXPECT_EQ(stresses.StressPointStress(point.ID()).Sxy, 100 + points - 5);
+  EXPECT_EQ(stresses.StressPointStress(point.ID()).Sxx, points - 4);
+
+  project.WriteStep({Dbl("SIG_XX0", Ramp(points, 1000)), Dbl("SIG_XY0", Ramp(points - 5, 100))});
+  EXPECT_FALSE(project.Load({rgStresses}));
+  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_XY0R\n");
+  EXPECT_EQ(stresses.StressPointStress(elements.Items(0)->GetStressPoint(0)->ID()).Sxx, 1);
+}
+
 // ---- per-stress-point values ----
 
 TEST(Result3DLoaderSoil, StressPointValuesSkipFilteredElementsInTheirPlace) {
