@@ -410,6 +410,38 @@ TEST(Result3DLoaderSoil, StressComponentsNeedToReachTheLastElementThatTakesPart)
   EXPECT_EQ(stresses.StressPointStress(elements.Items(0)->GetStressPoint(0)->ID()).Sxx, 1);
 }
 
+TEST(Result3DLoaderSoil, MissingStressPointOfTheLastElementStoresNothingAnywhere) {
+  // Five stress points an element announced where the elements have four:
+  // the fifth is the next element's first, but the last element's fifth is
+  // missing. Every reader checks all blocks of the large mesh first. The
+  // plastic points are read with every step (and report the missing point
+  // before any later reader), the stresses also when a view asks for them.
+  for (const bool stresses : {false, true}) {
+    TTestProject3D project(12, 12, 10);
+    project.UpdateCounts(5, 10);
+    const model::TSoilElemList& elements = project.Model.SoilElementList();
+    const int points = 5 * elements.Count();
+    project.WriteStep(
+        {Int("PLASGPS", std::vector<std::int32_t>(static_cast<std::size_t>(points), 1)), Dbl("SIG_XX0", Ramp(points))});
+    std::string errors;
+    if (stresses) {
+      project.Model.SetLoadedResultGroups({rgStresses});
+      TResult3DLoader loader(*project.Dir, project.Model);
+      EXPECT_FALSE(loader.LoadResultGroups({rgStresses}));
+      for (const std::string& line : loader.Errors().Lines()) errors += line + "\n";
+    } else {
+      EXPECT_FALSE(project.Load({}, &errors));
+    }
+    EXPECT_EQ(errors, "Invalid stress point " + std::to_string(4 * elements.Count() + 1) + " in XXX." +
+                          (stresses ? "SIG_XX0R" : "PLASGPSI") + "\n");
+    const model::TStressPoint& first = *elements.Items(0)->GetStressPoint(0);
+    EXPECT_EQ(first.GetIPL(), 0);
+    if (stresses) {
+      EXPECT_EQ(project.Model.ResultData().StressData().StressPointStress(first.ID()).Sxx, 0);
+    }
+  }
+}
+
 // ---- per-stress-point values ----
 
 TEST(Result3DLoaderSoil, StressPointValuesSkipFilteredElementsInTheirPlace) {
