@@ -1,6 +1,8 @@
 #include "results/datamodel/soil_side_linker.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -39,6 +41,72 @@ TSoilSideLinker::TLinkKey WallKey(const model::TStructureInterface& structure) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sides a block of the sort's passes takes.
+constexpr std::size_t kSortBlock = 1 << 16;
+constexpr int kSortBuckets = 256;
+
+}  // namespace
+
+// Sorts by key, then place: the sides are dealt into buckets of ranges of
+// N1 (the largest node ID, so the buckets follow each other in key order),
+// block by block in order, and each bucket is sorted on its own.
+void TSoilSideLinker::SortSides(std::vector<TSideEntry>& sides) {
+  const auto less = [](const TSideEntry& a, const TSideEntry& b) {
+    if (a.Key != b.Key) return a.Key < b.Key;
+    return a.Place < b.Place;
+  };
+  const std::size_t n = sides.size();
+  if (n <= kSortBlock) {
+    std::sort(sides.begin(), sides.end(), less);
+    return;
+  }
+  std::int32_t lowest = sides[0].Key.N1, highest = sides[0].Key.N1;
+  for (const TSideEntry& side : sides) {
+    lowest = std::min(lowest, side.Key.N1);
+    highest = std::max(highest, side.Key.N1);
+  }
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(highest) - lowest) + 1;
+  const auto bucketOf = [lowest, span](const TSideEntry& side) {
+    return static_cast<int>(
+        (static_cast<std::uint64_t>(static_cast<std::int64_t>(side.Key.N1) - lowest) * kSortBuckets) / span);
+  };
+  const int blocks = static_cast<int>((n + kSortBlock - 1) / kSortBlock);
+  std::vector<std::array<std::size_t, kSortBuckets>> offsets(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Soil side buckets", blocks, [&](int b) {
+    std::array<std::size_t, kSortBuckets>& counts = offsets[static_cast<std::size_t>(b)];
+    counts.fill(0);
+    const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kSortBlock);
+    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < end; ++i) ++counts[bucketOf(sides[i])];
+  });
+  // Each block's start in each bucket: the buckets in order, within a
+  // bucket the blocks in order.
+  std::array<std::size_t, kSortBuckets + 1> bucketStarts{};
+  std::size_t at = 0;
+  for (int k = 0; k < kSortBuckets; ++k) {
+    bucketStarts[static_cast<std::size_t>(k)] = at;
+    for (std::array<std::size_t, kSortBuckets>& counts : offsets) {
+      const std::size_t c = counts[static_cast<std::size_t>(k)];
+      counts[static_cast<std::size_t>(k)] = at;
+      at += c;
+    }
+  }
+  bucketStarts[kSortBuckets] = at;
+  std::vector<TSideEntry> dealt(n);
+  runtime::ExecuteClaimedBlocks("Soil side buckets", blocks, [&](int b) {
+    std::array<std::size_t, kSortBuckets>& next = offsets[static_cast<std::size_t>(b)];
+    const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kSortBlock);
+    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < end; ++i)
+      dealt[next[bucketOf(sides[i])]++] = sides[i];
+  });
+  runtime::ExecuteClaimedBlocks("Soil side sort", kSortBuckets, [&](int k) {
+    std::sort(dealt.begin() + static_cast<std::ptrdiff_t>(bucketStarts[static_cast<std::size_t>(k)]),
+              dealt.begin() + static_cast<std::ptrdiff_t>(bucketStarts[static_cast<std::size_t>(k) + 1]), less);
+  });
+  sides.swap(dealt);
+}
 
 void TSoilSideLinker::TLinkKey::Normalise() {
   // Three selection passes: the largest into N1, the largest of the rest
@@ -81,6 +149,11 @@ TSoilSideLinker::TSoilSideLinker(model::TClusterList& clusters, model::TSoilElem
       FSoilStructureLink(soilStructureLink) {}
 
 void TSoilSideLinker::CollectSides(bool onlyUpdate) {
+  FSides.clear();
+  FSideTypes.clear();
+  FSideNodes.clear();
+  FActivePlaces.clear();
+  FPlaces = {};
   const TSoilElem* first = nullptr;
   for (const TSoilElem* element : FSoilElements)
     if (element) {
@@ -89,95 +162,111 @@ void TSoilSideLinker::CollectSides(bool onlyUpdate) {
     }
   if (!first) return;
   // All elements of a mesh are of one kind: the first tells the sides.
-  std::vector<model::TModelComponentType> sides;
-  std::vector<std::vector<int>> sideNodes;
   const model::TModelComponentSet supported = first->SupportedSideTypes();
   for (int code = 0; code < kSideCodeCount; ++code) {
     const auto side = static_cast<model::TModelComponentType>(code);
     if (!supported.Contains(side)) continue;
-    sides.push_back(side);
-    sideNodes.emplace_back();
-    first->GetLinkSideNodeIndices(side, sideNodes.back());
+    FSideTypes.push_back(side);
+    FSideNodes.emplace_back();
+    first->GetLinkSideNodeIndices(side, FSideNodes.back());
   }
+  if (FSideTypes.empty()) return;
   if (!onlyUpdate) {
-    FSoilLinks.reserve(static_cast<std::size_t>(FSoilElements.Count()) * sides.size());
-    CollectFrom(FSoilElements, false, sides, sideNodes);
-    return;
+    const int count = FSoilElements.Count();
+    FPlaces = count > 0 ? std::span<TSoilElem* const>(&*FSoilElements.begin(), static_cast<std::size_t>(count))
+                        : std::span<TSoilElem* const>();
+  } else {
+    // The active clusters' elements one after the other, in cluster order.
+    std::size_t total = 0;
+    for (const auto& cluster : FClusters)
+      if (cluster->IsActive()) total += static_cast<std::size_t>(cluster->SoilElemList().Count());
+    FActivePlaces.reserve(total);
+    for (const auto& cluster : FClusters)
+      if (cluster->IsActive())
+        FActivePlaces.insert(FActivePlaces.end(), cluster->SoilElemList().begin(), cluster->SoilElemList().end());
+    FPlaces = FActivePlaces;
   }
-  for (const auto& cluster : FClusters)
-    if (cluster->IsActive()) CollectFrom(cluster->SoilElemList(), true, sides, sideNodes);
+  if (FPlaces.size() * FSideTypes.size() > std::numeric_limits<std::uint32_t>::max())
+    throw runtime::EIndexOutOfBounds(std::to_string(FPlaces.size()) + " soil elements of " +
+                                     std::to_string(FSideTypes.size()) +
+                                     " sides each exceed the sides the side linking can number");
+  CollectFrom(onlyUpdate);
+  SortSides(FSides);
+  PairSides(onlyUpdate);
 }
 
-void TSoilSideLinker::AddSide(TSoilElem* element, model::TModelComponentType side, const TLinkKey& key,
-                              bool onlyUpdate) {
-  auto& entry = FSoilLinks[key];
-  if (!entry) entry = std::make_unique<TSoilElemSides>();
-  if (!entry->Add({element, side})) {
-    ++FSurplusSides;
-    return;
-  }
-  if (!onlyUpdate && entry->GetCount() == 2) {
-    const TSoilElemSide& a = entry->GetItems(0);
-    const TSoilElemSide& b = entry->GetItems(1);
-    a.SoilElem->SetAdjacentElement(a.Side, b.SoilElem);
-    b.SoilElem->SetAdjacentElement(b.Side, a.SoilElem);
-  }
-}
-
-void TSoilSideLinker::CollectFrom(const model::TSoilElemList& elements, bool onlyUpdate,
-                                  const std::vector<model::TModelComponentType>& sides,
-                                  const std::vector<std::vector<int>>& sideNodes) {
-  if (!onlyUpdate) {
-    for (TSoilElem* element : elements) {
-      if (!element) continue;
-      for (std::size_t s = 0; s < sides.size(); ++s) {
-        TLinkKey key;
-        element->GetNodeIds(sideNodes[s], key.N1, key.N2, key.N3, key.N4);
-        key.Normalise();
-        AddSide(element, sides[s], key, false);
-      }
-    }
-    return;
-  }
-  // An update links the free sides only: a few of a large mesh, found by
-  // asking every side's neighbour, and the neighbours lie all over the
-  // heap. They are found on all cores, block by block, and the map takes
-  // them in list order, so that the first two sides of a key are still the
-  // ones kept.
-  struct TFreeSide {
-    TSoilElem* SoilElem;
-    std::size_t Side;
-    TLinkKey Key;
-  };
-  const int count = elements.Count();
-  TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+void TSoilSideLinker::CollectFrom(bool onlyUpdate) {
+  // Every block keeps its sides in place order; the blocks are joined in
+  // their order. A full build takes every side; an update the free sides
+  // only (a few of a large mesh, found by asking every side's neighbour).
+  const std::size_t sideCount = FSideTypes.size();
+  const int count = static_cast<int>(FPlaces.size());
   const int blocks = (count + kElementBlock - 1) / kElementBlock;
-  std::vector<std::vector<TFreeSide>> found(static_cast<std::size_t>(blocks));
-  runtime::ExecuteClaimedBlocks("Free soil sides", blocks, [&](int b) {
-    std::vector<TFreeSide>& own = found[static_cast<std::size_t>(b)];
-    for (int i = b * kElementBlock; i < std::min(count, (b + 1) * kElementBlock); ++i) {
-      TSoilElem* element = items[i];
+  std::vector<std::vector<TSideEntry>> found(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Soil sides", blocks, [&](int b) {
+    std::vector<TSideEntry>& own = found[static_cast<std::size_t>(b)];
+    const int last = std::min(count, (b + 1) * kElementBlock);
+    if (!onlyUpdate) own.reserve(static_cast<std::size_t>(last - b * kElementBlock) * sideCount);
+    for (int i = b * kElementBlock; i < last; ++i) {
+      const TSoilElem* element = FPlaces[static_cast<std::size_t>(i)];
       if (!element) continue;
-      for (std::size_t s = 0; s < sides.size(); ++s) {
-        const TSoilElem* adjacent = element->GetAdjacentElement(sides[s]);
-        if (adjacent && adjacent->IsActive()) continue;  // an inner side
-        TFreeSide side{element, s, {}};
-        element->GetNodeIds(sideNodes[s], side.Key.N1, side.Key.N2, side.Key.N3, side.Key.N4);
+      for (std::size_t s = 0; s < sideCount; ++s) {
+        if (onlyUpdate) {
+          const TSoilElem* adjacent = element->GetAdjacentElement(FSideTypes[s]);
+          if (adjacent && adjacent->IsActive()) continue;  // an inner side
+        }
+        TSideEntry side{{}, static_cast<std::uint32_t>(static_cast<std::size_t>(i) * sideCount + s)};
+        element->GetNodeIds(FSideNodes[s], side.Key.N1, side.Key.N2, side.Key.N3, side.Key.N4);
         side.Key.Normalise();
         own.push_back(side);
       }
     }
   });
-  std::size_t total = FSoilLinks.size();
-  for (const std::vector<TFreeSide>& own : found) total += own.size();
-  FSoilLinks.reserve(total);
-  for (const std::vector<TFreeSide>& own : found)
-    for (const TFreeSide& side : own) AddSide(side.SoilElem, sides[side.Side], side.Key, true);
+  std::size_t total = 0;
+  for (const std::vector<TSideEntry>& own : found) total += own.size();
+  FSides.reserve(total);
+  for (std::vector<TSideEntry>& own : found) {
+    FSides.insert(FSides.end(), own.begin(), own.end());
+    std::vector<TSideEntry>().swap(own);
+  }
 }
 
-const TSoilSideLinker::TSoilElemSides* TSoilSideLinker::FindSides(const TLinkKey& key) const {
-  const auto found = FSoilLinks.find(key);
-  return found == FSoilLinks.end() ? nullptr : found->second.get();
+TSoilSideLinker::TSoilElemSide TSoilSideLinker::SideAt(std::uint32_t place) const {
+  const std::size_t sideCount = FSideTypes.size();
+  return {FPlaces[place / sideCount], FSideTypes[place % sideCount]};
+}
+
+void TSoilSideLinker::PairSides(bool onlyUpdate) {
+  // Every block takes the runs of equal keys that start in it (to their
+  // end, past the block's end if need be).
+  const std::size_t n = FSides.size();
+  const int blocks = static_cast<int>((n + kSortBlock - 1) / kSortBlock);
+  std::vector<int> surplus(static_cast<std::size_t>(blocks), 0);
+  runtime::ExecuteClaimedBlocks("Soil side pairs", blocks, [&](int b) {
+    std::size_t i = static_cast<std::size_t>(b) * kSortBlock;
+    const std::size_t end = std::min(n, i + kSortBlock);
+    while (i > 0 && i < end && FSides[i].Key == FSides[i - 1].Key) ++i;
+    while (i < end) {
+      std::size_t runEnd = i + 1;
+      while (runEnd < n && FSides[runEnd].Key == FSides[i].Key) ++runEnd;
+      if (runEnd - i > 2) surplus[static_cast<std::size_t>(b)] += static_cast<int>(runEnd - i - 2);
+      if (!onlyUpdate && runEnd - i >= 2) {
+        const TSoilElemSide a = SideAt(FSides[i].Place);
+        const TSoilElemSide c = SideAt(FSides[i + 1].Place);
+        a.SoilElem->SetAdjacentElement(a.Side, c.SoilElem);
+        c.SoilElem->SetAdjacentElement(c.Side, a.SoilElem);
+      }
+      i = runEnd;
+    }
+  });
+  for (int count : surplus) FSurplusSides += count;
+}
+
+bool TSoilSideLinker::FindSides(const TLinkKey& key, TSoilElemSides& found) const {
+  auto at = std::lower_bound(FSides.begin(), FSides.end(), key,
+                             [](const TSideEntry& side, const TLinkKey& wanted) { return side.Key < wanted; });
+  for (int taken = 0; taken < 2 && at != FSides.end() && at->Key == key; ++taken, ++at) found.Add(SideAt(at->Place));
+  return found.GetCount() > 0;
 }
 
 void TSoilSideLinker::RegisterInterfaces() {
@@ -192,12 +281,12 @@ void TSoilSideLinker::LinkInterfaces() {
   for (TStructure* structure : FStructures) {
     if (structure->StructureType() != model::fsInterface) continue;
     auto* interface = dynamic_cast<model::TStructureInterface*>(structure);
-    const TSoilElemSides* own = interface ? FindSides(StructureKey(*interface)) : nullptr;
-    if (!own) {
+    TSoilElemSides own;
+    if (!interface || !FindSides(StructureKey(*interface), own)) {
       ++FUnmatchedStructures;
       continue;
     }
-    const TSoilElemSide& soil = own->GetItems(0);
+    const TSoilElemSide& soil = own.GetItems(0);
     FSoilStructureLink.AddLink(soil.SoilElem, soil.Side, interface);
     interface->SetSoilElem(soil.SoilElem);
     interface->SetSoilSide(soil.Side);
@@ -214,8 +303,8 @@ void TSoilSideLinker::LinkInterfaces() {
       continue;
     }
     FInterfaceLinks[wallKey] = interface;
-    if (const TSoilElemSides* wall = FindSides(wallKey))
-      FSoilStructureLink.AddLink(wall->GetItems(0).SoilElem, wall->GetItems(0).Side, interface);
+    if (TSoilElemSides wall; FindSides(wallKey, wall))
+      FSoilStructureLink.AddLink(wall.GetItems(0).SoilElem, wall.GetItems(0).Side, interface);
   }
 }
 
@@ -230,12 +319,12 @@ void TSoilSideLinker::LinkStructures(std::initializer_list<model::TStructureType
     int side1 = 0, side2 = 0;
     if (const auto interface = FInterfaceLinks.find(key); interface != FInterfaceLinks.end()) {
       FSoilStructureLink.GetLinkedSoil(interface->second, soil1, soil2, side1, side2);
-    } else if (const TSoilElemSides* sides = FindSides(key)) {
-      soil1 = sides->GetItems(0).SoilElem;
-      side1 = sides->GetItems(0).Side;
-      if (sides->GetCount() == 2) {
-        soil2 = sides->GetItems(1).SoilElem;
-        side2 = sides->GetItems(1).Side;
+    } else if (TSoilElemSides sides; FindSides(key, sides)) {
+      soil1 = sides.GetItems(0).SoilElem;
+      side1 = sides.GetItems(0).Side;
+      if (sides.GetCount() == 2) {
+        soil2 = sides.GetItems(1).SoilElem;
+        side2 = sides.GetItems(1).Side;
       }
     } else {
       if (countUnmatched) ++FUnmatchedStructures;

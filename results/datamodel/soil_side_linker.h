@@ -5,6 +5,12 @@
 // interfaces, plates, geogrids, surface drains, embedded beam rows and water
 // loads that lie on soil sides.
 //
+// The sides are found by sorting, not hashing: every element side gets its
+// key and its place (element position times side count plus side), the
+// list is sorted by key and place on all cores, and the runs of equal keys
+// pair neighbours in one pass. A key's first two sides in list order are
+// its sides, as if they had been filed one by one.
+//
 // A full build runs once after the first load; an update (AOnlyUpdate) runs
 // after each reload and links the water loads again to the free sides of the
 // active clusters, relying on the adjacency of the full build. The linker
@@ -17,7 +23,8 @@
 // warning, one line per build.
 
 #include <cstdint>
-#include <memory>
+#include <initializer_list>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +48,7 @@ class TSoilSideLinker {
   struct TLinkKey {
     std::int32_t N1 = 0, N2 = 0, N3 = 0, N4 = 0;
     bool operator==(const TLinkKey&) const = default;
+    auto operator<=>(const TLinkKey&) const = default;
     void Normalise();
   };
   struct TLinkKeyHash {
@@ -76,24 +84,39 @@ class TSoilSideLinker {
   int UnmatchedStructureCount() const { return FUnmatchedStructures; }
 
  private:
+  // A side by its key and its place: element position * side count + side.
+  struct TSideEntry {
+    TLinkKey Key;
+    std::uint32_t Place;
+  };
+
   void CollectSides(bool onlyUpdate);
-  void CollectFrom(const model::TSoilElemList& elements, bool onlyUpdate,
-                   const std::vector<model::TModelComponentType>& sides,
-                   const std::vector<std::vector<int>>& sideNodes);
+  static void SortSides(std::vector<TSideEntry>& sides);
+  // The sides of FPlaces' elements; an update takes the free sides only.
+  void CollectFrom(bool onlyUpdate);
+  // Pairs the first two sides of every key (neighbours in a full build)
+  // and counts the surplus ones.
+  void PairSides(bool onlyUpdate);
   void LinkInterfaces();
   void RegisterInterfaces();
   void LinkStructures(std::initializer_list<model::TStructureType> types, bool countUnmatched);
-  // Files the side under its key; a full build makes the two sides of a
-  // key each other's neighbours.
-  void AddSide(model::TSoilElem* element, model::TModelComponentType side, const TLinkKey& key, bool onlyUpdate);
-  const TSoilElemSides* FindSides(const TLinkKey& key) const;
+  // The first two sides filed under the key; false when there is none.
+  bool FindSides(const TLinkKey& key, TSoilElemSides& found) const;
+  TSoilElemSide SideAt(std::uint32_t place) const;
   void ReportFaults() const;
 
   model::TClusterList& FClusters;
   model::TSoilElemList& FSoilElements;
   const model::TStructureList& FStructures;
   model::TSoilStructureLink& FSoilStructureLink;
-  std::unordered_map<TLinkKey, std::unique_ptr<TSoilElemSides>, TLinkKeyHash> FSoilLinks;
+  // The elements the sides are taken from, by position, and the side
+  // types with their linking nodes (all elements of a mesh are of one kind).
+  std::span<model::TSoilElem* const> FPlaces;
+  std::vector<model::TSoilElem*> FActivePlaces;
+  std::vector<model::TModelComponentType> FSideTypes;
+  std::vector<std::vector<int>> FSideNodes;
+  // Every side collected, sorted by key and place.
+  std::vector<TSideEntry> FSides;
   std::unordered_map<TLinkKey, model::TStructure*, TLinkKeyHash> FInterfaceLinks;
   int FSurplusSides = 0;
   int FUnmatchedStructures = 0;

@@ -143,6 +143,16 @@ TEST(SoilSideLinkerTest, TetrahedronAdjacencyEqualsSharedFacesFoundByPython) {
   ExpectAdjacencyMatchesPython(mesh);
 }
 
+TEST(SoilSideLinkerTest, AdjacencyOfAMeshSortedInBucketsEqualsSharedFacesFoundByPython) {
+  // 21,504 tetrahedra, 86,016 sides: more than one block of 65,536, so the
+  // sides are dealt into buckets by their largest node and sorted on all
+  // cores.
+  testing::TTestMesh mesh;
+  mesh.BuildTetrahedra(16, 16, 14, 1.0);
+  ASSERT_GT(mesh.Elements.Count() * 4, 1 << 16);
+  ExpectAdjacencyMatchesPython(mesh);
+}
+
 TEST(SoilSideLinkerTest, KeysIgnoreTheOrderOfTheNodes) {
   const int orders[][4] = {{1, 2, 3, 0}, {3, 1, 2, 0}, {0, 3, 2, 1}, {2, 0, 3, 1}};
   for (const auto& o : orders) {
