@@ -230,6 +230,12 @@ void TSoilElemList::Grow(int count) {
   if (count > Count()) FItems.resize(static_cast<std::size_t>(count), nullptr);
 }
 
+void TSoilElemList::Reserve(int count) {
+  if (count <= 0) return;
+  FItems.reserve(static_cast<std::size_t>(count));
+  if (FSortList.Capacity() < count) FSortList.SetCapacity(count);
+}
+
 int TSoilElemList::Add(TSoilElem* soilElem) {
   FItems.push_back(soilElem);
   FSortList.AddObject(soilElem->GlobalID().AsOneBasedIndex(), soilElem);

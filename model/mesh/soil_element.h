@@ -221,6 +221,9 @@ class TSoilElemList {
   TSoilElem* Items(int index) const;
   // Grows the list to "count" positions (null) when it is shorter.
   void Grow(int count);
+  // Makes room for "count" elements, so that adding up to that many
+  // allocates nothing more.
+  void Reserve(int count);
 
   // Appends and files the element under its global ID; returns the position.
   int Add(TSoilElem* soilElem);

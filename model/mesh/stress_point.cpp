@@ -1,6 +1,7 @@
 #include "model/mesh/stress_point.h"
 
 #include <limits>
+#include <new>
 
 #include "model/mesh/node.h"
 #include "model/model_errors.h"
@@ -60,6 +61,25 @@ void TStressPointList::CheckNewID(std::int32_t id) const {
     throw EModelError("Stress point ID " + std::to_string(id) + " is outside 1 to " + std::to_string(FIDLimit));
 }
 
+TStressPointList::TSoilChunk::TSoilChunk()
+    : FPoints(static_cast<TStressPoint*>(::operator new(sizeof(TStressPoint) * kSoilChunk))) {}
+
+TStressPointList::TSoilChunk::~TSoilChunk() {
+  for (std::size_t i = 0; i < FCount; ++i) FPoints[i].~TStressPoint();
+  ::operator delete(FPoints);
+}
+
+TStressPoint& TStressPointList::TSoilChunk::Emplace(std::int32_t stressPointID, double x, double y, double z) {
+  TStressPoint* point = new (FPoints + FCount) TStressPoint(stressPointID, x, y, z);
+  ++FCount;
+  return *point;
+}
+
+TStressPoint& TStressPointList::NewSoilPoint(std::int32_t stressPointID, double x, double y, double z) {
+  if (FSoilPoints.empty() || FSoilPoints.back()->Full()) FSoilPoints.push_back(std::make_unique<TSoilChunk>());
+  return FSoilPoints.back()->Emplace(stressPointID, x, y, z);
+}
+
 void TStressPointList::Place(TStressPoint* point) {
   const auto position = static_cast<std::size_t>(point->ID() - 1);
   if (FItems.size() <= position) FItems.resize(position + 1, nullptr);
@@ -75,7 +95,7 @@ void TStressPointList::Clear() {
 TStressPoint* TStressPointList::Add(std::int32_t stressPointID, double x, double y, double z) {
   if (TStressPoint* existing = Get(stressPointID)) return existing;
   CheckNewID(stressPointID);
-  TStressPoint* point = &FSoilPoints.emplace_back(stressPointID, x, y, z);
+  TStressPoint* point = &NewSoilPoint(stressPointID, x, y, z);
   Place(point);
   return point;
 }

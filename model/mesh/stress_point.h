@@ -123,8 +123,27 @@ class TStressPointList {
   void CheckNewID(std::int32_t id) const;
   void Place(TStressPoint* point);
 
+  // Soil points in chunks of kSoilChunk, each reserved whole so that its
+  // points never move: a few large allocations for a mesh's points instead
+  // of one per nine.
+  static constexpr std::size_t kSoilChunk = 16384;
+  class TSoilChunk {
+   public:
+    TSoilChunk();
+    ~TSoilChunk();
+    TSoilChunk(const TSoilChunk&) = delete;
+    TSoilChunk& operator=(const TSoilChunk&) = delete;
+    bool Full() const { return FCount == kSoilChunk; }
+    TStressPoint& Emplace(std::int32_t stressPointID, double x, double y, double z);
+
+   private:
+    TStressPoint* FPoints;
+    std::size_t FCount = 0;
+  };
+  TStressPoint& NewSoilPoint(std::int32_t stressPointID, double x, double y, double z);
+
   std::vector<TStressPoint*> FItems;
-  std::deque<TStressPoint> FSoilPoints;
+  std::vector<std::unique_ptr<TSoilChunk>> FSoilPoints;
   std::deque<TStructureStressPoint> FStructurePoints;
   std::int32_t FIDLimit = kDefaultIDLimit;
 };

@@ -11,6 +11,7 @@
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
 #include "model/model_errors.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
 
@@ -19,6 +20,9 @@ namespace vrk::results {
 using model::TSoilElem;
 
 namespace {
+
+// Elements a block of the parallel creation takes.
+constexpr int kCreationBlock = 4096;
 
 void CheckPosition(int index, int count, const char* what, std::int64_t number) {
   if (index < 0 || index >= count)
@@ -41,8 +45,7 @@ model::TCluster& TSoilElementSetUp::AddCluster(std::int32_t clusterID) {
 
 void TSoilElementSetUp::AnticipateSoilElementCount(int elementCount) { FModel.SoilElementList().Grow(elementCount); }
 
-TSoilElem* TSoilElementSetUp::CreateNewSoilElement(TSoilElem::TGlobalID globalID, model::TCluster* cluster,
-                                                   bool smartPlacement, int clusterLocalIndex, bool isMPM) {
+std::unique_ptr<TSoilElem> TSoilElementSetUp::MakeSoilElement(TSoilElem::TGlobalID globalID, bool isMPM) const {
   const int nodeCount = FModel.NodesPerElement();
   const model::TSoilElemOptions options =
       isMPM ? model::TSoilElemOptions{model::seoIsInMPMCluster} : model::TSoilElemOptions{};
@@ -61,6 +64,31 @@ TSoilElem* TSoilElementSetUp::CreateNewSoilElement(TSoilElem::TGlobalID globalID
   } else {
     throw model::EModelError(runtime::Format("Can't create soil element with %d nodes.", {nodeCount}));
   }
+  return element;
+}
+
+void TSoilElementSetUp::CreateNewSoilElements(std::span<model::TCluster* const> clusters) {
+  const int count = static_cast<int>(clusters.size());
+  std::vector<std::unique_ptr<TSoilElem>> made(clusters.size());
+  // Allocating the elements is most of the work: on all cores, each in
+  // its own heap.
+  runtime::ExecuteClaimedBlocks("Soil elements", (count + kCreationBlock - 1) / kCreationBlock, [&](int b) {
+    for (int i = b * kCreationBlock; i < std::min(count, (b + 1) * kCreationBlock); ++i) {
+      made[static_cast<std::size_t>(i)] = MakeSoilElement(TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i), false);
+      made[static_cast<std::size_t>(i)]->SetCluster(clusters[static_cast<std::size_t>(i)]);
+    }
+  });
+  model::TSoilElemList& list = FModel.SoilElementList();
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    TSoilElem* raw = made[i].get();
+    list.Add(made[i].release());
+    clusters[i]->SoilElemList().Add(raw);
+  }
+}
+
+TSoilElem* TSoilElementSetUp::CreateNewSoilElement(TSoilElem::TGlobalID globalID, model::TCluster* cluster,
+                                                   bool smartPlacement, int clusterLocalIndex, bool isMPM) {
+  std::unique_ptr<TSoilElem> element = MakeSoilElement(globalID, isMPM);
   element->SetCluster(cluster);
   model::TSoilElemList& list = FModel.SoilElementList();
   TSoilElem* raw = element.get();

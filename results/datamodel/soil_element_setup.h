@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/definitions/data_model_types.h"
@@ -53,6 +54,10 @@ class TSoilElementSetUp {
   // list (both must exist: AnticipateSoilElementCount); otherwise appended.
   model::TSoilElem* CreateNewSoilElement(model::TSoilElem::TGlobalID globalID, model::TCluster* cluster,
                                          bool smartPlacement, int clusterLocalIndex, bool isMPM);
+  // New elements appended in order, element i (zero-based) with ID i + 1 in
+  // clusters[i] (none may be null); they are made on all cores and filed
+  // in order, as by CreateNewSoilElement without smart placement one by one.
+  void CreateNewSoilElements(std::span<model::TCluster* const> clusters);
   // Drops the filtered elements from every list, numbers the others 1, 2,
   // ... in list order and sets SoilElementCount.
   void InitializeSoilElements();
@@ -112,6 +117,8 @@ class TSoilElementSetUp {
 
  private:
   void DetermineApproximateSoilElementSizes();
+  // A new element of the kind the nodes per element name, in no list.
+  std::unique_ptr<model::TSoilElem> MakeSoilElement(model::TSoilElem::TGlobalID globalID, bool isMPM) const;
 
   IDataModelSoil& FModel;
   TWedgeFactory FWedgeFactory;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "results/datamodel/data_model.h"
@@ -125,19 +126,26 @@ void TZmsLoader::ReadSoilElements() {
   }
   // Filing one by one would sort the index at every element; the guard
   // sorts once, also when creation raises.
+  elements.Reserve(genInfo.NrSoilElements);
   elements.StartLargeAdd();
-  for (const auto& cluster : DataModel().Clusters()) cluster->SoilElemList().StartLargeAdd();
+  for (const auto& cluster : DataModel().Clusters()) {
+    cluster->SoilElemList().Reserve(std::min(cluster->Nel(), genInfo.NrSoilElements));
+    cluster->SoilElemList().StartLargeAdd();
+  }
   runtime::IScopeAction endLargeAdd = runtime::CreateScopeExitGuard([this, &elements] {
     elements.EndLargeAdd();
     for (const auto& cluster : DataModel().Clusters()) cluster->SoilElemList().EndLargeAdd();
   });
-  for (std::int32_t i = 0; i < genInfo.NrSoilElements; ++i) {
-    model::TCluster* cluster = FClusterBlock[static_cast<std::size_t>(i)];
-    if (cluster == nullptr) {
-      AddError(runtime::TranslateUiText("No cluster found for soil element") + " " + std::to_string(i));
-      return;
-    }
-    setUp.CreateNewSoilElement(model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i), cluster, false, 0, false);
+  // The elements before the first without a cluster are made (on all
+  // cores), and that one is refused.
+  const auto clusters =
+      std::span<model::TCluster* const>(FClusterBlock).first(static_cast<std::size_t>(genInfo.NrSoilElements));
+  const std::size_t withCluster =
+      static_cast<std::size_t>(std::find(clusters.begin(), clusters.end(), nullptr) - clusters.begin());
+  setUp.CreateNewSoilElements(clusters.first(withCluster));
+  if (withCluster < clusters.size()) {
+    AddError(runtime::TranslateUiText("No cluster found for soil element") + " " + std::to_string(withCluster));
+    return;
   }
   endLargeAdd.Release();
 

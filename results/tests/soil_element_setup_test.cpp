@@ -54,6 +54,38 @@ TEST(SoilElementSetUpTest, FilteredElementsAreDroppedAndTheRestRenumbered) {
   EXPECT_EQ(cluster.SoilElemList().Count(), 3);
 }
 
+TEST(SoilElementSetUpTest, ElementsMadeOnAllCoresAreFiledInOrder) {
+  // 10,000 tetrahedra, three blocks of the parallel creation, in two
+  // clusters taking turns in runs of 1,000.
+  TSetUpModel m(true, 10);
+  model::TCluster& first = m.SetUp.AddCluster(1);
+  model::TCluster& second = m.SetUp.AddCluster(2);
+  std::vector<model::TCluster*> clusters;
+  for (int i = 0; i < 10000; ++i) clusters.push_back((i / 1000) % 2 == 0 ? &first : &second);
+  m.SetUp.CreateNewSoilElements(clusters);
+  ASSERT_EQ(m.Elements.Count(), 10000);
+  int inFirst = 0, inSecond = 0;
+  for (int i = 0; i < 10000; ++i) {
+    TSoilElem* element = m.Elements.Items(i);
+    ASSERT_EQ(element->GlobalID().AsOneBasedIndex(), i + 1);
+    EXPECT_EQ(element->SoilElemType(), model::set3DTetra10Nodes);
+    EXPECT_EQ(element->Cluster(), clusters[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(m.Elements.Get(TGlobalID::CreateFromOneBasedIndex(i + 1)), element);
+    model::TSoilElemList& own = clusters[static_cast<std::size_t>(i)]->SoilElemList();
+    const int at = &own == &first.SoilElemList() ? inFirst++ : inSecond++;
+    EXPECT_EQ(own.Items(at), element);
+  }
+  EXPECT_EQ(first.SoilElemList().Count(), 5000);
+  EXPECT_EQ(second.SoilElemList().Count(), 5000);
+  // A kind that cannot be made leaves the lists as they were.
+  TSetUpModel three(false, 3);
+  model::TCluster& cluster = three.SetUp.AddCluster(1);
+  const std::vector<model::TCluster*> many(5000, &cluster);
+  EXPECT_THROW(three.SetUp.CreateNewSoilElements(many), model::EModelError);
+  EXPECT_EQ(three.Elements.Count(), 0);
+  EXPECT_EQ(cluster.SoilElemList().Count(), 0);
+}
+
 TEST(SoilElementSetUpTest, ElementKindByNodesPerElement) {
   struct TCase {
     bool Is3D;
