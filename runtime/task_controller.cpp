@@ -69,7 +69,14 @@ void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWait
         throw EThread("Cannot execute one thread more than once: " + tasks[i]->Name() + " @ " +
                       std::to_string(reinterpret_cast<std::uintptr_t>(tasks[i])));
     }
-    for (TVrkTask* task : tasks) monitor.AddTask(task);
+    std::size_t added = 0;
+    try {
+      for (; added < tasks.size(); ++added) monitor.AddTask(tasks[added]);
+    } catch (...) {
+      // No memory for a task's entry: none of them runs, none stays listed.
+      for (std::size_t i = 0; i < added; ++i) monitor.RemoveTask(tasks[i]);
+      throw;
+    }
     // A call from a pool worker runs inside a loop task, whatever the flag
     // says (the call that started that loop may have been a nested one whose
     // outermost call already returned): it must wait plainly, helping with

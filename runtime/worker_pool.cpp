@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
 
 namespace vrk::runtime {
 
@@ -23,9 +22,11 @@ TWorkerPool::TWorkerPool(int workerCount) {
   FWorkers.reserve(static_cast<std::size_t>(std::max(1, workerCount)));
   try {
     for (int i = 0; i < std::max(1, workerCount); ++i) FWorkers.emplace_back(&TWorkerPool::WorkerLoop, this);
-  } catch (const std::system_error&) {
-    // Fewer workers than asked for still run every batch: the submitting
-    // thread helps with its own. Only a pool without any worker is useless.
+  } catch (...) {
+    // No thread to start (std::system_error) or no memory for its state
+    // (std::bad_alloc): fewer workers than asked for still run every batch,
+    // the submitting thread helps with its own. Only a pool without any
+    // worker is useless.
     if (FWorkers.empty()) throw;
   }
 }
