@@ -287,7 +287,11 @@ bool TBinaryFile::LoadFromBinaryFile(TFileAccess access, std::string& failure) {
   } catch (const runtime::EVrkError& e) {
     failure = e.what();
   } catch (const std::bad_alloc&) {
-    failure = "not enough memory to read it";
+    // Memory ran out, the file may be sound: the caller tells the user so
+    // (nor would a text form read).
+    FReadStream.reset();
+    ReleaseHold();
+    throw;
   }
   if (!ok || FCacheMode == cmInMemory) {
     FReadStream.reset();

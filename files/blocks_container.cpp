@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <new>
 
 #include "files/block_stream.h"
 #include "files/block_text_form.h"
@@ -19,11 +21,25 @@ namespace {
 // Keeps a batch update open for the lifetime of a scope, also on failure.
 class TBatchGuard {
  public:
-  explicit TBatchGuard(TBlocksContainer& container) : FContainer(container) { FContainer.BeginBlocksUpdate(); }
-  ~TBatchGuard() { FContainer.EndBlocksUpdate(); }
+  explicit TBatchGuard(TBlocksContainer& container) : FContainer(container), FUnwinding(std::uncaught_exceptions()) {
+    FContainer.BeginBlocksUpdate();
+  }
+  // No memory for the name index fails the scope's operation, unless it
+  // already fails; the blocks are then found without the index.
+  ~TBatchGuard() noexcept(false) {
+    if (std::uncaught_exceptions() <= FUnwinding) {
+      FContainer.EndBlocksUpdate();
+      return;
+    }
+    try {
+      FContainer.EndBlocksUpdate();
+    } catch (const std::bad_alloc&) {
+    }
+  }
 
  private:
   TBlocksContainer& FContainer;
+  int FUnwinding;
 };
 
 template <typename T>
@@ -89,16 +105,25 @@ void TBlocksContainer::AppendBlock(std::unique_ptr<TVirtualBlock> block, bool su
 
 void TBlocksContainer::RebuildNameIndex() {
   if (FLockLevel > 0) return;
+  // Stale until it is complete (an allocation may fail half-way).
+  FNameIndexStale = true;
   FBlocksByName.clear();
   FBlocksByName.reserve(FBlocks.size());
   for (std::size_t i = 0; i < FBlocks.size(); ++i)
     FBlocksByName.emplace_back(FBlocks[i]->FullName(), static_cast<int>(i));
   std::sort(FBlocksByName.begin(), FBlocksByName.end());
+  FNameIndexStale = false;
 }
 
 int TBlocksContainer::SearchIndexed(const std::string& fullName) const {
   if (FLockLevel > 0) {
     for (std::size_t i = FBlocks.size(); i-- > 0;)
+      if (FBlocks[i]->FullName() == fullName) return static_cast<int>(i);
+    return -1;
+  }
+  if (FNameIndexStale) {
+    // The first of equal names, as the index answers.
+    for (std::size_t i = 0; i < FBlocks.size(); ++i)
       if (FBlocks[i]->FullName() == fullName) return static_cast<int>(i);
     return -1;
   }
@@ -261,6 +286,7 @@ void TBlocksContainer::ReadContentsFromBinary(TBlockStream& stream, std::int64_t
                                      " lie beyond any file position");
   FBlocks.clear();
   FBlocksByName.clear();
+  FNameIndexStale = false;
   FReadStream = &stream;
   FStreamStartPos = position;
   FStreamIndexingPos = position;

@@ -128,7 +128,10 @@ class TBlocksContainer final : public IBlocksContainer {
 
   std::vector<std::unique_ptr<TVirtualBlock>> FBlocks;
   std::vector<std::pair<std::string, int>> FBlocksByName;  // sorted by full name
-  TBlockStream* FReadStream = nullptr;                     // not owned
+  // The index could not be completed (no memory): names are searched in
+  // the list until it is rebuilt.
+  bool FNameIndexStale = false;
+  TBlockStream* FReadStream = nullptr;  // not owned
   std::int64_t FStreamStartPos = -1;
   std::int64_t FStreamIndexingPos = -1;
   std::int64_t FStreamEndPos = -1;
