@@ -1,6 +1,7 @@
 #include "results/loaders/base_loader.h"
 
 #include <exception>
+#include <new>
 
 #include "files/binary_file.h"
 
@@ -24,6 +25,10 @@ bool TBaseloader::Load() {
   try {
     FBinFile = std::make_unique<files::TBinaryFile>(FFileName, files::cmInMemory, files::imFullIndex);
     ReadBlocks();
+  } catch (const std::bad_alloc&) {
+    // Not a damage of the file: the caller tells the user that memory ran
+    // out.
+    throw;
   } catch (const std::exception& error) {
     AddError(error.what());
   }

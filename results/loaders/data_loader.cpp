@@ -102,9 +102,11 @@ bool TDataLoader::LoadResultGroups(TResultGroupSet resultGroups) {
   // A problem left by an earlier operation that still succeeded (the 2D
   // preview's soil message) must not fail this load.
   ClearProblems();
-  LoadResultGroupFiles(resultGroups);
-  if (!HasProblems()) FDataModel.ProcessAfterLoadResultGroups(resultGroups);
-  return !HasProblems();
+  return Guarded([&] {
+    LoadResultGroupFiles(resultGroups);
+    if (!HasProblems()) FDataModel.ProcessAfterLoadResultGroups(resultGroups);
+    return !HasProblems();
+  });
 }
 
 void TDataLoader::AddLoadProblem(const std::string& text) {

@@ -8,9 +8,10 @@
 //
 // Every operation answers whether it succeeded; the reasons of a failure
 // are the lines of LoadProblems (newest first, CR LF between lines).
-// Missing or damaged files never raise. Load turns an allocation failure
-// into "Not enough memory to load this model."; other exceptions of the
-// data model pass to the caller.
+// Missing or damaged files never raise. Load, Reload and LoadResultGroups
+// turn an allocation failure into "Not enough memory to load this model."
+// and false, and OutOfMemory tells that it was one; other exceptions of
+// the data model pass to the caller.
 //
 // The data model, the project folder and the material list are not owned
 // and must outlive the loader. One thread at a time.
@@ -96,6 +97,8 @@ class TDataLoader {
   void SetMaterialList(materials::TVrkMaterialList* materialList) { FMaterialList = materialList; }
 
   const std::string& LoadProblems() const { return FLoadProblems; }
+  // Whether the last operation failed because memory ran out.
+  bool OutOfMemory() const { return FOutOfMemory; }
 
   virtual bool Load(int step, int phase) = 0;
   // The base answers true and loads nothing.
@@ -138,9 +141,11 @@ class TDataLoader {
   // message and false.
   template <class F>
   bool Guarded(F&& sequence) {
+    FOutOfMemory = false;
     try {
       return sequence();
     } catch (const std::bad_alloc&) {
+      FOutOfMemory = true;
       FLoadProblems = NotEnoughMemoryText();
       return false;
     }
@@ -153,6 +158,7 @@ class TDataLoader {
 
  private:
   std::string FLoadProblems;
+  bool FOutOfMemory = false;
 };
 
 class TDataLoader2D : public TDataLoader {

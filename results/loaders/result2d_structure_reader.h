@@ -57,9 +57,11 @@
 //     RecordEnabledStructures(the phase result) for the phase's own step.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -218,13 +220,26 @@ class TResult2DStructureReader {
   void FlushPending() const;
   class TPendingFlush {
    public:
-    explicit TPendingFlush(const TResult2DStructureReader& reader) : FReader(reader) {}
-    ~TPendingFlush() { FReader.FlushPending(); }
+    explicit TPendingFlush(const TResult2DStructureReader& reader)
+        : FReader(reader), FUnwinding(std::uncaught_exceptions()) {}
+    // Memory that runs out handing the messages over fails the operation,
+    // unless it already fails.
+    ~TPendingFlush() noexcept(false) {
+      if (std::uncaught_exceptions() <= FUnwinding) {
+        FReader.FlushPending();
+        return;
+      }
+      try {
+        FReader.FlushPending();
+      } catch (const std::bad_alloc&) {
+      }
+    }
     TPendingFlush(const TPendingFlush&) = delete;
     TPendingFlush& operator=(const TPendingFlush&) = delete;
 
    private:
     const TResult2DStructureReader& FReader;
+    int FUnwinding;
   };
 
   files::TBinaryFile* StepFile() const { return FHost->StepFile(); }

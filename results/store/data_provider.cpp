@@ -1,6 +1,7 @@
 #include "results/store/data_provider.h"
 
 #include <exception>
+#include <new>
 #include <typeinfo>
 
 #include "model/definitions/contour_type_tables.h"
@@ -45,6 +46,9 @@ bool TDataProvider::GetData(const TDataQueryContext& context, V& value, const ch
     return answered;
   } catch (EDataProvider& error) {
     error.AddQueryPathLine(pathLine());
+    throw;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out: no fault of the query, and its caller says so.
     throw;
   } catch (const std::exception& error) {
     EDataProviderExceptionWrapper wrapper(TypeUnitAndClassName(typeid(error)).second, error.what());
