@@ -748,7 +748,17 @@ void TOutputProjectManager::RebuildEntityProxies() {
   model::TModel* entities = Model();
   if (entities == nullptr) return;
   FProxyStates = std::make_unique<TProjectStateModel>(*FDataModel, *entities);
-  if (!FProxyStates->EnsureBuilt()) {
+  bool built = false;
+  try {
+    FProxyStates->Root();
+    built = true;
+  } catch (const std::bad_alloc&) {
+    // Not the step's fault: the step change that asked is refused.
+    FProxyStates.reset();
+    throw;
+  } catch (const std::exception&) {
+  }
+  if (!built) {
     // No tree for this step: no proxies until a step has one.
     FProxyStates.reset();
     return;
@@ -767,6 +777,8 @@ void TOutputProjectManager::RebuildEntityProxies() {
         FEntityProxies.push_back(withMaterial
                                      ? results::TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(manager, state)
                                      : objectmodel::VrkNew<results::TEntityProxy>(manager, state));
+      } catch (const std::bad_alloc&) {
+        throw;
       } catch (const std::exception& error) {
         // One entity that cannot be shown (a cluster of no material) costs
         // only its own proxy.
@@ -864,63 +876,127 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
   const model::TCallType callType = FDataModel->CallType();
   const bool preview = callType == model::TCallType::WaterPreview || callType == model::TCallType::Preview;
   const int oldStep = preview ? oldPhase : FDataModel->Step();
-  FDataModel->SetPhase(phase);
-  // Held across the reload, so that the trees of the mesh it replaces are
-  // found again, also when the reload fails half-way.
-  const std::shared_ptr<results::rodkin::TRodkinMeshInterface> meshBefore = FDataModel->RodkinMesh();
-  const auto reload = [&](int toStep, int toPhase) {
-    bool reloaded = false;
-    try {
-      // A step's data replace the former step's: nothing to undo.
-      const TRevertLock locked(*FObjectManager);
-      reloaded = FDataLoader->Reload(toStep, toPhase);
-    } catch (const std::exception& error) {
-      // The loaders answer damaged files with problems; what the data model
-      // raises on nonsense it was given ends up here.
-      FReloadFailure = error.what();
-    }
-    ForgetMaterialPointTrees(meshBefore.get());
-    return reloaded;
+  // Memory that runs out anywhere in the change (reading, the entity tree,
+  // the views building on the new step and the result groups they read)
+  // refuses the change as a whole.
+  bool outOfMemory = false;
+  const auto refuse = [&](bool tellViews, const std::string& reason) {
+    if (outOfMemory)
+      runtime::ShowErrorMessage(NotEnoughMemoryText(step, phase), TrOutput("Data model status"));
+    else if (!reason.empty())
+      runtime::ShowErrorMessage(reason, TrOutput("Data model status"));
+    ReturnToStep(oldStep, oldPhase, tellViews);
+    return ceDataModelError;
   };
-  FReloadFailure.clear();
-  // The reload replaces the entity tree the proxies stand for.
-  FreeEntityProxies();
-  if (FLockUpdateOnChangeStep) {
+  const TStepChangeScope changing(*this, true);
+  try {
+    FDataModel->SetPhase(phase);
+    // Held across the reload, so that the trees of the mesh it replaces are
+    // found again, also when the reload fails half-way.
+    const std::shared_ptr<results::rodkin::TRodkinMeshInterface> meshBefore = FDataModel->RodkinMesh();
+    const auto reload = [&](int toStep, int toPhase) {
+      bool reloaded = false;
+      try {
+        // A step's data replace the former step's: nothing to undo.
+        const TRevertLock locked(*FObjectManager);
+        reloaded = FDataLoader->Reload(toStep, toPhase);
+        if (!reloaded && FDataLoader->OutOfMemory()) outOfMemory = true;
+      } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+      } catch (const std::exception& error) {
+        // The loaders answer damaged files with problems; what the data
+        // model raises on nonsense it was given ends up here.
+        FReloadFailure = error.what();
+      }
+      ForgetMaterialPointTrees(meshBefore.get());
+      return reloaded;
+    };
+    FReloadFailure.clear();
+    // The reload replaces the entity tree the proxies stand for.
+    FreeEntityProxies();
+    if (FLockUpdateOnChangeStep) {
+      if (!reload(step, phase)) return refuse(false, {});
+      FHoldsNoStep = false;
+      RebuildEntityProxies();
+      return ceNone;
+    }
+    FOnBeforeStepChange.Notify()(Model(), step, phase);
     if (!reload(step, phase)) {
-      ReturnToStep(oldStep, oldPhase, false);
-      return ceDataModelError;
+      if (!outOfMemory) ShowDataModelStatus(FReloadFailure);
+      return refuse(true, {});
+    }
+    // The views build their entity states on the new step's tree: one that
+    // cannot be built is refused here, before anything is told of the step.
+    if (const std::string failure = EntityModelFailure(); !failure.empty()) {
+      if (FEntityTreeOutOfMemory) outOfMemory = true;
+      return refuse(true, failure);
     }
     FHoldsNoStep = false;
     RebuildEntityProxies();
-    return ceNone;
+    FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
+    if (FViewList) FViewList->ReInitializeViews();
+    if (OnUpdate()) OnUpdate()(this);
+    // The views read their quantities of the new step as they were built.
+    if (FResultReadOutOfMemory) {
+      outOfMemory = true;
+      return refuse(true, {});
+    }
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+    return refuse(!FLockUpdateOnChangeStep, {});
+  } catch (const std::exception& error) {
+    // What a view raised building on the new step: the former step is shown
+    // again rather than a half-built one.
+    return refuse(!FLockUpdateOnChangeStep, error.what());
   }
-  FOnBeforeStepChange.Notify()(Model(), step, phase);
-  if (!reload(step, phase)) {
-    ShowDataModelStatus(FReloadFailure);
-    ReturnToStep(oldStep, oldPhase, true);
-    return ceDataModelError;
-  }
-  // The views build their entity states on the new step's tree: one that
-  // cannot be built is refused here, before anything is told of the step.
-  if (const std::string failure = EntityModelFailure(); !failure.empty()) {
-    runtime::ShowErrorMessage(failure, TrOutput("Data model status"));
-    ReturnToStep(oldStep, oldPhase, true);
-    return ceDataModelError;
-  }
-  FHoldsNoStep = false;
-  RebuildEntityProxies();
-  FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
-  if (FViewList) FViewList->ReInitializeViews();
-  if (OnUpdate()) OnUpdate()(this);
   return ceNone;
 }
 
+TOutputProjectManager::TStepChangeScope::TStepChangeScope(TOutputProjectManager& project, bool changing)
+    : FProject(project), FFormer(project.FChangingStep) {
+  FProject.FChangingStep = changing;
+  FProject.FResultReadOutOfMemory = false;
+}
+
+TOutputProjectManager::TStepChangeScope::~TStepChangeScope() {
+  FProject.FChangingStep = FFormer;
+  FProject.FResultReadOutOfMemory = false;
+}
+
+std::uint64_t TOutputProjectManager::StepFileBytes(int step, int phase) {
+  files::TProjectDir& folder = ProjectDir();
+  std::uint64_t bytes = 0;
+  for (const std::string& name :
+       {folder.GetXXX(step), folder.GetEXX(phase), folder.GetLXX(phase), folder.GetWXX(phase)}) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(files::RemoveLongPathPrefix(name), error);
+    if (!error) bytes += size;
+  }
+  return bytes;
+}
+
+std::string TOutputProjectManager::NotEnoughMemoryText(int step, int phase) {
+  // An estimate: the step's files that are read, as they are on disk.
+  std::uint64_t megabytes = 1;
+  try {
+    megabytes = std::max<std::uint64_t>(1, (StepFileBytes(step, phase) + (1U << 20) - 1) >> 20);
+  } catch (const std::exception&) {
+    // No estimate without memory to make it.
+  }
+  return runtime::Format(TrOutput("Not enough memory to read step %d of phase %d (needs about %d MB)"),
+                         {step, phase, static_cast<int>(std::min<std::uint64_t>(megabytes, 1U << 30))});
+}
+
 std::string TOutputProjectManager::EntityModelFailure() {
+  FEntityTreeOutOfMemory = false;
   model::TModel* entities = Model();
   if (entities == nullptr) return {};
   try {
     entities->Root();
     return {};
+  } catch (const std::bad_alloc&) {
+    FEntityTreeOutOfMemory = true;
+    return NotEnoughMemoryText(FDataModel->Step(), FDataModel->Phase());
   } catch (const std::exception& error) {
     return runtime::Format(TrOutput("The entities of phase %d could not be read from \"%s\":"),
                            {FDataModel->Phase(), ProjectDir().GetEXX(FDataModel->Phase())}) +
@@ -938,46 +1014,73 @@ void TOutputProjectManager::ReturnToStep(int step, int phase, bool tellViews) {
   try {
     const TRevertLock locked(*FObjectManager);
     back = FDataLoader->Reload(step, phase);
+    if (back) back = EntityModelFailure().empty();
+    if (back) RebuildEntityProxies();
   } catch (const std::exception& error) {
+    back = false;
     FReloadFailure = error.what();
   }
-  if (!back) {
-    // Not even the former step loads (its files changed meanwhile): the
-    // next change loads whatever it goes to in full.
+  const auto holdNoStep = [&] {
+    // Not even the former step loads (its files changed meanwhile, or the
+    // memory is still short): the next change loads whatever it goes to in
+    // full.
     LogProjectWarning("Returning to step " + std::to_string(step) + " failed: " + FDataLoader->LoadProblems() +
                       FReloadFailure);
     FDataModel->SetStep(-1);
     FDataModel->SetPhase(-1);
     FHoldsNoStep = true;
+  };
+  if (!back) {
+    holdNoStep();
     return;
   }
-  RebuildEntityProxies();
   if (!tellViews) return;
-  FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
-  if (FViewList) FViewList->ReInitializeViews();
-  if (OnUpdate()) OnUpdate()(this);
+  // The views build again on the step they showed; a result read that
+  // runs out of memory now tells so itself.
+  const TStepChangeScope returning(*this, false);
+  try {
+    FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
+    if (FViewList) FViewList->ReInitializeViews();
+    if (OnUpdate()) OnUpdate()(this);
+  } catch (const std::exception& error) {
+    FReloadFailure = error.what();
+    holdNoStep();
+  }
 }
 
 void TOutputProjectManager::PrepareResultData(std::span<const model::TContourType> contourTypes) {
   std::lock_guard guard(FMonitor);
-  const results::TResultGroupSet needed = results::CreateContourList(contourTypes);
-  const results::TResultGroupSet missing = needed - FDataModel->LoadedResultGroups();
-  FDataModel->SetLoadedResultGroups(needed);
-  if (missing.Empty() || !FDataLoader) return;
   bool loaded = false;
+  bool outOfMemory = false;
   std::string raised;
+  results::TResultGroupSet missing;
   try {
+    const results::TResultGroupSet needed = results::CreateContourList(contourTypes);
+    missing = needed - FDataModel->LoadedResultGroups();
+    FDataModel->SetLoadedResultGroups(needed);
+    if (missing.Empty() || !FDataLoader) return;
     loaded = FDataLoader->LoadResultGroups(missing);
+    outOfMemory = !loaded && FDataLoader->OutOfMemory();
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
   } catch (const std::exception& error) {
     // Values the loaders let through that the data model cannot work with:
     // the groups stay unloaded, and the caller reads what is loaded.
     raised = error.what();
   }
-  if (!loaded) {
-    // Marked loaded above: take them out again so that the next request
-    // loads them instead of reading empty buffers.
-    FDataModel->ResultData().ForgetResultGroups(missing);
+  if (loaded) return;
+  // Marked loaded above: take them out again so that the next request
+  // loads them instead of reading empty buffers.
+  FDataModel->ResultData().ForgetResultGroups(missing);
+  if (!outOfMemory) {
     ShowDataModelStatus(raised);
+    return;
+  }
+  // Within a step change the change is refused as a whole and says so.
+  FResultReadOutOfMemory = true;
+  if (!FChangingStep) {
+    runtime::ShowErrorMessage(NotEnoughMemoryText(FDataModel->Step(), FDataModel->Phase()),
+                              TrOutput("Data model status"));
   }
 }
 

@@ -18,6 +18,8 @@
 // PrepareResultData may be called from any thread and serialises on the
 // project's own lock.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -114,6 +116,9 @@ class TOutputProjectManager : public TProjectManager {
   // a change succeeds.
   TChangeStepErrorType ChangeStep(int step, int phase) override;
   bool HoldsNoStep() const { return FHoldsNoStep; }
+  // "Not enough memory to read step %d of phase %d (needs about %d MB)":
+  // the sizes of the step's files that a reload reads, rounded up.
+  std::string NotEnoughMemoryText(int step, int phase);
   void LockUpdateOnChangeStep(bool value) { FLockUpdateOnChangeStep = value; }
   // Loads the result groups the contour types need that are not loaded
   // yet, once, for the current step. A failed load leaves them unloaded, so
@@ -258,6 +263,20 @@ class TOutputProjectManager : public TProjectManager {
   // Why the entity tree of the loaded step cannot be built; empty when it
   // can.
   std::string EntityModelFailure();
+  std::uint64_t StepFileBytes(int step, int phase);
+  // Marks the project as changing its step (or not) for its lifetime and
+  // forgets a result read's memory failure on both ends.
+  class TStepChangeScope {
+   public:
+    TStepChangeScope(TOutputProjectManager& project, bool changing);
+    ~TStepChangeScope();
+    TStepChangeScope(const TStepChangeScope&) = delete;
+    TStepChangeScope& operator=(const TStepChangeScope&) = delete;
+
+   private:
+    TOutputProjectManager& FProject;
+    bool FFormer;
+  };
   // Loads "step" of "phase" again after a refused change; with "tellViews"
   // the step events fire and the views build again on it.
   void ReturnToStep(int step, int phase, bool tellViews);
@@ -287,6 +306,12 @@ class TOutputProjectManager : public TProjectManager {
   // What the data model raised during the last reload; empty when nothing.
   std::string FReloadFailure;
   bool FHoldsNoStep = false;
+  // A step change is under way: a result read that runs out of memory
+  // refuses it (FResultReadOutOfMemory) instead of telling the user itself.
+  std::atomic<bool> FChangingStep{false};
+  std::atomic<bool> FResultReadOutOfMemory{false};
+  // The last EntityModelFailure was memory running out.
+  bool FEntityTreeOutOfMemory = false;
   TDataLoaderFactory FDataLoaderFactory;
   visualization::TResultTypeProbeModelFactory FResultTypeProbeModels;
   std::unique_ptr<visualization::TResultTypeMapper> FResultTypeMapper;

@@ -1,5 +1,6 @@
 #include "app/project_entity_states.h"
 
+#include <new>
 #include <typeinfo>
 
 #include "files/project/project_dir.h"
@@ -101,6 +102,12 @@ model::IStateEntity* TProjectStateModel::Root() {
   model::TEntity* root = nullptr;
   try {
     root = FModel.Root();
+  } catch (const std::bad_alloc&) {
+    // The tree of the last build is gone, but this step's may build when
+    // memory allows: it is asked for again.
+    Forget();
+    FBuiltRoot = nullptr;
+    throw;
   } catch (...) {
     // The tree of the last build is gone: so are its state entities.
     Forget();
@@ -115,7 +122,14 @@ model::IStateEntity* TProjectStateModel::Root() {
   if (rebuild || root != FBuiltRoot || FModel.BuildCount() != FBuiltCount) {
     FBuiltRoot = root;
     FBuiltCount = FModel.BuildCount();
-    RebuildStateEntities();
+    try {
+      RebuildStateEntities();
+    } catch (...) {
+      // Half-made state entities are none: the next question builds them.
+      Forget();
+      FBuiltRoot = nullptr;
+      throw;
+    }
   }
   return StateEntityOf(root);
 }

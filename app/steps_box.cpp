@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <new>
 
 #include "app/output_project_manager.h"
 #include "runtime/format.h"
@@ -130,9 +131,43 @@ bool TStepsBox::IsItemGrey(int index) {
 
 void TStepsBox::Choose(int index) {
   if (index < 0 || index >= static_cast<int>(FItems.size())) return;
-  FSelected = index;
-  Changed();
-  ApplySelection();
+  Guarded([&] {
+    FSelected = index;
+    Changed();
+    ApplySelection();
+  });
+}
+
+void TStepsBox::Guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    // The box's own list ran out of memory: it says so and shows the step
+    // the project stayed at. Nothing may pass on into the window's event
+    // loop.
+    ReportFailure(error);
+    try {
+      Refill();
+    } catch (const std::exception&) {
+      Clear();
+    }
+  }
+}
+
+void TStepsBox::ReportFailure(const std::exception& error) {
+  TOutputProjectManager* project = FHost.ActiveProject();
+  std::string text = error.what();
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr && project != nullptr) {
+    if (FSelected >= 0 && FSelected < static_cast<int>(FItems.size())) {
+      const TStepsBoxItem& item = FItems[FSelected];
+      const int phase = item.Step ? item.Step->Phase() : item.Phase.value_or(0);
+      const int step = item.Step ? item.Step->Step() : project->PhaseList()->DetermineLastStepOfPhase(phase);
+      text = project->NotEnoughMemoryText(step, phase);
+    } else {
+      text = project->NotEnoughMemoryText(project->GetStep(), project->GetPhase());
+    }
+  }
+  runtime::ShowErrorMessage(text, TrSteps("Data model status"));
 }
 
 void TStepsBox::ApplySelection() {
@@ -141,8 +176,15 @@ void TStepsBox::ApplySelection() {
     const int formerPhase = project->GetPhase();
     const int formerStep = project->GetStep();
     const TStepsBoxItem item = FItems[FSelected];
-    const model::TChangeStepErrorType result =
-        item.Step ? project->SetStep(item.Step->Step()) : project->SetPhase(item.Phase.value_or(0));
+    model::TChangeStepErrorType result = model::ceNone;
+    try {
+      result = item.Step ? project->SetStep(item.Step->Step()) : project->SetPhase(item.Phase.value_or(0));
+    } catch (const std::exception& error) {
+      // The project refuses what it cannot load itself; this is what came
+      // before it (the list of steps to choose from).
+      ReportFailure(error);
+      result = model::ceDataModelError;
+    }
     if (result == model::ceDataModelError && project->GetPhase() == formerPhase && project->GetStep() == formerStep) {
       // The project refused the step, said why and stayed where it was:
       // nothing to return to and no reason to close it.
@@ -199,20 +241,24 @@ void TStepsBox::HandleStepChangeError(model::TChangeStepErrorType result, TOutpu
 
 void TStepsBox::NextStep() {
   if (!FEnabled) return;
-  if (FSelected == static_cast<int>(FItems.size()) - 1) RefreshStepsForIntermediateResults();
-  // Nothing selected (the current step has no item): the first one.
-  if (FSelected < static_cast<int>(FItems.size()) - 1) {
-    ++FSelected;
-    Changed();
-    ApplySelection();
-  }
+  Guarded([&] {
+    if (FSelected == static_cast<int>(FItems.size()) - 1) RefreshStepsForIntermediateResults();
+    // Nothing selected (the current step has no item): the first one.
+    if (FSelected < static_cast<int>(FItems.size()) - 1) {
+      ++FSelected;
+      Changed();
+      ApplySelection();
+    }
+  });
 }
 
 void TStepsBox::PreviousStep() {
   if (!FEnabled || FSelected < 1) return;
-  --FSelected;
-  Changed();
-  ApplySelection();
+  Guarded([&] {
+    --FSelected;
+    Changed();
+    ApplySelection();
+  });
 }
 
 void TStepsBox::SetStepMode(bool stepMode) {
@@ -223,9 +269,11 @@ void TStepsBox::SetStepMode(bool stepMode) {
 
 void TStepsBox::SwitchMode(bool stepMode) {
   if (!FEnabled) return;
-  FStepMode = stepMode;
-  Refill();
-  if (!FStepMode) ApplySelection();
+  Guarded([&] {
+    FStepMode = stepMode;
+    Refill();
+    if (!FStepMode) ApplySelection();
+  });
 }
 
 void TStepsBox::RefreshStepsForIntermediateResults() {

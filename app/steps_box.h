@@ -9,6 +9,7 @@
 //
 // Main thread only.
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,6 +88,10 @@ class TStepsBox {
   void UpdateHint();
   void HandleStepChangeError(model::TChangeStepErrorType result, TOutputProjectManager* project, int formerPhase);
   void Changed();
+  // Runs a user's pick; what it raises is told, and the box shows the
+  // project's step again.
+  void Guarded(const std::function<void()>& action);
+  void ReportFailure(const std::exception& error);
 
   IMainWindowHost& FHost;
   std::vector<TStepsBoxItem> FItems;

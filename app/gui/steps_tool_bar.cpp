@@ -118,6 +118,15 @@ void TStepsToolBar::SetStepsLocked(bool locked) {
 void TStepsToolBar::Sync() {
   if (FSyncing) return;
   FSyncing = true;
+  // Also when a list runs out of memory half-way (the box then tells so
+  // and syncs again): the next sync and the user's picks must come through.
+  struct TSyncEnd {
+    TStepsToolBar& Bar;
+    ~TSyncEnd() {
+      Bar.FCombo->blockSignals(false);
+      Bar.FSyncing = false;
+    }
+  } syncEnd{*this};
   FCombo->blockSignals(true);
   FCombo->clear();
   QStringList texts;
@@ -146,7 +155,6 @@ void TStepsToolBar::Sync() {
   const int picture = FBox.StepMode() ? 15 : 16;
   FStepPhases->setProperty("imageIndex", picture);
   if (Images) FStepPhases->setIcon(Images(picture));
-  FSyncing = false;
 }
 
 }  // namespace vrk::app::gui

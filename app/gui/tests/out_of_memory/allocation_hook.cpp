@@ -1,0 +1,116 @@
+// The global allocation functions of this test program, replaced: every
+// request is served by malloc, and once armed, the n-th following request
+// of at least a given size raises std::bad_alloc (once), on whichever
+// thread makes it. The sanitizers' own allocation functions cannot be told
+// to fail (AddressSanitizer ends the program instead of raising), nor does
+// a limit of the address space work under them.
+#include "app/gui/tests/out_of_memory/allocation_hook.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace vrk::app::memory_testing {
+namespace {
+
+std::atomic<std::size_t> gMinimum{0};
+std::atomic<long> gCountdown{0};  // 0: not armed
+std::atomic<long> gCounted{0};
+std::atomic<long> gCountedLarge{0};
+std::atomic<int> gFailures{0};
+
+bool TakeFailure(std::size_t size) {
+  gCounted.fetch_add(1, std::memory_order_relaxed);
+  if (size >= kLargeRequest) gCountedLarge.fetch_add(1, std::memory_order_relaxed);
+  if (size < gMinimum.load(std::memory_order_relaxed)) return false;
+  long left = gCountdown.load(std::memory_order_relaxed);
+  while (left > 0) {
+    if (gCountdown.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) {
+      if (left != 1) return false;
+      gFailures.fetch_add(1, std::memory_order_relaxed);
+      return true;
+    }
+  }
+  return false;
+}
+
+void* Allocate(std::size_t size) {
+  if (TakeFailure(size)) throw std::bad_alloc();
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+  if (TakeFailure(size)) throw std::bad_alloc();
+  const auto align = static_cast<std::size_t>(alignment);
+  void* block = nullptr;
+  if (::posix_memalign(&block, align < sizeof(void*) ? sizeof(void*) : align, size == 0 ? 1 : size) == 0) return block;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void ArmAfter(long requests, std::size_t minimumSize) {
+  gMinimum.store(minimumSize);
+  gCountdown.store(requests < 1 ? 1 : requests);
+}
+
+void Disarm() {
+  gCountdown.store(0);
+  gMinimum.store(0);
+}
+
+int Failures() { return gFailures.load(); }
+long Requests() { return gCounted.load(); }
+long LargeRequests() { return gCountedLarge.load(); }
+
+}  // namespace vrk::app::memory_testing
+
+using vrk::app::memory_testing::Allocate;
+using vrk::app::memory_testing::AllocateAligned;
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  try {
+    return AllocateAligned(size, alignment);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  try {
+    return AllocateAligned(size, alignment);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free(block); }

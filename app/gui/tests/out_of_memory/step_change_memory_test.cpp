@@ -1,0 +1,256 @@
+// Memory running out in a step change of the main window's step box, and
+// in a view's result read: the allocation hook of this program fails one
+// request at a point of a table (early in the reading, half way through it,
+// among the value buffers, while the views build on the new step), on
+// footing3d opened in the real main window. Each time the program goes on,
+// one box says that memory is short and how much the step needs, and the
+// project, its step box and its view stay on the step they showed, with
+// the values of a fresh opening bit for bit; a change without the hook then
+// succeeds.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QTest>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gui/steps_tool_bar.h"
+#include "app/gui/tests/opened_main_window.h"
+#include "app/gui/tests/out_of_memory/allocation_hook.h"
+#include "app/output_project_manager.h"
+#include "results/datamodel/data_model.h"
+#include "runtime/multicast_event.h"
+
+namespace vrk::app {
+namespace {
+
+namespace fs = std::filesystem;
+using gui_testing::TOpenedMainWindow;
+
+// The bits of every element-node value of |u| and sigma'1 the project
+// gives for its step, with and without smoothing.
+std::vector<std::uint64_t> ElementNodeValues(TOutputProjectManager& project) {
+  const std::vector<model::TContourType> quantities{model::ctUtot, model::ctSigmaEffective1};
+  project.PrepareResultData(quantities);
+  results::TDataModel& data = project.Data();
+  std::vector<std::uint64_t> bits;
+  for (const model::TContourType quantity : quantities)
+    for (const bool smoothing : {false, true})
+      for (model::TSoilElem* element : data.SoilElementList())
+        for (model::TNode* node : element->Nodes())
+          bits.push_back(std::bit_cast<std::uint64_t>(
+              data.GetSoilNodeContourTypeData(quantity, element, node, 0, -1.0, smoothing)));
+  return bits;
+}
+
+std::size_t Differing(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  return differing;
+}
+
+// What the project was told of its step; arms the hook when told, for the
+// cases that fail in the views' rebuild.
+class TStepChangedMark {
+ public:
+  explicit TStepChangedMark(TOutputProjectManager& project) {
+    runtime::TMulticastEventManager::Register(this);
+    project.OnStepChanged().AddHandler(TStepChangedEvent::Bind<&TStepChangedMark::Changed>(this));
+  }
+  ~TStepChangedMark() { runtime::TMulticastEventManager::Unregister(this); }
+  TStepChangedMark(const TStepChangedMark&) = delete;
+  TStepChangedMark& operator=(const TStepChangedMark&) = delete;
+
+  void Changed(model::TModel*, int, int) {
+    RequestsWhenTold = memory_testing::Requests();
+    if (ArmWhenTold > 0) memory_testing::ArmAfter(ArmWhenTold);
+    ArmWhenTold = 0;
+  }
+
+  long RequestsWhenTold = 0;
+  long ArmWhenTold = 0;
+};
+
+// The size of the files a change to "step" of "phase" reads, in whole MB.
+long StepMegabytes(const TOpenedMainWindow& opened, int step, int phase) {
+  char step3[8];
+  std::snprintf(step3, sizeof step3, "%03d", step);
+  char phase2[8];
+  std::snprintf(phase2, sizeof phase2, "%02d", phase);
+  std::uintmax_t bytes = 0;
+  for (const std::string& name : {std::string("data.") + step3, std::string("data.e") + phase2,
+                                  std::string("data.l") + phase2, std::string("data.w") + phase2})
+    bytes += fs::file_size(opened.Footing.Data(name));
+  return static_cast<long>((bytes + (1U << 20) - 1) >> 20);
+}
+
+class StepChangeOutOfMemory : public ::testing::Test {
+ protected:
+  StepChangeOutOfMemory() : Opened(files::pt3D, "footing3d", "footing3d.v3d") {}
+  ~StepChangeOutOfMemory() override { memory_testing::Disarm(); }
+
+  // The user picks "step" in the step box, switched to list steps; "arm"
+  // runs right before the pick is handled.
+  void Choose(int step, const std::function<void()>& arm = {}) {
+    Opened.Window->StepsToolBar()->Box().SwitchMode(true);
+    const std::vector<TStepsBoxItem>& items = Opened.Window->StepsToolBar()->Box().Items();
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+      if (items[i].Step && items[i].Step->Step() == step) index = i;
+    ASSERT_GE(index, 0) << "the step box lists no step " << step;
+    QComboBox* combo = Opened.Window->StepsToolBar()->StepsCombo();
+    combo->setCurrentIndex(index);
+    if (arm) arm();
+    emit combo->activated(index);
+  }
+  std::string Boxes() const {
+    std::string texts;
+    for (const auto& entry : Opened.Footing.Boxes.Entries()) texts += entry.Caption + ": " + entry.Text + "\n";
+    return texts;
+  }
+
+  TOpenedMainWindow Opened;
+};
+
+TEST_F(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShowsIt) {
+  ASSERT_TRUE(Opened.Open());
+  QTest::qWait(200);
+  ASSERT_EQ(Opened.Window->ProjectCount(), 1);
+  TOutputProjectManager& project = *Opened.Window->Project(0);
+  ASSERT_EQ(project.GetStep(), 4);
+  ASSERT_EQ(project.GetPhase(), 2);
+  const int phaseOfStep3 = project.PhaseList()->GetPhaseOfStep(3)->ID();
+  Opened.Window->StepsToolBar()->Box().SwitchMode(true);
+  QComboBox* combo = Opened.Window->StepsToolBar()->StepsCombo();
+  const QString shownText = combo->currentText();
+  const std::vector<std::uint64_t> shownValues = ElementNodeValues(project);
+  const QImage shownPicture = Opened.ViewPicture();
+  ASSERT_FALSE(shownPicture.isNull());
+
+  // A change to step 3 and back that succeeds: how many requests the
+  // reading makes (until the step is told), how many of them are value
+  // buffers, and how many the views' rebuild makes after it.
+  TStepChangedMark mark(project);
+  long start = memory_testing::Requests();
+  long startLarge = memory_testing::LargeRequests();
+  long largeWhenTold = 0;
+  Choose(3);
+  ASSERT_EQ(project.GetStep(), 3);
+  const long reading = mark.RequestsWhenTold - start;
+  const long rebuild = memory_testing::Requests() - mark.RequestsWhenTold;
+  largeWhenTold = memory_testing::LargeRequests() - startLarge;
+  QTest::qWait(100);
+  Choose(4);
+  QTest::qWait(100);
+  ASSERT_EQ(project.GetStep(), 4);
+  ASSERT_GT(reading, 100);
+  ASSERT_GT(rebuild, 10);
+  ASSERT_GT(largeWhenTold, 2) << "no value buffers of 64 KiB or more in the reading";
+  EXPECT_EQ(Differing(ElementNodeValues(project), shownValues), 0U) << "after a change there and back";
+  Opened.Footing.Boxes.Clear();
+
+  const std::string expected = "Not enough memory to read step 3 of phase " + std::to_string(phaseOfStep3) +
+                               " (needs about " + std::to_string(StepMegabytes(Opened, 3, phaseOfStep3)) + " MB)";
+  struct TCase {
+    const char* Name;
+    long Requests;
+    std::size_t MinimumSize;
+    long WhenTold;  // > 0: armed when the step is told, for this request
+  };
+  const std::vector<TCase> cases = {
+      {"the first request", 1, 0, 0},
+      {"a tenth into the reading", reading / 10, 0, 0},
+      {"half way through the reading", reading / 2, 0, 0},
+      {"late in the reading", reading * 9 / 10, 0, 0},
+      {"the first value buffer", 1, memory_testing::kLargeRequest, 0},
+      {"a value buffer half way", (largeWhenTold + 1) / 2, memory_testing::kLargeRequest, 0},
+      {"early in the views' rebuild", 0, 0, 2},
+      {"half way through the views' rebuild", 0, 0, rebuild / 2},
+      {"late in the views' rebuild", 0, 0, rebuild * 9 / 10},
+  };
+  for (const TCase& failing : cases) {
+    SCOPED_TRACE(failing.Name);
+    Opened.Footing.Boxes.Clear();
+    const int failures = memory_testing::Failures();
+    Choose(3, [&] {
+      if (failing.WhenTold > 0)
+        mark.ArmWhenTold = failing.WhenTold;
+      else
+        memory_testing::ArmAfter(failing.Requests, failing.MinimumSize);
+    });
+    memory_testing::Disarm();
+    mark.ArmWhenTold = 0;
+    QTest::qWait(100);
+    ASSERT_EQ(memory_testing::Failures(), failures + 1) << "the hook failed no request";
+
+    ASSERT_EQ(Opened.Window->ProjectCount(), 1) << Boxes();
+    ASSERT_EQ(Opened.Footing.Boxes.Entries().size(), 1U) << Boxes();
+    EXPECT_EQ(Opened.Footing.Boxes.Entries()[0].Text, expected);
+    EXPECT_EQ(Opened.Footing.Boxes.Entries()[0].Caption, "Data model status");
+    EXPECT_FALSE(project.HoldsNoStep());
+    EXPECT_EQ(project.GetStep(), 4);
+    EXPECT_EQ(project.GetPhase(), 2);
+    EXPECT_EQ(project.Data().Step(), 4);
+    EXPECT_EQ(project.Data().Phase(), 2);
+    EXPECT_EQ(combo->currentText(), shownText);
+    EXPECT_EQ(Opened.ViewPicture(), shownPicture) << "the view does not show its step as before";
+    EXPECT_EQ(Differing(ElementNodeValues(project), shownValues), 0U) << "of " << shownValues.size() << " values";
+  }
+
+  // Without the hook the change goes through, to the values of step 3 as a
+  // fresh opening reads them.
+  Opened.Footing.Boxes.Clear();
+  Choose(3);
+  QTest::qWait(100);
+  EXPECT_TRUE(Opened.Footing.Boxes.Entries().empty()) << Boxes();
+  ASSERT_EQ(project.GetStep(), 3);
+  EXPECT_NE(combo->currentText(), shownText);
+  const std::unique_ptr<TOutputProjectManager> fresh = Opened.Footing.Open(project.GetCallType(), 3);
+  ASSERT_EQ(fresh->GetStep(), 3);
+  EXPECT_EQ(Differing(ElementNodeValues(project), ElementNodeValues(*fresh)), 0U);
+}
+
+TEST_F(StepChangeOutOfMemory, AResultReadThatRunsOutOfMemoryIsToldAndTriedAgainByTheNextRequest) {
+  ASSERT_TRUE(Opened.Open());
+  QTest::qWait(200);
+  TOutputProjectManager& project = *Opened.Window->Project(0);
+  const int step = project.GetStep();
+  const int phase = project.GetPhase();
+  const results::TResultGroupSet loaded = project.Data().LoadedResultGroups();
+  Opened.Footing.Boxes.Clear();
+  // A quantity no view asked for yet, read with its first value buffer
+  // failing, then with a request half way.
+  for (const long requests : {1L, 40L}) {
+    SCOPED_TRACE(requests);
+    const int failures = memory_testing::Failures();
+    memory_testing::ArmAfter(requests, requests == 1 ? memory_testing::kLargeRequest : 0);
+    const std::vector<model::TContourType> stresses{model::ctSigmaEffective1};
+    project.PrepareResultData(stresses);
+    memory_testing::Disarm();
+    ASSERT_EQ(memory_testing::Failures(), failures + 1);
+    ASSERT_EQ(Opened.Footing.Boxes.Entries().size(), 1U) << Boxes();
+    EXPECT_EQ(Opened.Footing.Boxes.Entries()[0].Text, "Not enough memory to read step " + std::to_string(step) +
+                                                          " of phase " + std::to_string(phase) + " (needs about " +
+                                                          std::to_string(StepMegabytes(Opened, step, phase)) + " MB)");
+    EXPECT_TRUE(project.Data().LoadedResultGroups() == loaded);
+    EXPECT_EQ(project.GetStep(), step);
+    Opened.Footing.Boxes.Clear();
+  }
+  const std::unique_ptr<TOutputProjectManager> fresh = Opened.Footing.Open(project.GetCallType(), step);
+  EXPECT_EQ(Differing(ElementNodeValues(project), ElementNodeValues(*fresh)), 0U);
+  EXPECT_TRUE(Opened.Footing.Boxes.Entries().empty()) << Boxes();
+}
+
+}  // namespace
+}  // namespace vrk::app
