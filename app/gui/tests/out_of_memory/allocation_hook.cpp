@@ -1,13 +1,18 @@
 // The global allocation functions of this test program, replaced: every
 // request is served by malloc, and once armed, the n-th following request
 // of at least a given size raises std::bad_alloc (once), on whichever
-// thread makes it. The sanitizers' own allocation functions cannot be told
+// thread makes it, unless Qt's own code makes it: Qt is not made to
+// carry exceptions through its code (what it holds there leaks), and the
+// program never asks it to. The sanitizers' own allocation functions cannot be told
 // to fail (AddressSanitizer ends the program instead of raising), nor does
 // a limit of the address space work under them.
 #include "app/gui/tests/out_of_memory/allocation_hook.h"
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace vrk::app::memory_testing {
@@ -19,7 +24,14 @@ std::atomic<long> gCounted{0};
 std::atomic<long> gCountedLarge{0};
 std::atomic<int> gFailures{0};
 
-bool TakeFailure(std::size_t size) {
+bool MadeByQt(const void* caller) {
+  Dl_info info;
+  return caller != nullptr && ::dladdr(caller, &info) != 0 && info.dli_fname != nullptr &&
+         std::strstr(info.dli_fname, "libQt6") != nullptr;
+}
+
+bool TakeFailure(std::size_t size, const void* caller) {
+  if (MadeByQt(caller)) return false;
   gCounted.fetch_add(1, std::memory_order_relaxed);
   if (size >= kLargeRequest) gCountedLarge.fetch_add(1, std::memory_order_relaxed);
   if (size < gMinimum.load(std::memory_order_relaxed)) return false;
@@ -34,14 +46,14 @@ bool TakeFailure(std::size_t size) {
   return false;
 }
 
-void* Allocate(std::size_t size) {
-  if (TakeFailure(size)) throw std::bad_alloc();
+void* Allocate(std::size_t size, const void* caller) {
+  if (TakeFailure(size, caller)) throw std::bad_alloc();
   if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
   throw std::bad_alloc();
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-  if (TakeFailure(size)) throw std::bad_alloc();
+void* AllocateAligned(std::size_t size, std::align_val_t alignment, const void* caller) {
+  if (TakeFailure(size, caller)) throw std::bad_alloc();
   const auto align = static_cast<std::size_t>(alignment);
   void* block = nullptr;
   if (::posix_memalign(&block, align < sizeof(void*) ? sizeof(void*) : align, size == 0 ? 1 : size) == 0) return block;
@@ -69,34 +81,38 @@ long LargeRequests() { return gCountedLarge.load(); }
 using vrk::app::memory_testing::Allocate;
 using vrk::app::memory_testing::AllocateAligned;
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) { return Allocate(size, __builtin_return_address(0)); }
+void* operator new[](std::size_t size) { return Allocate(size, __builtin_return_address(0)); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   try {
-    return Allocate(size);
+    return Allocate(size, __builtin_return_address(0));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   try {
-    return Allocate(size);
+    return Allocate(size, __builtin_return_address(0));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return AllocateAligned(size, alignment, __builtin_return_address(0));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return AllocateAligned(size, alignment, __builtin_return_address(0));
+}
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
   try {
-    return AllocateAligned(size, alignment);
+    return AllocateAligned(size, alignment, __builtin_return_address(0));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
   try {
-    return AllocateAligned(size, alignment);
+    return AllocateAligned(size, alignment, __builtin_return_address(0));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
