@@ -1,5 +1,6 @@
 #include "files/project/project_dir.h"
 
+#include <dirent.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -65,9 +66,20 @@ std::string NumberedExtension(std::string_view extension, int number) {
 std::string FindIgnoringCase(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
   const fs::path wanted(path);
-  std::error_code error;
-  for (fs::directory_iterator it(wanted.parent_path(), error), end; !error && it != end; it.increment(error))
-    if (runtime::SameText(it->path().filename().string(), wanted.filename().string())) return it->path().string();
+  // Listed with the C library: the standard library's directory iterator
+  // ends the program when memory runs out in it (its steps may not raise).
+  DIR* folder = ::opendir(wanted.parent_path().c_str());
+  if (folder == nullptr) return path;
+  struct TFolderClose {
+    DIR* Folder;
+    ~TFolderClose() { ::closedir(Folder); }
+  } close{folder};
+  const std::string name = wanted.filename().string();
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view found(entry->d_name);
+    if (found != "." && found != ".." && runtime::SameText(found, name))
+      return (wanted.parent_path() / entry->d_name).string();
+  }
   return path;
 }
 
