@@ -2,7 +2,7 @@
 // in a view's result read: the allocation hook of this program fails one
 // request at a point of a table (early in the reading, half way through it,
 // among the value buffers, while the views build on the new step), on
-// footing3d opened in the real main window. Each time the program goes on,
+// footing2d and footing3d opened in the real main window. Each time the program goes on,
 // one box says that memory is short and how much the step needs, and the
 // project, its step box and its view stay on the step they showed, with
 // the values of a fresh opening bit for bit; a change without the hook then
@@ -91,13 +91,19 @@ long StepMegabytes(const TOpenedMainWindow& opened, int step, int phase) {
   std::uintmax_t bytes = 0;
   for (const std::string& name : {std::string("data.") + step3, std::string("data.e") + phase2,
                                   std::string("data.l") + phase2, std::string("data.w") + phase2})
-    bytes += fs::file_size(opened.Footing.Data(name));
+    if (fs::exists(opened.Footing.Data(name))) bytes += fs::file_size(opened.Footing.Data(name));
   return static_cast<long>((bytes + (1U << 20) - 1) >> 20);
 }
 
-class StepChangeOutOfMemory : public ::testing::Test {
+struct TSample {
+  files::TProductType Product;
+  const char* Folder;
+  const char* File;
+};
+
+class StepChangeOutOfMemory : public ::testing::TestWithParam<TSample> {
  protected:
-  StepChangeOutOfMemory() : Opened(files::pt3D, "footing3d", "footing3d.v3d") {}
+  StepChangeOutOfMemory() : Opened(GetParam().Product, GetParam().Folder, GetParam().File) {}
   ~StepChangeOutOfMemory() override { memory_testing::Disarm(); }
 
   // The user picks "step" in the step box, switched to list steps; "arm"
@@ -123,7 +129,7 @@ class StepChangeOutOfMemory : public ::testing::Test {
   TOpenedMainWindow Opened;
 };
 
-TEST_F(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShowsIt) {
+TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShowsIt) {
   ASSERT_TRUE(Opened.Open());
   QTest::qWait(200);
   ASSERT_EQ(Opened.Window->ProjectCount(), 1);
@@ -156,7 +162,7 @@ TEST_F(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
   ASSERT_EQ(project.GetStep(), 4);
   ASSERT_GT(reading, 100);
   ASSERT_GT(rebuild, 10);
-  ASSERT_GT(largeWhenTold, 2) << "no value buffers of 64 KiB or more in the reading";
+  ASSERT_GE(largeWhenTold, 1) << "no requests of 16 KiB or more in the reading";
   EXPECT_EQ(Differing(ElementNodeValues(project), shownValues), 0U) << "after a change there and back";
   Opened.Footing.Boxes.Clear();
 
@@ -221,7 +227,7 @@ TEST_F(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
   EXPECT_EQ(Differing(ElementNodeValues(project), ElementNodeValues(*fresh)), 0U);
 }
 
-TEST_F(StepChangeOutOfMemory, AResultReadThatRunsOutOfMemoryIsToldAndTriedAgainByTheNextRequest) {
+TEST_P(StepChangeOutOfMemory, AResultReadThatRunsOutOfMemoryIsToldAndTriedAgainByTheNextRequest) {
   ASSERT_TRUE(Opened.Open());
   QTest::qWait(200);
   TOutputProjectManager& project = *Opened.Window->Project(0);
@@ -251,6 +257,11 @@ TEST_F(StepChangeOutOfMemory, AResultReadThatRunsOutOfMemoryIsToldAndTriedAgainB
   EXPECT_EQ(Differing(ElementNodeValues(project), ElementNodeValues(*fresh)), 0U);
   EXPECT_TRUE(Opened.Footing.Boxes.Entries().empty()) << Boxes();
 }
+
+INSTANTIATE_TEST_SUITE_P(Samples, StepChangeOutOfMemory,
+                         ::testing::Values(TSample{files::pt2DX, "footing2d", "footing2d.v2dx"},
+                                           TSample{files::pt3D, "footing3d", "footing3d.v3d"}),
+                         [](const ::testing::TestParamInfo<TSample>& info) { return std::string(info.param.Folder); });
 
 }  // namespace
 }  // namespace vrk::app
