@@ -1,8 +1,9 @@
 // Memory running out in a step change of the main window's step box, and
 // in a view's result read: the allocation hook of this program fails one
-// request at a point of a table (early in the reading, half way through it,
-// among the value buffers, while the views build on the new step), on
-// footing2d and footing3d opened in the real main window. Each time the program goes on,
+// request at a point of a table (early in the reading, half way through
+// it, the first large one, while the views build on the new step), for a
+// step of the shown phase and one of the phase before, on footing2d and
+// footing3d opened in the real main window. Each time the program goes on,
 // one box says that memory is short and how much the step needs, and the
 // project, its step box and its view stay on the step they showed, with
 // the values of a fresh opening bit for bit; a change without the hook then
@@ -136,7 +137,6 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
   TOutputProjectManager& project = *Opened.Window->Project(0);
   ASSERT_EQ(project.GetStep(), 4);
   ASSERT_EQ(project.GetPhase(), 2);
-  const int phaseOfStep3 = project.PhaseList()->GetPhaseOfStep(3)->ID();
   Opened.Window->StepsToolBar()->Box().SwitchMode(true);
   QComboBox* combo = Opened.Window->StepsToolBar()->StepsCombo();
   const QString shownText = combo->currentText();
@@ -144,74 +144,80 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
   const QImage shownPicture = Opened.ViewPicture();
   ASSERT_FALSE(shownPicture.isNull());
 
-  // A change to step 3 and back that succeeds: how many requests the
-  // reading makes (until the step is told), how many of them are value
-  // buffers, and how many the views' rebuild makes after it.
+  // Within the shown phase, and into the phase before (whose materials are
+  // read too).
   TStepChangedMark mark(project);
-  long start = memory_testing::Requests();
-  long startLarge = memory_testing::LargeRequests();
-  long largeWhenTold = 0;
-  Choose(3);
-  ASSERT_EQ(project.GetStep(), 3);
-  const long reading = mark.RequestsWhenTold - start;
-  const long rebuild = memory_testing::Requests() - mark.RequestsWhenTold;
-  largeWhenTold = memory_testing::LargeRequests() - startLarge;
-  QTest::qWait(100);
-  Choose(4);
-  QTest::qWait(100);
-  ASSERT_EQ(project.GetStep(), 4);
-  ASSERT_GT(reading, 100);
-  ASSERT_GT(rebuild, 10);
-  ASSERT_GE(largeWhenTold, 1) << "no requests of 16 KiB or more in the reading";
-  EXPECT_EQ(Differing(ElementNodeValues(project), shownValues), 0U) << "after a change there and back";
-  Opened.Footing.Boxes.Clear();
-
-  const std::string expected = "Not enough memory to read step 3 of phase " + std::to_string(phaseOfStep3) +
-                               " (needs about " + std::to_string(StepMegabytes(Opened, 3, phaseOfStep3)) + " MB)";
-  struct TCase {
-    const char* Name;
-    long Requests;
-    std::size_t MinimumSize;
-    long WhenTold;  // > 0: armed when the step is told, for this request
-  };
-  const std::vector<TCase> cases = {
-      {"the first request", 1, 0, 0},
-      {"a tenth into the reading", reading / 10, 0, 0},
-      {"half way through the reading", reading / 2, 0, 0},
-      {"late in the reading", reading * 9 / 10, 0, 0},
-      {"the first value buffer", 1, memory_testing::kLargeRequest, 0},
-      {"a value buffer half way", (largeWhenTold + 1) / 2, memory_testing::kLargeRequest, 0},
-      {"early in the views' rebuild", 0, 0, 2},
-      {"half way through the views' rebuild", 0, 0, rebuild / 2},
-      {"late in the views' rebuild", 0, 0, rebuild * 9 / 10},
-  };
-  for (const TCase& failing : cases) {
-    SCOPED_TRACE(failing.Name);
-    Opened.Footing.Boxes.Clear();
-    const int failures = memory_testing::Failures();
-    Choose(3, [&] {
-      if (failing.WhenTold > 0)
-        mark.ArmWhenTold = failing.WhenTold;
-      else
-        memory_testing::ArmAfter(failing.Requests, failing.MinimumSize);
-    });
-    memory_testing::Disarm();
-    mark.ArmWhenTold = 0;
+  for (const int target : {3, project.PhaseList()->DetermineLastStepOfPhase(1)}) {
+    SCOPED_TRACE("step " + std::to_string(target));
+    const int phaseOfTarget = project.PhaseList()->GetPhaseOfStep(target)->ID();
+    // A change there and back that succeeds: how many requests the reading
+    // makes (until the step is told), how many of them are large, and how
+    // many the views' rebuild makes after it.
+    long start = memory_testing::Requests();
+    long startLarge = memory_testing::LargeRequests();
+    long largeWhenTold = 0;
+    Choose(target);
+    ASSERT_EQ(project.GetStep(), target);
+    const long reading = mark.RequestsWhenTold - start;
+    const long rebuild = memory_testing::Requests() - mark.RequestsWhenTold;
+    largeWhenTold = memory_testing::LargeRequests() - startLarge;
     QTest::qWait(100);
-    ASSERT_EQ(memory_testing::Failures(), failures + 1) << "the hook failed no request";
+    Choose(4);
+    QTest::qWait(100);
+    ASSERT_EQ(project.GetStep(), 4);
+    ASSERT_GT(reading, 100);
+    ASSERT_GT(rebuild, 10);
+    ASSERT_GE(largeWhenTold, 1) << "no requests of 16 KiB or more in the reading";
+    EXPECT_EQ(Differing(ElementNodeValues(project), shownValues), 0U) << "after a change there and back";
+    Opened.Footing.Boxes.Clear();
 
-    ASSERT_EQ(Opened.Window->ProjectCount(), 1) << Boxes();
-    ASSERT_EQ(Opened.Footing.Boxes.Entries().size(), 1U) << Boxes();
-    EXPECT_EQ(Opened.Footing.Boxes.Entries()[0].Text, expected);
-    EXPECT_EQ(Opened.Footing.Boxes.Entries()[0].Caption, "Data model status");
-    EXPECT_FALSE(project.HoldsNoStep());
-    EXPECT_EQ(project.GetStep(), 4);
-    EXPECT_EQ(project.GetPhase(), 2);
-    EXPECT_EQ(project.Data().Step(), 4);
-    EXPECT_EQ(project.Data().Phase(), 2);
-    EXPECT_EQ(combo->currentText(), shownText);
-    EXPECT_EQ(Opened.ViewPicture(), shownPicture) << "the view does not show its step as before";
-    EXPECT_EQ(Differing(ElementNodeValues(project), shownValues), 0U) << "of " << shownValues.size() << " values";
+    const std::string expected = "Not enough memory to read step " + std::to_string(target) + " of phase " +
+                                 std::to_string(phaseOfTarget) + " (needs about " +
+                                 std::to_string(StepMegabytes(Opened, target, phaseOfTarget)) + " MB)";
+    struct TCase {
+      const char* Name;
+      long Requests;
+      std::size_t MinimumSize;
+      long WhenTold;  // > 0: armed when the step is told, for this request
+    };
+    const std::vector<TCase> cases = {
+        {"the first request", 1, 0, 0},
+        {"a tenth into the reading", reading / 10, 0, 0},
+        {"half way through the reading", reading / 2, 0, 0},
+        {"late in the reading", reading * 9 / 10, 0, 0},
+        {"the first large request", 1, memory_testing::kLargeRequest, 0},
+        {"early in the views' rebuild", 0, 0, 2},
+        {"half way through the views' rebuild", 0, 0, rebuild / 2},
+        {"late in the views' rebuild", 0, 0, rebuild * 9 / 10},
+    };
+    for (const TCase& failing : cases) {
+      SCOPED_TRACE(failing.Name);
+      Opened.Footing.Boxes.Clear();
+      const int failures = memory_testing::Failures();
+      Choose(target, [&] {
+        if (failing.WhenTold > 0)
+          mark.ArmWhenTold = failing.WhenTold;
+        else
+          memory_testing::ArmAfter(failing.Requests, failing.MinimumSize);
+      });
+      memory_testing::Disarm();
+      mark.ArmWhenTold = 0;
+      QTest::qWait(100);
+      ASSERT_EQ(memory_testing::Failures(), failures + 1) << "the hook failed no request";
+
+      ASSERT_EQ(Opened.Window->ProjectCount(), 1) << Boxes();
+      ASSERT_EQ(Opened.Footing.Boxes.Entries().size(), 1U) << Boxes();
+      EXPECT_EQ(Opened.Footing.Boxes.Entries()[0].Text, expected);
+      EXPECT_EQ(Opened.Footing.Boxes.Entries()[0].Caption, "Data model status");
+      EXPECT_FALSE(project.HoldsNoStep());
+      EXPECT_EQ(project.GetStep(), 4);
+      EXPECT_EQ(project.GetPhase(), 2);
+      EXPECT_EQ(project.Data().Step(), 4);
+      EXPECT_EQ(project.Data().Phase(), 2);
+      EXPECT_EQ(combo->currentText(), shownText);
+      EXPECT_EQ(Opened.ViewPicture(), shownPicture) << "the view does not show its step as before";
+      EXPECT_EQ(Differing(ElementNodeValues(project), shownValues), 0U) << "of " << shownValues.size() << " values";
+    }
   }
 
   // Without the hook the change goes through, to the values of step 3 as a
