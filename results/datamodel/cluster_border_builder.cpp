@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "geometry/point.h"
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
 #include "model/mesh/soil_element.h"
+#include "runtime/claimed_block_loop.h"
 
 namespace vrk::results {
 
@@ -21,6 +23,8 @@ constexpr int kLastSide = model::esSoil_TSide_4;    // 12
 constexpr int kMaxWalk = 100;
 constexpr double kHardAngle = 1.0471975511965976;    // 60 degrees
 constexpr double kSoftAngle = 0.017453292519943295;  // 1 degree
+// Elements per block of the parallel pass.
+constexpr int kElementsPerBlock = 4096;
 
 const model::TVrkMaterial* MaterialOf(const TSoilElem& element) {
   return element.Cluster() == nullptr ? nullptr : element.Cluster()->Material();
@@ -78,20 +82,53 @@ bool FindNeighbourFace(const TSoilElem& element, int side, std::int32_t p1, std:
 
 }  // namespace
 
+// The pieces one block of elements found, in the order its elements and
+// their sides give them.
+struct TClusterBorderBuilder3D::TPieces {
+  struct TPiece {
+    std::int32_t P1 = 0;
+    std::int32_t P2 = 0;
+    bool Hard = false;
+    TVrkPointRec Normal1;
+    TVrkPointRec Normal2;
+  };
+  std::vector<TPiece> Items;
+};
+
+// The faces are found on every core, each block of elements by itself; the
+// sets are then filled block after block, in the order of the elements, so
+// that the border is the same however the blocks were shared out (the sets'
+// order included).
 void TClusterBorderBuilder3D::Execute() {
   FBorder.Clear();
-  for (const TSoilElem* element : FSoilElements) {
-    if (element == nullptr || element->IsFiltered() || !element->IsActive()) continue;
-    for (int side = kFirstSide; side <= kLastSide; ++side) {
-      if (!element->SupportsSideType(side)) continue;
-      const TSoilElem* across = Across(*element, side);
-      if (across != nullptr && across->IsActive() && MaterialOf(*across) == MaterialOf(*element)) continue;
-      ProcessFace(*element, side);
+  const int count = FSoilElements.Count();
+  if (count <= 0) return;
+  const auto items = FSoilElements.begin();
+  const int blocks = (count - 1) / kElementsPerBlock + 1;
+  std::vector<TPieces> found(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Cluster border", blocks, [&](int block) {
+    TPieces& pieces = found[static_cast<std::size_t>(block)];
+    const int last = std::min(count, (block + 1) * kElementsPerBlock);
+    for (int i = block * kElementsPerBlock; i < last; ++i) {
+      const TSoilElem* element = items[i];
+      if (element == nullptr || element->IsFiltered() || !element->IsActive()) continue;
+      for (int side = kFirstSide; side <= kLastSide; ++side) {
+        if (!element->SupportsSideType(side)) continue;
+        const TSoilElem* across = Across(*element, side);
+        if (across != nullptr && across->IsActive() && MaterialOf(*across) == MaterialOf(*element)) continue;
+        ProcessFace(*element, side, pieces);
+      }
     }
-  }
+  });
+  for (const TPieces& pieces : found)
+    for (const TPieces::TPiece& piece : pieces.Items)
+      if (piece.Hard)
+        FBorder.AddHardLine(piece.P1, piece.P2);
+      else
+        FBorder.AddSoftLine(piece.P1, piece.P2, piece.Normal1, piece.Normal2);
 }
 
-void TClusterBorderBuilder3D::ProcessFace(const TSoilElem& element, int side) {
+void TClusterBorderBuilder3D::ProcessFace(const TSoilElem& element, int side, TPieces& pieces) const {
   const model::TShapeData& shape = SideShape(element, side);
   static constexpr std::array<std::array<int, 3>, 3> kTriangleEdges{{{0, 1, 3}, {1, 2, 4}, {2, 0, 5}}};
   static constexpr std::array<std::array<int, 3>, 4> kQuadEdges{{{0, 1, 4}, {1, 2, 5}, {2, 3, 6}, {3, 0, 7}}};
@@ -120,9 +157,9 @@ void TClusterBorderBuilder3D::ProcessFace(const TSoilElem& element, int side) {
     if (!hard && angle <= kSoftAngle) continue;
     const auto add = [&](std::int32_t a, std::int32_t b) {
       if (hard)
-        FBorder.AddHardLine(a, b);
+        pieces.Items.push_back({a, b, true, {}, {}});
       else
-        FBorder.AddSoftLine(a, b, n1, n2);
+        pieces.Items.push_back({a, b, false, n1, n2});
     };
     if (element.IsCurved()) {
       add(p1, m);

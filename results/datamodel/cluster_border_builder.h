@@ -8,7 +8,7 @@
 // A curved element's edge is stored as two pieces through its middle node.
 //
 // Reads the model's soil elements (which must outlive the builder) and
-// writes the border it is given.
+// writes the border it is given. The elements are read on every core.
 
 #include "model/phases/boundary_conditions.h"
 
@@ -24,11 +24,12 @@ class TClusterBorderBuilder3D {
   TClusterBorderBuilder3D(const model::TSoilElemList& soilElements, model::TClusterBorder3D& border)
       : FSoilElements(soilElements), FBorder(border) {}
 
-  // Empties the border and fills it.
+  // Empties the border and fills it (the faces found on every core).
   void Execute();
 
  private:
-  void ProcessFace(const model::TSoilElem& element, int side);
+  struct TPieces;
+  void ProcessFace(const model::TSoilElem& element, int side, TPieces& pieces) const;
 
   const model::TSoilElemList& FSoilElements;
   model::TClusterBorder3D& FBorder;

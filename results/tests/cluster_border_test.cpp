@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "model/mesh/cluster.h"
 #include "model/structures/soil_structure_link.h"
 #include "results/datamodel/data_model.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "results/tests/buffer_test_mesh.h"
+#include "runtime/claimed_block_loop.h"
 
 namespace vrk::results::cluster_border_test {
 
@@ -138,6 +141,51 @@ TEST(ClusterBorderCellTest, AMildFoldIsASoftLine) {
     EXPECT_GT(angle, 1 * M_PI / 180);
     EXPECT_LT(angle, 60 * M_PI / 180);
   }
+}
+
+// A mesh of several blocks of elements, with a wavy top (soft lines) and
+// columns of two materials (hard lines inside): the border found on every
+// core is the one found element by element on one thread, in the sets'
+// order too, so that the drawn pipes come in the same order.
+TEST(ClusterBorderCellTest, TheBorderOfEveryCoreIsTheBorderOfOne) {
+  TDataModel model(nullptr, nullptr);
+  testing::TTestMesh mesh(&model.Nodes(), &model.StressPoints(), &model.SoilElementList());
+  mesh.BuildTetrahedra(16, 16, 8, 1.0, {0, 0, 0});
+  ASSERT_GE(model.SoilElementList().Count(), 3 * 4096);
+  for (model::TNode& node : model.Nodes()) {
+    const TVrkPointRec p = node.Coord();
+    if (std::abs(p.Z - 8) < 1e-9) node.SetCoord({p.X, p.Y, 8 + 0.05 * std::sin(p.X) * std::cos(0.7 * p.Y)});
+  }
+  for (model::TSoilElem* element : model.SoilElementList()) {
+    const TVrkPointRec c = element->GetCenterPoint();
+    element->SetCluster(mesh.Cluster((static_cast<int>(c.X / 4) + static_cast<int>(c.Y / 4)) % 2 + 1));
+  }
+  model::TClusterList clusters;
+  model::TStructureList structures;
+  model::TSoilStructureLink link;
+  TSoilSideLinker(clusters, model.SoilElementList(), structures, link).Build(false);
+  model::TClusterBorder3D parallel, serial;
+  TClusterBorderBuilder3D(model.SoilElementList(), parallel).Execute();
+  {
+    const runtime::TInlineClaimedBlocks oneThread;
+    TClusterBorderBuilder3D(model.SoilElementList(), serial).Execute();
+  }
+  ASSERT_FALSE(serial.SoftLines().empty());
+  ASSERT_FALSE(serial.HardLines().empty());
+  const auto hard = [](const model::TClusterBorder3D& border) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> pieces;
+    for (const model::THardLinePiece& piece : border.HardLines()) pieces.emplace_back(piece.P1, piece.P2);
+    return pieces;
+  };
+  const auto soft = [](const model::TClusterBorder3D& border) {
+    std::vector<std::tuple<std::int32_t, std::int32_t, double, double, double, double, double, double>> pieces;
+    for (const model::TSoftLinePiece& piece : border.SoftLines())
+      pieces.emplace_back(piece.P1, piece.P2, piece.Normal1.X, piece.Normal1.Y, piece.Normal1.Z, piece.Normal2.X,
+                          piece.Normal2.Y, piece.Normal2.Z);
+    return pieces;
+  };
+  EXPECT_EQ(hard(parallel), hard(serial));
+  EXPECT_EQ(soft(parallel), soft(serial));
 }
 
 }  // namespace vrk::results::cluster_border_test
