@@ -50,6 +50,25 @@ void PrefetchSoilElem(const model::TSoilElem* soilElem) {
   __builtin_prefetch(bytes + 127);
 }
 
+// A pass that finds the list positions of the neighbours reads the ID of
+// each neighbour object, which is nowhere near the element itself: each
+// read would wait for memory on its own. So the neighbours of an element a
+// few places ahead (its object asked for early already) are asked for too.
+constexpr int kNeighbourReadAhead = 8;
+
+void PrefetchNeighbours(const model::TSoilElem* soilElem, std::span<const model::TModelComponentType> sides) {
+  if (soilElem == nullptr) return;
+  const model::TModelComponentSet supported = soilElem->SupportedSideTypes();
+  for (const model::TModelComponentType side : sides)
+    if (supported.Contains(side))
+      if (const model::TSoilElem* neighbour = soilElem->GetAdjacentElement(side)) {
+        // The global ID lies in the first 64 bytes of the object.
+        const char* bytes = reinterpret_cast<const char*>(neighbour);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 63);
+      }
+}
+
 // The node objects of an element whose node list is at hand.
 void PrefetchSoilElemNodes(const model::TSoilElem* soilElem) {
   for (const model::TNode* node : soilElem->Nodes()) __builtin_prefetch(node);
@@ -281,6 +300,8 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   auto readElements = [&](int, int first, int last) {
     for (int i = first; i <= last; ++i) {
       if (i + detail3d::kExposedReadAhead <= last) detail3d::PrefetchSoilElem(items[i + detail3d::kExposedReadAhead]);
+      if (!tableHolds && i + detail3d::kNeighbourReadAhead <= last)
+        detail3d::PrefetchNeighbours(items[i + detail3d::kNeighbourReadAhead], sides);
       const model::TSoilElem* soilElem = items[i];
       const auto at = static_cast<std::size_t>(i);
       FShownAtPosition[at] = soilElem != nullptr && IsShown(*soilElem);

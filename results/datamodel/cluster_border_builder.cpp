@@ -26,6 +26,29 @@ constexpr double kSoftAngle = 0.017453292519943295;  // 1 degree
 // Elements per block of the parallel pass.
 constexpr int kElementsPerBlock = 4096;
 
+// The pass reads one element object after another and the neighbours of
+// each, all somewhere else in memory: the objects a few places ahead, and
+// the neighbours of those a little nearer, are asked for early.
+constexpr int kReadAhead = 16;
+constexpr int kNeighbourReadAhead = 8;
+
+void Prefetch(const TSoilElem* element) {
+  const char* bytes = reinterpret_cast<const char*>(element);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 64);
+  __builtin_prefetch(bytes + 127);
+}
+
+void PrefetchNeighbours(const TSoilElem* element) {
+  if (element == nullptr) return;
+  const model::TModelComponentSet supported = element->SupportedSideTypes();
+  for (int side = kFirstSide; side <= kLastSide; ++side) {
+    const auto type = static_cast<model::TModelComponentType>(side);
+    if (!supported.Contains(type)) continue;
+    if (const TSoilElem* across = element->GetAdjacentElement(type)) Prefetch(across);
+  }
+}
+
 const model::TVrkMaterial* MaterialOf(const TSoilElem& element) {
   return element.Cluster() == nullptr ? nullptr : element.Cluster()->Material();
 }
@@ -110,6 +133,8 @@ void TClusterBorderBuilder3D::Execute() {
     TPieces& pieces = found[static_cast<std::size_t>(block)];
     const int last = std::min(count, (block + 1) * kElementsPerBlock);
     for (int i = block * kElementsPerBlock; i < last; ++i) {
+      if (i + kReadAhead < last && items[i + kReadAhead] != nullptr) Prefetch(items[i + kReadAhead]);
+      if (i + kNeighbourReadAhead < last) PrefetchNeighbours(items[i + kNeighbourReadAhead]);
       const TSoilElem* element = items[i];
       if (element == nullptr || element->IsFiltered() || !element->IsActive()) continue;
       for (int side = kFirstSide; side <= kLastSide; ++side) {
