@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -167,9 +168,11 @@ void TStepRangeQueries::LayOutElements() {
   FStressPointCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
   FNodeValueCount = FStressPointValueCount = 0;
   FNodeIdsAtValues.clear();
+  FBlockNodeValueStarts.clear();
   FFirstPlaces = {};
   FLayoutMeshVersion = FDataModel.MeshVersion();
   for (std::size_t at = 0; at < FPositionIds.size(); ++at) {
+    if (at % kRangeBlock == 0) FBlockNodeValueStarts.push_back(FNodeValueCount);
     if (FPositionIds[at] < 0) continue;
     const auto id = static_cast<std::size_t>(FPositionIds[at]);
     FNodeOffsets[id] = static_cast<std::int64_t>(FNodeValueCount);
@@ -179,6 +182,7 @@ void TStepRangeQueries::LayOutElements() {
     FNodeValueCount += nodeCounts[at];
     FStressPointValueCount += stressPointCounts[at];
   }
+  FBlockNodeValueStarts.push_back(FNodeValueCount);
 }
 
 void TStepRangeQueries::KeepLayoutCurrent(const TResult* filling) {
@@ -264,20 +268,55 @@ void TStepRangeQueries::LayOutNodeIds() {
   model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
-  FNodeIdsAtValues.assign(FNodeValueCount, -1);
+  const int blocks = RangeBlockCount(static_cast<std::size_t>(count));
+  // The places of the elements of a block lie together, from the block's
+  // start on: each block fills its own places, those of no element (an ID
+  // given twice) with -1, and finds their lowest and highest node ID.
+  const bool byBlocks = FBlockNodeValueStarts.size() == static_cast<std::size_t>(blocks) + 1 &&
+                        FBlockNodeValueStarts.back() == FNodeValueCount &&
+                        FPositionIds.size() == static_cast<std::size_t>(count);
+  FNodeIdsAtValues.clear();
+  if (byBlocks)
+    FNodeIdsAtValues.resize(FNodeValueCount);
+  else
+    FNodeIdsAtValues.assign(FNodeValueCount, -1);
   FFirstPlaces = {};
-  runtime::ExecuteClaimedBlocks("Element node IDs", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
+  constexpr std::int32_t kNoLowest = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kNoHighest = std::numeric_limits<std::int32_t>::min();
+  std::vector<std::pair<std::int32_t, std::int32_t>> extremes(static_cast<std::size_t>(blocks),
+                                                              {kNoLowest, kNoHighest});
+  runtime::ExecuteClaimedBlocks("Element node IDs", blocks, [&](int b) {
+    std::int32_t* const begin = FNodeIdsAtValues.data();
+    if (byBlocks)
+      std::fill(begin + FBlockNodeValueStarts[static_cast<std::size_t>(b)],
+                begin + FBlockNodeValueStarts[static_cast<std::size_t>(b) + 1], -1);
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       PrefetchElementAndNodeList(items, e, count);
       const std::int32_t id = FPositionIds[static_cast<std::size_t>(e)];
       if (id < 0) continue;
-      std::int32_t* ids = FNodeIdsAtValues.data() + FNodeOffsets[static_cast<std::size_t>(id)];
+      std::int32_t* ids = begin + FNodeOffsets[static_cast<std::size_t>(id)];
       for (const model::TNode* node : items[e]->Nodes()) *ids++ = node != nullptr ? node->ID() : -1;
     }
+    if (!byBlocks) return;
+    const std::int32_t* from = begin + FBlockNodeValueStarts[static_cast<std::size_t>(b)];
+    const std::int32_t* to = begin + FBlockNodeValueStarts[static_cast<std::size_t>(b) + 1];
+    if (from == to) return;
+    const auto [lowest, highest] = std::minmax_element(from, to);
+    extremes[static_cast<std::size_t>(b)] = {*lowest, *highest};
   });
-  const auto [lowest, highest] = std::minmax_element(FNodeIdsAtValues.begin(), FNodeIdsAtValues.end());
-  FLowestNodeIdAtValues = lowest != FNodeIdsAtValues.end() ? *lowest : 0;
-  FHighestNodeIdAtValues = highest != FNodeIdsAtValues.end() ? *highest : 0;
+  FLowestNodeIdAtValues = kNoLowest;
+  FHighestNodeIdAtValues = kNoHighest;
+  if (byBlocks) {
+    for (const auto& [lowest, highest] : extremes) {
+      FLowestNodeIdAtValues = std::min(FLowestNodeIdAtValues, lowest);
+      FHighestNodeIdAtValues = std::max(FHighestNodeIdAtValues, highest);
+    }
+  } else if (!FNodeIdsAtValues.empty()) {
+    const auto [lowest, highest] = std::minmax_element(FNodeIdsAtValues.begin(), FNodeIdsAtValues.end());
+    FLowestNodeIdAtValues = *lowest;
+    FHighestNodeIdAtValues = *highest;
+  }
+  if (FNodeIdsAtValues.empty()) FLowestNodeIdAtValues = FHighestNodeIdAtValues = 0;
 }
 
 bool TStepRangeQueries::NodeIdsCover(std::size_t nodeSlots) {
@@ -299,8 +338,15 @@ const std::vector<std::pair<std::uint32_t, std::uint32_t>>* TStepRangeQueries::F
   // lowest number of its places, on all cores.
   const std::size_t slots = static_cast<std::size_t>(FHighestNodeIdAtValues) + 1;
   constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
-  std::vector<std::atomic<std::uint64_t>> first(slots);
-  for (std::atomic<std::uint64_t>& place : first) place.store(kNone, std::memory_order_relaxed);
+  // Filled on all cores, each touching the new pages of its own part.
+  const std::unique_ptr<std::uint64_t[]> firstPlaces = std::make_unique_for_overwrite<std::uint64_t[]>(slots);
+  constexpr std::size_t kSlotsPerBlock = std::size_t{1} << 16;
+  const auto slotBlocks = static_cast<int>((slots + kSlotsPerBlock - 1) / kSlotsPerBlock);
+  runtime::ExecuteClaimedBlocks("First node places", slotBlocks, [&](int b) {
+    const std::size_t from = static_cast<std::size_t>(b) * kSlotsPerBlock;
+    std::fill(firstPlaces.get() + from, firstPlaces.get() + std::min(slots, from + kSlotsPerBlock), kNone);
+  });
+  const auto first = [&](std::size_t node) { return std::atomic_ref<std::uint64_t>(firstPlaces[node]); };
   auto forPlaces = [&](std::size_t i, const auto& visit) {
     const std::uint32_t id = elementIds[i];
     if (id >= FNodeOffsets.size() || FNodeOffsets[id] < 0)
@@ -319,7 +365,7 @@ const std::vector<std::pair<std::uint32_t, std::uint32_t>>* TStepRangeQueries::F
     const auto [from, to] = blockItems(b);
     for (std::size_t i = from; i < to; ++i)
       forPlaces(i, [&](std::size_t node, std::uint64_t place, std::uint32_t) {
-        std::atomic<std::uint64_t>& lowest = first[node];
+        const std::atomic_ref<std::uint64_t> lowest = first(node);
         std::uint64_t seen = lowest.load(std::memory_order_relaxed);
         while (place < seen && !lowest.compare_exchange_weak(seen, place, std::memory_order_relaxed)) {
         }
@@ -331,7 +377,7 @@ const std::vector<std::pair<std::uint32_t, std::uint32_t>>* TStepRangeQueries::F
     std::vector<std::pair<std::uint32_t, std::uint32_t>>& places = found[static_cast<std::size_t>(b)];
     for (std::size_t i = from; i < to; ++i)
       forPlaces(i, [&](std::size_t node, std::uint64_t place, std::uint32_t id) {
-        if (first[node].load(std::memory_order_relaxed) == place)
+        if (first(node).load(std::memory_order_relaxed) == place)
           places.emplace_back(static_cast<std::uint32_t>(node), id);
       });
   });

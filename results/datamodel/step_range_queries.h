@@ -31,7 +31,9 @@
 // still go to the point met first). The model must outlive this object.
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "model/definitions/contour_type.h"
@@ -141,9 +143,30 @@ class TStepRangeQueries {
   std::vector<std::int32_t> FPositionIds;
   std::size_t FNodeValueCount = 0;
   std::size_t FStressPointValueCount = 0;
+  // Makes the elements of a vector it grows without writing them, for a
+  // table that a pass on all cores fills whole: each core then touches the
+  // new pages it fills itself, instead of the main thread all of them.
+  template <class T>
+  struct TUnfilledAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = TUnfilledAllocator<U>;
+    };
+    template <class U>
+    void construct(U* place) noexcept {
+      ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... TArgs>
+    void construct(U* place, TArgs&&... args) {
+      ::new (static_cast<void*>(place)) U(std::forward<TArgs>(args)...);
+    }
+  };
   // The node ID at each place of an element-node result (-1: none), laid
   // out with the first result of a quantity with one value per node.
-  std::vector<std::int32_t> FNodeIdsAtValues;
+  std::vector<std::int32_t, TUnfilledAllocator<std::int32_t>> FNodeIdsAtValues;
+  // The first place of an element-node result of each block of list
+  // positions of the parallel passes, and the end of the places last.
+  std::vector<std::size_t> FBlockNodeValueStarts;
   std::int32_t FLowestNodeIdAtValues = 0;
   std::int32_t FHighestNodeIdAtValues = 0;
   // The mesh the layout belongs to.
