@@ -271,7 +271,9 @@ void TStepRangeQueries::LayOutNodeIds() {
   const int blocks = RangeBlockCount(static_cast<std::size_t>(count));
   // The places of the elements of a block lie together, from the block's
   // start on: each block fills its own places, those of no element (an ID
-  // given twice) with -1, and finds their lowest and highest node ID.
+  // given twice) with -1, and finds their lowest and highest node ID. An
+  // element writing outside its block's places (its ID given in another
+  // block too) has the extremes found over all places afterwards.
   const bool byBlocks = FBlockNodeValueStarts.size() == static_cast<std::size_t>(blocks) + 1 &&
                         FBlockNodeValueStarts.back() == FNodeValueCount &&
                         FPositionIds.size() == static_cast<std::size_t>(count);
@@ -285,28 +287,32 @@ void TStepRangeQueries::LayOutNodeIds() {
   constexpr std::int32_t kNoHighest = std::numeric_limits<std::int32_t>::min();
   std::vector<std::pair<std::int32_t, std::int32_t>> extremes(static_cast<std::size_t>(blocks),
                                                               {kNoLowest, kNoHighest});
+  std::atomic<bool> outside{false};
   runtime::ExecuteClaimedBlocks("Element node IDs", blocks, [&](int b) {
     std::int32_t* const begin = FNodeIdsAtValues.data();
-    if (byBlocks)
-      std::fill(begin + FBlockNodeValueStarts[static_cast<std::size_t>(b)],
-                begin + FBlockNodeValueStarts[static_cast<std::size_t>(b) + 1], -1);
+    const std::size_t start = byBlocks ? FBlockNodeValueStarts[static_cast<std::size_t>(b)] : 0;
+    const std::size_t end = byBlocks ? FBlockNodeValueStarts[static_cast<std::size_t>(b) + 1] : FNodeValueCount;
+    if (byBlocks) std::fill(begin + start, begin + end, -1);
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       PrefetchElementAndNodeList(items, e, count);
       const std::int32_t id = FPositionIds[static_cast<std::size_t>(e)];
       if (id < 0) continue;
-      std::int32_t* ids = begin + FNodeOffsets[static_cast<std::size_t>(id)];
-      for (const model::TNode* node : items[e]->Nodes()) *ids++ = node != nullptr ? node->ID() : -1;
+      const auto offset = static_cast<std::size_t>(FNodeOffsets[static_cast<std::size_t>(id)]);
+      const std::vector<model::TNode*>& nodes = items[e]->Nodes();
+      if (offset < start || offset + nodes.size() > end) outside.store(true, std::memory_order_relaxed);
+      std::int32_t* ids = begin + offset;
+      for (const model::TNode* node : nodes) *ids++ = node != nullptr ? node->ID() : -1;
     }
     if (!byBlocks) return;
-    const std::int32_t* from = begin + FBlockNodeValueStarts[static_cast<std::size_t>(b)];
-    const std::int32_t* to = begin + FBlockNodeValueStarts[static_cast<std::size_t>(b) + 1];
+    const std::int32_t* from = begin + start;
+    const std::int32_t* to = begin + end;
     if (from == to) return;
     const auto [lowest, highest] = std::minmax_element(from, to);
     extremes[static_cast<std::size_t>(b)] = {*lowest, *highest};
   });
   FLowestNodeIdAtValues = kNoLowest;
   FHighestNodeIdAtValues = kNoHighest;
-  if (byBlocks) {
+  if (byBlocks && !outside.load()) {
     for (const auto& [lowest, highest] : extremes) {
       FLowestNodeIdAtValues = std::min(FLowestNodeIdAtValues, lowest);
       FHighestNodeIdAtValues = std::max(FHighestNodeIdAtValues, highest);
