@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/output_project_manager.h"
+#include "app/tests/element_node_values.h"
 #include "app/tests/generated_project_support.h"
 #include "results/datamodel/data_model.h"
 
@@ -23,22 +24,7 @@ namespace vrk::app {
 namespace {
 
 using generated_project_testing::TGeneratedProject;
-
-// The bits of every element-node value of the quantities the shown step
-// gives, element by element in list order, with and without smoothing.
-std::vector<std::uint64_t> ElementNodeValues(TOutputProjectManager& project) {
-  const std::vector<model::TContourType> quantities{model::ctUtot, model::ctSigmaEffective1};
-  project.PrepareResultData(quantities);
-  results::TDataModel& data = project.Data();
-  std::vector<std::uint64_t> bits;
-  for (const model::TContourType quantity : quantities)
-    for (const bool smoothing : {false, true})
-      for (model::TSoilElem* element : data.SoilElementList())
-        for (model::TNode* node : element->Nodes())
-          bits.push_back(std::bit_cast<std::uint64_t>(
-              data.GetSoilNodeContourTypeData(quantity, element, node, 0, -1.0, smoothing)));
-  return bits;
-}
+using value_testing::ElementNodeValues;
 
 TEST(StepChangeValues, EveryStepReachedByStepChangesGivesTheValuesOfAFreshOpening) {
   TGeneratedProject generated(6, 6, 7);

@@ -29,6 +29,7 @@
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/out_of_memory/allocation_hook.h"
 #include "app/output_project_manager.h"
+#include "app/tests/element_node_values.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/multicast_event.h"
 
@@ -37,22 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using gui_testing::TOpenedMainWindow;
-
-// The bits of every element-node value of |u| and sigma'1 the project
-// gives for its step, with and without smoothing.
-std::vector<std::uint64_t> ElementNodeValues(TOutputProjectManager& project) {
-  const std::vector<model::TContourType> quantities{model::ctUtot, model::ctSigmaEffective1};
-  project.PrepareResultData(quantities);
-  results::TDataModel& data = project.Data();
-  std::vector<std::uint64_t> bits;
-  for (const model::TContourType quantity : quantities)
-    for (const bool smoothing : {false, true})
-      for (model::TSoilElem* element : data.SoilElementList())
-        for (model::TNode* node : element->Nodes())
-          bits.push_back(std::bit_cast<std::uint64_t>(
-              data.GetSoilNodeContourTypeData(quantity, element, node, 0, -1.0, smoothing)));
-  return bits;
-}
+using value_testing::ElementNodeValues;
 
 std::size_t Differing(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
   if (a.size() != b.size()) return std::max(a.size(), b.size());
