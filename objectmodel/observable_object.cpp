@@ -118,7 +118,13 @@ void TVrkObservableObject::EnsureIntrinsicProperties() const {
   auto* self = const_cast<TVrkObservableObject*>(this);
   TVrkIntrinsicPropertyDeclarationList& declarations = IntrinsicPropertyDeclarations();
   auto list = std::make_unique<TVrkIntrinsicPropertyList>(true);
-  for (const auto& declaration : declarations.Items()) list->Add(declaration->CreateInstanceOfProperty(self).release());
+  for (const auto& declaration : declarations.Items()) {
+    // The list takes the property only once it holds it: a list that
+    // cannot grow leaves it to its owner here.
+    TVrkOwned<TVrkIntrinsicProperty> property = declaration->CreateInstanceOfProperty(self);
+    list->Add(property.get());
+    property.release();
+  }
   list->SetOnGetIndexAndDeclarationByName(
       [&declarations](const std::string& name, const TVrkIntrinsicPropertyDeclaration*& declaration) {
         return declarations.GetIndexAndDeclarationFor(name, declaration);

@@ -189,6 +189,17 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
       memory_testing::Disarm();
       mark.ArmWhenTold = 0;
       QTest::qWait(100);
+      if (failing.MinimumSize > 0 && memory_testing::Failures() == failures) {
+        // The reading asked for no large block this time (what the change
+        // before read it into was kept), so nothing failed: the change went
+        // through as any other.
+        EXPECT_TRUE(Opened.Footing.Boxes.Entries().empty()) << Boxes();
+        EXPECT_EQ(project.GetStep(), target);
+        Choose(4);
+        QTest::qWait(100);
+        ASSERT_EQ(project.GetStep(), 4);
+        continue;
+      }
       ASSERT_EQ(memory_testing::Failures(), failures + 1) << "the hook failed no request";
 
       ASSERT_EQ(Opened.Window->ProjectCount(), 1) << Boxes();
