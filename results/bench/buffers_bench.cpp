@@ -169,10 +169,14 @@ void BM_BufferStep(benchmark::State& state) {
       info.GetSmoothGather(mesh.Elements, false);
       const double tBuild = Seconds(lap);
       lap = std::chrono::steady_clock::now();
+      // Every node, as the numpy reference smooths them (a view asks for
+      // those it draws only).
       stress.SmoothNodeData(info, mesh.Elements);
+      stress.SmoothRemainingNodes();
       const double tStress = Seconds(lap);
       lap = std::chrono::steady_clock::now();
       TBufNodeSPValueData::SmoothNodeData(porePointers, info, mesh.Elements);
+      for (TBufNodeSPValueData* p : porePointers) p->SmoothRemainingNodes();
       info.ReleaseSmoothGathers();
       const double tPore = Seconds(lap);
       const double total = Seconds(start);

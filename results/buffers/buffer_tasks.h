@@ -21,6 +21,14 @@ inline int& MinItemsPerTask() {
   return value;
 }
 
+// Whether a smoothing after a Build of the information works out the
+// smoothed values only as they are asked for (TStressPointBuffer). Tests
+// turn it off to compare with smoothing every node at once.
+inline bool& SmoothOnRequest() {
+  static bool value = true;
+  return value;
+}
+
 // Runs body(first, last) over the items [0, count) in ranges that the tasks
 // claim one at a time, about eight per task and none smaller than
 // MinItemsPerTask (one range, on the calling thread, when that covers

@@ -44,30 +44,6 @@ double At(const std::vector<double>& array, int index) {
 
 }  // namespace
 
-// The elements' data that the passes read, copied once into flat arrays in
-// parallel: the passes then run over contiguous memory instead of following
-// element and node pointers again and again.
-struct TSmoothElementTable {
-  int NodesPerElement = 0;
-  int StressPointsPerElement = 0;
-  // Every entry written by the fill on all cores (no serial zeroing first).
-  template <class T>
-  using TArray = std::vector<T, buffer_detail::TUnsetValueAllocator<T>>;
-  TArray<std::int32_t> NodeIDs;         // -1 for no node
-  TArray<std::int32_t> StressPointIDs;  // -1 for none
-  TArray<std::int32_t> Material;
-  TArray<double> Det;
-  TArray<std::uint8_t> TakesPart;
-  TArray<std::uint8_t> Dry;
-  // Made by Build: the element nodes (as the gather's items) of the elements
-  // that take part, by node ID and in element order.
-  std::vector<std::int32_t> NodeOffsets;
-  TArray<std::uint32_t> NodeItems;
-
-  int Count() const { return static_cast<int>(Det.size()); }
-  const std::int32_t* Nodes(int pos) const { return &NodeIDs[static_cast<std::size_t>(pos) * NodesPerElement]; }
-};
-
 namespace {
 
 using TFlatElements = TSmoothElementTable;
@@ -196,8 +172,6 @@ std::span<const std::uint32_t> BucketOf(const std::vector<std::int32_t>& offsets
 }  // namespace
 
 void TNodeSmoothInformation::Clear() {
-  FElementTable.reset();
-  FElementTableList = nullptr;
   if (!FBuilt.NodeLinks.empty()) {
     FSetAside.reset();
     if (FInputs.MeshVersion != 0) {
@@ -207,6 +181,8 @@ void TNodeSmoothInformation::Clear() {
         aside->Gathers[w] = std::move(FGathers[w]);
         aside->GatherLists[w] = FGatherLists[w];
       }
+      aside->ElementTable = std::move(FElementTable);
+      aside->ElementTableList = FElementTableList;
       FSetAside = std::move(aside);
     } else {
       FInputs = {};
@@ -275,6 +251,8 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
       FGathers[w] = std::move(FSetAside->Gathers[w]);
       FGatherLists[w] = FSetAside->GatherLists[w];
     }
+    FElementTable = std::move(FSetAside->ElementTable);
+    FElementTableList = FElementTable != nullptr ? FSetAside->ElementTableList : nullptr;
     FSetAside.reset();
     return;
   }
@@ -286,7 +264,7 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
     if (id < 0 || id > nodeCount) RaiseRange("node ID", id);
   };
 
-  auto table = std::make_unique<TFlatElements>(Flatten(soilElemList, true));
+  auto table = std::make_shared<TFlatElements>(Flatten(soilElemList, true));
   const TFlatElements& flat = *table;
   const int count = flat.Count();
   if (count >= (1 << (31 - TSmoothGather::kLocalBits))) throw runtime::EMathError("too many elements to smooth");
@@ -475,12 +453,39 @@ TNodeSmoothInformation::TNodeSmoothInformation() = default;
 TNodeSmoothInformation::~TNodeSmoothInformation() = default;
 
 void TNodeSmoothInformation::ReleaseElementTable() const {
-  if (FInputs.MeshVersion == 0) {
-    ReleaseSmoothGathers();
-    return;
+  if (FInputs.MeshVersion == 0) ReleaseSmoothGathers();
+}
+
+std::shared_ptr<const TSmoothElementTable> TNodeSmoothInformation::NodeTable(
+    const model::TSoilElemList& soilElemList) const {
+  if (FElementTable == nullptr || FElementTableList != &soilElemList || FBuilt.NodeLinks.empty() ||
+      FElementTable->NodeOffsets.size() != FBuilt.NodeLinks.size() + 1)
+    return nullptr;
+  return FElementTable;
+}
+
+std::int32_t TNodeSmoothInformation::FirstOneMaterialNode() const {
+  for (std::size_t n = 1; n < FBuilt.NodeLinks.size(); ++n)
+    if (FBuilt.NodeLinks[n] == 0) return static_cast<std::int32_t>(n);
+  return 0;
+}
+
+void TNodeSmoothInformation::NodeEntries(std::int32_t nodeID, TNodeSmoothType& type, int& first, int& last) const {
+  if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= FBuilt.NodeLinks.size()) RaiseRange("node ID", nodeID);
+  const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(nodeID)];
+  first = last = 0;
+  if (nodeID == 0 || link == kIgnoreLink || link == kElementLink) {
+    type = nstIgnore;
+  } else if (HasBit31(link)) {
+    const auto m = static_cast<std::size_t>(WithoutBit31(link));
+    type = nstMultiMaterial;
+    first = FBuilt.MultiMaterialBlockStart[m];
+    last = FBuilt.MultiMaterialBlockStart[m + 1];
+  } else {
+    type = nstOneMaterial;
+    first = link;
+    last = link + 1;
   }
-  FElementTable.reset();
-  FElementTableList = nullptr;
 }
 
 void TNodeSmoothInformation::ReleaseSmoothGathers() const {
@@ -502,7 +507,7 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   if (count > 0 && soilElemList.Items(0)->Nodes().size() > (1u << TSmoothGather::kLocalBits))
     throw runtime::EIndexOutOfBounds("elements of more than 16 nodes");
   if (FElementTable == nullptr || FElementTableList != &soilElemList) {
-    FElementTable = std::make_unique<TFlatElements>(Flatten(soilElemList, true));
+    FElementTable = std::make_shared<TFlatElements>(Flatten(soilElemList, true));
     FElementTableList = &soilElemList;
   }
   const TFlatElements& flat = *FElementTable;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "model/definitions/data_model_enums.h"
+#include "results/buffers/buffer_tasks.h"
 
 namespace vrk::model {
 class TNodeList;
@@ -67,7 +68,31 @@ struct TSmoothGather {
   static constexpr int kLocalBits = 4;
 };
 
-struct TSmoothElementTable;
+// The elements' data that the passes read, copied once into flat arrays in
+// parallel: the passes then run over contiguous memory instead of following
+// element and node pointers again and again. Build's table also serves the
+// buffers that smooth a node only when its value is asked for
+// (TNodeSmoothInformation::NodeTable); they share it and keep it alive.
+struct TSmoothElementTable {
+  int NodesPerElement = 0;
+  int StressPointsPerElement = 0;
+  // Every entry written by the fill on all cores (no serial zeroing first).
+  template <class T>
+  using TArray = std::vector<T, buffer_detail::TUnsetValueAllocator<T>>;
+  TArray<std::int32_t> NodeIDs;         // -1 for no node
+  TArray<std::int32_t> StressPointIDs;  // -1 for none
+  TArray<std::int32_t> Material;
+  TArray<double> Det;
+  TArray<std::uint8_t> TakesPart;
+  TArray<std::uint8_t> Dry;
+  // Made by Build: the element nodes (as the gather's items) of the elements
+  // that take part, by node ID and in element order.
+  std::vector<std::int32_t> NodeOffsets;
+  TArray<std::uint32_t> NodeItems;
+
+  int Count() const { return static_cast<int>(Det.size()); }
+  const std::int32_t* Nodes(int pos) const { return &NodeIDs[static_cast<std::size_t>(pos) * NodesPerElement]; }
+};
 
 class TNodeSmoothInformation {
  public:
@@ -80,7 +105,7 @@ class TNodeSmoothInformation {
   TNodeSmoothInformation& operator=(const TNodeSmoothInformation&) = delete;
 
   // Empties the node links and the weights; NrMaterials becomes 0. What a
-  // Build for a known mesh made (its gathers included) is set aside for
+  // Build for a known mesh made (its table and gathers included) is set aside for
   // the next Build, which takes it back when nothing it was made from
   // changed.
   void Clear();
@@ -130,10 +155,27 @@ class TNodeSmoothInformation {
   // runtime::EMathError when the element count does not fit the items.
   const TSmoothGather& GetSmoothGather(const model::TSoilElemList& soilElemList, bool water) const;
   void ReleaseSmoothGathers() const;
-  // Releases the table of the elements but keeps the gathers of a Build for
-  // a known mesh, for a later Build to take back with the rest; the same as
+  // Keeps the table of the elements and the gathers of a Build for a known
+  // mesh, for a later Build to take back with the rest; the same as
   // ReleaseSmoothGathers otherwise.
   void ReleaseElementTable() const;
+
+  // Build's table of the elements of "soilElemList" with each node's
+  // element nodes in element order, for a smoothing node by node as the
+  // values are asked for; null when there is none (no Build since the
+  // last release, or another list). Shared: it stays alive with whoever
+  // holds it after a release, Clear or the next Build.
+  std::shared_ptr<const TSmoothElementTable> NodeTable(const model::TSoilElemList& soilElemList) const;
+  // The node IDs the links cover: 0 .. LinkCount() - 1.
+  int LinkCount() const { return static_cast<int>(FBuilt.NodeLinks.size()); }
+  // The smoothed entries of node "nodeID" (ignored and element nodes have
+  // none): its one-material entry (nstOneMaterial) or the entries of its
+  // block of multi-material entries (nstMultiMaterial), indices first ..
+  // last - 1. A node ID outside the links raises runtime::EIndexOutOfBounds.
+  // Node ID 0 (no node of a mesh) has none: its lookup shows entry 0 of
+  // the one-material entries, whose node FirstOneMaterialNode answers.
+  void NodeEntries(std::int32_t nodeID, TNodeSmoothType& type, int& first, int& last) const;
+  std::int32_t FirstOneMaterialNode() const;
 
   // Bytes held by the arrays (capacity), the gathers not included.
   std::size_t MemoryBytes() const;
@@ -156,7 +198,7 @@ class TNodeSmoothInformation {
   TBuilt FBuilt;
   // The elements as Build read them, kept for the gathers until they are
   // released.
-  mutable std::unique_ptr<TSmoothElementTable> FElementTable;
+  mutable std::shared_ptr<TSmoothElementTable> FElementTable;
   mutable const model::TSoilElemList* FElementTableList = nullptr;
   // Per water flag: the gather and the list it was made for.
   mutable std::unique_ptr<TSmoothGather> FGathers[2];
@@ -185,6 +227,8 @@ class TNodeSmoothInformation {
     TBuilt Built;
     std::unique_ptr<TSmoothGather> Gathers[2];
     const model::TSoilElemList* GatherLists[2] = {nullptr, nullptr};
+    std::shared_ptr<TSmoothElementTable> ElementTable;
+    const model::TSoilElemList* ElementTableList = nullptr;
   };
   std::unique_ptr<TSetAside> FSetAside;
   TBuildInputs FInputs;

@@ -21,10 +21,20 @@
 // in every component. A smoothed node whose weight is zero (or, for the
 // water weights, a rounding residue of zero) is NaN.
 //
+// A smoothing after a Build of the information works out a smoothed value
+// only when it is first asked for (a view asks for the nodes it draws, not
+// every node of the mesh), from the information's table of each node's
+// element nodes, which the buffer shares: the same sums in the same order
+// as smoothing every node at once, so the same bits. Whatever thread asks
+// first stores the value for the later queries. What smoothing every node
+// at once would raise (a stress point the buffer has no entry for) the
+// smoothing still raises at once.
+//
 // Filling, smoothing, conversion and clearing run in one thread; reading is
 // lock-free from any thread once the buffer is smoothed. The smoothing
 // information and the element list passed to SmoothNodeData must stay alive
-// and unchanged while node values are read. The smoothing leaves the
+// and unchanged while node values are read, and so must the stress-point
+// values (fill them again only to smooth them again). The smoothing leaves the
 // information's gather in place for the next buffer; whoever smooths the
 // step's buffers calls TNodeSmoothInformation::ReleaseSmoothGathers (or
 // ReleaseElementTable, to keep the gathers for the next step) after the
@@ -34,6 +44,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -190,8 +201,12 @@ class TStressPointBuffer {
     TNodeSmoothType type;
     int index;
     FNodeSmoothInformation->GetNodeSmoothTypeAndIndex(nodeID, soilElem, type, index);
-    if (type == nstOneMaterial) return At(FSmoothOneMaterialValues, index);
-    if (type == nstMultiMaterial) return At(FSmoothMultiMaterialValues, index);
+    if (type == nstOneMaterial || type == nstMultiMaterial) {
+      const bool one = type == nstOneMaterial;
+      const V& stored = At(one ? FSmoothOneMaterialValues : FSmoothMultiMaterialValues, index);
+      if (FNodeTable == nullptr) return stored;
+      return SmoothedOnRequest(nodeID, one, index);
+    }
     return GetElementNodeValue(nodeID, soilElem);
   }
   V NodeValue(std::int32_t nodeID, const model::TSoilElem& soilElem, bool smoothed) const {
@@ -203,6 +218,8 @@ class TStressPointBuffer {
   // the stress-point values (equal to the scaled array within rounding).
   void ConvertValues(double factor) {
     if (std::fabs(factor - 1.0) <= std::max(1e-12 * std::min(std::fabs(factor), 1.0), 1e-12)) return;
+    // Smoothed values have the bits of smoothing first, then scaling.
+    SmoothRemainingNodes();
     for (V& v : FStressPointBuffer) TValue::Scale(v, factor);
     for (V& v : FElementNodeData) TValue::Scale(v, factor);
     for (V& v : FSmoothOneMaterialValues) TValue::Scale(v, factor);
@@ -218,6 +235,8 @@ class TStressPointBuffer {
     FSmoothOneMaterialValues = decltype(FSmoothOneMaterialValues)();
     FSmoothMultiMaterialValues = decltype(FSmoothMultiMaterialValues)();
     FExtrapolated = decltype(FExtrapolated)();
+    FNodeTable.reset();
+    FEntryStates = decltype(FEntryStates)();
     FAvailable = false;
   }
 
@@ -231,12 +250,16 @@ class TStressPointBuffer {
   static void SmoothNodeData(std::span<TStressPointBuffer* const> buffers, const TNodeSmoothInformation& info,
                              const model::TSoilElemList& soilElemList, const TSmoothOptions& options);
 
+  // Works out every smoothed value not asked for yet (on all cores), so
+  // that none is left to work out on request; nothing when there is none.
+  void SmoothRemainingNodes();
+
   // Bytes held by the buffer's arrays.
   std::size_t MemoryBytes() const {
     return (FStressPointBuffer.capacity() + FElementNodeData.capacity() + FSmoothOneMaterialValues.capacity() +
             FSmoothMultiMaterialValues.capacity()) *
                sizeof(V) +
-           FExtrapolated.capacity();
+           FExtrapolated.capacity() + FEntryStates.capacity();
   }
 
  protected:
@@ -312,6 +335,15 @@ class TStressPointBuffer {
   // ExtrapolatedElements and sizes the smoothed arrays.
   void PrepareSmoothing(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
                         const std::vector<std::uint8_t>& extrapolated);
+  // Smoothing on request: raises what the smoothing of every entry would
+  // (an element that adds to an entry reading a stress point outside the
+  // array).
+  void CheckStressPointsOfTable(const TSmoothElementTable& table, bool water) const;
+  // The smoothed value of the entry (one-material or multi-material at
+  // "index") of node "nodeID", from the shared table, with the sums of
+  // SmoothFused; stored by the first query that gets to it.
+  V SmoothedOnRequest(std::int32_t nodeID, bool one, int index) const;
+  V SmoothEntry(std::int32_t nodeID, bool one, int index) const;
 
   std::vector<V> FStressPointBuffer;
   // Element-node values given by a loader (entry G * N + i); empty when they
@@ -319,8 +351,16 @@ class TStressPointBuffer {
   std::vector<V> FElementNodeData;
   // Written entry by entry by SmoothNodeData (every entry, or none when it
   // fails, which empties them).
-  std::vector<V, buffer_detail::TUnsetValueAllocator<V>> FSmoothOneMaterialValues;
-  std::vector<V, buffer_detail::TUnsetValueAllocator<V>> FSmoothMultiMaterialValues;
+  // On request, the first query of an entry writes it (mutable).
+  mutable std::vector<V, buffer_detail::TUnsetValueAllocator<V>> FSmoothOneMaterialValues;
+  mutable std::vector<V, buffer_detail::TUnsetValueAllocator<V>> FSmoothMultiMaterialValues;
+  // Smoothing on request: the information's table (null when every entry
+  // is written), the options, and per entry (the one-material ones first)
+  // kNotSmoothed, kStoring (one query writes it) or kStored.
+  std::shared_ptr<const TSmoothElementTable> FNodeTable;
+  TSmoothOptions FNodeTableOptions;
+  mutable std::vector<std::uint8_t> FEntryStates;
+  static constexpr std::uint8_t kNotSmoothed = 0, kStoring = 1, kStored = 2;
   // Per global element ID: 1 when the last smoothing extrapolated it.
   std::vector<std::uint8_t> FExtrapolated;
   model::TExtrapolationMatrix FMatrix{};

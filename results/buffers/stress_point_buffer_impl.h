@@ -70,6 +70,8 @@ void TStressPointBuffer<V>::PrepareSmoothing(const TNodeSmoothInformation& info,
   FSmoothOneMaterialValues.resize(static_cast<std::size_t>(info.GetOneMaterialSize()));
   FSmoothMultiMaterialValues.clear();
   FSmoothMultiMaterialValues.resize(static_cast<std::size_t>(info.GetMultiMaterialSize()));
+  FNodeTable.reset();
+  FEntryStates = decltype(FEntryStates)();
   FAvailable = true;
 }
 
@@ -91,15 +93,147 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
   const std::vector<std::uint8_t> extrapolated = ExtrapolatedElements(soilElemList, options);
   try {
     for (TStressPointBuffer* buffer : buffers) buffer->PrepareSmoothing(info, soilElemList, extrapolated);
-    SmoothFused(buffers, info, info.GetSmoothGather(soilElemList, options.Water), options);
+    // On request when every buffer extrapolates from its stress points and
+    // Build's table is at hand; every entry at once otherwise.
+    std::shared_ptr<const TSmoothElementTable> table = SmoothOnRequest() ? info.NodeTable(soilElemList) : nullptr;
+    for (TStressPointBuffer* buffer : buffers)
+      if (!buffer->FElementNodeData.empty()) table = nullptr;
+    if (table == nullptr) {
+      SmoothFused(buffers, info, info.GetSmoothGather(soilElemList, options.Water), options);
+      return;
+    }
+    for (TStressPointBuffer* buffer : buffers) buffer->CheckStressPointsOfTable(*table, options.Water);
+    const std::size_t entries =
+        buffers[0]->FSmoothOneMaterialValues.size() + buffers[0]->FSmoothMultiMaterialValues.size();
+    for (TStressPointBuffer* buffer : buffers) {
+      buffer->FEntryStates.assign(entries, kNotSmoothed);
+      buffer->FNodeTableOptions = options;
+      buffer->FNodeTable = table;
+    }
   } catch (...) {
     // Entries not written would be unset: a failed smoothing keeps none.
     for (TStressPointBuffer* buffer : buffers) {
       buffer->FSmoothOneMaterialValues = decltype(buffer->FSmoothOneMaterialValues)();
       buffer->FSmoothMultiMaterialValues = decltype(buffer->FSmoothMultiMaterialValues)();
+      buffer->FNodeTable.reset();
+      buffer->FEntryStates = decltype(buffer->FEntryStates)();
     }
     throw;
   }
+}
+
+template <class V>
+void TStressPointBuffer<V>::CheckStressPointsOfTable(const TSmoothElementTable& table, bool water) const {
+  using namespace buffer_detail;
+  const std::size_t perElement = static_cast<std::size_t>(table.StressPointsPerElement);
+  const int nrStressPoints = std::min(static_cast<int>(perElement), model::kMaxStressPoints);
+  const int width = std::min(table.NodesPerElement, model::kExtrapolationRows);
+  // The stress points that some element node reads.
+  std::uint32_t read = 0;
+  for (int i = 0; i < width; ++i)
+    for (int k = 0; k < nrStressPoints; ++k)
+      if (!(std::fabs(FMatrix[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]) < 1e-10)) read |= 1u << k;
+  const std::size_t size = FStressPointBuffer.size();
+  // Whether element node i of the element at "pos" adds to a smoothed
+  // entry: as the gather of its node would take it.
+  auto adds = [&](int pos, int i) {
+    const std::int32_t node = table.Nodes(pos)[i];
+    if (node < 0) return false;
+    TNodeSmoothType type;
+    int first, last;
+    FNodeSmoothInformation->NodeEntries(node, type, first, last);
+    if (type == nstOneMaterial) return true;
+    for (int j = first; j < last; ++j)
+      if (FNodeSmoothInformation->GetMultiMaterialMaterial(j) == table.Material[static_cast<std::size_t>(pos)])
+        return true;
+    return false;
+  };
+  ForClaimedRanges("Smoothing check", table.Count(), [&](int first, int last) {
+    for (int pos = first; pos <= last; ++pos) {
+      const auto p = static_cast<std::size_t>(pos);
+      if (!table.TakesPart[p] || !(table.Det[p] > buffer_detail::kSmallDet) || (water && table.Dry[p]) ||
+          1.0 / table.Det[p] == 0.0)
+        continue;
+      const std::int32_t* ids = &table.StressPointIDs[p * perElement];
+      for (int k = 0; k < nrStressPoints; ++k) {
+        if ((read & (1u << k)) == 0) continue;
+        if (ids[k] >= 0 && static_cast<std::size_t>(ids[k]) < size) continue;
+        // A stress point outside the array: it raises when an element node
+        // that adds to an entry reads it.
+        for (int i = 0; i < width; ++i)
+          if (!(std::fabs(FMatrix[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]) < 1e-10) && adds(pos, i))
+            SPIndex(ids[k]);
+      }
+    }
+  });
+}
+
+template <class V>
+V TStressPointBuffer<V>::SmoothEntry(std::int32_t nodeID, bool one, int index) const {
+  using namespace buffer_detail;
+  const TSmoothElementTable& table = *FNodeTable;
+  const TNodeSmoothInformation& info = *FNodeSmoothInformation;
+  const bool water = FNodeTableOptions.Water;
+  const std::int32_t material = one ? 0 : info.GetMultiMaterialMaterial(index);
+  const std::size_t perElement = static_cast<std::size_t>(table.StressPointsPerElement);
+  constexpr int kLocalBits = TSmoothGather::kLocalBits;
+  // The node's element nodes in element order, those that add to this
+  // entry: the items of its gather.
+  V sum = TValue::Zero();
+  const auto n = static_cast<std::size_t>(nodeID);
+  for (std::int32_t j = table.NodeOffsets[n]; j < table.NodeOffsets[n + 1]; ++j) {
+    const std::uint32_t item = table.NodeItems[static_cast<std::size_t>(j)];
+    const std::size_t pos = item >> kLocalBits;
+    if (!table.TakesPart[pos] || !(table.Det[pos] > buffer_detail::kSmallDet) || (water && table.Dry[pos])) continue;
+    const double invDet = 1.0 / table.Det[pos];
+    if (invDet == 0.0 || (!one && table.Material[pos] != material)) continue;
+    const int local = static_cast<int>(item & ((1u << kLocalBits) - 1));
+    TValue::AddScaled(sum, invDet,
+                      ExtrapolateFrom(&table.StressPointIDs[pos * perElement], static_cast<int>(perElement), local));
+  }
+  const double full = one ? info.GetOneMaterialWeight(index) : info.GetMultiMaterialWeight(index);
+  double weight = full;
+  if (water) weight = one ? info.GetWaterOneMaterialWeight(index) : info.GetWaterMultiMaterialWeight(index);
+  // As SmoothFused: no weight left, or only a rounding residue.
+  if (!(weight > 0.0) || weight <= 1e-12 * full) return TValue::NaN();
+  TValue::Scale(sum, 1.0 / weight);
+  if (FNodeTableOptions.ZeroSmall) TValue::ZeroSmall(sum);
+  return sum;
+}
+
+template <class V>
+V TStressPointBuffer<V>::SmoothedOnRequest(std::int32_t nodeID, bool one, int index) const {
+  const std::size_t entry =
+      one ? static_cast<std::size_t>(index) : FSmoothOneMaterialValues.size() + static_cast<std::size_t>(index);
+  std::atomic_ref<std::uint8_t> state(FEntryStates[entry]);
+  V& stored = (one ? FSmoothOneMaterialValues : FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)];
+  if (state.load(std::memory_order_acquire) == kStored) return stored;
+  const V value = SmoothEntry(nodeID == 0 ? FNodeSmoothInformation->FirstOneMaterialNode() : nodeID, one, index);
+  // Queries that meet here work out the same bits; the first one stores.
+  std::uint8_t expected = kNotSmoothed;
+  if (state.compare_exchange_strong(expected, kStoring, std::memory_order_relaxed)) {
+    stored = value;
+    state.store(kStored, std::memory_order_release);
+  }
+  return value;
+}
+
+template <class V>
+void TStressPointBuffer<V>::SmoothRemainingNodes() {
+  using namespace buffer_detail;
+  if (FNodeTable == nullptr) return;
+  const TNodeSmoothInformation& info = *FNodeSmoothInformation;
+  ForClaimedRanges("Smoothing", info.LinkCount(), [&](int first, int last) {
+    for (int n = first; n <= last; ++n) {
+      TNodeSmoothType type;
+      int from, to;
+      info.NodeEntries(n, type, from, to);
+      if (type != nstOneMaterial && type != nstMultiMaterial) continue;
+      for (int index = from; index < to; ++index) SmoothedOnRequest(n, type == nstOneMaterial, index);
+    }
+  });
+  FNodeTable.reset();
+  FEntryStates = decltype(FEntryStates)();
 }
 
 template <class V>

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "results/buffers/buffer_tasks.h"
@@ -582,6 +583,124 @@ TEST(BufferTasksTest, SeveralBuffersInOnePassGiveTheBitsOfOneByOne) {
       EXPECT_EQ(std::memcmp(&x, &z, sizeof x), 0) << x << " " << z << " at node " << n.ID();
     }
   });
+}
+
+// The values a query works out on request, from several threads at once in
+// different orders, against smoothing every node at once: bit for bit, also
+// after working out the rest and after a unit conversion, for the stresses,
+// a water buffer and several pore pressures in one pass, on a mesh with two
+// materials, a dry, an inactive, a filtered and a degenerate element and
+// values small enough to be zeroed.
+TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(4, 3, 3, 0.5);
+  const int count = mesh.Elements.Count();
+  for (int pos : {3, 40, count / 2}) {
+    model::TSoilElem& e = *mesh.Elements.Items(pos);
+    e.SetCluster(mesh.Cluster(e.MaterialID(), true));
+  }
+  mesh.Elements.Items(5)->SetIsActive(false);
+  mesh.Elements.Items(count / 2 + 1)->SetDet(1e-11);
+  // The last element is filtered: its stress points lie beyond the buffers,
+  // which read none of them.
+  model::TSoilElem& last = *mesh.Elements.Items(count - 1);
+  last.SetIsFiltered(true);
+  int nrStressPoints = 0;
+  for (const model::TSoilElem* e : mesh.Elements)
+    if (e != &last)
+      for (int k = 0; k < e->NrStressPoints(); ++k)
+        nrStressPoints = std::max(nrStressPoints, e->GetStressPoint(k)->ID());
+  for (int k = 0; k < last.NrStressPoints(); ++k) ASSERT_GT(last.GetStressPoint(k)->ID(), nrStressPoints);
+
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> value(-50, 50);
+  std::vector<double> values(static_cast<std::size_t>(nrStressPoints + 1) * 6);
+  for (double& v : values) v = value(random);
+  // Shear stresses small enough that their smoothed values are zeroed.
+  for (std::size_t at = 3; at < values.size(); at += 6) values[at] *= 1e-12;
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2, {}, 17);
+
+  struct TBuffers {
+    TBufStressData Stress;
+    TBufSPValueData Water;
+    std::vector<TBufNodeSPValueData> Pore = std::vector<TBufNodeSPValueData>(3);
+  };
+  auto smooth = [&](TBuffers& b, bool onRequest) {
+    const bool saved = buffer_detail::SmoothOnRequest();
+    buffer_detail::SmoothOnRequest() = onRequest;
+    b.Stress.PrepareStressPointFilling(nrStressPoints);
+    b.Water.PrepareStressPointFilling(nrStressPoints);
+    for (TBufNodeSPValueData& p : b.Pore) {
+      p.PrepareFilling(nrStressPoints, 0);
+      p.SetHasValueInStressPoints(true);
+    }
+    for (int id = 1; id <= nrStressPoints; ++id) {
+      const double* v = &values[static_cast<std::size_t>(id) * 6];
+      b.Stress.SetStress(id, v[0], v[1], v[2], v[3], v[4], v[5]);
+      b.Water.SetValue(id, v[1]);
+      for (int j = 0; j < 3; ++j) b.Pore[static_cast<std::size_t>(j)].SetStressPointValue(id, v[j + 3]);
+    }
+    b.Stress.SmoothNodeData(info, mesh.Elements);
+    b.Water.SmoothNodeDataWater(info, mesh.Elements);
+    std::vector<TBufNodeSPValueData*> pore{&b.Pore[0], &b.Pore[1], &b.Pore[2]};
+    TBufNodeSPValueData::SmoothNodeData(pore, info, mesh.Elements);
+    buffer_detail::SmoothOnRequest() = saved;
+  };
+  // Every smoothed element-node value of the buffers, from element "from"
+  // on (round the list).
+  auto bits = [&](const TBuffers& b, int from) {
+    std::vector<double> out;
+    for (int i = 0; i < count; ++i) {
+      const model::TSoilElem& e = *mesh.Elements.Items((from + i) % count);
+      for (const model::TNode* n : e.Nodes()) {
+        const TStressRec s = b.Stress.NodeStress(n->ID(), e, true);
+        out.insert(out.end(), {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx, b.Water.NodeValue(n->ID(), e, true)});
+        for (const TBufNodeSPValueData& p : b.Pore) out.push_back(p.NodeValue(n->ID(), e, true));
+      }
+    }
+    std::vector<double> ordered(out.size());
+    // Back to the order from element 0.
+    const std::size_t perElement = out.size() / static_cast<std::size_t>(count);
+    for (int i = 0; i < count; ++i)
+      std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(i * perElement), perElement,
+                  ordered.begin() + static_cast<std::ptrdiff_t>(((from + i) % count) * perElement));
+    return ordered;
+  };
+  auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  };
+
+  TBuffers everyNode, onRequest;
+  smooth(everyNode, false);
+  smooth(onRequest, true);
+  const std::vector<double> expected = bits(everyNode, 0);
+  ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](double v) { return std::isnan(v); }), 0);
+  ASSERT_GT(std::count(expected.begin(), expected.end(), 0.0), 0);
+  std::vector<std::vector<double>> seen(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] { seen[static_cast<std::size_t>(t)] = bits(onRequest, t * count / 4); });
+  for (std::thread& thread : threads) thread.join();
+  for (const std::vector<double>& s : seen) EXPECT_TRUE(same(s, expected));
+
+  TBuffers remaining;
+  smooth(remaining, true);
+  remaining.Stress.NodeStress(mesh.Elements.Items(0)->Nodes()[0]->ID(), *mesh.Elements.Items(0), true);
+  remaining.Stress.SmoothRemainingNodes();
+  remaining.Water.SmoothRemainingNodes();
+  for (TBufNodeSPValueData& p : remaining.Pore) p.SmoothRemainingNodes();
+  EXPECT_TRUE(same(bits(remaining, 0), expected));
+
+  // A conversion scales what smoothing every node gave.
+  TBuffers converted;
+  smooth(converted, true);
+  for (TBuffers* b : {&everyNode, &converted}) {
+    b->Stress.ConvertValues(1e3);
+    b->Water.ConvertValues(0.5);
+    for (TBufNodeSPValueData& p : b->Pore) p.ConvertValues(3.0);
+  }
+  EXPECT_TRUE(same(bits(converted, count / 3), bits(everyNode, 0)));
 }
 
 }  // namespace
