@@ -220,10 +220,27 @@ TEST(NodeSmoothInformationTest, WaterWeightsLeaveOutDryClusters) {
 }
 
 // The weights and the gathers are made node by node on all cores; their
-// bits and orders are those of one pass over the elements, summed here.
-TEST(NodeSmoothInformationTest, WeightsAndGathersFollowTheElementOrder) {
+// bits and orders are those of one pass over the elements, summed here. On
+// a small mesh and on one of more than 4096 nodes (the element nodes are
+// sorted by node in two rounds there), with the gathers made from the
+// table of the build and, after it is released, from the elements alone.
+struct TGatherCase {
+  const char* Name;
+  int Nx, Ny, Nz;
+  bool Released;
+};
+class GatherOrderTest : public ::testing::TestWithParam<TGatherCase> {};
+INSTANTIATE_TEST_SUITE_P(Meshes, GatherOrderTest,
+                         ::testing::Values(TGatherCase{"small", 5, 4, 3, false},
+                                           TGatherCase{"smallReleased", 5, 4, 3, true},
+                                           TGatherCase{"manyNodes", 14, 12, 10, false},
+                                           TGatherCase{"manyNodesReleased", 14, 12, 10, true}),
+                         [](const ::testing::TestParamInfo<TGatherCase>& info) { return info.param.Name; });
+
+TEST_P(GatherOrderTest, WeightsAndGathersFollowTheElementOrder) {
+  const TGatherCase& c = GetParam();
   TTestMesh mesh;
-  mesh.BuildTetrahedra(5, 4, 3, 0.5);
+  mesh.BuildTetrahedra(c.Nx, c.Ny, c.Nz, 0.5);
   // Every seventh element dry: the water weights and the water gather
   // leave them out.
   for (int pos = 0; pos < mesh.Elements.Count(); pos += 7) {
@@ -234,10 +251,14 @@ TEST(NodeSmoothInformationTest, WeightsAndGathersFollowTheElementOrder) {
   buffer_detail::MinItemsPerTask() = 1;
   TNodeSmoothInformation info;
   info.Build(mesh.Nodes, mesh.Elements, 2);
+  if (c.Released) info.ReleaseSmoothGathers();
   const TSmoothGather& dryToo = info.GetSmoothGather(mesh.Elements, false);
   const TSmoothGather& wetOnly = info.GetSmoothGather(mesh.Elements, true);
   buffer_detail::MinItemsPerTask() = saved;
   ASSERT_GT(info.GetMultiMaterialSize(), 0);
+  if (c.Nx > 10) {
+    ASSERT_GT(info.GetOneMaterialSize(), 4096);
+  }
 
   const int nrOne = info.GetOneMaterialSize();
   const int nrTargets = nrOne + info.GetMultiMaterialSize();
