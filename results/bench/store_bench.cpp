@@ -180,6 +180,10 @@ void BM_StoreStep(benchmark::State& state) {
       const double tPrincipal = SecondsSince(lap);
       lap = std::chrono::steady_clock::now();
       store.ExtrapolateData(groups, mesh.Nodes, mesh.Elements);
+      // Every node, as the numpy reference smooths them (a view works out
+      // only those it asks for).
+      store.StressData().SmoothRemainingNodes();
+      for (TBufNodeSPValueData* p : pore) p->SmoothRemainingNodes();
       const double tExtrapolate = SecondsSince(lap);
       const double total = tPrepare + tInterpolate + tPrincipal + tExtrapolate;
       if (total < best) {
