@@ -144,45 +144,106 @@ void TStepRangeQueries::LayOutElements() {
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  const int blocks = RangeBlockCount(static_cast<std::size_t>(count));
   // Asking the elements is the costly part (an object each): on all cores,
   // by list position; the offsets then follow from these arrays alone.
-  FPositionIds.assign(static_cast<std::size_t>(count), -1);
-  std::vector<std::uint32_t> nodeCounts(static_cast<std::size_t>(count), 0);
-  std::vector<std::uint32_t> stressPointCounts(static_cast<std::size_t>(count), 0);
-  runtime::ExecuteClaimedBlocks("Element layout", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
+  // Every entry is written by the block it lies in.
+  FPositionIds.resize(static_cast<std::size_t>(count));
+  TUnfilledVector<std::uint32_t> nodeCounts(static_cast<std::size_t>(count));
+  TUnfilledVector<std::uint32_t> stressPointCounts(static_cast<std::size_t>(count));
+  // Per block: the highest ID, the values of its elements, and whether its
+  // IDs rise (then, with the blocks' own IDs rising too, no ID is given
+  // twice and the per-ID tables can be written on all cores).
+  struct TBlockSums {
+    std::int32_t LowestID = std::numeric_limits<std::int32_t>::max();
+    std::int32_t HighestID = -1;
+    bool Rising = true;
+    std::size_t NodeValues = 0;
+    std::size_t StressPointValues = 0;
+  };
+  std::vector<TBlockSums> sums(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Element layout", blocks, [&](int b) {
+    TBlockSums& sum = sums[static_cast<std::size_t>(b)];
     for (int i = b * kRangeBlock; i < std::min(count, (b + 1) * kRangeBlock); ++i) {
       if (i + kRangePrefetch < count) __builtin_prefetch(items[i + kRangePrefetch]);
       const model::TSoilElem* soilElem = items[i];
-      if (soilElem == nullptr || soilElem->GlobalID().AsOneBasedIndex() < 0) continue;
       const auto at = static_cast<std::size_t>(i);
-      FPositionIds[at] = soilElem->GlobalID().AsOneBasedIndex();
+      const std::int32_t id = soilElem == nullptr ? -1 : soilElem->GlobalID().AsOneBasedIndex();
+      if (id < 0) {
+        FPositionIds[at] = -1;
+        nodeCounts[at] = stressPointCounts[at] = 0;
+        continue;
+      }
+      FPositionIds[at] = id;
       nodeCounts[at] = static_cast<std::uint32_t>(soilElem->Nodes().size());
       stressPointCounts[at] = static_cast<std::uint32_t>(std::max(soilElem->NrStressPoints(), 0));
+      sum.Rising = sum.Rising && id > sum.HighestID;
+      sum.LowestID = std::min(sum.LowestID, id);
+      sum.HighestID = std::max(sum.HighestID, id);
+      sum.NodeValues += nodeCounts[at];
+      sum.StressPointValues += stressPointCounts[at];
     }
   });
   std::int32_t highestID = 0;
-  for (std::int32_t id : FPositionIds) highestID = std::max(highestID, id);
-  FNodeOffsets.assign(static_cast<std::size_t>(highestID) + 1, -1);
-  FStressPointOffsets.assign(static_cast<std::size_t>(highestID) + 1, -1);
-  FNodeCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
-  FStressPointCounts.assign(static_cast<std::size_t>(highestID) + 1, 0);
+  bool rising = true;
+  std::int32_t highestBefore = -1;
   FNodeValueCount = FStressPointValueCount = 0;
-  FNodeIdsAtValues.clear();
   FBlockNodeValueStarts.clear();
-  FFirstPlaces = {};
-  FLayoutMeshVersion = FDataModel.MeshVersion();
-  for (std::size_t at = 0; at < FPositionIds.size(); ++at) {
-    if (at % kRangeBlock == 0) FBlockNodeValueStarts.push_back(FNodeValueCount);
-    if (FPositionIds[at] < 0) continue;
-    const auto id = static_cast<std::size_t>(FPositionIds[at]);
-    FNodeOffsets[id] = static_cast<std::int64_t>(FNodeValueCount);
-    FStressPointOffsets[id] = static_cast<std::int64_t>(FStressPointValueCount);
-    FNodeCounts[id] = nodeCounts[at];
-    FStressPointCounts[id] = stressPointCounts[at];
-    FNodeValueCount += nodeCounts[at];
-    FStressPointValueCount += stressPointCounts[at];
+  std::vector<std::size_t> blockStressPointStarts;
+  blockStressPointStarts.reserve(static_cast<std::size_t>(blocks));
+  FBlockNodeValueStarts.reserve(static_cast<std::size_t>(blocks) + 1);
+  for (const TBlockSums& sum : sums) {
+    FBlockNodeValueStarts.push_back(FNodeValueCount);
+    blockStressPointStarts.push_back(FStressPointValueCount);
+    FNodeValueCount += sum.NodeValues;
+    FStressPointValueCount += sum.StressPointValues;
+    highestID = std::max(highestID, sum.HighestID);
+    if (sum.HighestID < 0) continue;
+    rising = rising && sum.Rising && sum.LowestID > highestBefore;
+    highestBefore = sum.HighestID;
   }
   FBlockNodeValueStarts.push_back(FNodeValueCount);
+  FNodeIdsAtValues.clear();
+  FFirstPlaces = {};
+  FLayoutMeshVersion = FDataModel.MeshVersion();
+  const auto slots = static_cast<std::size_t>(highestID) + 1;
+  FNodeOffsets.resize(slots);
+  FStressPointOffsets.resize(slots);
+  FNodeCounts.resize(slots);
+  FStressPointCounts.resize(slots);
+  constexpr std::size_t kSlotsPerBlock = std::size_t{1} << 16;
+  runtime::ExecuteClaimedBlocks("Element layout", static_cast<int>((slots + kSlotsPerBlock - 1) / kSlotsPerBlock),
+                                [&](int b) {
+                                  const std::size_t from = static_cast<std::size_t>(b) * kSlotsPerBlock;
+                                  const std::size_t to = std::min(slots, from + kSlotsPerBlock);
+                                  std::fill(FNodeOffsets.begin() + from, FNodeOffsets.begin() + to, -1);
+                                  std::fill(FStressPointOffsets.begin() + from, FStressPointOffsets.begin() + to, -1);
+                                  std::fill(FNodeCounts.begin() + from, FNodeCounts.begin() + to, 0);
+                                  std::fill(FStressPointCounts.begin() + from, FStressPointCounts.begin() + to, 0);
+                                });
+  // The offsets of a block follow from the values of the blocks before it.
+  // An ID given twice takes what its last place gives (its offsets and
+  // counts), as a walk in list order would write it: then in that order.
+  auto layOut = [&](int b) {
+    std::size_t nodeValues = FBlockNodeValueStarts[static_cast<std::size_t>(b)];
+    std::size_t stressPointValues = blockStressPointStarts[static_cast<std::size_t>(b)];
+    for (int i = b * kRangeBlock; i < std::min(count, (b + 1) * kRangeBlock); ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      if (FPositionIds[at] < 0) continue;
+      const auto id = static_cast<std::size_t>(FPositionIds[at]);
+      FNodeOffsets[id] = static_cast<std::int64_t>(nodeValues);
+      FStressPointOffsets[id] = static_cast<std::int64_t>(stressPointValues);
+      FNodeCounts[id] = nodeCounts[at];
+      FStressPointCounts[id] = stressPointCounts[at];
+      nodeValues += nodeCounts[at];
+      stressPointValues += stressPointCounts[at];
+    }
+  };
+  if (rising) {
+    runtime::ExecuteClaimedBlocks("Element layout", blocks, layOut);
+  } else {
+    for (int b = 0; b < blocks; ++b) layOut(b);
+  }
 }
 
 void TStepRangeQueries::KeepLayoutCurrent(const TResult* filling) {
@@ -461,8 +522,7 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
 }
 
 std::size_t TStepRangeQueries::ElementOffset(const TResult& result, std::uint32_t elementId) const {
-  const std::vector<std::int64_t>& offsets =
-      result.Location == TStepRangeLocation::srlStressPoint ? FStressPointOffsets : FNodeOffsets;
+  const auto& offsets = result.Location == TStepRangeLocation::srlStressPoint ? FStressPointOffsets : FNodeOffsets;
   if (elementId >= offsets.size() || offsets[elementId] < 0)
     throw runtime::EIndexOutOfBounds("Element id " + std::to_string(elementId) + " is not in the model");
   return static_cast<std::size_t>(offsets[elementId]);

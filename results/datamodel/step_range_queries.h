@@ -133,16 +133,6 @@ class TStepRangeQueries {
   // Per one-based element id: the first value of the element at its nodes
   // and at its stress points (-1: no such element), laid out when the first
   // element-wise result is read.
-  std::vector<std::int64_t> FNodeOffsets;
-  std::vector<std::int64_t> FStressPointOffsets;
-  // Per one-based element id: its node and stress-point counts.
-  std::vector<std::uint32_t> FNodeCounts;
-  std::vector<std::uint32_t> FStressPointCounts;
-  // Per position in the element list: the element's one-based id (-1: no
-  // element there or a negative id), so that a fill need not ask it again.
-  std::vector<std::int32_t> FPositionIds;
-  std::size_t FNodeValueCount = 0;
-  std::size_t FStressPointValueCount = 0;
   // Makes the elements of a vector it grows without writing them, for a
   // table that a pass on all cores fills whole: each core then touches the
   // new pages it fills itself, instead of the main thread all of them.
@@ -161,9 +151,21 @@ class TStepRangeQueries {
       ::new (static_cast<void*>(place)) U(std::forward<TArgs>(args)...);
     }
   };
+  template <class T>
+  using TUnfilledVector = std::vector<T, TUnfilledAllocator<T>>;
+  TUnfilledVector<std::int64_t> FNodeOffsets;
+  TUnfilledVector<std::int64_t> FStressPointOffsets;
+  // Per one-based element id: its node and stress-point counts.
+  TUnfilledVector<std::uint32_t> FNodeCounts;
+  TUnfilledVector<std::uint32_t> FStressPointCounts;
+  // Per position in the element list: the element's one-based id (-1: no
+  // element there or a negative id), so that a fill need not ask it again.
+  TUnfilledVector<std::int32_t> FPositionIds;
+  std::size_t FNodeValueCount = 0;
+  std::size_t FStressPointValueCount = 0;
   // The node ID at each place of an element-node result (-1: none), laid
   // out with the first result of a quantity with one value per node.
-  std::vector<std::int32_t, TUnfilledAllocator<std::int32_t>> FNodeIdsAtValues;
+  TUnfilledVector<std::int32_t> FNodeIdsAtValues;
   // The first place of an element-node result of each block of list
   // positions of the parallel passes, and the end of the places last.
   std::vector<std::size_t> FBlockNodeValueStarts;
