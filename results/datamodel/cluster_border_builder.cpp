@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "geometry/point.h"
@@ -71,17 +72,44 @@ TVrkPointRec FaceNormal(const TSoilElem& element, int side) {
                                  NodeAt(element, shape, 2).Coord());
 }
 
+// An element's material with its activity and filtering in the two low
+// bits (materials are aligned far beyond four bytes); 1 for no element.
+std::uintptr_t StateOf(const TSoilElem* element) {
+  if (element == nullptr) return 1;
+  return (reinterpret_cast<std::uintptr_t>(MaterialOf(*element)) << 2) | (element->IsActive() ? std::uintptr_t{2} : 0) |
+         (element->IsFiltered() ? std::uintptr_t{1} : 0);
+}
+
 struct TFace {
   const TSoilElem* Element = nullptr;
   int Side = 0;
 };
 
+// The element's sides, asked once: the walks below test every side of
+// every element they pass.
+model::TModelComponentSet SidesOf(const TSoilElem& element) { return element.SupportedSideTypes(); }
+
+bool Supports(model::TModelComponentSet sides, int side) {
+  return sides.Contains(static_cast<model::TModelComponentType>(side));
+}
+
+// The side of "element" that lies against "other" (the last one if
+// several do), 0 if none.
+int SideAgainst(const TSoilElem& element, const TSoilElem* other) {
+  const model::TModelComponentSet sides = SidesOf(element);
+  int result = 0;
+  for (int side = kFirstSide; side <= kLastSide; ++side)
+    if (Supports(sides, side) && Across(element, side) == other) result = side;
+  return result;
+}
+
 // The other border face at the edge (p1, p2): round the edge through the
 // elements of the same activity and material until a side has none.
 bool FindNeighbourFace(const TSoilElem& element, int side, std::int32_t p1, std::int32_t p2, int depth, TFace& found) {
+  const model::TModelComponentSet sides = SidesOf(element);
   int other = 0;
   for (int i = kFirstSide; i <= kLastSide && other == 0; ++i) {
-    if (i == side || !element.SupportsSideType(i)) continue;
+    if (i == side || !Supports(sides, i)) continue;
     const model::TShapeData& shape = SideShape(element, i);
     bool hasP1 = false, hasP2 = false;
     for (int k = 0; k < std::min(4, shape.NrNodeIndices()); ++k) {
@@ -95,7 +123,7 @@ bool FindNeighbourFace(const TSoilElem& element, int side, std::int32_t p1, std:
   const TSoilElem* next = Across(element, other);
   if (next != nullptr && !next->IsFiltered() && next->IsActive() == element.IsActive() &&
       MaterialOf(*next) == MaterialOf(element)) {
-    const int nextSide = next->IsAdjacentSoil(&element);
+    const int nextSide = SideAgainst(*next, &element);
     if (nextSide == 0 || depth > kMaxWalk) return false;
     return FindNeighbourFace(*next, nextSide, p1, p2, depth + 1, found);
   }
@@ -122,9 +150,26 @@ struct TClusterBorderBuilder3D::TPieces {
 // sets are then filled block after block, in the order of the elements, so
 // that the border is the same however the blocks were shared out (the sets'
 // order included).
-void TClusterBorderBuilder3D::Execute() {
+std::vector<std::uintptr_t> TClusterBorderBuilder3D::ElementStates(const model::TSoilElemList& soilElements) {
+  const int count = soilElements.Count();
+  std::vector<std::uintptr_t> states(static_cast<std::size_t>(std::max(count, 0)));
+  if (count <= 0) return states;
+  const auto items = soilElements.begin();
+  const int blocks = (count - 1) / kElementsPerBlock + 1;
+  runtime::ExecuteClaimedBlocks("Cluster border states", blocks, [&](int block) {
+    const int last = std::min(count, (block + 1) * kElementsPerBlock);
+    for (int i = block * kElementsPerBlock; i < last; ++i) {
+      if (i + kReadAhead < last && items[i + kReadAhead] != nullptr) __builtin_prefetch(items[i + kReadAhead]);
+      states[static_cast<std::size_t>(i)] = StateOf(items[i]);
+    }
+  });
+  return states;
+}
+
+void TClusterBorderBuilder3D::Execute(std::vector<std::uintptr_t>* states) {
   FBorder.Clear();
   const int count = FSoilElements.Count();
+  if (states != nullptr) states->assign(static_cast<std::size_t>(std::max(count, 0)), 0);
   if (count <= 0) return;
   const auto items = FSoilElements.begin();
   const int blocks = (count - 1) / kElementsPerBlock + 1;
@@ -136,9 +181,11 @@ void TClusterBorderBuilder3D::Execute() {
       if (i + kReadAhead < last && items[i + kReadAhead] != nullptr) Prefetch(items[i + kReadAhead]);
       if (i + kNeighbourReadAhead < last) PrefetchNeighbours(items[i + kNeighbourReadAhead]);
       const TSoilElem* element = items[i];
+      if (states != nullptr) (*states)[static_cast<std::size_t>(i)] = StateOf(element);
       if (element == nullptr || element->IsFiltered() || !element->IsActive()) continue;
+      const model::TModelComponentSet sides = SidesOf(*element);
       for (int side = kFirstSide; side <= kLastSide; ++side) {
-        if (!element->SupportsSideType(side)) continue;
+        if (!Supports(sides, side)) continue;
         const TSoilElem* across = Across(*element, side);
         if (across != nullptr && across->IsActive() && MaterialOf(*across) == MaterialOf(*element)) continue;
         ProcessFace(*element, side, pieces);

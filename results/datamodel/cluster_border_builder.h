@@ -10,6 +10,9 @@
 // Reads the model's soil elements (which must outlive the builder) and
 // writes the border it is given. The elements are read on every core.
 
+#include <cstdint>
+#include <vector>
+
 #include "model/phases/boundary_conditions.h"
 
 namespace vrk::model {
@@ -24,8 +27,14 @@ class TClusterBorderBuilder3D {
   TClusterBorderBuilder3D(const model::TSoilElemList& soilElements, model::TClusterBorder3D& border)
       : FSoilElements(soilElements), FBorder(border) {}
 
-  // Empties the border and fills it (the faces found on every core).
-  void Execute();
+  // Empties the border and fills it (the faces found on every core); with
+  // "states", also what ElementStates gives, from the same pass.
+  void Execute(std::vector<std::uintptr_t>* states = nullptr);
+
+  // What the border depends on besides the mesh, element by element in list
+  // order: its material and whether it is active and filtered. The same
+  // states of the same mesh give the same border. Read on every core.
+  static std::vector<std::uintptr_t> ElementStates(const model::TSoilElemList& soilElements);
 
  private:
   struct TPieces;

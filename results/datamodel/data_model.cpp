@@ -13,6 +13,7 @@
 #include "results/datamodel/phreatic_surface_wedge.h"
 #include "results/datamodel/soil_side_linker.h"
 #include "results/store/data_provider_registry.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 
 namespace vrk::results {
@@ -147,7 +148,7 @@ void TDataModel::ClearDerivedGeometry() {
   FPhreaticSurface.reset();
   FPhreaticLine.reset();
   FFrostLine.reset();
-  FClusterBorder.reset();
+  FClusterBorderChecked = false;
   {
     const std::lock_guard<std::mutex> lock(FSoilCutIndexLock);
     FSoilCutIndex.reset();
@@ -169,10 +170,20 @@ TPhreaticSurface* TDataModel::GetPhreaticSurface() {
 }
 
 const model::TClusterBorder3D& TDataModel::GetClusterBorder3D() {
+  if (FClusterBorder != nullptr && !FClusterBorderChecked) {
+    std::vector<std::uintptr_t> states = TClusterBorderBuilder3D::ElementStates(FSoilElementList);
+    if (FClusterBorderMesh != FMeshVersion || states != FClusterBorderStates) {
+      FClusterBorder.reset();
+      FClusterBorderStates = std::move(states);
+    }
+    FClusterBorderChecked = true;
+  }
   if (FClusterBorder == nullptr) {
     auto border = std::make_unique<model::TClusterBorder3D>();
-    TClusterBorderBuilder3D(FSoilElementList, *border).Execute();
+    TClusterBorderBuilder3D(FSoilElementList, *border).Execute(&FClusterBorderStates);
     FClusterBorder = std::move(border);
+    FClusterBorderMesh = FMeshVersion;
+    FClusterBorderChecked = true;
   }
   return *FClusterBorder;
 }
@@ -238,6 +249,8 @@ bool TDataModel::UnitsChanged() {
     FSoilHashes.ClearSoilHashes();
     FSoilSetUp.ResetApproximateSoilElementSizes();
     ClearDerivedGeometry();
+    // The border's normals and pieces were found in the old coordinates.
+    FClusterBorder.reset();
     // The store converts values the model keeps through this factor, so
     // it must know what the coordinates hold now.
     const double held = FResultData->ModelUnitScale(model::utDistance) * factor;
@@ -315,13 +328,28 @@ void TDataModel::ForgetStepValues() {
 
 void TDataModel::KeepNodeIDsCurrent() {
   if (FNodeIDsMesh == FMeshVersion && FNodeIDsInOrder.size() == static_cast<std::size_t>(FNodes.Count())) return;
-  FNodeIDsInOrder.clear();
-  FNodeIDsInOrder.reserve(static_cast<std::size_t>(FNodes.Count()));
+  // The nodes are objects of their own: they are asked on all cores, each
+  // block of them writing its part of the list and finding its highest ID.
+  const auto count = static_cast<std::size_t>(FNodes.Count());
+  constexpr std::size_t kNodesPerBlock = 8192;
+  const auto blocks = static_cast<int>((count + kNodesPerBlock - 1) / kNodesPerBlock);
+  FNodeIDsInOrder.resize(count);
+  std::vector<std::int32_t> highest(static_cast<std::size_t>(blocks), 0);
+  const auto first = FNodes.begin();
+  runtime::ExecuteClaimedBlocks("Node IDs", blocks, [&](int b) {
+    const std::size_t from = static_cast<std::size_t>(b) * kNodesPerBlock;
+    const std::size_t to = std::min(count, from + kNodesPerBlock);
+    std::int32_t blockHighest = 0;
+    auto node = first + static_cast<std::ptrdiff_t>(from);
+    for (std::size_t i = from; i < to; ++i, ++node) {
+      const std::int32_t id = node->ID();
+      FNodeIDsInOrder[i] = id;
+      blockHighest = std::max(blockHighest, id);
+    }
+    highest[static_cast<std::size_t>(b)] = blockHighest;
+  });
   FHighestNodeID = 0;
-  for (const model::TNode& node : FNodes) {
-    FNodeIDsInOrder.push_back(node.ID());
-    FHighestNodeID = std::max(FHighestNodeID, node.ID());
-  }
+  for (const std::int32_t id : highest) FHighestNodeID = std::max(FHighestNodeID, id);
   FNodeIDsMesh = FMeshVersion;
 }
 

@@ -273,8 +273,10 @@ class TDataModel : public objectmodel::TRootObject,
   void InitializeXZDiagonal();
   void DetermineDeformedGeometryBounds();
   void UpdateCalcInfo();
-  // Drops the phreatic level, frost line and cluster border of the step;
-  // the count of clears tells a stale build.
+  // Drops the phreatic level and frost line of the step; the cluster
+  // border is asked again whether it still holds (a step change keeps the
+  // mesh, and mostly the activity and materials). The count of clears
+  // tells a stale build.
   void ClearDerivedGeometry();
   // The phreatic surface of a 3D step, built on first request after the
   // pore pressures it needs are prepared; null when the kind of call has
@@ -288,7 +290,9 @@ class TDataModel : public objectmodel::TRootObject,
   model::TNodeList* GetPhreaticLine();
   model::TNodeList* GetFrostLine();
   // The outline of the active soil of a 3D model, built on first request;
-  // owned, valid until the next clear of the derived geometry.
+  // owned, valid until the next clear of the derived geometry (after which
+  // the same border is handed out again while the mesh and the elements'
+  // activity, filtering and materials are those it was built for).
   const model::TClusterBorder3D& GetClusterBorder3D();
   int DerivedGeometryClears() const { return FDerivedGeometryClears; }
   // Builds the soil hashes when needed; false, with a null element, when
@@ -606,6 +610,11 @@ class TDataModel : public objectmodel::TRootObject,
   std::unique_ptr<model::TNodeList> FPhreaticLine;
   std::unique_ptr<model::TNodeList> FFrostLine;
   std::unique_ptr<model::TClusterBorder3D> FClusterBorder;
+  // What the border was built for, and whether it was checked against the
+  // elements since the last clear.
+  std::uint64_t FClusterBorderMesh = 0;
+  std::vector<std::uintptr_t> FClusterBorderStates;
+  bool FClusterBorderChecked = false;
   std::shared_ptr<rodkin::TRodkinMeshInterface> FRodkinMesh;
   TSoilHashes FSoilHashes{*this};
   std::mutex FSoilCutIndexLock;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -18,6 +19,22 @@
 namespace vrk::results::cluster_border_test {
 
 using geometry::TVrkPointRec;
+
+// The pieces of a border in the order of its sets, normals included.
+std::vector<std::pair<std::int32_t, std::int32_t>> HardPieces(const model::TClusterBorder3D& border) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> pieces;
+  for (const model::THardLinePiece& piece : border.HardLines()) pieces.emplace_back(piece.P1, piece.P2);
+  return pieces;
+}
+
+std::vector<std::tuple<std::int32_t, std::int32_t, double, double, double, double, double, double>> SoftPieces(
+    const model::TClusterBorder3D& border) {
+  std::vector<std::tuple<std::int32_t, std::int32_t, double, double, double, double, double, double>> pieces;
+  for (const model::TSoftLinePiece& piece : border.SoftLines())
+    pieces.emplace_back(piece.P1, piece.P2, piece.Normal1.X, piece.Normal1.Y, piece.Normal1.Z, piece.Normal2.X,
+                        piece.Normal2.Y, piece.Normal2.Z);
+  return pieces;
+}
 
 class ClusterBorderTest : public ::testing::Test {
  protected:
@@ -114,6 +131,49 @@ TEST_F(ClusterBorderTest, ASecondRunGivesTheSameBorderAndInactiveSoilIsNoBorder)
   EXPECT_TRUE(FModel.GetClusterBorder3D().HardLines().empty());
 }
 
+// A step change clears the derived geometry but mostly keeps the mesh, the
+// activity and the materials: the border built before is handed out again
+// then, and built anew when any element's state differs from what it was
+// built for; either way it is the border a fresh build gives.
+TEST_F(ClusterBorderTest, AClearKeepsTheBorderUntilAnElementChanges) {
+  model::TSoilElem* inner = nullptr;
+  for (model::TSoilElem* element : FModel.SoilElementList())
+    if (element->Cluster() == FMesh.Cluster(1)) inner = element;
+  ASSERT_NE(inner, nullptr);
+  model::TSoilElem* last = FModel.SoilElementList().Items(FModel.SoilElementList().Count() - 1);
+  struct TChange {
+    const char* What;
+    std::function<void()> Make;
+    bool Kept;
+  };
+  const std::vector<TChange> changes = {
+      {"nothing", [] {}, true},
+      {"an inner element made inactive", [&] { inner->SetIsActive(false); }, false},
+      {"the same element active again", [&] { inner->SetIsActive(true); }, false},
+      {"nothing again", [] {}, true},
+      {"the last element filtered", [&] { last->SetIsFiltered(true); }, false},
+      {"the last element unfiltered", [&] { last->SetIsFiltered(false); }, false},
+      {"an inner element given the outer material", [&] { inner->SetCluster(FMesh.Cluster(2)); }, false},
+  };
+  const model::TClusterBorder3D* before = &FModel.GetClusterBorder3D();
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.What);
+    change.Make();
+    FModel.ClearDerivedGeometry();
+    const model::TClusterBorder3D& border = FModel.GetClusterBorder3D();
+    if (change.Kept) {
+      EXPECT_EQ(&border, before);
+    }
+    model::TClusterBorder3D fresh;
+    TClusterBorderBuilder3D(FModel.SoilElementList(), fresh).Execute();
+    EXPECT_EQ(HardPieces(border), HardPieces(fresh));
+    EXPECT_EQ(SoftPieces(border), SoftPieces(fresh));
+    // Asked again without a clear: the same border.
+    EXPECT_EQ(&FModel.GetClusterBorder3D(), &border);
+    before = &border;
+  }
+}
+
 // One cell: its 12 edges are hard lines; lifting one corner by 0.1 folds
 // the faces through it slightly, which gives soft lines with both normals
 // and keeps the 12 hard ones.
@@ -172,20 +232,8 @@ TEST(ClusterBorderCellTest, TheBorderOfEveryCoreIsTheBorderOfOne) {
   }
   ASSERT_FALSE(serial.SoftLines().empty());
   ASSERT_FALSE(serial.HardLines().empty());
-  const auto hard = [](const model::TClusterBorder3D& border) {
-    std::vector<std::pair<std::int32_t, std::int32_t>> pieces;
-    for (const model::THardLinePiece& piece : border.HardLines()) pieces.emplace_back(piece.P1, piece.P2);
-    return pieces;
-  };
-  const auto soft = [](const model::TClusterBorder3D& border) {
-    std::vector<std::tuple<std::int32_t, std::int32_t, double, double, double, double, double, double>> pieces;
-    for (const model::TSoftLinePiece& piece : border.SoftLines())
-      pieces.emplace_back(piece.P1, piece.P2, piece.Normal1.X, piece.Normal1.Y, piece.Normal1.Z, piece.Normal2.X,
-                          piece.Normal2.Y, piece.Normal2.Z);
-    return pieces;
-  };
-  EXPECT_EQ(hard(parallel), hard(serial));
-  EXPECT_EQ(soft(parallel), soft(serial));
+  EXPECT_EQ(HardPieces(parallel), HardPieces(serial));
+  EXPECT_EQ(SoftPieces(parallel), SoftPieces(serial));
 }
 
 }  // namespace vrk::results::cluster_border_test
