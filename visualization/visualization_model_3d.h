@@ -454,6 +454,9 @@ class TVisualizationModel3D : public TVisualizationBase {
   // of its own; the blocks are joined in element order, so the records are
   // the same as a pass in one thread makes.
   void DrawContourBlocks(const TSideDrawing& drawing, std::span<const int> positions);
+  // Makes room in the block's band and line batches for what its
+  // elements' exposed sides are expected to give.
+  void ReserveRecords(const TSideDrawing& drawing, TSideBlock& block, std::span<const int> positions) const;
   void JoinSideBlocks(const TSideDrawing& drawing, int blocks);
 
   // The exposed sides of every element by list position, found once per

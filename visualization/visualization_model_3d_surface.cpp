@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 
 #include "model/definitions/contour_type_classes.h"
@@ -403,11 +404,34 @@ void TVisualizationModel3D::DrawContourBlocks(const TSideDrawing& drawing, std::
       local.Block = &block;
       triangle.PlotRecTris = &block.Bands;
       const int first = b * kElementsPerBlock;
+      ReserveRecords(drawing, block, positions.subspan(first, std::min(kElementsPerBlock, count - first)));
       DrawContourElements(local, triangle, positions.subspan(first, std::min(kElementsPerBlock, count - first)));
     }
   };
   runtime::ExecuteClaimedBlockTasks("Contour sides", blocks, run);
   JoinSideBlocks(drawing, blocks);
+}
+
+void TVisualizationModel3D::ReserveRecords(const TSideDrawing& drawing, TSideBlock& block,
+                                           std::span<const int> positions) const {
+  if (!FExposedValid) return;
+  int sides = 0;
+  for (const int position : positions) {
+    const std::int32_t index = FMeshTableIndex[static_cast<std::size_t>(position)];
+    if (index >= 0) sides += std::popcount(FExposedSides[static_cast<std::size_t>(index)]);
+  }
+  // A side of six nodes is drawn as four faces, and where a band edge
+  // crosses a face it is cut into a few triangles: room for five a side
+  // spares the batch most of its regrowth (a copy each) in the first build.
+  // Its outline is six pieces, its inner edges twelve.
+  constexpr int kTrianglesPerSide = 5;
+  constexpr int kOutlinePiecesPerSide = 6;
+  constexpr int kInnerEdgePiecesPerSide = 12;
+  const int triangles = sides * kTrianglesPerSide;
+  if (block.Bands.Capacity() < triangles) block.Bands.SetCapacity(triangles);
+  const int pieces = sides * ((drawing.ElementContours ? kOutlinePiecesPerSide : 0) +
+                              (drawing.InnerEdges ? kInnerEdgePiecesPerSide : 0));
+  if (block.SoilLines.Capacity() < pieces) block.SoilLines.SetCapacity(pieces);
 }
 
 void TVisualizationModel3D::JoinSideBlocks(const TSideDrawing& drawing, int blocks) {
