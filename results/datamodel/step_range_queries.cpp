@@ -428,25 +428,42 @@ const std::vector<std::pair<std::uint32_t, std::uint32_t>>* TStepRangeQueries::F
     const auto from = static_cast<std::size_t>(b) * kRangeBlock;
     return std::pair(from, std::min(elementIds.size(), from + kRangeBlock));
   };
+  // A place that lowers its node's number is a candidate: the node's first
+  // place is among them, as nothing ever wrote a number below it. A block
+  // lists its candidates in the order of its places, so that the second
+  // pass, which keeps those still holding their node's number, reads far
+  // fewer than all places.
+  struct TCandidate {
+    std::uint64_t Place;
+    std::uint32_t Node;
+    std::uint32_t Element;
+  };
+  std::vector<std::vector<TCandidate>> candidates(static_cast<std::size_t>(blocks));
   runtime::ExecuteClaimedBlocks("First node places", blocks, [&](int b) {
     const auto [from, to] = blockItems(b);
+    std::vector<TCandidate>& listed = candidates[static_cast<std::size_t>(b)];
+    listed.reserve((to - from) * 4);
     for (std::size_t i = from; i < to; ++i)
-      forPlaces(i, [&](std::size_t node, std::uint64_t place, std::uint32_t) {
+      forPlaces(i, [&](std::size_t node, std::uint64_t place, std::uint32_t id) {
         const std::atomic_ref<std::uint64_t> lowest = first(node);
         std::uint64_t seen = lowest.load(std::memory_order_relaxed);
-        while (place < seen && !lowest.compare_exchange_weak(seen, place, std::memory_order_relaxed)) {
+        while (place < seen) {
+          if (lowest.compare_exchange_weak(seen, place, std::memory_order_relaxed)) {
+            listed.push_back({place, static_cast<std::uint32_t>(node), id});
+            break;
+          }
         }
       });
   });
   std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found(static_cast<std::size_t>(blocks));
   runtime::ExecuteClaimedBlocks("First node places", blocks, [&](int b) {
-    const auto [from, to] = blockItems(b);
     std::vector<std::pair<std::uint32_t, std::uint32_t>>& places = found[static_cast<std::size_t>(b)];
-    for (std::size_t i = from; i < to; ++i)
-      forPlaces(i, [&](std::size_t node, std::uint64_t place, std::uint32_t id) {
-        if (first(node).load(std::memory_order_relaxed) == place)
-          places.emplace_back(static_cast<std::uint32_t>(node), id);
-      });
+    std::vector<TCandidate>& listed = candidates[static_cast<std::size_t>(b)];
+    places.reserve(listed.size());
+    for (const TCandidate& candidate : listed)
+      if (first(candidate.Node).load(std::memory_order_relaxed) == candidate.Place)
+        places.emplace_back(candidate.Node, candidate.Element);
+    listed = {};
   });
   std::size_t total = 0;
   for (const auto& places : found) total += places.size();
