@@ -10,9 +10,10 @@
 // TUniqueIDRegister maps GUIDs to objects; any thread may use it. The table
 // has 2^20 buckets (a GUID's bucket is the low 20 bits of its first eight
 // bytes read little-endian) guarded by 256 striped reader/writer locks. The
-// buckets are allocated a page of 1024 at a time, when the first GUID of the
-// page is added, so a register that holds few objects stays small (all 2^20
-// empty buckets would take 24 MB).
+// buckets are allocated a page of 16 at a time, when the first GUID of the
+// page is added, so a register that holds few objects stays small: random
+// GUIDs seldom share a page, and all 2^20 empty buckets would take 24 MB
+// (a few thousand objects took nearly all of that with pages of 1024).
 // GlobalUniqueIDRegister() is the register of objects without a manager and
 // of managers made without a register; it exists between the object-model
 // unit's initialise and finalise steps.
@@ -109,6 +110,8 @@ class TUniqueIDRegister {
   static int BucketOf(const TUniqueID& id);
   // Pages of buckets allocated so far (for tests and memory checks).
   int AllocatedPageCount() const;
+  // Consecutive buckets that share a page.
+  static constexpr int kBucketsPerPage = 16;
 
  private:
   struct TEntry {
@@ -116,7 +119,6 @@ class TUniqueIDRegister {
     void* Object;
   };
   using TBucket = std::vector<TEntry>;
-  static constexpr int kBucketsPerPage = 1024;
   static constexpr int kPageCount = kUniqueIDRegisterBuckets / kBucketsPerPage;
   struct TPage {
     std::array<TBucket, kBucketsPerPage> Buckets;

@@ -179,11 +179,13 @@ TEST(UniqueIDRegisterTest, BucketPagesAreAllocatedOnDemandAndFreedByClear) {
   EXPECT_EQ(reg.Count(), 0);
   EXPECT_EQ(reg.AsText(), "");
   EXPECT_EQ(reg.AllocatedPageCount(), 0);
-  // Buckets 0 and 1023 share a page; 1024 starts the next one.
+  // Buckets 0 and 15 share a page; 16 starts the next one.
+  constexpr int kPage = TUniqueIDRegister::kBucketsPerPage;
+  static_assert(kPage == 16);
   reg.Add(&x, IDInBucket(0, 1));
-  reg.Add(&x, IDInBucket(1023, 2));
+  reg.Add(&x, IDInBucket(kPage - 1, 2));
   EXPECT_EQ(reg.AllocatedPageCount(), 1);
-  reg.Add(&x, IDInBucket(1024, 3));
+  reg.Add(&x, IDInBucket(kPage, 3));
   reg.Add(&x, IDInBucket((1 << 20) - 1, 4));
   EXPECT_EQ(reg.AllocatedPageCount(), 3);
   EXPECT_EQ(reg.Count(), 4);
@@ -202,20 +204,22 @@ TEST(UniqueIDRegisterTest, WritersRacingForANewPageShareOne) {
     TUniqueIDRegister reg;
     constexpr int kThreads = 8;
     constexpr int kPage = 7;
+    constexpr int kBuckets = TUniqueIDRegister::kBucketsPerPage;
     std::latch start(kThreads);
     std::vector<int> objects(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       threads.emplace_back([&, t] {
         start.arrive_and_wait();
-        // Thread t takes the buckets t, t + 8, ...: every stripe is used.
-        for (int k = t; k < 1024; k += kThreads) reg.Add(&objects[t], IDInBucket(kPage * 1024 + k, 9));
+        // Thread t takes the buckets t, t + 8, ... of the page: each bucket
+        // has a stripe of its own.
+        for (int k = t; k < kBuckets; k += kThreads) reg.Add(&objects[t], IDInBucket(kPage * kBuckets + k, 9));
       });
     }
     for (auto& thread : threads) thread.join();
     ASSERT_EQ(reg.AllocatedPageCount(), 1);
-    ASSERT_EQ(reg.Count(), 1024);
-    for (int k = 0; k < 1024; ++k) ASSERT_EQ(reg.Get(IDInBucket(kPage * 1024 + k, 9)), &objects[k % kThreads]);
+    ASSERT_EQ(reg.Count(), kBuckets);
+    for (int k = 0; k < kBuckets; ++k) ASSERT_EQ(reg.Get(IDInBucket(kPage * kBuckets + k, 9)), &objects[k % kThreads]);
   }
 }
 
