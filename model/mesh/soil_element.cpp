@@ -1,7 +1,12 @@
 #include "model/mesh/soil_element.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <limits>
+#include <new>
 #include <sstream>
 
 #include "model/mesh/cluster.h"
@@ -217,7 +222,54 @@ TSoilElemList::TSoilElemList(bool ownsObjects) : FOwnsObjects(ownsObjects) { FSo
 
 TSoilElemList::~TSoilElemList() {
   if (FOwnsObjects)
-    for (TSoilElem* element : FItems) delete element;
+    for (TSoilElem* element : FItems) Dispose(element);
+  FreeBlocks();
+}
+
+namespace {
+// Blocks from this size on are laid out in huge pages where the system
+// grants them: a mesh's elements then take a few hundred page faults
+// instead of tens of thousands.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+}  // namespace
+
+std::byte* TSoilElemList::AllocateElementBlock(std::size_t count, std::size_t size) {
+  if (!FOwnsObjects) throw EModelError("Only the list that owns its soil elements can hold element memory");
+  if (count != 0 && size > std::numeric_limits<std::size_t>::max() / count)
+    throw EModelError("Memory for " + std::to_string(count) + " soil elements of " + std::to_string(size) +
+                      " bytes cannot be addressed");
+  const std::size_t bytes = std::max<std::size_t>(count * size, 1);
+  FBlocks.reserve(FBlocks.size() + 1);
+  std::byte* memory = nullptr;
+  if (bytes >= kHugePage) {
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    memory = static_cast<std::byte*>(std::aligned_alloc(kHugePage, rounded));
+    if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
+  } else {
+    memory = static_cast<std::byte*>(std::aligned_alloc(
+        alignof(std::max_align_t),
+        (bytes + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t)));
+  }
+  if (memory == nullptr) throw std::bad_alloc();
+  FBlocks.push_back({memory, bytes});
+  return memory;
+}
+
+void TSoilElemList::Dispose(TSoilElem* element) {
+  if (element == nullptr) return;
+  const auto* address = reinterpret_cast<const std::byte*>(element);
+  const std::less<const std::byte*> before;
+  for (const TElementBlock& block : FBlocks)
+    if (!before(address, block.Memory) && before(address, block.Memory + block.Bytes)) {
+      element->~TSoilElem();
+      return;
+    }
+  delete element;
+}
+
+void TSoilElemList::FreeBlocks() {
+  for (const TElementBlock& block : FBlocks) std::free(block.Memory);
+  FBlocks.clear();
 }
 
 TSoilElem* TSoilElemList::Items(int index) const {
@@ -245,7 +297,7 @@ int TSoilElemList::Add(TSoilElem* soilElem) {
 void TSoilElemList::AddAt(int index, TSoilElem* soilElem) {
   Items(index);  // checks the index
   TSoilElem*& slot = FItems[static_cast<std::size_t>(index)];
-  if (FOwnsObjects && slot != soilElem) delete slot;
+  if (FOwnsObjects && slot != soilElem) Dispose(slot);
   slot = soilElem;
 }
 
@@ -260,14 +312,15 @@ void TSoilElemList::Delete(int index) {
   const int filed = FSortList.IndexOfObject(element);
   if (filed >= 0) FSortList.Delete(filed);
   FItems.erase(FItems.begin() + index);
-  if (FOwnsObjects) delete element;
+  if (FOwnsObjects) Dispose(element);
 }
 
 void TSoilElemList::Clear() {
   FSortList.Clear();
   if (FOwnsObjects)
-    for (TSoilElem* element : FItems) delete element;
+    for (TSoilElem* element : FItems) Dispose(element);
   FItems.clear();
+  FreeBlocks();
 }
 
 void TSoilElemList::Renumber(std::int32_t oldNumber, std::int32_t newNumber) {

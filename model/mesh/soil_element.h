@@ -9,6 +9,7 @@
 // kind of element is a virtual operation; the concrete kinds (the 6-node and
 // 15-node triangles and the 10-node tetrahedron) override them.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -224,6 +225,12 @@ class TSoilElemList {
   // Makes room for "count" elements, so that adding up to that many
   // allocates nothing more.
   void Reserve(int count);
+  // Memory for "count" elements of "size" bytes each, in one block that
+  // the list keeps until Clear or its end (an owning list only; another
+  // raises EModelError). The caller makes element i at the block's start
+  // + i * size with placement new and adds it; the list then destroys such
+  // elements in place instead of freeing them one by one.
+  std::byte* AllocateElementBlock(std::size_t count, std::size_t size);
 
   // Appends and files the element under its global ID; returns the position.
   int Add(TSoilElem* soilElem);
@@ -251,8 +258,17 @@ class TSoilElemList {
   auto end() const { return FItems.end(); }
 
  private:
+  struct TElementBlock {
+    std::byte* Memory = nullptr;
+    std::size_t Bytes = 0;
+  };
+  // Destroys an owned element: in place when it lies in one of the blocks.
+  void Dispose(TSoilElem* element);
+  void FreeBlocks();
+
   std::vector<TSoilElem*> FItems;
   objectmodel::TVrkIntegerList FSortList;
+  std::vector<TElementBlock> FBlocks;
   bool FOwnsObjects;
 };
 

@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
+#include <new>
+#include <vector>
 
 #include "model/mesh/cluster.h"
 #include "model/mesh/mesh_interface.h"
@@ -382,6 +386,45 @@ TEST(SoilElemListTest, AddAtAndResortForClusterLists) {
   cluster.ResetSoilData();  // skips the empty position
   cluster.Clear();          // does not free the owner's elements
   EXPECT_EQ(owner.Items(0)->GlobalID().AsOneBasedIndex(), 1);
+}
+
+// Elements made in the list's own memory are destroyed exactly once, in
+// place, by every way an owning list lets go of them, beside elements of
+// their own allocation.
+TEST(SoilElemListTest, ElementsInTheListsMemoryAreDestroyedOnceInPlace) {
+  struct TCounted : TTestTriangle {
+    TCounted(std::int32_t id, std::vector<int>& gone) : TTestTriangle(id), Gone(gone) {}
+    ~TCounted() override { Gone.push_back(GlobalID().AsOneBasedIndex()); }
+    std::vector<int>& Gone;
+  };
+  std::vector<int> gone;
+  {
+    TSoilElemList list(true);
+    std::byte* block = list.AllocateElementBlock(4, sizeof(TCounted));
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(TCounted), 0u);
+    TSoilElem* inBlock[4];
+    for (int i = 0; i < 4; ++i) list.Add(inBlock[i] = new (block + i * sizeof(TCounted)) TCounted(i + 1, gone));
+    list.Add(new TCounted(5, gone));  // an allocation of its own
+    std::byte* second = list.AllocateElementBlock(1, sizeof(TCounted));
+    list.Add(new (second) TCounted(6, gone));
+
+    list.Delete(1);                        // element 2, in the first block
+    list.AddAt(0, new TCounted(7, gone));  // replaces element 1, in the block
+    EXPECT_EQ(gone, (std::vector<int>{2, 1}));
+    EXPECT_EQ(list.Count(), 5);
+    EXPECT_EQ(list.Get(TSoilElem::TGlobalID::CreateFromOneBasedIndex(4)), inBlock[3]);
+    list.Clear();
+    EXPECT_EQ(gone, (std::vector<int>{2, 1, 7, 3, 4, 5, 6}));
+    // The list is usable again, with new memory.
+    list.Add(new (list.AllocateElementBlock(1, sizeof(TCounted))) TCounted(8, gone));
+    list.Add(new TCounted(9, gone));
+  }  // the list's end
+  EXPECT_EQ(gone, (std::vector<int>{2, 1, 7, 3, 4, 5, 6, 8, 9}));
+
+  TSoilElemList cluster(false);
+  EXPECT_THROW(cluster.AllocateElementBlock(1, sizeof(TCounted)), EModelError);
+  TSoilElemList owner(true);
+  EXPECT_THROW(owner.AllocateElementBlock(std::size_t{1} << 62, 64), EModelError);
 }
 
 TEST(SoilElemListTest, OutputAdjacencies) {

@@ -1,6 +1,7 @@
 #include "results/datamodel/soil_element_setup.h"
 
 #include <algorithm>
+#include <new>
 #include <set>
 #include <string>
 
@@ -67,8 +68,53 @@ std::unique_ptr<TSoilElem> TSoilElementSetUp::MakeSoilElement(TSoilElem::TGlobal
   return element;
 }
 
+namespace {
+
+// Makes the elements of one kind in a block of the model's list, element i
+// at place i, on all cores; their order in "made".
+template <class TKind>
+void MakeInBlock(model::TSoilElemList& list, std::span<model::TCluster* const> clusters,
+                 std::vector<TSoilElem*>& made) {
+  const int count = static_cast<int>(clusters.size());
+  std::byte* block = list.AllocateElementBlock(clusters.size(), sizeof(TKind));
+  runtime::ExecuteClaimedBlocks("Soil elements", (count + kCreationBlock - 1) / kCreationBlock, [&](int b) {
+    for (int i = b * kCreationBlock; i < std::min(count, (b + 1) * kCreationBlock); ++i) {
+      auto* element = new (block + static_cast<std::size_t>(i) * sizeof(TKind))
+          TKind(TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i));
+      element->SetCluster(clusters[static_cast<std::size_t>(i)]);
+      made[static_cast<std::size_t>(i)] = element;
+    }
+  });
+}
+
+}  // namespace
+
 void TSoilElementSetUp::CreateNewSoilElements(std::span<model::TCluster* const> clusters) {
   const int count = static_cast<int>(clusters.size());
+  const int nodeCount = FModel.NodesPerElement();
+  model::TSoilElemList& list = FModel.SoilElementList();
+  if (nodeCount == 10 || nodeCount == 6 || (nodeCount == 15 && !FModel.Is3D())) {
+    // The kinds this program makes itself are laid out side by side in one
+    // block of the model's list: no allocation per element.
+    std::vector<TSoilElem*> made(clusters.size(), nullptr);
+    try {
+      if (nodeCount == 10)
+        MakeInBlock<model::TSoilElem3DTetra>(list, clusters, made);
+      else if (nodeCount == 6)
+        MakeInBlock<model::TSoilElem2D6Node>(list, clusters, made);
+      else
+        MakeInBlock<model::TSoilElem2D15Node>(list, clusters, made);
+    } catch (...) {
+      for (TSoilElem* element : made)
+        if (element != nullptr) element->~TSoilElem();
+      throw;
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      list.Add(made[i]);
+      clusters[i]->SoilElemList().Add(made[i]);
+    }
+    return;
+  }
   std::vector<std::unique_ptr<TSoilElem>> made(clusters.size());
   // Allocating the elements is most of the work: on all cores, each in
   // its own heap.
@@ -78,7 +124,6 @@ void TSoilElementSetUp::CreateNewSoilElements(std::span<model::TCluster* const> 
       made[static_cast<std::size_t>(i)]->SetCluster(clusters[static_cast<std::size_t>(i)]);
     }
   });
-  model::TSoilElemList& list = FModel.SoilElementList();
   for (std::size_t i = 0; i < made.size(); ++i) {
     TSoilElem* raw = made[i].get();
     list.Add(made[i].release());
