@@ -108,18 +108,20 @@ std::vector<TNode*> TSoilElem3DTetra::CreateCornerNodeList() const {
   return {Nodes()[0], Nodes()[1], Nodes()[2], Nodes()[3]};
 }
 
-void TSoilElem3DTetra::SetNodes(std::span<TNode* const> nodes) {
-  TSoilElem::SetNodes(nodes);
-  FStressPointShapeFunctions = {};
+void TSoilElem3DTetra::SetNodes(std::span<TNode* const> nodes) { TSoilElem::SetNodes(nodes); }
+
+std::array<TVrkPointRec, 4> TSoilElem3DTetra::StressPointCoordinates() const {
+  std::array<TVrkPointRec, 4> coordinates{};
   if (Nodes().size() != 10 || std::any_of(Nodes().begin(), Nodes().end(), [](const TNode* n) { return n == nullptr; }))
-    return;
+    return coordinates;
   const TVrkShapeFunctions& shape = GetShapeFunctions();
   for (int k = 0; k < 4; ++k) {
     const TShapeArray& n = shape.GetStressPointShapeFunction(k + 1);
     TVrkPointRec sum;
     for (int j = 0; j < 10; ++j) sum = sum + n[j] * Nodes()[j]->Coord();
-    FStressPointShapeFunctions[k] = sum;
+    coordinates[k] = sum;
   }
+  return coordinates;
 }
 
 void TSoilElem3DTetra::CreateStressPoints(TStressPointList& stressPointList) {
@@ -128,8 +130,9 @@ void TSoilElem3DTetra::CreateStressPoints(TStressPointList& stressPointList) {
   if (first + 4 > std::numeric_limits<std::int32_t>::max() || first < 0)
     throw runtime::EMathError("Stress point IDs of element " + std::to_string(GlobalID().AsOneBasedIndex()) +
                               " exceed the integer range");
+  const std::array<TVrkPointRec, 4> coordinates = StressPointCoordinates();
   for (int k = 0; k < 4; ++k) {
-    const TVrkPointRec& p = FStressPointShapeFunctions[k];
+    const TVrkPointRec& p = coordinates[k];
     AddStressPoint(static_cast<std::int32_t>(first + k + 1), p.X, p.Y, p.Z);
   }
 }

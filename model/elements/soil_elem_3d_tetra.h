@@ -4,8 +4,8 @@
 // tetrahedra (TTetra) that point location cuts a curved element into.
 //
 // Node-valued arguments are IDs, as for the triangles. Stress point k + 1
-// lies nearest to corner k; its global position follows the nodes and is
-// known as soon as SetNodes has run, so SetNodes must come before
+// lies nearest to corner k; its global position is worked out from the
+// nodes when the points are made, so SetNodes must come before
 // CreateStressPoints. The topology (TTetraShapeDataStorage) is one immutable
 // object shared by all tetrahedra.
 
@@ -66,8 +66,7 @@ class TSoilElem3DTetra : public TSoilElem {
   const TShapeData& GetSideShapeData(TModelComponentType sideType) const override;
   std::vector<TNode*> CreateCornerNodeList() const override;
   TSoilElemType SoilElemType() const override { return set3DTetra10Nodes; }
-  // Replaces the nodes and recomputes the stress points' global positions
-  // from the undeformed node positions.
+  // Replaces the nodes.
   void SetNodes(std::span<TNode* const> nodes) override;
   // Adds the four stress points at their global positions; an ID beyond the
   // 32-bit range raises runtime::EMathError.
@@ -129,8 +128,10 @@ class TSoilElem3DTetra : public TSoilElem {
   // The largest direction change along an edge (see EdgeBend).
   double MaxCurve() const override;
 
-  // The global positions of the four stress points as of the last SetNodes.
-  const std::array<geometry::TVrkPointRec, 4>& StressPointCoordinates() const { return FStressPointShapeFunctions; }
+  // The global positions of the four stress points, from the undeformed
+  // node positions (all zero while a node is missing). Worked out when
+  // asked rather than kept: a mesh holds millions of elements.
+  std::array<geometry::TVrkPointRec, 4> StressPointCoordinates() const;
 
  private:
   std::array<geometry::TVrkPointRec, 4> Corners(bool useUpdatedMesh) const;
@@ -138,7 +139,6 @@ class TSoilElem3DTetra : public TSoilElem {
   bool ScoresZero() const { return IsCurved() && IsInsideOut(); }
 
   std::array<TSoilElem*, 4> FAdjacentElements{};
-  std::array<geometry::TVrkPointRec, 4> FStressPointShapeFunctions{};
 };
 
 }  // namespace vrk::model
