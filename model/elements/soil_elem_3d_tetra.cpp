@@ -115,11 +115,14 @@ std::array<TVrkPointRec, 4> TSoilElem3DTetra::StressPointCoordinates() const {
   if (Nodes().size() != 10 || std::any_of(Nodes().begin(), Nodes().end(), [](const TNode* n) { return n == nullptr; }))
     return coordinates;
   const TVrkShapeFunctions& shape = GetShapeFunctions();
-  for (int k = 0; k < 4; ++k) {
-    const TShapeArray& n = shape.GetStressPointShapeFunction(k + 1);
-    TVrkPointRec sum;
-    for (int j = 0; j < 10; ++j) sum = sum + n[j] * Nodes()[j]->Coord();
-    coordinates[k] = sum;
+  const std::array<const TShapeArray*, 4> n = {
+      &shape.GetStressPointShapeFunction(1), &shape.GetStressPointShapeFunction(2),
+      &shape.GetStressPointShapeFunction(3), &shape.GetStressPointShapeFunction(4)};
+  // Node by node, so that each node's position is read once; each sum still
+  // adds its terms in node order.
+  for (int j = 0; j < 10; ++j) {
+    const TVrkPointRec& p = Nodes()[j]->Coord();
+    for (int k = 0; k < 4; ++k) coordinates[k] = coordinates[k] + (*n[k])[j] * p;
   }
   return coordinates;
 }
