@@ -292,7 +292,14 @@ void TVrkIntegerList::QuickSort(int left, int right) {
 void TVrkIntegerList::Sort() {
   if (FSorted || Count() < 2) return;
   NotifyChanging();
-  QuickSort(0, Count() - 1);
+  // Values added in strictly rising order (the usual case: elements filed
+  // by rising ID) are in their one sorted order already; only with equal
+  // values could the sort move anything.
+  const bool rising =
+      std::adjacent_find(FItems.begin(), FItems.end(), [](const TLongIntItem& a, const TLongIntItem& b) {
+        return a.Value >= b.Value;
+      }) == FItems.end();
+  if (!rising) QuickSort(0, Count() - 1);
   NotifyChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,28 @@
 
 namespace vrk::objectmodel {
 namespace {
+
+// Turning sorting on sorts whatever was added unsorted, also when only the
+// last pair or an equal pair breaks the rising order; values that rise
+// throughout stay as they are, with their objects.
+TEST(IntegerListTest, SortingOnSortsAddedValuesWithTheirObjects) {
+  const std::vector<std::vector<std::int32_t>> cases = {{1, 2, 3, 4}, {1, 2, 4, 3}, {2, 1, 3, 4}, {4, 3, 2, 1},
+                                                        {1, 1, 2, 3}, {1, 2, 3, 3}, {3, 1, 2, 3}};
+  for (const std::vector<std::int32_t>& values : cases) {
+    TVrkIntegerList list;
+    list.SetDuplicates(TDuplicates::dupAccept);
+    std::vector<int> objects(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) list.AddObject(values[i], &objects[i]);
+    list.SetSorted(true);
+    std::vector<std::int32_t> expected = values;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(list.Values(), expected) << ::testing::PrintToString(values);
+    for (int i = 0; i < list.Count(); ++i) {
+      const auto at = static_cast<const int*>(list.GetObject(i)) - objects.data();
+      EXPECT_EQ(values[static_cast<std::size_t>(at)], list.Get(i)) << ::testing::PrintToString(values);
+    }
+  }
+}
 
 TEST(IntegerListTest, SortedListsAndDuplicateModes) {
   struct TCase {
