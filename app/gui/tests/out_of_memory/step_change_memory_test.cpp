@@ -133,6 +133,9 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
   // Within the shown phase, and into the phase before (whose materials are
   // read too).
   TStepChangedMark mark(project);
+  // Small steps may read nothing large into fresh memory; the large-request
+  // case needs one target that does.
+  long largeInAnyReading = 0;
   for (const int target : {3, project.PhaseList()->DetermineLastStepOfPhase(1)}) {
     SCOPED_TRACE("step " + std::to_string(target));
     const int phaseOfTarget = project.PhaseList()->GetPhaseOfStep(target)->ID();
@@ -153,7 +156,7 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
     ASSERT_EQ(project.GetStep(), 4);
     ASSERT_GT(reading, 100);
     ASSERT_GT(rebuild, 10);
-    ASSERT_GE(largeWhenTold, 1) << "no requests of 16 KiB or more in the reading";
+    largeInAnyReading += largeWhenTold;
     EXPECT_EQ(Differing(ElementNodeValues(project), shownValues), 0U) << "after a change there and back";
     Opened.Footing.Boxes.Clear();
 
@@ -216,6 +219,7 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
       EXPECT_EQ(Differing(ElementNodeValues(project), shownValues), 0U) << "of " << shownValues.size() << " values";
     }
   }
+  EXPECT_GE(largeInAnyReading, 1) << "no requests of 16 KiB or more in the reading of any step";
 
   // Without the hook the change goes through, to the values of step 3 as a
   // fresh opening reads them.
