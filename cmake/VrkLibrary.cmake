@@ -133,7 +133,11 @@ function(_vrk_test_program target prefix library sources with_qt)
   # and finds nothing the libraries' own instrumentation does not. The
   # program is still linked with the sanitizer runtimes.
   _vrk_uninstrumented(${target})
-  vrk_unity_build(${target} 32)
+  # Batches of up to 64 sources: test code is parsed and its templates
+  # instantiated but hardly compiled, so the headers a batch shares are most
+  # of its cost. The six test programs of more than 32 sources compiled in
+  # 352 s instead of 410 s (all their batches, sanitizer build).
+  vrk_unity_build(${target} 64)
   if(with_qt)
     # Widget tests need a QApplication; it runs on the offscreen platform.
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
