@@ -427,7 +427,10 @@ TEST_F(ModelViewHooksTest, DISABLED_HintBoxOnTheDrawnModelInChild) {
   EXPECT_TRUE(box->grab().save(QString::fromStdString(picture))) << picture;
 }
 
-TEST_F(ModelViewHooksTest, HintBoxOnTheDrawnModel) {
+// The cases drawn on a private X server start a child of this program
+// that runs the fixture's case there; the starting case itself needs
+// neither a window nor an opened project of its own.
+TEST(ModelViewHooksOnScreen, HintBoxOnTheDrawnModel) {
   test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_HintBoxOnTheDrawnModelInChild", "800x600x24");
 }
 
@@ -941,7 +944,7 @@ TEST_F(ModelViewHooksTest, DISABLED_CreateChartDrawnInChild) {
   CheckCreateChartOpensAChartView(*this, true);
 }
 
-TEST_F(ModelViewHooksTest, CreateChartDrawn) {
+TEST(ModelViewHooksOnScreen, CreateChartDrawn) {
   test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_CreateChartDrawnInChild", "1024x768x24");
 }
 
@@ -1273,7 +1276,7 @@ TEST_F(ModelViewHooksTest, DISABLED_SelectPointsForCurvesDrawnInChild) {
   CheckSelectPointsForCurves(*this, true);
 }
 
-TEST_F(ModelViewHooksTest, SelectPointsForCurvesDrawn) {
+TEST(ModelViewHooksOnScreen, SelectPointsForCurvesDrawn) {
   test_support::RunInPrivateXServer("ModelViewHooksTest.DISABLED_SelectPointsForCurvesDrawnInChild", "1024x768x24");
 }
 

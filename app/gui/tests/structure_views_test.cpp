@@ -749,7 +749,10 @@ TEST_F(StructureViewsTest, DISABLED_TheWallsMaterialSetsAreLabelledInChild) {
   EXPECT_EQ(frame(), soilOnly);
 }
 
-TEST_F(StructureViewsTest, TheWallsMaterialSetsAreLabelled) {
+// The cases drawn on a private X server start a child of this program
+// that runs the fixture's case there; the starting case itself needs
+// neither a window nor an opened project of its own.
+TEST(StructureViewsOnScreen, TheWallsMaterialSetsAreLabelled) {
   test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_TheWallsMaterialSetsAreLabelledInChild",
                                     "1280x900x24");
 }
@@ -807,7 +810,7 @@ TEST_F(StructureViewsTest, DISABLED_TheRulerOverTheWallDrawsItsScaleInChild) {
   EXPECT_EQ(&view->ManipulatorList().ActiveManipulator(), ruler);
 }
 
-TEST_F(StructureViewsTest, TheRulerOverTheWallDrawsItsScale) {
+TEST(StructureViewsOnScreen, TheRulerOverTheWallDrawsItsScale) {
   test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_TheRulerOverTheWallDrawsItsScaleInChild",
                                     "1280x900x24");
 }
@@ -901,7 +904,7 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
   EXPECT_TRUE(view->LegendPanel()->isVisible());
 }
 
-TEST_F(StructureViewsTest, ADoubleClickOnTheWallOpensItsBendingMoments) {
+TEST(StructureViewsOnScreen, ADoubleClickOnTheWallOpensItsBendingMoments) {
   test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsInChild",
                                     "1280x900x24");
 }
@@ -978,7 +981,7 @@ TEST_F(StructureViewsTest, DISABLED_AClickOnTheWallAndEnterOpenTheStructuresView
   }
 }
 
-TEST_F(StructureViewsTest, AClickOnTheWallAndEnterOpenTheStructuresView) {
+TEST(StructureViewsOnScreen, AClickOnTheWallAndEnterOpenTheStructuresView) {
   test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_AClickOnTheWallAndEnterOpenTheStructuresViewInChild",
                                     "1280x900x24");
 }
