@@ -64,6 +64,8 @@ endif()
 # sanitizer build (-Og -g1), processor time of all batches of a target:
 #   vrk_results (117 sources)     262 s at 8, 215 s at 16
 #   results_tests (71 sources)    199 s at 8, 139 s at 16, 111 s at 32
+# Libraries and test programs take batches of up to 64: two of vrk_results'
+# batches of 30 took 81 s, the same 59 sources in one 71 s (2 GB of memory).
 # A target's batches are made the same size (40 sources: two of 20, not 32
 # and 8), so that its last batch does not run alone.
 # VRK_UNITY_BATCH_SIZE overrides every target's batch size; 0 puts all of a
@@ -186,7 +188,7 @@ function(vrk_library)
   add_library(vrk_${name} STATIC ${sources})
   target_include_directories(vrk_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(vrk_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
-  vrk_unity_build(vrk_${name} 32)
+  vrk_unity_build(vrk_${name} 64)
   set(unit_header "${name}/${name}_unit.h")
   set(unit_function "vrk::${namespace}::LibraryUnit")
 
@@ -195,8 +197,8 @@ function(vrk_library)
     add_library(vrk_${name}_gui STATIC ${gui_sources})
     set_target_properties(vrk_${name}_gui PROPERTIES AUTOMOC ON)
     target_link_libraries(vrk_${name}_gui PUBLIC vrk_${name} ${ARG_GUI_DEPS} Qt6::Widgets)
+    vrk_unity_build(vrk_${name}_gui 64)
     vrk_precompile_headers(vrk_${name}_gui QT)
-    vrk_unity_build(vrk_${name}_gui 32)
   endif()
 
   file(GLOB test_sources CONFIGURE_DEPENDS "${dir}/tests/*.cpp")

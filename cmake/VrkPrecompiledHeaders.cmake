@@ -4,10 +4,15 @@
 #   test file (GoogleTest, GoogleMock)     7.5 s with, 8.1 s without
 #   widget test file (Qt)                  6.6 s with, 10.3 s without
 # Code generation and instrumentation, not parsing, dominate a library
-# file, so libraries get none. A precompiled header takes 10-20 s to build
-# (Qt's more), so it pays from about 20 files on in a test program and 10
-# in a Qt target; smaller targets go without, and more targets pass the
-# mark as the code grows.
+# file, so libraries get none. A precompiled header takes 7-12 s to build
+# (Qt's more) and saves its parse once per translation unit, so what counts
+# is the number of units the compiler sees: with unity batches, a batch is
+# one (-Og -g1, uninstrumented test code, one batch each):
+#   objectmodel_tests   25.0 s with, 25.5 s without, 8.1 s to build it
+#   views_gui_tests     31.5 s with, 33.9 s without, 10.7 s to build it
+# It pays from about 16 units in a test program and 5 in a Qt target:
+# batched targets mostly go without; a build without unity batches
+# (-DVRK_UNITY_BUILD=OFF) has one unit a file and gets them.
 #
 # A file still has to include what it uses: a build without precompiled
 # headers (-DVRK_PRECOMPILE_HEADERS=OFF) and scripts/lint.sh, which leaves
@@ -27,14 +32,24 @@ function(vrk_precompile_headers target)
   if(NOT VRK_PRECOMPILE_HEADERS OR NOT (ARG_TEST OR ARG_QT))
     return()
   endif()
-  set(min_sources 20)
+  set(min_units 16)
   if(ARG_QT)
-    set(min_sources 10)
+    set(min_units 5)
   endif()
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources count)
-  if(count LESS min_sources)
+  list(LENGTH sources units)
+  # Batched sources: one unit a batch (call vrk_unity_build first).
+  get_target_property(unity ${target} UNITY_BUILD)
+  get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+  if(unity AND units GREATER 0)
+    if(batch GREATER 0)
+      math(EXPR units "(${units} + ${batch} - 1) / ${batch}")
+    else()
+      set(units 1)
+    endif()
+  endif()
+  if(units LESS min_units)
     return()
   endif()
   set(headers ${VRK_PCH_STANDARD})
