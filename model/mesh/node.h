@@ -12,6 +12,7 @@
 // record that exists only for nodes that moved. The list allocates nodes in
 // chunks, not one by one.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -37,6 +38,12 @@ class TNode {
   void SetSoilMiddleNode(bool value) { FSoilMiddleNode = value; }
   bool IsSoilNode() const { return FIsSoilNode; }
   void SetIsSoilNode(bool value) { FIsSoilNode = value; }
+  // SetIsSoilNode(true) for passes on all cores, where the elements sharing
+  // the node may mark it at the same time.
+  void MarkSoilNodeShared() {
+    std::atomic_ref<bool> flag(FIsSoilNode);
+    if (!flag.load(std::memory_order_relaxed)) flag.store(true, std::memory_order_relaxed);
+  }
 
   const geometry::TVrkPointRec& Coord() const { return FCoord; }
   void SetCoord(const geometry::TVrkPointRec& value) { FCoord = value; }

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "files/binary_file.h"
+#include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_forces.h"
+#include "results/buffers/buffer_tasks.h"
 #include "results/buffers/sp_buffers.h"
 #include "results/datamodel/data_model.h"
 #include "results/store/result_data.h"
@@ -256,11 +258,21 @@ void TBaseResultLoader::UpdateNodeCoordinates() {
   const bool updatedMesh = FDataModel.CalcInfo().UpdatedMesh;
   const TBufNodeVectorData* displacements = updatedMesh ? &FResultData.GetVectorContourBuffer(model::ctUtot) : nullptr;
   const std::size_t held = displacements != nullptr ? displacements->NodeBuffer().size() : 0;
-  FDataModel.ForEachFilteredNode([&](model::TNode& node) {
+  auto update = [&](model::TNode& node) {
     geometry::TVrkPointRec p = node.Coord();
     if (displacements != nullptr && node.ID() >= 0 && 3 * static_cast<std::size_t>(node.ID()) + 2 < held)
       p = p + displacements->GetVector(node.ID());
     node.SetUpdatedCoord(p);
+  };
+  // A node filter's list may name a node twice: one by one. Otherwise every
+  // node is updated on its own, on all cores.
+  if (FDataModel.SoilSetUp().FilteredNodes() != nullptr) {
+    FDataModel.ForEachFilteredNode(update);
+    return;
+  }
+  model::TNodeList& nodes = FDataModel.Nodes();
+  buffer_detail::ForClaimedRanges("Updated node positions", nodes.Count(), [&](int first, int last) {
+    for (int i = first; i <= last; ++i) update(nodes[i]);
   });
 }
 

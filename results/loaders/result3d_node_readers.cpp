@@ -1,11 +1,15 @@
 // The node results of a 3D step: displacements, velocities, accelerations,
 // their extremes, and the quantities a step cannot offer.
 #include <array>
+#include <atomic>
 #include <initializer_list>
+#include <limits>
+#include <span>
 
 #include "model/mesh/node.h"
 #include "model/phases/gen_info.h"
 #include "model/structures/structure.h"
+#include "results/buffers/buffer_tasks.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
 
@@ -14,6 +18,14 @@ namespace vrk::results {
 using namespace model;  // the contour types
 
 namespace {
+
+// Whether the node fits an array with room for "capacity" IDs and its
+// values lie within the block's first "count" values.
+bool NodeFits(const TNode& node, std::size_t capacity, std::int64_t valuesPerNode, std::int64_t offset,
+              std::int64_t count) {
+  if (node.ID() <= 0 || static_cast<std::size_t>(node.ID()) >= capacity) return false;
+  return node.Idx() >= 0 && offset + (static_cast<std::int64_t>(node.Idx()) + 1) * valuesPerNode <= count;
+}
 
 // The nodes the node readers visit: the filtered ones when a node filter is
 // set, else every node.
@@ -26,14 +38,11 @@ std::vector<TNode*> NodesToVisit(TDataModel& dataModel) {
   return nodes;
 }
 
-// The largest zero-based node index among "nodes" and whether every ID fits
-// an array with room for "capacity" IDs.
+// Whether every node fits (NodeFits).
 bool NodesFit(const std::vector<TNode*>& nodes, std::size_t capacity, std::int64_t valuesPerNode, std::int64_t offset,
               std::int64_t count) {
-  for (const TNode* node : nodes) {
-    if (node->ID() <= 0 || static_cast<std::size_t>(node->ID()) >= capacity) return false;
-    if (node->Idx() < 0 || offset + (static_cast<std::int64_t>(node->Idx()) + 1) * valuesPerNode > count) return false;
-  }
+  for (const TNode* node : nodes)
+    if (!NodeFits(*node, capacity, valuesPerNode, offset, count)) return false;
   return true;
 }
 
@@ -47,20 +56,58 @@ bool TResult3DLoader::ReadNodeVectors(std::string_view blockName, TContourType t
   const std::int64_t n = DataModel().GenInfo().NrNodes;
   if (checkSize && !block.RequireCount(perNode * n)) return false;
   TBufNodeVectorData& buffer = ResultData().GetVectorContourBuffer(target);
-  const std::vector<TNode*> nodes = NodesToVisit(DataModel());
   const std::int64_t start = static_cast<std::int64_t>(offset) * n;
   // Only three of a node's values are read even when the block holds six a
   // node in two halves.
-  if (!NodesFit(nodes, buffer.NodeBuffer().size() / 3, 3, start,
-                std::min<std::int64_t>(block.Count(), start + 3 * n))) {
+  const std::size_t capacity = buffer.NodeBuffer().size() / 3;
+  const std::int64_t end = std::min<std::int64_t>(block.Count(), start + 3 * n);
+  const std::span<const double> values = block.Values();
+  auto store = [&](const TNode& node) {
+    const std::size_t at = static_cast<std::size_t>(start + 3 * static_cast<std::int64_t>(node.Idx()));
+    buffer.SetVector(node.ID(), values[at], values[at + 1], values[at + 2]);
+  };
+  // With a node filter (curves) the few nodes it keeps, one by one.
+  if (const std::vector<TNode*>* filtered = DataModel().SoilSetUp().FilteredNodes()) {
+    for (const TNode* node : *filtered)
+      if (!NodeFits(*node, capacity, 3, start, end)) {
+        block.ReportWrongSize();
+        return false;
+      }
+    for (const TNode* node : *filtered) store(*node);
+    return true;
+  }
+  // Every node, checked and stored on all cores. Nodes whose IDs rise in
+  // list order each write a place of their own; otherwise (IDs given
+  // twice) they are stored in list order, so that the last one wins.
+  const TNodeList& list = DataModel().Nodes();
+  std::atomic<bool> fit{true}, rising{true};
+  buffer_detail::ForClaimedRanges("Node vectors", list.Count(), [&](int first, int last) {
+    bool ownFit = true, ownRising = true;
+    std::int32_t previous = first > 0 ? list[first - 1].ID() : std::numeric_limits<std::int32_t>::min();
+    for (int i = first; i <= last && ownFit; ++i) {
+      const TNode& node = list[i];
+      ownFit = NodeFits(node, capacity, 3, start, end);
+      ownRising = ownRising && (i == 0 || node.ID() > previous);
+      previous = node.ID();
+    }
+    if (!ownFit) fit.store(false, std::memory_order_relaxed);
+    if (!ownRising) rising.store(false, std::memory_order_relaxed);
+  });
+  if (!fit.load()) {
     block.ReportWrongSize();
     return false;
   }
-  const std::span<const double> values = block.Values();
-  for (const TNode* node : nodes) {
-    const std::size_t at = static_cast<std::size_t>(start + 3 * static_cast<std::int64_t>(node->Idx()));
-    buffer.SetVector(node->ID(), values[at], values[at + 1], values[at + 2]);
+  if (list.Count() == 0) return true;
+  // The first store keeps the buffer's interpolation source, if it must;
+  // the others then change only their node's values.
+  store(list[0]);
+  if (!rising.load()) {
+    for (int i = 1; i < list.Count(); ++i) store(list[i]);
+    return true;
   }
+  buffer_detail::ForClaimedRanges("Node vectors", list.Count() - 1, [&](int first, int last) {
+    for (int i = first + 1; i <= last + 1; ++i) store(list[i]);
+  });
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "files/project/phase_results.h"
 #include "model/definitions/iter_info.h"
@@ -16,12 +17,16 @@
 #include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
+#include "runtime/claimed_block_loop.h"
 
 namespace vrk::results {
 
 using model::TStructureType;
 
 namespace {
+
+// Elements a block of the soil activity pass takes.
+constexpr int kActivityBlock = 4096;
 
 // The structure blocks of a phase, in the order the enabled structures are
 // recorded.
@@ -241,23 +246,41 @@ void TResult3DLoader::ReadSoilActivity() {
     clusters.Items(i).SetDoDraw(false);
     clusters.Items(i).SetSoilMatNo(materialOf(first));
   }
-  for (int i = 0; i < elements.Count(); ++i) {
-    model::TSoilElem* element = elements.Items(i);
-    if (element == nullptr) continue;
-    if (element->IsFiltered()) {
-      element->SetIsActive(false);
-      continue;
+  // The elements and their nodes on all cores. A cluster takes the value
+  // of each of its elements in turn, the last one staying: every block
+  // notes the runs of its elements that give the same cluster the same
+  // value, and the runs are applied in list order afterwards (a repeated
+  // value changes nothing).
+  struct TClusterRun {
+    model::TCluster* Cluster;
+    std::int32_t Value;
+  };
+  const int count = elements.Count();
+  const int blocks = (count + kActivityBlock - 1) / kActivityBlock;
+  std::vector<std::vector<TClusterRun>> runs(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Soil activity", blocks, [&](int b) {
+    std::vector<TClusterRun>& own = runs[static_cast<std::size_t>(b)];
+    for (int i = b * kActivityBlock; i < std::min(count, (b + 1) * kActivityBlock); ++i) {
+      model::TSoilElem* element = elements.Items(i);
+      if (element == nullptr) continue;
+      if (element->IsFiltered()) {
+        element->SetIsActive(false);
+        continue;
+      }
+      const std::int32_t value = v[static_cast<std::size_t>(i)];
+      if (value >= 0)
+        for (model::TNode* node : element->Nodes())
+          if (node != nullptr) node->MarkSoilNodeShared();
+      element->SetIsActive(value >= 0);
+      if (model::TCluster* cluster = element->Cluster())
+        if (own.empty() || own.back().Cluster != cluster || own.back().Value != value) own.push_back({cluster, value});
     }
-    const std::int32_t value = v[static_cast<std::size_t>(i)];
-    if (value >= 0)
-      for (model::TNode* node : element->Nodes())
-        if (node != nullptr) node->SetIsSoilNode(true);
-    element->SetIsActive(value >= 0);
-    if (model::TCluster* cluster = element->Cluster()) {
-      cluster->SetDoDraw(value > 0);
-      cluster->SetSoilMatNo(materialOf(value));
+  });
+  for (const std::vector<TClusterRun>& own : runs)
+    for (const TClusterRun& run : own) {
+      run.Cluster->SetDoDraw(run.Value > 0);
+      run.Cluster->SetSoilMatNo(materialOf(run.Value));
     }
-  }
 }
 
 TIntBlockView TResult3DLoader::StepOrLoadInts(std::string_view blockName) {

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "cmake/test_support/numpy_check.h"
@@ -543,6 +545,41 @@ TEST(Result3DLoaderSettings, SoilActivitySignAndMaterialOfEachElement) {
   project.WriteStep({Int("FSSOILS", activity)});
   EXPECT_FALSE(project.Load({}));
   EXPECT_EQ(project.LastErrors, "Wrong size of XXX.FSSOILSI\n");
+}
+
+TEST(Result3DLoaderSettings, SoilActivityOfAMeshOfManyBlocks) {
+  // 8640 elements, the two clusters taking turns along every row: each
+  // element, node and cluster ends as a pass over the elements in list
+  // order leaves it (a cluster as its last unfiltered element says).
+  TTestProject3D project(12, 12, 10);
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  const int count = elements.Count();
+  ASSERT_GT(count, 2 * 4096);
+  std::vector<std::int32_t> activity(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) activity[static_cast<std::size_t>(i)] = (i * 7 + i / 97) % 5 - 2;
+  for (int i = 0; i < count; i += 611) elements.Items(i)->SetIsFiltered(true);
+  std::map<const model::TCluster*, std::int32_t> last;
+  std::set<const model::TNode*> soilNodes;
+  for (int i = 0; i < count; ++i) {
+    const model::TSoilElem* element = elements.Items(i);
+    if (element->IsFiltered()) continue;
+    const std::int32_t value = activity[static_cast<std::size_t>(i)];
+    last[element->Cluster()] = value;
+    if (value >= 0) soilNodes.insert(element->Nodes().begin(), element->Nodes().end());
+  }
+  ASSERT_EQ(last.size(), 2u);
+  project.WriteStep({Int("FSSOILS", activity)});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  for (int i = 0; i < count; ++i) {
+    const model::TSoilElem* element = elements.Items(i);
+    EXPECT_EQ(element->IsActive(), !element->IsFiltered() && activity[static_cast<std::size_t>(i)] >= 0) << i;
+  }
+  for (const auto& [cluster, value] : last) {
+    EXPECT_EQ(cluster->DoDraw(), value > 0);
+    EXPECT_EQ(cluster->SoilMatNo(), value == 0 ? 1 : std::abs(value));
+  }
+  for (const model::TNode& node : project.Model.Nodes())
+    EXPECT_EQ(node.IsSoilNode(), soilNodes.count(&node) == 1) << node.ID();
 }
 
 TEST(Result3DLoaderSettings, FileNumbersComeFromTheStepAndNeedAValue) {
