@@ -189,6 +189,8 @@ class TSoilElem {
   void SetIsCurved(bool value) { FIsCurved = value; }
   std::vector<TNode*>& MutableNodes() { return FNodes; }
   TStressPointList* StressPointList() const { return FStressPointList; }
+  // Finds the points of every element by position, as GetStressPoint would.
+  friend class TSoilStressPointTable;
 
  private:
   std::vector<TNode*> FNodes;

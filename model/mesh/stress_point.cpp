@@ -1,5 +1,6 @@
 #include "model/mesh/stress_point.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -86,7 +87,29 @@ void TStressPointList::Place(TStressPoint* point) {
   FItems[position] = point;
 }
 
+TStressPointList::~TStressPointList() { ReleaseReserved(); }
+
+void TStressPointList::ReleaseReserved() {
+  if (FReserved == nullptr) return;
+  const std::size_t reserved = std::min(FItems.size(), static_cast<std::size_t>(FReservedCount));
+  for (std::size_t i = 0; i < reserved; ++i)
+    if (FItems[i] == FReserved + i) FReserved[i].~TStressPoint();
+  ::operator delete(FReserved);
+  FReserved = nullptr;
+  FReservedCount = 0;
+}
+
+void TStressPointList::ReserveSoilPoints(std::int32_t count) {
+  if (!FItems.empty() || FReserved != nullptr) throw EModelError("Stress points can be reserved on an empty list only");
+  if (count <= 0) return;
+  CheckNewID(count);
+  FItems.assign(static_cast<std::size_t>(count), nullptr);
+  FReserved = static_cast<TStressPoint*>(::operator new(sizeof(TStressPoint) * static_cast<std::size_t>(count)));
+  FReservedCount = count;
+}
+
 void TStressPointList::Clear() {
+  ReleaseReserved();
   FItems.clear();
   FSoilPoints.clear();
   FStructurePoints.clear();
@@ -95,7 +118,9 @@ void TStressPointList::Clear() {
 TStressPoint* TStressPointList::Add(std::int32_t stressPointID, double x, double y, double z) {
   if (TStressPoint* existing = Get(stressPointID)) return existing;
   CheckNewID(stressPointID);
-  TStressPoint* point = &NewSoilPoint(stressPointID, x, y, z);
+  TStressPoint* point = stressPointID <= FReservedCount ? new (FReserved + (stressPointID - 1))
+                                                              TStressPoint(stressPointID, x, y, z)
+                                                        : &NewSoilPoint(stressPointID, x, y, z);
   Place(point);
   return point;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ class TStressPointList {
   static constexpr std::int32_t kDefaultIDLimit = 1 << 24;
 
   TStressPointList() = default;
+  ~TStressPointList();
   TStressPointList(const TStressPointList&) = delete;
   TStressPointList& operator=(const TStressPointList&) = delete;
 
@@ -100,6 +102,9 @@ class TStressPointList {
   // The entry at a position (null for an empty one); raises
   // runtime::EIndexOutOfBounds outside 0 .. Count - 1.
   TStressPoint* Items(int index) const;
+  // Every position at once (entry ID - 1 holds the point with that ID, or
+  // null); valid until the list grows or is cleared.
+  std::span<TStressPoint* const> Positions() const { return FItems; }
 
   std::int32_t IDLimit() const { return FIDLimit; }
   // The largest ID that Add accepts. Must be positive.
@@ -112,6 +117,13 @@ class TStressPointList {
   // point stored at position ID - 1 (the list grows, new positions empty).
   // An ID <= 0 or above IDLimit raises EModelError naming the ID.
   TStressPoint* Add(std::int32_t stressPointID, double x, double y, double z);
+  // Makes room for the soil stress points with IDs 1 .. count on an empty
+  // list: the positions (all empty) and one block that holds the point
+  // with ID k in its place k - 1. Adding soil points with distinct IDs in
+  // that range may then run on several threads at once, since each one
+  // writes only its own places. Raises EModelError when the list is not
+  // empty or count exceeds IDLimit.
+  void ReserveSoilPoints(std::int32_t count);
   // The same for a structure stress point.
   TStructureStressPoint* AddStructureStressPoint(std::int32_t stressPointID, double x, double y, double z);
   // Scales every position by a length factor; nothing when it is 1 (relative
@@ -142,7 +154,13 @@ class TStressPointList {
   };
   TStressPoint& NewSoilPoint(std::int32_t stressPointID, double x, double y, double z);
 
+  void ReleaseReserved();
+
   std::vector<TStressPoint*> FItems;
+  // ReserveSoilPoints' block: a point is made in it when its position
+  // points into it.
+  TStressPoint* FReserved = nullptr;
+  std::int32_t FReservedCount = 0;
   std::vector<std::unique_ptr<TSoilChunk>> FSoilPoints;
   std::deque<TStructureStressPoint> FStructurePoints;
   std::int32_t FIDLimit = kDefaultIDLimit;

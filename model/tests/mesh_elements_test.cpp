@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "model/mesh/cluster.h"
@@ -14,6 +15,7 @@
 #include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
 #include "model/mesh/soil_element.h"
+#include "model/mesh/soil_stress_point_table.h"
 #include "model/mesh/stress_point.h"
 #include "model/model_errors.h"
 #include "runtime/errors.h"
@@ -591,6 +593,64 @@ TEST(QovMatSetListTest, MergeAnchorGrout) {
   EXPECT_EQ(grout.P_TBottom, 7);
   for (const auto& set : list) EXPECT_NE(set->Name, "third anchor");
   EXPECT_EQ(list.CountNrTypes(4), 2);
+}
+
+TEST(SoilStressPointTableTest, AnswersWhatEachElementAnswers) {
+  // Lists of element IDs by position (-1: an empty position) and how each
+  // element is bound to its stress points.
+  enum class TBound { Own, None, Other, Unmade };
+  struct TCase {
+    const char* Name;
+    std::vector<std::int32_t> IDs;
+    std::vector<TBound> Bound;
+  };
+  const std::vector<TCase> cases{
+      {"in order", {1, 2, 3}, {TBound::Own, TBound::Own, TBound::Own}},
+      {"out of order", {3, 1, 2}, {TBound::Own, TBound::Own, TBound::Own}},
+      {"empty position and gap", {1, -1, 4}, {TBound::Own, TBound::Own, TBound::Own}},
+      {"no list", {1, 2, 3}, {TBound::Own, TBound::None, TBound::Own}},
+      {"another list", {1, 2, 3}, {TBound::Own, TBound::Other, TBound::Own}},
+      {"points not made", {1, 2, 3}, {TBound::Own, TBound::Unmade, TBound::Unmade}},
+      {"no element's ID", {0, 1, 2}, {TBound::Unmade, TBound::Own, TBound::Own}},
+      {"ID given twice", {2, 2, 1}, {TBound::Own, TBound::Own, TBound::Own}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStressPointList points, other;
+    TSoilElemList elements{true};
+    elements.Grow(static_cast<int>(c.IDs.size()));
+    for (std::size_t i = 0; i < c.IDs.size(); ++i) {
+      if (c.IDs[i] < 0) continue;
+      auto* element = new TTestTriangle(c.IDs[i]);
+      elements.AddAt(static_cast<int>(i), element);
+      if (c.Bound[i] == TBound::Own) element->CreateStressPoints(points);
+      if (c.Bound[i] == TBound::Other) element->CreateStressPoints(other);
+      if (c.Bound[i] == TBound::Unmade) element->TSoilElem::CreateStressPoints(points);
+    }
+    TSoilStressPointTable table;
+    EXPECT_FALSE(table.Fits(elements, points));
+    table.Build(elements, points);
+    ASSERT_TRUE(table.Fits(elements, points));
+    for (int e = 0; e < elements.Count(); ++e)
+      for (int k = 0; k < 5; ++k) {
+        const TSoilElem* element = elements.Items(e);
+        if (element == nullptr) continue;
+        EXPECT_EQ(table.Point(e, k), element->GetStressPoint(k)) << "position " << e << ", point " << k;
+      }
+    points.Add(points.Count() + 1, 0, 0, 0);
+    EXPECT_FALSE(table.Fits(elements, points));
+  }
+  // An ID without an index fails as the element's own look-up does.
+  TStressPointList points;
+  TSoilElemList elements{true};
+  elements.Add(new TTestTriangle(1));
+  elements.Items(0)->CreateStressPoints(points);
+  elements.Items(0)->SetGlobalID(
+      TSoilElem::TGlobalID::CreateFromOneBasedIndex(std::numeric_limits<std::int32_t>::min()));
+  TSoilStressPointTable table;
+  table.Build(elements, points);
+  EXPECT_THROW(elements.Items(0)->GetStressPoint(0), runtime::EMathError);
+  EXPECT_THROW(table.Point(0, 0), runtime::EMathError);
 }
 
 }  // namespace

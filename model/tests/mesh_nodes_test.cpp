@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
@@ -204,6 +206,52 @@ TEST(StressPointListTest, ConvertCoord) {
   EXPECT_EQ(a->Coord(), (TVrkPointRec{20, 40, 60}));
   EXPECT_EQ(a->UpdatedCoord(), (TVrkPointRec{20, 40, 62}));
   EXPECT_FALSE(b->HasUpdatedCoord());
+}
+
+TEST(StressPointListTest, ReservedPointsTakeTheirPlacesFromThreadsAtOnce) {
+  // Points added on several threads into a reserved list: the positions a
+  // list filled one by one has, with the points' own IDs and positions.
+  constexpr int kCount = 40000;
+  TStressPointList reserved;
+  reserved.SetIDLimit(kCount + 10);
+  reserved.ReserveSoilPoints(kCount);
+  EXPECT_EQ(reserved.Count(), kCount);
+  EXPECT_EQ(reserved.Get(kCount), nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&reserved, t] {
+      // Every third ID is left out; the threads interleave their IDs.
+      for (int id = kCount - t; id >= 1; id -= 4)
+        if (id % 3 != 0) reserved.Add(id, id, -id, 0.5 * id);
+    });
+  for (std::thread& thread : threads) thread.join();
+  TStressPointList serial;
+  for (int id = 1; id <= kCount; ++id)
+    if (id % 3 != 0) serial.Add(id, id, -id, 0.5 * id);
+  ASSERT_EQ(reserved.Count(), kCount);
+  for (int id = 1; id <= kCount; ++id) {
+    const TStressPoint* point = reserved.Get(id);
+    const TStressPoint* expected = serial.Get(id);
+    ASSERT_EQ(point == nullptr, expected == nullptr) << id;
+    if (point == nullptr) continue;
+    EXPECT_EQ(point->ID(), id);
+    EXPECT_EQ(point->Coord(), expected->Coord());
+  }
+  // An existing ID answers its point; beyond the reserved IDs the list grows
+  // as before, and a structure point may take an empty reserved position.
+  EXPECT_EQ(reserved.Add(1, 9, 9, 9)->Coord(), (TVrkPointRec{1, -1, 0.5}));
+  EXPECT_EQ(reserved.Add(kCount + 2, 1, 2, 3)->ID(), kCount + 2);
+  EXPECT_EQ(reserved.Count(), kCount + 2);
+  EXPECT_FALSE(reserved.AddStructureStressPoint(3, 0, 0, 0)->OriginatesFromSoil());
+  reserved.Get(2)->SetUpdatedCoord({5, 5, 5});  // freed with the point
+  // Only an empty list can be reserved, up to its ID limit.
+  EXPECT_THROW(reserved.ReserveSoilPoints(10), EModelError);
+  TStressPointList small;
+  EXPECT_THROW(small.ReserveSoilPoints(TStressPointList::kDefaultIDLimit + 1), EModelError);
+  reserved.Clear();
+  EXPECT_EQ(reserved.Count(), 0);
+  reserved.ReserveSoilPoints(2);
+  EXPECT_EQ(reserved.Add(2, 0, 0, 0)->ID(), 2);
 }
 
 }  // namespace

@@ -321,6 +321,14 @@ void TDataModel::ResetReInitializedData() {
   ClearDerivedGeometry();
 }
 
+const model::TSoilStressPointTable& TDataModel::SoilStressPointTable() {
+  if (FSoilStressPointTableMesh != FMeshVersion || !FSoilStressPointTable.Fits(FSoilElementList, FStressPoints)) {
+    FSoilStressPointTable.Build(FSoilElementList, FStressPoints);
+    FSoilStressPointTableMesh = FMeshVersion;
+  }
+  return FSoilStressPointTable;
+}
+
 void TDataModel::ForgetStepValues() {
   FStepRangeQueries->Clear();
   FKeptNodeValues.Clear();

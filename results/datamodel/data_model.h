@@ -46,6 +46,7 @@
 #include "model/mesh/cluster.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
+#include "model/mesh/soil_stress_point_table.h"
 #include "model/mesh/stress_point.h"
 #include "model/phases/boundary_conditions.h"
 #include "model/phases/calculation_settings.h"
@@ -359,6 +360,10 @@ class TDataModel : public objectmodel::TRootObject,
   // neighbours and the elements' stress points); never 0. A step change
   // keeps it.
   std::uint64_t MeshVersion() const { return FMeshVersion; }
+  // The soil elements' stress points by element position, for the passes
+  // over every element; made on first use for a mesh and again when the
+  // element or stress-point list has changed its count since.
+  const model::TSoilStressPointTable& SoilStressPointTable();
 
   // ---- hooks of the loaders ----
   void ProcessAfterMeshLoaded();
@@ -632,6 +637,8 @@ class TDataModel : public objectmodel::TRootObject,
   std::vector<std::int32_t> FContour, FRotFix, FInputNodes;
   std::vector<std::int32_t> FTriangleArray;
   std::uint64_t FMeshVersion = 1;
+  model::TSoilStressPointTable FSoilStressPointTable;
+  std::uint64_t FSoilStressPointTableMesh = 0;
   std::unique_ptr<TStepRangeQueries> FStepRangeQueries = std::make_unique<TStepRangeQueries>(*this);
   TKeptNodeValues FKeptNodeValues;
   // The node IDs in list order and the highest of them, for the mesh with

@@ -1,6 +1,7 @@
 #include "results/datamodel/soil_element_setup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <set>
 #include <string>
@@ -186,8 +187,41 @@ void TSoilElementSetUp::InitializeStressPoints() {
                               std::to_string(FModel.IntegrationPointsPerElement()) +
                               " stress points exceed the stress-point numbering");
   if (needed > stressPoints.IDLimit()) stressPoints.SetIDLimit(static_cast<std::int32_t>(needed));
-  for (TSoilElem* element : list)
+  const int count = list.Count();
+  const int perElement = FModel.IntegrationPointsPerElement();
+  auto create = [&](int i) {
+    TSoilElem* element = list.Items(i);
     if (element && !element->IsFiltered()) element->CreateStressPoints(stressPoints);
+  };
+  // Each element at the position its ID names, with the stress points per
+  // element of the mesh, makes the IDs of a range of its own: then the
+  // points are made on all cores, each in its place of a block reserved
+  // for all of them (the last element makes the highest ID, so the list
+  // ends where it would end). Otherwise (IDs given twice, other lists) one
+  // by one in list order, as the first of two elements with the same ID
+  // keeps its points.
+  const TSoilElem* last = count > 0 ? list.Items(count - 1) : nullptr;
+  std::atomic<bool> ownRanges{stressPoints.Count() == 0 && needed > 0 && perElement > 0 && last != nullptr &&
+                              !last->IsFiltered()};
+  const int blocks = (count + kCreationBlock - 1) / kCreationBlock;
+  if (ownRanges.load())
+    runtime::ExecuteClaimedBlocks("Stress point ranges", blocks, [&](int b) {
+      for (int i = b * kCreationBlock; i < std::min(count, (b + 1) * kCreationBlock); ++i) {
+        const TSoilElem* element = list.Items(i);
+        if (element && (element->GlobalID().AsOneBasedIndex() != i + 1 || element->NrStressPoints() != perElement)) {
+          ownRanges.store(false, std::memory_order_relaxed);
+          return;
+        }
+      }
+    });
+  if (ownRanges.load()) {
+    stressPoints.ReserveSoilPoints(static_cast<std::int32_t>(needed));
+    runtime::ExecuteClaimedBlocks("Stress points", blocks, [&](int b) {
+      for (int i = b * kCreationBlock; i < std::min(count, (b + 1) * kCreationBlock); ++i) create(i);
+    });
+  } else {
+    for (int i = 0; i < count; ++i) create(i);
+  }
   FStressPointCount = stressPoints.Count();
 }
 

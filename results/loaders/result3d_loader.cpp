@@ -74,6 +74,7 @@ bool TResult3DLoader::CollectSoilStressPoints(const TDblBlockView& block, std::i
   using loader3d::TStressPointStop;
   const int nInt = NInt();
   const model::TSoilElemList& elements = DataModel().SoilElementList();
+  const model::TSoilStressPointTable& table = DataModel().SoilStressPointTable();
   // Every stress point has its place in the list, written by the walk;
   // those of filtered elements are left out at the end, keeping the order.
   targets.clear();
@@ -90,7 +91,7 @@ bool TResult3DLoader::CollectSoilStressPoints(const TDblBlockView& block, std::i
     for (int k = 0; k < nInt; ++k) {
       const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
       if ((position + 1) * valuesPerPoint > count) return {e, k, TStressPointStop::Reason::rsWrongSize};
-      model::TStressPoint* point = element->GetStressPoint(k);
+      model::TStressPoint* point = table.Point(e, k);
       if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
       if (capacity && !TDblBlockView::ValidStressPointID(point->ID(), *capacity))
         return {e, k, TStressPointStop::Reason::rsOutOfCapacity, point->ID()};

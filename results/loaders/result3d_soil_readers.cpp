@@ -431,6 +431,7 @@ void TResult3DLoader::ReadPlasticPoints() {
   const bool present = block.HasValues();
   const int nInt = std::max(NInt(), 0);
   const model::TSoilElemList& elements = DataModel().SoilElementList();
+  const model::TSoilStressPointTable& table = DataModel().SoilStressPointTable();
   // Filtered elements too: every soil stress point gets an indicator. The
   // block is read piece by piece twice: once to check every code, then, when
   // all of them are good, to set them.
@@ -451,7 +452,7 @@ void TResult3DLoader::ReadPlasticPoints() {
         if (element == nullptr) return {};
         for (int k = 0; k < nInt; ++k) {
           const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
-          if (element->GetStressPoint(k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
+          if (table.Point(e, k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
           // The smallest integer has no absolute value to keep.
           if (present && (position >= block.Count() || codeAt(codes, e, k) == std::numeric_limits<std::int32_t>::min()))
             return {e, k, TStressPointStop::Reason::rsWrongSize};
@@ -468,10 +469,9 @@ void TResult3DLoader::ReadPlasticPoints() {
   }
   loader3d::WalkSoilStressPointPieces<TCodes>(elements.Count(), prepare,
                                               [&](const TCodes& codes, int e) -> TStressPointStop {
-                                                const model::TSoilElem* element = elements.Items(e);
-                                                if (element == nullptr) return {};
+                                                if (elements.Items(e) == nullptr) return {};
                                                 for (int k = 0; k < nInt; ++k)
-                                                  element->GetStressPoint(k)->SetIPL(present ? codeAt(codes, e, k) : 0);
+                                                  table.Point(e, k)->SetIPL(present ? codeAt(codes, e, k) : 0);
                                                 return {};
                                               });
 }
@@ -500,13 +500,14 @@ void TResult3DLoader::ReadPlasticPointHistory() {
   // kinds it has values for are read.
   const int kinds = static_cast<int>(std::min<std::int64_t>(q, static_cast<std::int64_t>(kHistoryBits.size())));
   const model::TSoilElemList& elements = DataModel().SoilElementList();
+  const model::TSoilStressPointTable& table = DataModel().SoilStressPointTable();
   // The histories are set only once every stress point is known to be
   // there; then the block is read piece by piece and set as it is read.
   const TStressPointStop stop = WalkSoilStressPoints(SoilElementCount(), [&](int e) -> TStressPointStop {
     const model::TSoilElem* element = elements.Items(e);
     if (element == nullptr || element->IsFiltered()) return {};
     for (int k = 0; k < nInt; ++k)
-      if (element->GetStressPoint(k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
+      if (table.Point(e, k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
     return {};
   });
   if (stop.Why == TStressPointStop::Reason::rsMissingPoint) {
@@ -531,7 +532,7 @@ void TResult3DLoader::ReadPlasticPointHistory() {
           for (int i = 0; i < kinds; ++i)
             if (values[static_cast<std::size_t>(first + i)] != 0)
               history.Include(static_cast<model::TPlasticPointType>(kHistoryBits[static_cast<std::size_t>(i)]));
-          element->GetStressPoint(k)->SetIPLHistory(history);
+          table.Point(e, k)->SetIPLHistory(history);
         }
         return {};
       });

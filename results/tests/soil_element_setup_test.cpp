@@ -225,5 +225,52 @@ TEST(SoilElementSetUpTest, StressPointsOfA3DMesh) {
   EXPECT_EQ(m.StressPoints.Get(6), nullptr);
 }
 
+TEST(SoilElementSetUpTest, StressPointsOfALargeMeshAsIfMadeOneByOne) {
+  // Element IDs by position (made on all cores when each ID names its
+  // position) and the positions filtered; the stress points end as when
+  // every unfiltered element makes its points in list order.
+  struct TCase {
+    const char* Name;
+    std::vector<std::int32_t> IDs;
+    std::vector<int> Filtered;
+  };
+  std::vector<std::int32_t> inOrder(10000);
+  for (std::size_t i = 0; i < inOrder.size(); ++i) inOrder[i] = static_cast<std::int32_t>(i + 1);
+  std::vector<std::int32_t> twice = inOrder;
+  twice[7000] = 20;  // its points are element 20's
+  std::vector<std::int32_t> shifted = inOrder;
+  shifted.back() = 10002;  // beyond the IDs the mesh's count names
+  const std::vector<TCase> cases{
+      {"in order", inOrder, {}},        {"gaps", inOrder, {0, 4095, 4096, 5000}}, {"last filtered", inOrder, {9999}},
+      {"an ID given twice", twice, {}}, {"an ID beyond the count", shifted, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSetUpModel m(true, 10);
+    m.Model.NInt = 4;
+    model::TCluster& cluster = m.SetUp.AddCluster(1);
+    for (std::int32_t id : c.IDs)
+      m.SetUp.CreateNewSoilElement(TGlobalID::CreateFromOneBasedIndex(id), &cluster, false, 0, false);
+    for (int position : c.Filtered) m.Elements.Items(position)->SetIsFiltered(true);
+    model::TStressPointList expected;
+    for (TSoilElem* element : m.Elements)
+      if (!element->IsFiltered()) element->CreateStressPoints(expected);
+    m.SetUp.InitializeStressPoints();
+    ASSERT_EQ(m.StressPoints.Count(), expected.Count());
+    EXPECT_EQ(m.SetUp.StressPointCount(), expected.Count());
+    for (int i = 0; i < expected.Count(); ++i) {
+      const model::TStressPoint* point = m.StressPoints.Items(i);
+      ASSERT_EQ(point == nullptr, expected.Items(i) == nullptr) << i;
+      EXPECT_TRUE(point == nullptr || point->ID() == i + 1) << i;
+    }
+    for (int e = 0; e < m.Elements.Count(); ++e) {
+      const TSoilElem* element = m.Elements.Items(e);
+      if (element->IsFiltered()) continue;
+      for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(element->GetStressPoint(k), m.StressPoints.Get(element->GlobalID().AsZeroBasedIndex() * 4 + k + 1));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vrk::results

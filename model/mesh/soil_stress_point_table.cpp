@@ -1,0 +1,50 @@
+#include "model/mesh/soil_stress_point_table.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "runtime/claimed_block_loop.h"
+
+namespace vrk::model {
+
+namespace {
+
+// Elements a block of the build takes.
+constexpr int kTableBlock = 8192;
+
+}  // namespace
+
+void TSoilStressPointTable::Build(const TSoilElemList& elements, const TStressPointList& points) {
+  FElements = &elements;
+  FPoints = &points;
+  FElementCount = elements.Count();
+  FPointCount = points.Count();
+  FItems = points.Positions();
+  FFirst.resize(static_cast<std::size_t>(FElementCount));
+  const int blocks = (FElementCount + kTableBlock - 1) / kTableBlock;
+  runtime::ExecuteClaimedBlocks("Stress point table", blocks, [&](int b) {
+    for (int e = b * kTableBlock; e < std::min(FElementCount, (b + 1) * kTableBlock); ++e) {
+      const TSoilElem* element = elements.Items(e);
+      std::int64_t& first = FFirst[static_cast<std::size_t>(e)];
+      if (element == nullptr || element->StressPointList() == nullptr) {
+        first = kNone;
+      } else if (element->StressPointList() != &points ||
+                 element->GlobalID().AsOneBasedIndex() == std::numeric_limits<std::int32_t>::min()) {
+        first = kAskElement;
+      } else {
+        first = static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * element->NrStressPoints();
+      }
+    }
+  });
+}
+
+void TSoilStressPointTable::Clear() {
+  FElements = nullptr;
+  FPoints = nullptr;
+  FElementCount = -1;
+  FPointCount = -1;
+  FItems = {};
+  std::vector<std::int64_t>().swap(FFirst);
+}
+
+}  // namespace vrk::model
