@@ -272,6 +272,9 @@ void TDataModel::RunSteps(const TDataModelSteps& steps) {
 
 void TDataModel::ProcessAfterMeshLoaded() {
   ++FMeshVersion;
+  // A new mesh: its elements and stress points are made again (the table
+  // is kept when only the neighbours are linked anew).
+  FSoilStressPointTable.Clear();
   FKeptNodeValues.Clear();
   RunSteps(MeshLoadedSteps(FIs3D, FCallType));
   SetLoadedResultGroups(FInitialResultGroups);
@@ -322,10 +325,8 @@ void TDataModel::ResetReInitializedData() {
 }
 
 const model::TSoilStressPointTable& TDataModel::SoilStressPointTable() {
-  if (FSoilStressPointTableMesh != FMeshVersion || !FSoilStressPointTable.Fits(FSoilElementList, FStressPoints)) {
+  if (!FSoilStressPointTable.Fits(FSoilElementList, FStressPoints))
     FSoilStressPointTable.Build(FSoilElementList, FStressPoints);
-    FSoilStressPointTableMesh = FMeshVersion;
-  }
   return FSoilStressPointTable;
 }
 

@@ -361,8 +361,8 @@ class TDataModel : public objectmodel::TRootObject,
   // keeps it.
   std::uint64_t MeshVersion() const { return FMeshVersion; }
   // The soil elements' stress points by element position, for the passes
-  // over every element; made on first use for a mesh and again when the
-  // element or stress-point list has changed its count since.
+  // over every element; made on first use after a mesh was loaded, and
+  // again when the element or stress-point list has changed its count.
   const model::TSoilStressPointTable& SoilStressPointTable();
 
   // ---- hooks of the loaders ----
@@ -638,7 +638,6 @@ class TDataModel : public objectmodel::TRootObject,
   std::vector<std::int32_t> FTriangleArray;
   std::uint64_t FMeshVersion = 1;
   model::TSoilStressPointTable FSoilStressPointTable;
-  std::uint64_t FSoilStressPointTableMesh = 0;
   std::unique_ptr<TStepRangeQueries> FStepRangeQueries = std::make_unique<TStepRangeQueries>(*this);
   TKeptNodeValues FKeptNodeValues;
   // The node IDs in list order and the highest of them, for the mesh with

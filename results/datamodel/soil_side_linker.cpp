@@ -338,6 +338,14 @@ void TSoilSideLinker::LinkStructures(std::initializer_list<model::TStructureType
 void TSoilSideLinker::Build(bool onlyUpdate) {
   FSurplusSides = 0;
   FUnmatchedStructures = 0;
+  // An update links the water loads alone: without any there are no sides
+  // to look for (the mesh's faults were reported by the full build).
+  if (onlyUpdate && std::none_of(FStructures.begin(), FStructures.end(), [](const TStructure* structure) {
+        return structure->StructureType() == model::fsWDistLoad;
+      })) {
+    FSoilStructureLink.RemoveWaterLoads();
+    return;
+  }
   CollectSides(onlyUpdate);
   if (onlyUpdate) {
     RegisterInterfaces();

@@ -225,6 +225,25 @@ TEST(SoilSideLinkerTest, WaterLoadsFollowTheActiveSoil) {
   EXPECT_EQ(linker.UnmatchedStructureCount(), 0);
 }
 
+TEST(SoilSideLinkerTest, AnUpdateWithoutWaterLoadsKeepsTheLinksOfTheFullBuild) {
+  TTwoClusterMesh m(false);
+  const TLinkKey middle = SideKeyOf(*m.Left, m.LeftSide);
+  auto* plate = m.Structures.Add(std::make_unique<TKeyedStructure>(1, model::fsPlate2D, middle));
+  m.Build(false);
+  model::TSoilElem *soil1 = nullptr, *soil2 = nullptr;
+  int side1 = 0, side2 = 0;
+  m.Link.GetLinkedSoil(plate, soil1, soil2, side1, side2);
+  ASSERT_EQ(std::set<model::TSoilElem*>({soil1, soil2}), std::set<model::TSoilElem*>({m.Left, m.Right}));
+  for (model::TSoilElem* element : m.Clusters.Items(1).SoilElemList()) element->SetIsActive(false);
+  m.Build(true);
+  EXPECT_EQ(m.Left->GetAdjacentElement(m.LeftSide), m.Right);
+  model::TSoilElem *after1 = nullptr, *after2 = nullptr;
+  m.Link.GetLinkedSoil(plate, after1, after2, side1, side2);
+  EXPECT_EQ(after1, soil1);
+  EXPECT_EQ(after2, soil2);
+  EXPECT_EQ(m.Link.GetLinkedWaterLoad(m.Left, m.LeftSide), nullptr);
+}
+
 TEST(SoilSideLinkerTest, AnUpdateOfALargeMeshLinksTheWaterLoadsOfItsFreeSidesInEveryBlock) {
   // 8,640 tetrahedra: an update searches the free sides on all cores, in
   // blocks of 4,096 elements.
