@@ -8,6 +8,7 @@
 #include <limits>
 #include <new>
 #include <sstream>
+#include <vector>
 
 #include "model/mesh/cluster.h"
 #include "model/mesh/mesh_interface.h"
@@ -15,6 +16,7 @@
 #include "model/mesh/shape_data.h"
 #include "model/mesh/stress_point.h"
 #include "model/model_errors.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
 
@@ -344,9 +346,35 @@ void TSoilElemList::Resort() {
 void TSoilElemList::StartLargeAdd() { FSortList.SetSorted(false); }
 void TSoilElemList::EndLargeAdd() { FSortList.SetSorted(true); }
 
+namespace {
+
+// Elements a block of the soil data reset takes.
+constexpr int kResetBlock = 8192;
+
+}  // namespace
+
 void TSoilElemList::ResetSoilData() {
-  for (TSoilElem* element : FItems)
-    if (element) element->ResetSoilData();
+  // Each block notes the clusters of its elements, a run of elements of
+  // one cluster once; the clusters, shared by many elements, are reset
+  // afterwards in the order of the runs (a repeated reset changes nothing).
+  const int count = Count();
+  const int blocks = (count + kResetBlock - 1) / kResetBlock;
+  std::vector<std::vector<TCluster*>> clusters(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Soil data reset", blocks, [&](int b) {
+    std::vector<TCluster*>& own = clusters[static_cast<std::size_t>(b)];
+    for (int i = b * kResetBlock; i < std::min(count, (b + 1) * kResetBlock); ++i) {
+      TSoilElem* element = FItems[static_cast<std::size_t>(i)];
+      if (element == nullptr) continue;
+      element->SetIsActive(false);
+      TCluster* cluster = element->Cluster();
+      if (cluster && (own.empty() || own.back() != cluster)) own.push_back(cluster);
+    }
+  });
+  for (const std::vector<TCluster*>& own : clusters)
+    for (TCluster* cluster : own) {
+      cluster->SetDoDraw(true);
+      cluster->SetSoilMatNo(0);
+    }
 }
 
 std::string TSoilElemList::OutputAdjacencies() const {

@@ -115,8 +115,9 @@ class TSoilElem {
   virtual TModelComponentSet SupportedSideTypes() const { return {}; }
   // Returns the element and its cluster to the unloaded state: the
   // cluster's DoDraw true and SoilMatNo 0 (when there is a cluster), and
-  // IsActive false.
-  virtual void ResetSoilData();
+  // IsActive false. The same for every kind (the list's ResetSoilData does
+  // it for all its elements at once).
+  void ResetSoilData();
   virtual int GetNrSideNodesForLinking() const { return 1; }
   virtual void GetNodeIds(std::span<const int> nodeIndices, std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
                           std::int32_t& n4) const;
@@ -252,6 +253,8 @@ class TSoilElemList {
   // Between these two, filing appends and look-ups scan; the end sorts once.
   void StartLargeAdd();
   void EndLargeAdd();
+  // ResetSoilData of every element: the elements on all cores, then their
+  // clusters in list order.
   void ResetSoilData();
   // One line per element: its ID and the IDs of its neighbours by side.
   std::string OutputAdjacencies() const;

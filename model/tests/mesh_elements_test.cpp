@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -316,6 +317,34 @@ TEST(SoilElemTest, ResetSoilData) {
   alone.SetIsActive(true);
   alone.ResetSoilData();
   EXPECT_FALSE(alone.IsActive());
+}
+
+TEST(SoilElemListTest, ResetSoilDataOfALargeListResetsEveryElementAndEachClusterOnce) {
+  // 20000 elements in several blocks, three clusters taking turns and some
+  // elements without one.
+  TFakeMaterials materials;
+  std::vector<std::unique_ptr<TCluster>> clusters;
+  for (int c = 1; c <= 3; ++c) {
+    clusters.push_back(std::make_unique<TCluster>(c, &materials));
+    clusters.back()->SetSoilMatNo(-c);
+  }
+  TSoilElemList list(true);
+  for (int id = 1; id <= 20000; ++id) {
+    auto* element = new TTestTriangle(id);
+    if (id % 7 != 0) element->SetCluster(clusters[static_cast<std::size_t>((id / 1000) % 3)].get());
+    element->SetIsActive(true);
+    list.Add(element);
+  }
+  const int lookups = materials.Lookups;
+  list.ResetSoilData();
+  for (const TSoilElem* element : list) EXPECT_FALSE(element->IsActive());
+  for (const auto& cluster : clusters) {
+    EXPECT_TRUE(cluster->DoDraw());
+    EXPECT_EQ(cluster->SoilMatNo(), 0);
+  }
+  // One material look-up per cluster: the resets after its first change
+  // nothing.
+  EXPECT_EQ(materials.Lookups - lookups, 3);
 }
 
 TEST(SoilElemTest, MaterialPointsFromTheMesh) {
