@@ -1,8 +1,11 @@
 // Connections, rigid bodies, fixities, prescribed displacements and
 // reaction forces of a 3D step.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "model/mesh/node.h"
 #include "model/model_errors.h"
@@ -13,6 +16,7 @@
 #include "results/loaders/base_result_loader.h"
 #include "results/loaders/block_access.h"
 #include "results/loaders/result3d_structure_reader.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
 
@@ -26,6 +30,8 @@ namespace {
 constexpr double kFixedTolerance = 1e-10;
 constexpr double kFreeDirection = 99000;
 constexpr double kFreeDisplacement = 1e19;
+// Nodes a block of the fixity pass takes.
+constexpr std::int64_t kFixityBlock = 16384;
 
 template <typename T>
 std::optional<std::span<const T>> OptionalValues(const TBlockView<T>& block) {
@@ -117,21 +123,37 @@ void TResult3DStructureReader::ReadFixities() {
   if (single.Present()) {
     const std::int64_t nodes = Model().GenInfo().NrNodes;
     if (single.Count() != 3 * nodes) return AddWrongSize("LXX.DISPLACR");
+    // Block by block on all cores, each block's lists joined in block order.
+    struct TFixed {
+      std::vector<std::int32_t> X, Y, Z;
+    };
+    const std::span<const double> v = single.Values();
+    const int blocks = static_cast<int>((nodes + kFixityBlock - 1) / kFixityBlock);
+    std::vector<TFixed> found(static_cast<std::size_t>(blocks));
+    runtime::ExecuteClaimedBlocks("Fixities", blocks, [&](int b) {
+      TFixed& own = found[static_cast<std::size_t>(b)];
+      const std::int64_t end = std::min<std::int64_t>(nodes, (static_cast<std::int64_t>(b) + 1) * kFixityBlock);
+      for (std::int64_t i = static_cast<std::int64_t>(b) * kFixityBlock; i < end; ++i) {
+        const double x = v[static_cast<std::size_t>(3 * i)];
+        const double y = v[static_cast<std::size_t>(3 * i + 1)];
+        const double z = v[static_cast<std::size_t>(3 * i + 2)];
+        const auto id = static_cast<std::int32_t>(i + 1);
+        if (std::abs(x) < kFixedTolerance && y > kFreeDirection) own.X.push_back(id);
+        if (std::abs(y) < kFixedTolerance && x > kFreeDirection) own.Y.push_back(id);
+        if (std::abs(z) < kFixedTolerance) own.Z.push_back(id);
+        if (std::abs(x) < kFixedTolerance && std::abs(y) < kFixedTolerance) {
+          own.X.push_back(id);
+          own.Y.push_back(id);
+        }
+      }
+    });
     fixX.clear();
     fixY.clear();
     fixZ.clear();
-    for (std::int64_t i = 0; i < nodes; ++i) {
-      const double x = single.Get(3 * i);
-      const double y = single.Get(3 * i + 1);
-      const double z = single.Get(3 * i + 2);
-      const auto id = static_cast<std::int32_t>(i + 1);
-      if (std::abs(x) < kFixedTolerance && y > kFreeDirection) fixX.push_back(id);
-      if (std::abs(y) < kFixedTolerance && x > kFreeDirection) fixY.push_back(id);
-      if (std::abs(z) < kFixedTolerance) fixZ.push_back(id);
-      if (std::abs(x) < kFixedTolerance && std::abs(y) < kFixedTolerance) {
-        fixX.push_back(id);
-        fixY.push_back(id);
-      }
+    for (const TFixed& own : found) {
+      fixX.insert(fixX.end(), own.X.begin(), own.X.end());
+      fixY.insert(fixY.end(), own.Y.begin(), own.Y.end());
+      fixZ.insert(fixZ.end(), own.Z.begin(), own.Z.end());
     }
   }
   if (entries.Present()) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -205,6 +206,33 @@ TEST_F(StructureConstraints3DTest, DisplacBlockFixesDirectionsByItsFreeMarks) {
   PutDoubles(Load(), "DISPLAC", {0, 0, 0});
   FReader->ReadFixities();
   EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of LXX.DISPLACR"});
+}
+
+TEST_F(StructureConstraints3DTest, DisplacBlockOfManyNodesKeepsTheNodeOrderInEveryList) {
+  // 40000 nodes in several blocks, each node one of the four kinds of the
+  // test above (fixed in x and y, free in y, fixed in z, free).
+  constexpr int kNodes = 40000;
+  AddNodes(kNodes);
+  const std::array<std::array<double, 3>, 4> kinds{{{0, 99999, 5}, {0, 0, 7}, {0, 5, 0}, {1, 1, 1}}};
+  std::vector<double> values;
+  std::vector<std::int32_t> x, y, z;
+  for (int i = 0; i < kNodes; ++i) {
+    const int kind = (i * 5 + i / 300) % 4;
+    values.insert(values.end(), kinds[static_cast<std::size_t>(kind)].begin(),
+                  kinds[static_cast<std::size_t>(kind)].end());
+    if (kind == 0) x.push_back(i + 1);
+    if (kind == 1) {
+      x.push_back(i + 1);
+      y.push_back(i + 1);
+    }
+    if (kind == 2) z.push_back(i + 1);
+  }
+  PutDoubles(Load(), "DISPLAC", values);
+  FReader->ReadFixities();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(FModel->FixationsX(), x);
+  EXPECT_EQ(FModel->FixationsY(), y);
+  EXPECT_EQ(FModel->FixationsZ(), z);
 }
 
 TEST_F(StructureConstraints3DTest, Displa2SumsPerNodeBeforeTheFilterAndReactionsAddStructures) {
