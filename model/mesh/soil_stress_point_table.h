@@ -8,7 +8,7 @@
 // Point(e, k) answers what Items(e)->GetStressPoint(k) answers. The table
 // is made for one mesh: Fits tells whether it was made for these lists as
 // they are now (their counts), and an owner that changes a mesh in place
-// rebuilds it.
+// (new element IDs at the same counts) rebuilds it.
 
 #include <cstdint>
 #include <span>
@@ -24,10 +24,11 @@ class TSoilStressPointTable {
   // Fills the table for the elements' current global IDs and stress-point
   // counts, on all cores. Both lists must outlive the table's use.
   void Build(const TSoilElemList& elements, const TStressPointList& points);
-  // Whether the table was built for these lists with their present counts.
+  // Whether the table was built for these lists with their present counts
+  // (and the stress-point positions where they were).
   bool Fits(const TSoilElemList& elements, const TStressPointList& points) const {
     return FElements == &elements && FPoints == &points && FElementCount == elements.Count() &&
-           FPointCount == points.Count();
+           FPointCount == points.Count() && FItems.data() == points.Positions().data();
   }
   void Clear();
 
