@@ -29,6 +29,7 @@
 #include "app/gui/frm_center_line_wizard.h"
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
@@ -396,7 +397,7 @@ void CheckWizardAsANewUser(bool is3D) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isVisible());
   button->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces*>();
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
@@ -413,7 +414,7 @@ void CheckWizardAsANewUser(bool is3D) {
   ASSERT_TRUE(tool->isEnabled());
   EXPECT_NE(tool->toolTip().indexOf("Detect center lines automatically"), -1) << tool->toolTip().toStdString();
   QTest::mouseClick(tool, Qt::LeftButton);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   ASSERT_NE(dynamic_cast<views::TManipulatorAutomaticCenterLine*>(&form->ManipulatorList().ActiveManipulator()),
             nullptr);
   gui::TFrmCenterLineWizard* wizard = gui::CenterLineWizardOf(*form);
@@ -451,7 +452,7 @@ void CheckWizardAsANewUser(bool is3D) {
     QTest::mouseClick(wizard->SymmetryPage->lblXMin, Qt::LeftButton);
     QTest::mouseClick(wizard->SymmetryPage->lblYMin, Qt::LeftButton);
   }
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   window->grab().save(QString::fromStdString(
       gui_testing::TestPictureFile(is3D ? "footing3d_center_line_wizard.png" : "footing2d_center_line_wizard.png")
           .string()));
@@ -460,7 +461,7 @@ void CheckWizardAsANewUser(bool is3D) {
 
   const std::size_t before = opened->SuccessfulCommands().Texts().size();
   QTest::mouseClick(wizard->btnDetect, Qt::LeftButton);
-  QTest::qWait(1500);
+  gui_testing::Settle(1500);
   const std::vector<std::string> texts = opened->SuccessfulCommands().Texts();
   std::vector<std::string> ran(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end());
   const std::string criteria = "CenterLineCriteriaObject_1";
@@ -503,7 +504,7 @@ void CheckWizardAsANewUser(bool is3D) {
   }
   auto* canvas = form->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   window->grab().save(QString::fromStdString(
       gui_testing::TestPictureFile(is3D ? "footing3d_detected_center_line.png" : "footing2d_detected_center_line.png")

@@ -39,6 +39,7 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
@@ -118,7 +119,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   TQovOutMainForm* window = sampleWindow.Window.get();
   ASSERT_EQ(HandleMainWindowCommand(*window, std::string("ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"") + run.Points + "\""),
             "");
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(section, nullptr);
   visualization::TVisualizationDataCrossSection* data = section->CrossSectionData();
@@ -135,12 +136,12 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   // Cancelled: no chart.
   AnswerStepDialog(false);
   entry->trigger();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_EQ(charts(), 0);
 
   AnswerStepDialog(true);
   entry->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   ASSERT_EQ(charts(), 1);
   auto* chart = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(chart, nullptr);
@@ -215,7 +216,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   // position once, with a value column per step.
   EXPECT_GT(graph.Curve(4).ComputedCurveData.size(), 10U);
   chart->OnTableClick();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   const QList<tables::gui::TFrmModelTable*> tables = chart->findChildren<tables::gui::TFrmModelTable*>();
   ASSERT_EQ(tables.size(), 1);
   EXPECT_TRUE(tables[0]->isVisible());
@@ -244,7 +245,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
     }
   }
   tables[0]->resize(1000, 500);
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   tables[0]->grab().save(QString::fromStdString(
       (fs::path(std::getenv("VRK_TEST_PICTURES") != nullptr ? std::getenv("VRK_TEST_PICTURES") : ::testing::TempDir()) /
        (std::string("table_") + run.Picture))
@@ -290,7 +291,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   const curves::TCrossSectionCurveGroups lastBefore = stored.CrossSectionGeometries[4];
   AnswerStepDialog(true, 0);
   selectSteps->trigger();
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   const curves::TCrossSectionCurvesData& again = graph.CsCurveGraphState()->CrossSectionCurvesData();
   ASSERT_EQ(graph.NrCurves(), 3);
   ASSERT_EQ(again.CrossSectionGeometries.size(), 3U);
@@ -313,7 +314,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   };
   const int tablesBefore = shownTables();
   chart->DoubleClickAt(chart->Chart().ValueToPixel(run.Y, 0));
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_EQ(shownTables(), tablesBefore + 3) << "three curves meet there";
   for (tables::gui::TFrmModelTable* form : chart->findChildren<tables::gui::TFrmModelTable*>()) form->close();
 
@@ -326,7 +327,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
       for (const auto& segment : group.Segments)
         for (const auto& sample : segment) totals[{s, CsKey(sample.Position)}] = sample.Value;
   ux->trigger();
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   window->grab().save(QString::fromStdString(
       (fs::path(std::getenv("VRK_TEST_PICTURES") != nullptr ? std::getenv("VRK_TEST_PICTURES") : ::testing::TempDir()) /
        (std::string("ux_") + run.Picture))
@@ -359,7 +360,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
     QAction* uy = chart->MenuItem(QString("mnuResult%1").arg(static_cast<int>(model::ctUy)));
     ASSERT_NE(uy, nullptr);
     uy->trigger();
-    QTest::qWait(600);
+    gui_testing::Settle(600);
     const curves::TCrossSectionCurvesData& vertical = graph.CsCurveGraphState()->CrossSectionCurvesData();
     ASSERT_EQ(vertical.ContourType, model::ctUy);
     ASSERT_EQ(vertical.CrossSectionGeometries.size(), 3U) << "steps 0, 2 and 4";
@@ -390,7 +391,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
     QAction* backToUx = chart->MenuItem(QString("mnuResult%1").arg(static_cast<int>(model::ctUx)));
     ASSERT_NE(backToUx, nullptr);
     backToUx->trigger();
-    QTest::qWait(600);
+    gui_testing::Settle(600);
     ASSERT_EQ(graph.CsCurveGraphState()->CrossSectionCurvesData().ContourType, model::ctUx);
   }
 
@@ -413,7 +414,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   ASSERT_NE(storedData, nullptr);
   EXPECT_EQ(storedData->StepList(), (std::vector<std::int32_t>{0, 2, 4}));
   ASSERT_TRUE(owner->AddView(storedData->Clone()));
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   auto* reopened = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(reopened, nullptr);
   ASSERT_NE(reopened, chart);
@@ -435,7 +436,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   curves::TCurvesManager* manager = opened->CurvesManager();
   ASSERT_NE(manager, nullptr);
   window->MdiArea()->setActiveSubWindow(reopened);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   reopened->MainViewButtonClicked(views::gui::TFrmMDIViewBase::TMainViewButton::mvbSaveChart);
   EXPECT_TRUE(reopened->Graph().OnDisk());
   int index = -1;
@@ -472,9 +473,9 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   }
   const std::vector<curves::TPointRec> drawn = reopened->Graph().Curve(2).ComputedCurveData;
   owner->Views().Close(reopened);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   manager->ShowChart(index);
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   auto* fromManager = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(fromManager, nullptr);
   EXPECT_TRUE(fromManager->CurvesData().IsGraphFromCurvesManager());
@@ -498,11 +499,11 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   });
   fromManager->ShowSettings(false);
   owner->Views().Close(fromManager);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
 
   // The section is drawn at its step still.
   window->MdiArea()->setActiveSubWindow(section);
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   EXPECT_TRUE(window->StepsToolBar()->StepsCombo()->isEnabled());
   EXPECT_TRUE(data->Visualization()->HasCorrectData());
   EXPECT_EQ(opened->GetStep(), stepBefore);

@@ -32,6 +32,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/start_handler.h"
@@ -128,7 +129,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   // As scripts send it.
   EXPECT_EQ(HandleMainWindowCommand(*window, std::string("ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"") + run.Points + "\""),
             "");
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* section = window->MdiArea()->findChild<views::gui::TFrmVisualizationCrossSection*>();
   ASSERT_NE(section, nullptr);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), section);
@@ -152,12 +153,12 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
 
   // The model view draws the cut.
   window->MdiArea()->setActiveSubWindow(model);
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   EXPECT_EQ(CutLinesIn(modelData->PlotData()), 1);
   window->grab().save(
       QString::fromStdString(gui_testing::TestPictureFile(std::string("model_") + run.Picture).string()));
   window->MdiArea()->setActiveSubWindow(section);
-  QTest::qWait(500);
+  gui_testing::Settle(500);
 
   // The section's entries: equivalent forces only with a force (none for
   // displacements), the definition read-only.
@@ -168,7 +169,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   const reports::TReportInformationList& catalogue = reports::OutputReportInfoManager()->ReportInformationList();
   views::ShowReport(*data, *catalogue.Items(catalogue.IndexOfID(102)), 0, false);
   section->AdjustMenuToCurrentView();
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   EXPECT_TRUE(data->EquivalentForces().Present);
   EXPECT_TRUE(forces->isEnabled());
   EXPECT_EQ(data->DetermineTitleText()[3].rfind("Equivalent force is", 0), 0U) << data->DetermineTitleText()[3];
@@ -197,13 +198,13 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   const auto before = window->MdiArea()->subWindowList().size();
   ASSERT_TRUE(section->MainViewButtonState(views::gui::TFrmMDIViewBase::TMainViewButton::mvbTable).Enabled);
   section->MainViewButtonClicked(views::gui::TFrmMDIViewBase::TMainViewButton::mvbTable);
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   EXPECT_EQ(window->MdiArea()->subWindowList().size(), before + 1);
   EXPECT_NE(window->MdiArea()->currentSubWindow()->windowTitle().toStdString().find("cross section A-A*"),
             std::string::npos)
       << window->MdiArea()->currentSubWindow()->windowTitle().toStdString();
   window->MdiArea()->setActiveSubWindow(section);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
 
   // "Project": the tables of cross sections (the footings have no
   // interfaces), none of the whole model's.
@@ -224,7 +225,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
                                    "Step info", "Structures per phase"}));
   ASSERT_NE(perStep, nullptr);
   perStep->trigger();
-  QTest::qWait(400);
+  gui_testing::Settle(400);
   const QList<tables::gui::TFrmModelTable*> stepTables = section->findChildren<tables::gui::TFrmModelTable*>();
   ASSERT_EQ(stepTables.size(), 1);
   EXPECT_TRUE(stepTables[0]->isVisible());
@@ -246,7 +247,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   const double diagonal = data->CrossSectionData().DataModel().MeshDiag();
   section->Plot().setFocus();
   QTest::keyClick(&section->Plot(), Qt::Key_Plus, Qt::ControlModifier);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_NEAR(std::fabs(data->CrossSectionData().Gamma() - gamma), 0.01 * diagonal, 1e-9);
   window->grab().save(
       QString::fromStdString(gui_testing::TestPictureFile(std::string("moved_") + run.Picture).string()));
@@ -254,11 +255,11 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   // the plot view and moves nothing.
   const double moved = data->CrossSectionData().Gamma();
   QTest::keyClick(&section->Plot(), Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_NEAR(std::fabs(data->CrossSectionData().Gamma() - moved), 0.001 * diagonal, 1e-9);
   const double back = data->CrossSectionData().Gamma();
   QTest::keyClick(&section->Plot(), Qt::Key_Plus);
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   EXPECT_EQ(data->CrossSectionData().Gamma(), back);
 
   if (run.Kind == model::cstVertical) {
@@ -287,7 +288,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     EXPECT_EQ(axes->isChecked(), axesBefore);
     const int arrowsBefore = SectionRecordsIn<plot::TPlotRecArrow>(data->PlotData(), plot::layerStructures);
     axes->trigger();
-    QTest::qWait(500);
+    gui_testing::Settle(500);
     EXPECT_NE(flags.IsGeometryFlagSet(62), axesBefore);
     EXPECT_EQ(axes->isChecked(), !axesBefore);
     EXPECT_EQ(SectionRecordsIn<plot::TPlotRecArrow>(data->PlotData(), plot::layerStructures),
@@ -295,7 +296,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     const bool outlinesBefore = flags.IsGeometryFlagSet(61);
     const int structureRecords = static_cast<int>(data->PlotData().GetPlotElementList(plot::layerStructures).size());
     outlines->trigger();
-    QTest::qWait(500);
+    gui_testing::Settle(500);
     EXPECT_NE(flags.IsGeometryFlagSet(61), outlinesBefore);
     EXPECT_EQ(outlines->isChecked(), !outlinesBefore);
     const int structureRecordsAfter =
@@ -306,7 +307,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
       EXPECT_GT(structureRecordsAfter, structureRecords);
     if (!flags.IsGeometryFlagSet(62)) axes->trigger();
     if (!flags.IsGeometryFlagSet(61)) outlines->trigger();
-    QTest::qWait(500);
+    gui_testing::Settle(500);
     window->grab().save(
         QString::fromStdString(gui_testing::TestPictureFile(std::string("axes_") + run.Picture).string()));
     // "CS options": the track bar at 50 puts the plane halfway between the
@@ -320,7 +321,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     EXPECT_EQ(form->Location()->maximum(), 100);
     EXPECT_EQ(form->Location()->tickInterval(), 2);
     form->Location()->setValue(50);
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     EXPECT_NEAR(data->CrossSectionData().Gamma(), (form->Min() + form->Max()) / 2, 1e-9);
     EXPECT_TRUE(data->Visualization()->HasCorrectData());
     const bool infinite = data->CrossSectionData().IsInfinite();
@@ -330,14 +331,14 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
 
     // A horizontal section at the top of the model is not moved out of it.
     ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstHorizontal -0.01\""), "");
-    QTest::qWait(800);
+    gui_testing::Settle(800);
     auto* top = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->CrossSectionNumber(), 1);
     visualization::TVisualizationDataCrossSection* topData = top->CrossSectionData();
     top->Plot().setFocus();
     QTest::keyClick(&top->Plot(), Qt::Key_Plus, Qt::ControlModifier);
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     EXPECT_NEAR(topData->CrossSectionData().HeightValue(), -0.01, 1e-12);
     EXPECT_TRUE(topData->Visualization()->HasCorrectData());
     // Its definition: the height; a 3D line's two points, labelled B.
@@ -354,7 +355,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     EXPECT_EQ(heightForm->Height(), 0);
     heightForm->close();
     ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cst3DLine 5 5 0 5 5 -5\""), "");
-    QTest::qWait(800);
+    gui_testing::Settle(800);
     auto* line = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
     ASSERT_NE(line, nullptr);
     window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing3d_line_section.png").string()));
@@ -389,7 +390,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   QTest::keyClick(editor->Edit(), Qt::Key_Delete);
   QTest::keyClicks(editor->Edit(), run.TypedCommand);
   QTest::mouseClick(commandsForm->RunButton(), Qt::LeftButton);
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   EXPECT_EQ(commandsForm->Feedback()->text().toStdString(), "OK");
   EXPECT_EQ(sectionsOpen(), typedBefore + 1);
   // Centre lines of the sand in the new section's plane (a plane section
@@ -406,7 +407,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     QTest::keyClick(editor->Edit(), Qt::Key_Delete);
     QTest::keyClicks(editor->Edit(), QString::fromStdString(command));
     QTest::mouseClick(commandsForm->RunButton(), Qt::LeftButton);
-    QTest::qWait(600);
+    gui_testing::Settle(600);
   }
   EXPECT_NE(commandsForm->Feedback()->text().toStdString().find(run.GenerateAnswer), std::string::npos)
       << commandsForm->Feedback()->text().toStdString();
@@ -420,9 +421,9 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   const int open =
       static_cast<int>(window->MdiArea()->findChildren<views::gui::TFrmVisualizationCrossSection*>().size());
   window->CloseView(section);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   window->MdiArea()->setActiveSubWindow(model);
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   EXPECT_EQ(CutLinesIn(modelData->PlotData()), open - 1);
 }
 

@@ -41,6 +41,7 @@
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
@@ -136,13 +137,13 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
 
   // A horizontal section through the wall, its cut shown.
   ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstHorizontal -1.3\""), "");
-  QTest::qWait(1000);
+  gui_testing::Settle(1000);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(section, nullptr);
   QAction* showCut = WallMenuEntry(*window, "Geometry", "mnuShowStructureonCrossSection");
   ASSERT_NE(showCut, nullptr);
   showCut->trigger();
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_horizontal_section.png").string()));
   // Nothing selected: the pop-up does not offer the structures.
   auto* canvas = section->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
@@ -164,7 +165,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
       int cx = 0, cy = 0;
       section->Plot().Renderer()->WorldToClient({x, 5, -1.3}, cx, cy);
       QTest::mouseDClick(&section->Plot(), Qt::LeftButton, {}, {cx, cy});
-      QTest::qWait(300);
+      gui_testing::Settle(300);
       wall = WallView(*window);
     }
   }
@@ -173,7 +174,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
 
   // The pop-up's entry opens the selected wall along the section too.
   window->MdiArea()->setActiveSubWindow(section);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   TProjectViews* views = ProjectViewsOf(*opened);
   ASSERT_NE(views, nullptr);
   model::TStructure* plate = opened->Data().StructureList().Items(0);
@@ -182,7 +183,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   ASSERT_TRUE(section->CrossSectionStructuresItem()->isVisible());
   ASSERT_TRUE(section->CrossSectionStructuresItem()->isEnabled());
   section->CrossSectionStructuresItem()->trigger();
-  QTest::qWait(1000);
+  gui_testing::Settle(1000);
   views::gui::TFormVisualizationCSStructures* popupWall = WallView(*window);
   ASSERT_NE(popupWall, nullptr);
   EXPECT_NE(popupWall, wall);
@@ -190,7 +191,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_EQ(popupWall->CSStructureData().StructureIndices(), (std::vector<std::int32_t>{0}));
   // The model view draws where both sections lie.
   window->MdiArea()->setActiveSubWindow(modelView);
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   auto* modelData = dynamic_cast<visualization::TVisualizationData*>(modelView->VisualizationData());
   ASSERT_NE(modelData, nullptr);
   int traces = 0;
@@ -198,9 +199,9 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
     if (dynamic_cast<const plot::TPlotRecCrossSec*>(rec.get()) != nullptr) ++traces;
   EXPECT_EQ(traces, 3) << "the section and the two views of the wall along it";
   window->CloseView(popupWall);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   window->MdiArea()->setActiveSubWindow(wall);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   ASSERT_NE(wall, nullptr);
   visualization::TVisualizationDataCSStructures& data = wall->CSStructureData();
   EXPECT_EQ(data.CrossSectionType(), model::cstHorizontal);
@@ -212,7 +213,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_TRUE(data.CSVisualization()->HasCorrectData());
   EXPECT_FALSE(data.DetermineTitleText()[0].empty());
   EXPECT_TRUE(wall->LegendPanel()->isVisible());
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   auto* wallCanvas = wall->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(wallCanvas, nullptr);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -264,7 +265,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_TRUE(tableEntry->isVisible() && tableEntry->isEnabled());
   const int viewsBefore = views->Views().Count();
   tableEntry->trigger();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   ASSERT_EQ(views->Views().Count(), viewsBefore + 1);
   auto* cutTable = dynamic_cast<tables::gui::TFrmResultTable*>(views->Views().Views(views->Views().Count() - 1));
   ASSERT_NE(cutTable, nullptr) << "a Table of results";
@@ -279,38 +280,38 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_EQ(cutTable->TableManager()->ColumnList().Items(0)->Header(), "Structural element");
   const QAction* smoothing = cutTable->MenuItem("mnuUseResultSmoothing");
   EXPECT_TRUE(smoothing == nullptr || !smoothing->isVisible()) << "nothing to smooth along the cut";
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_section_table.png").string()));
   window->CloseView(cutTable);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   window->MdiArea()->setActiveSubWindow(wall);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   ASSERT_TRUE(window->Menus().btnTable->isEnabled());
   window->Menus().btnTable->trigger();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   ASSERT_EQ(views->Views().Count(), viewsBefore + 1);
   auto* buttonTable = dynamic_cast<tables::gui::TFrmResultTable*>(views->Views().Views(views->Views().Count() - 1));
   ASSERT_NE(buttonTable, nullptr);
   EXPECT_NE(dynamic_cast<tables::TTableDataCSStructures*>(&buttonTable->TableData()), nullptr);
   window->CloseView(buttonTable);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   window->MdiArea()->setActiveSubWindow(wall);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
 
   // The keys move the section; a move above the wall is taken back.
   const double diagonal = data.CrossSectionData().DataModel().MeshDiag();
   wall->Plot().setFocus();
   QTest::keyClick(&wall->Plot(), Qt::Key_Plus, Qt::ControlModifier);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_NEAR(data.CrossSectionData().HeightValue(), -1.3 + 0.01 * diagonal, 1e-9);
   QTest::keyClick(&wall->Plot(), Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_NEAR(data.CrossSectionData().HeightValue(), -1.3 + 0.009 * diagonal, 1e-9);
   QTest::keyClick(&wall->Plot(), Qt::Key_Plus);
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   EXPECT_NEAR(data.CrossSectionData().HeightValue(), -1.3 + 0.009 * diagonal, 1e-9);
   for (int i = 0; i < 12; ++i) QTest::keyClick(&wall->Plot(), Qt::Key_Plus, Qt::ControlModifier);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_LE(data.CrossSectionData().HeightValue(), 1e-9) << "never above the wall's top at z = 0";
   EXPECT_GT(data.CrossSectionData().HeightValue(), -0.01 * diagonal - 1e-9);
   EXPECT_TRUE(data.CSVisualization()->HasCorrectData());
@@ -321,7 +322,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   gui::TPlotTypeToolBar& plotTypes = *window->PlotTypeToolBar();
   ASSERT_TRUE(plotTypes.ButtonShown(plot::ptDistribution));
   QTest::mouseClick(plotTypes.Button(plot::ptDistribution), Qt::LeftButton);
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   EXPECT_EQ(data.DisplayManager().PlotType(), plot::ptDistribution);
   ASSERT_NE(data.CSVisualization()->DistributionTris(), nullptr);
   EXPECT_GT(data.CSVisualization()->DistributionTris()->Count(), 0);
@@ -334,7 +335,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   model::TStructure* both[] = {first, second};
   ProjectViewsOf(*opened)->SelectOnly(both);
   ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   auto* structures = dynamic_cast<views::gui::TFrmVisualizationStructures*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(structures, nullptr);
   std::string plotName;
@@ -365,7 +366,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   QTest::keyClicks(editor->Edit(), QString::fromStdString("createplanecrosssectionplot PlotFactory_1 " + plotName +
                                                           " (0, 0, -2) (10, 0, -2) (0, 10, -2)"));
   QTest::mouseClick(commandsForm->RunButton(), Qt::LeftButton);
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   EXPECT_EQ(commandsForm->Feedback()->text().toStdString(), "OK");
   ASSERT_EQ(wallsOpen(), wallsBefore + 1);
   commandsForm->close();
@@ -374,7 +375,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
     if (open != wall) planeWall = open;
   ASSERT_NE(planeWall, nullptr);
   window->MdiArea()->setActiveSubWindow(planeWall);
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   EXPECT_EQ(WallView(*window), planeWall);
   EXPECT_EQ(planeWall->CSStructureData().CrossSectionData().GetCSPoints().ToString(), "cstFree 0 0 -2 10 0 -2 0 10 -2");
   EXPECT_TRUE(planeWall->CSStructureData().CSVisualization()->HasCorrectData());

@@ -30,6 +30,7 @@
 
 #include "app/beta_build.h"
 #include "app/gui/tests/opened_main_window.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "export/gui/develop_menus.h"
@@ -127,7 +128,7 @@ void CheckTheSampleInTwoD() {
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   runtime::TMessageBoxRecorder boxes;
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   views::gui::TFrmVisualization* form = opened.ActiveForm();
   ASSERT_NE(form, nullptr);
   QMenu* develop = form->DevelopMenu();
@@ -278,7 +279,7 @@ void CheckTheSampleInTwoD() {
     ASSERT_NE(forcesView, nullptr);
     ASSERT_TRUE(forcesView->isEnabled());
     forcesView->trigger();
-    QTest::qWait(800);
+    gui_testing::Settle(800);
     auto* forces = dynamic_cast<views::gui::TFrmVisualizationForces*>(opened.ActiveForm());
     ASSERT_NE(forces, nullptr);
     ASSERT_NE(forces->ForceSettingsDialog(), nullptr);
@@ -292,7 +293,7 @@ void CheckTheSampleInTwoD() {
     EXPECT_FALSE(shownDuring) << "the settings dialog is hidden while the grid dialog is open";
     EXPECT_TRUE(forces->ForceSettingsDialog()->isVisible()) << "and comes back after it";
     forces->close();
-    QTest::qWait(200);
+    gui_testing::Settle(200);
   }
 
   // ---- the other dialogs ----
@@ -354,7 +355,7 @@ void CheckTheSampleInTwoD() {
 void CheckTheProjectInThreeD() {
   TOpenedMainWindow opened(files::pt3D, "footing3d", "footing3d.v3d");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   views::gui::TFrmVisualization* form = opened.ActiveForm();
   ASSERT_NE(form, nullptr);
   QMenu* develop = form->DevelopMenu();

@@ -25,6 +25,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/tests/opened_main_window.h"
+#include "app/gui/tests/settle.h"
 #include "app/project_views.h"
 #include "model/definitions/contour_type_tables.h"
 #include "model/mesh/node.h"
@@ -53,7 +54,7 @@ QMdiSubWindow* Current(TOpenedMainWindow& opened) { return opened.Window->MdiAre
 TEST(EverydayPaths, ClosingASecondViewLeavesTheOtherMaximisedAndNamed) {
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   QMdiSubWindow* first = Current(opened);
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isMaximized());
@@ -75,7 +76,7 @@ TEST(EverydayPaths, ClosingASecondViewLeavesTheOtherMaximisedAndNamed) {
     SCOPED_TRACE(item.Name);
     ASSERT_TRUE(item.Opens->isEnabled());
     item.Opens->trigger();
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     QMdiSubWindow* second = Current(opened);
     ASSERT_NE(second, first);
     ASSERT_EQ(opened.Window->MdiArea()->subWindowList().size(), 2);
@@ -84,7 +85,7 @@ TEST(EverydayPaths, ClosingASecondViewLeavesTheOtherMaximisedAndNamed) {
       menus.CloseWindow->trigger();
     else
       second->close();
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     ASSERT_EQ(opened.Window->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(Current(opened), first);
     EXPECT_TRUE(first->isMaximized());
@@ -95,10 +96,10 @@ TEST(EverydayPaths, ClosingASecondViewLeavesTheOtherMaximisedAndNamed) {
 TEST(EverydayPaths, TheStepKeysKeepThePlotViewActiveWithATableOpen) {
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   QMdiSubWindow* plot = Current(opened);
   opened.Window->Menus().btnTable->trigger();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   QMdiSubWindow* table = Current(opened);
   ASSERT_NE(table, plot);
   opened.Window->MdiArea()->setActiveSubWindow(plot);
@@ -110,7 +111,7 @@ TEST(EverydayPaths, TheStepKeysKeepThePlotViewActiveWithATableOpen) {
   for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
     QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : opened.Window.get(), key,
                     Qt::ControlModifier);
-    QTest::qWait(400);
+    gui_testing::Settle(400);
     const char* name = key == Qt::Key_Up ? "Up" : "Down";
     if (key == Qt::Key_Up)
       EXPECT_LT(project.GetStep(), last) << "the step after Ctrl+" << name;
@@ -139,7 +140,7 @@ TEST(EverydayPaths, ResetViewIsEnabledOnlyWhenTheViewIsZoomedOrPanned) {
     SCOPED_TRACE(sample.Folder);
     TOpenedMainWindow opened(sample.Product, sample.Folder, sample.File);
     ASSERT_TRUE(opened.Open());
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     ExpectResetView(opened, false, "at the start");
     // The wheel over the plot zooms in.
     views::TPlot& plot = opened.ActiveForm()->Plot();
@@ -176,7 +177,7 @@ bool ChooseResultEntry(TOpenedMainWindow& opened, char digit) {
     if (top->isVisible() && top->menu() != nullptr)
       if (QAction* entry = EntryWithShortcut(*top->menu(), keys); entry != nullptr && entry->isEnabled()) {
         entry->trigger();
-        QTest::qWait(300);
+        gui_testing::Settle(300);
         return true;
       }
   return false;
@@ -189,7 +190,7 @@ TEST(EverydayPaths, DISABLED_ThePlasticPointKeyLeavesTheTitleWithThePlasticPoint
     SCOPED_TRACE(folder);
     TOpenedMainWindow opened(product, folder, file);
     ASSERT_TRUE(opened.Open());
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     // Stresses > Plastic points (Ctrl+6): the title holds the key.
     ASSERT_TRUE(ChooseResultEntry(opened, '6'));
     const reports::TReportInformation* shown = opened.ActiveData().DisplayManager().DisplayType();
@@ -249,7 +250,7 @@ TEST(EverydayPaths, DISABLED_MagnitudeLegendsStartAtZeroInChild) {
     SCOPED_TRACE(folder);
     TOpenedMainWindow opened(product, folder, file);
     ASSERT_TRUE(opened.Open());
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     for (model::TContourType magnitude : {model::ctUtot, model::ctPUtot}) {
       SCOPED_TRACE(model::ContourTypeIdentifiers()[magnitude]);
       QAction* entry = nullptr;
@@ -258,7 +259,7 @@ TEST(EverydayPaths, DISABLED_MagnitudeLegendsStartAtZeroInChild) {
           entry = PlotEntryOf(opened, *top->menu(), magnitude);
       ASSERT_NE(entry, nullptr) << "a result menu plots it";
       entry->trigger();
-      QTest::qWait(500);
+      gui_testing::Settle(500);
       const visualization::TDisplayManager& display = opened.ActiveData().DisplayManager();
       ASSERT_EQ(display.MainContourType(), magnitude);
       const plot::TLegendData& legend = display.LegendData();
@@ -278,7 +279,7 @@ TEST(EverydayPaths, MagnitudeLegendsStartAtZero) {
 TEST(EverydayPaths, AnExportedPictureNamesTheVersionOfAboutAndTheProjectFile) {
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   // Help > About names the version.
   std::string version;
   {
@@ -326,7 +327,7 @@ TEST(EverydayPaths, TheModelMenusOfferOnlyWhatActsInThatDimension) {
     SCOPED_TRACE(folder);
     TOpenedMainWindow opened(product, folder, file);
     ASSERT_TRUE(opened.Open());
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     ASSERT_NE(ShownEntry(opened, "mnuMainGeometry", "mnuDisplayPhreaticLevel"), nullptr) << "the Geometry menu";
     for (const auto& [menu, entry] :
          {std::pair{"mnuMainGeometry", "mnuDisplayFrostLine"}, {"mnuMainMesh", "mnuDisplayGroupClusters"}}) {
@@ -346,7 +347,7 @@ TEST(EverydayPaths, DISABLED_TheClusterOutlinesAreThoseTheProjectStoresInChild) 
   if (!runtime::testing::PythonAvailable()) VRK_SKIP_UNLESS_CI() << "python3 is not installed";
   TOpenedMainWindow opened(files::pt2DX, "wall2d", "wall2d.v2dx");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   bool ok = false;
   const std::string pairs = runtime::testing::RunPython(R"(
 import struct

@@ -27,6 +27,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/start_handler.h"
 #include "files/project/project_dir.h"
@@ -115,7 +116,7 @@ void CheckForcesViewAsANewUser() {
   ASSERT_TRUE(forcesViewEntry->isEnabled());
   EXPECT_EQ(forcesViewEntry->text(), "Forces view");
   forcesViewEntry->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* forces = window->MdiArea()->findChild<views::gui::TFrmVisualizationForces*>();
   ASSERT_NE(forces, nullptr);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), forces);
@@ -150,7 +151,7 @@ void CheckForcesViewAsANewUser() {
   ASSERT_NE(tableEntry, nullptr);
   ASSERT_TRUE(tableEntry->isVisible() && tableEntry->isEnabled());
   tableEntry->trigger();
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   auto* table = qobject_cast<tables::gui::TFrmModelTable*>(forces->ForcesTable());
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
@@ -178,7 +179,7 @@ void CheckForcesViewAsANewUser() {
   const QRect tablePlace = table->geometry();
   window->activateWindow();
   window->MdiArea()->setActiveSubWindow(forces);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
 
   auto* canvas = forces->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
@@ -195,7 +196,7 @@ void CheckForcesViewAsANewUser() {
   int x = 0, y = 0;
   renderer->WorldToClient({10, 9.5, 0}, x, y);
   QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, QPoint(x, y));
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   EXPECT_NEAR(data->ForceData().Weight(), 20 * 8 * 18, 1e-6) << "the sand is hidden";
   const QImage second = ForcesPlotShot(*window, *canvas);
   window->grab().save(
@@ -215,7 +216,7 @@ void CheckForcesViewAsANewUser() {
   // The clay next: nothing is left, and the largest stress goes.
   renderer->WorldToClient({10, 4, 0}, x, y);
   QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, QPoint(x, y));
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   EXPECT_EQ(data->ForceData().Weight(), 0);
   const visualization::TTitleTextArray afterClay = data->DetermineTitleText();
   EXPECT_NE(afterClay[2], before[2]);
@@ -223,10 +224,10 @@ void CheckForcesViewAsANewUser() {
 
   // Ctrl+Alt+F in the model view opens another forces view.
   window->MdiArea()->setActiveSubWindow(model);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   model->Plot().setFocus();
   QTest::keyClick(&model->Plot(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   const auto forcesViews = window->MdiArea()->findChildren<views::gui::TFrmVisualizationForces*>();
   ASSERT_EQ(forcesViews.size(), 2);
   auto* another = forcesViews[0] == forces ? forcesViews[1] : forcesViews[0];
@@ -259,7 +260,7 @@ void CheckForcesViewAsANewUser() {
       QApplication::sendEvent(secondCanvas, &move);
     }
     QTest::mouseRelease(secondCanvas, Qt::LeftButton, modifiers, to);
-    QTest::qWait(800);
+    gui_testing::Settle(800);
   };
   const QImage whole = ForcesPlotShot(*window, *secondCanvas);
   dragRectangle({5.8, 10.2, 0}, {14.2, 1.8, 0}, Qt::ControlModifier);

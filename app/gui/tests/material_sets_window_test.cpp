@@ -29,6 +29,7 @@
 #include "app/gui/project_manager_dialog.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -70,7 +71,7 @@ void CheckMaterialInformation() {
   ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
   ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(500);
+  gui_testing::Settle(500);
 
   gui::TFrmOutputProjectManagerDialog* manager = window->ProjectManagerDialog();
   ASSERT_NE(manager, nullptr);
@@ -113,7 +114,7 @@ void CheckMaterialInformation() {
   EXPECT_TRUE(eref->Visible);
   EXPECT_EQ(tree.Renderer()->GetText(*eref, 2), materials::FormatMaterialValue(30000.0));
   EXPECT_EQ(materials::FormatMaterialValue(30000.0).find("30"), 0u);
-  QTest::qWait(200);
+  gui_testing::Settle(200);
 
   // Drawn: not blank, the caption column's bands, the captions' text.
   const QImage shot = form->grab().toImage();
@@ -135,7 +136,7 @@ void CheckMaterialInformation() {
   TOutputProjectManager* opened = window->GetActiveProject();
   ASSERT_NE(opened, nullptr);
   opened->ChangeStep(0, 0);
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   ASSERT_FALSE(form.isNull());
   EXPECT_EQ(form->lbxMaterialTypes()->count(), 2);
   ASSERT_NE(form->MaterialView(), nullptr) << "rebuilt on the phase's sets";
@@ -181,7 +182,7 @@ void CheckModelViewMaterialInformation() {
   ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
   ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   QMenu* project = MaterialSetsMenu(*window, "mnuMainModel");
   ASSERT_NE(project, nullptr);
 
@@ -229,7 +230,7 @@ void CheckModelViewMaterialInformation() {
 void WalkEveryMaterialPage(files::TProductType product, const std::string& folder, const std::string& file) {
   gui_testing::TOpenedMainWindow opened(product, folder, file);
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   QMenu* project = MaterialSetsMenu(*opened.Window, "mnuMainModel");
   ASSERT_NE(project, nullptr);
   QAction* current = MaterialSetsEntry(*project, "Material information (current load case)");

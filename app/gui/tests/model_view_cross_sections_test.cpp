@@ -27,6 +27,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/opened_sample_window.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "commands/interpreter.h"
@@ -145,7 +146,7 @@ void LineSectionsIn2D() {
   SetEdit(form->Edits()[0], 900);
   SetEdit(form->Edits()[2], 900);
   QTest::mouseClick(form->OkButton(), Qt::LeftButton);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   ASSERT_EQ(boxes.Entries().size(), 1u);
   EXPECT_EQ(boxes.Entries()[0].Text, kNoSoil);
   EXPECT_EQ(boxes.Entries()[0].Caption, "Note");
@@ -159,7 +160,7 @@ void LineSectionsIn2D() {
   SetEdit(form->Edits()[2], 4);
   SetEdit(form->Edits()[3], 0);
   QTest::mouseClick(form->OkButton(), Qt::LeftButton);
-  QTest::qWait(1000);
+  gui_testing::Settle(1000);
   ASSERT_EQ(SectionsOf(window).size(), 1u);
   views::gui::TFrmVisualizationCrossSection* made = SectionsOf(window)[0];
   EXPECT_EQ(window.MdiArea()->currentSubWindow(), made);
@@ -172,7 +173,7 @@ void LineSectionsIn2D() {
 
   // The model view draws the cut inside the model's box.
   window.MdiArea()->setActiveSubWindow(model);
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   const auto cuts = CutLines(modelData->PlotData());
   ASSERT_EQ(cuts.size(), 1u);
   EXPECT_EQ(cuts[0].first, (geometry::TVrkPointRec{4, 10, 0}));
@@ -191,19 +192,19 @@ void LineSectionsIn2D() {
   ASSERT_TRUE(
       interpreter.Interpret("createlinecrosssectionplot " + factory + " " + modelPlot->Name() + " (4, 10) (4, 0)"))
       << interpreter.LastExtraInfo();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   ASSERT_EQ(SectionsOf(window).size(), 2u);
   views::gui::TFrmVisualizationCrossSection* typed = SectionsOf(window)[1];
   ExpectSameCut(made->CrossSectionData()->CrossSectionData(), typed->CrossSectionData()->CrossSectionData());
   EXPECT_FALSE(
       interpreter.Interpret("createlinecrosssectionplot " + factory + " " + modelPlot->Name() + " (0, 10) (20, 10)"));
   EXPECT_EQ(interpreter.LastExtraInfo(), kNoSoil);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_EQ(SectionsOf(window).size(), 2u);
 
   // The mouse mode: a drag from (4, 10) to (4, 0) in the model view.
   window.MdiArea()->setActiveSubWindow(model);
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   QAction* draw = SectionEntry(window, "mnuDrawCrossSection");
   ASSERT_NE(draw, nullptr);
   EXPECT_TRUE(draw->isVisible() && draw->isEnabled());
@@ -216,7 +217,7 @@ void LineSectionsIn2D() {
   ASSERT_TRUE(panel.Button(button)->isVisible() && panel.Button(button)->isEnabled());
   EXPECT_NE(panel.Button(button)->toolTip().toStdString().find("Draw cross section"), std::string::npos);
   panel.Button(button)->click();
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   ASSERT_NE(dynamic_cast<views::TManipulatorCrossSectionLine*>(&model->ManipulatorList().ActiveManipulator()), nullptr);
   window.grab().save(QString::fromStdString(gui_testing::TestPictureFile("draw_section_mode.png").string()));
   plot::TRenderer* renderer = model->Plot().Renderer();
@@ -227,7 +228,7 @@ void LineSectionsIn2D() {
   QTest::mousePress(&model->Plot(), Qt::LeftButton, {}, QPoint(x0, y0));
   for (int i = 1; i <= 6; ++i) QTest::mouseMove(&model->Plot(), QPoint(x0 + (x1 - x0) * i / 6, y0 + (y1 - y0) * i / 6));
   QTest::mouseRelease(&model->Plot(), Qt::LeftButton, {}, QPoint(x1, y1));
-  QTest::qWait(1000);
+  gui_testing::Settle(1000);
   ASSERT_EQ(SectionsOf(window).size(), 3u);
   views::gui::TFrmVisualizationCrossSection* drawn = SectionsOf(window)[2];
   EXPECT_EQ(window.MdiArea()->currentSubWindow(), drawn);
@@ -246,7 +247,7 @@ void LineSectionsIn2D() {
   window.grab().save(QString::fromStdString(gui_testing::TestPictureFile("drawn_line_section.png").string()));
   // Escape leaves the mode without drawing.
   window.MdiArea()->setActiveSubWindow(model);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   draw->trigger();
   ASSERT_NE(dynamic_cast<views::TManipulatorCrossSectionLine*>(&model->ManipulatorList().ActiveManipulator()), nullptr);
   QTest::keyClick(model, Qt::Key_Escape);
@@ -261,7 +262,7 @@ void LineSectionsIn2D() {
   EXPECT_TRUE(popup->menu()->actions().contains(line));
   // A section's own view offers none of them.
   window.MdiArea()->setActiveSubWindow(made);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_EQ(SectionEntry(window, "mnuLineCrossSection"), nullptr);
 }
 
@@ -286,7 +287,7 @@ void PlaneAndLineSectionsIn3D() {
   for (const auto& entry : entries) {
     SCOPED_TRACE(entry.Entry);
     window.MdiArea()->setActiveSubWindow(model);
-    QTest::qWait(400);
+    gui_testing::Settle(400);
     QAction* action = SectionEntry(window, entry.Entry);
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->isVisible() && action->isEnabled());
@@ -298,7 +299,7 @@ void PlaneAndLineSectionsIn3D() {
     form->grab().save(QString::fromStdString(
         gui_testing::TestPictureFile(std::string("new_3d_form_") + entry.Entry + ".png").string()));
     QTest::mouseClick(form->OkButton(), Qt::LeftButton);
-    QTest::qWait(1000);
+    gui_testing::Settle(1000);
     ASSERT_EQ(SectionsOf(window).size(), ++opened) << "its proposal cuts the model";
     views::gui::TFrmVisualizationCrossSection* section = SectionsOf(window).back();
     EXPECT_EQ(section->CrossSectionData()->CrossSectionType(), entry.Kind);
@@ -310,14 +311,14 @@ void PlaneAndLineSectionsIn3D() {
 
   // A horizontal section above the model: the note, nothing opens.
   window.MdiArea()->setActiveSubWindow(model);
-  QTest::qWait(400);
+  gui_testing::Settle(400);
   SectionEntry(window, "mnuHorizontalCrossSection")->trigger();
   auto* height = dynamic_cast<views::gui::TFrmCrossSectionHeight*>(model->NewSectionForm());
   ASSERT_NE(height, nullptr);
   EXPECT_EQ(height->Height(), -2.5) << "the middle of the model's depth";
   SetEdit(height->Edits()[0], 3);
   QTest::mouseClick(height->OkButton(), Qt::LeftButton);
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   ASSERT_EQ(boxes.Entries().size(), 1u);
   EXPECT_EQ(boxes.Entries()[0].Text, kNoSoil);
   EXPECT_EQ(SectionsOf(window).size(), opened);
@@ -328,7 +329,7 @@ void PlaneAndLineSectionsIn3D() {
   ASSERT_NE(draw, nullptr);
   EXPECT_EQ(draw->text().toStdString(), "Draw vertical cross section");
   draw->trigger();
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   window.grab().save(QString::fromStdString(gui_testing::TestPictureFile("draw_vertical_section_mode.png").string()));
   plot::TRenderer* renderer = model->Plot().Renderer();
   ASSERT_NE(renderer, nullptr);
@@ -338,7 +339,7 @@ void PlaneAndLineSectionsIn3D() {
   QTest::mouseClick(&model->Plot(), Qt::LeftButton, {}, QPoint(x0, y0));
   QTest::qWait(100);
   QTest::mouseClick(&model->Plot(), Qt::LeftButton, {}, QPoint(x1, y1));
-  QTest::qWait(1000);
+  gui_testing::Settle(1000);
   ASSERT_EQ(SectionsOf(window).size(), opened + 1);
   const results::TBaseCrossSection& cut = SectionsOf(window).back()->CrossSectionData()->CrossSectionData();
   EXPECT_EQ(cut.CrossSectionType(), model::cstVertical);

@@ -18,6 +18,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_sample_window.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "model/elem_side.h"
@@ -73,7 +74,7 @@ void PartialGeometryClick(views::gui::TFrmVisualization& form, plot::gui::TOpenG
   int x = 0, y = 0;
   form.Plot().Renderer()->WorldToClient(point, x, y);
   QTest::mouseClick(&canvas, Qt::LeftButton, keys, QPoint(x, y));
-  QTest::qWait(800);
+  gui_testing::Settle(800);
 }
 
 void CheckEntityStatesAcrossAStep() {
@@ -110,7 +111,7 @@ void CheckEntityStatesAcrossAStep() {
   gui::TStepsToolBar& steps = *window->StepsToolBar();
   if (!steps.Box().StepMode()) steps.Box().SwitchMode(true);
   steps.PreviousAction()->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   ASSERT_LT(project->GetStep(), lastStep);
   ASSERT_NE(data(), nullptr);
   const TShownByCluster kept = ShownByCluster(*project, *data());
@@ -122,7 +123,7 @@ void CheckEntityStatesAcrossAStep() {
   // Ctrl+Shift+A: all soil shown again.
   form->Plot().setFocus();
   QTest::keyClick(&form->Plot(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   const TShownByCluster again = ShownByCluster(*project, *data());
   EXPECT_EQ(again.Sand, all.Sand);
   EXPECT_EQ(again.Clay, all.Clay);

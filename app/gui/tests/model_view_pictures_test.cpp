@@ -17,6 +17,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
@@ -79,7 +80,7 @@ void ShowSteadyPorePressures(TQovOutMainForm& window) {
   ASSERT_NE(form, nullptr);
   form->UpdateContourType(plot::TPlotContourChangeInfo(model::ctPSteady, -1));
   form->RefreshPanels();
-  QTest::qWait(500);
+  gui_testing::Settle(500);
 }
 
 // Opens the reference project in the folder as the command line would
@@ -102,7 +103,7 @@ void CheckFirstModelView(files::TProductType product, const std::string& folder,
   ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
   ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(800);
+  gui_testing::Settle(800);
 
   // On screen: the model fills the middle of the plot, in several colours.
   auto* canvas = window->MdiArea()->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
@@ -184,7 +185,7 @@ void CheckModelViewPanels() {
   ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
   ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(800);
+  gui_testing::Settle(800);
 
   auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualization*>();
   auto* canvas = window->MdiArea()->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
@@ -239,7 +240,7 @@ void CheckModelViewPanels() {
   reports::TFlagManager* flags = data->DisplayManager().FlagManager();
   ASSERT_NE(flags, nullptr);
   flags->RemoveViewFlag(reports::vfLegend);
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   EXPECT_FALSE(legend->isVisible());
   shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   shot.save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_no_legend.png").string()));
@@ -249,14 +250,14 @@ void CheckModelViewPanels() {
 
   // The title's flag off as well: the plot fills the view.
   flags->RemoveViewFlag(reports::vfTitle);
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   EXPECT_FALSE(title->isVisible());
   EXPECT_EQ(RectIn(*canvas, *window).height(), plotRect.height() + titleRect.height());
 
   // Both back.
   flags->AddViewFlag(reports::vfLegend);
   flags->AddViewFlag(reports::vfTitle);
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   EXPECT_TRUE(legend->isVisible());
   EXPECT_TRUE(title->isVisible());
   EXPECT_EQ(RectIn(*canvas, *window), plotRect);

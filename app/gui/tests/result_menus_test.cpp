@@ -32,6 +32,7 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
@@ -173,7 +174,7 @@ int WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry>
       QTest::qWait(20);
       opened.Window->MdiArea()->setActiveSubWindow(plotView);
       // The plot view is shown and drawn again.
-      QTest::qWait(300);
+      gui_testing::Settle(300);
       EXPECT_EQ(opened.ActiveForm(), plotView);
       previous = opened.ViewPicture();
       continue;
@@ -243,7 +244,7 @@ int WalkReportEntries(TOpenedMainWindow& opened, const std::vector<TReportEntry>
 void CheckEveryReportOfTheSample() {
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   const std::vector<TReportEntry> entries = ReportEntries(*opened.Window->menuBar());
   // The deformations, stresses and mesh menus offer the sample's results.
   EXPECT_GT(entries.size(), 40u);
@@ -256,7 +257,7 @@ void CheckEveryReportOfTheSample() {
 void CheckOneMenuOfThe3DProject() {
   TOpenedMainWindow opened(files::pt3D, "footing3d", "footing3d.v3d");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   const std::vector<TReportEntry> entries = ReportEntries(*opened.Window->menuBar(), "mnuDeformations");
   EXPECT_GT(entries.size(), 10u);
   WalkReportEntries(opened, entries, "report3d_", "mnuDeformations");
@@ -316,13 +317,13 @@ void CheckTwoProjectsShowTheirPlots() {
   opened_project_testing::TFootingCopy other("footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
   ASSERT_TRUE(opened.Open(other.ProjectFile()));
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   const QList<QMdiSubWindow*> windows = opened.Window->MdiArea()->subWindowList();
   ASSERT_EQ(windows.size(), 2);
   for (int round = 0; round < 2; ++round)
     for (QMdiSubWindow* window : windows) {
       opened.Window->MdiArea()->setActiveSubWindow(window);
-      QTest::qWait(300);
+      gui_testing::Settle(300);
       plot::gui::TOpenGLWindowOutput* canvas = opened.Canvas(*window);
       ASSERT_NE(canvas, nullptr);
       const QImage shot = opened.Window->grab().toImage().convertToFormat(QImage::Format_RGB32);

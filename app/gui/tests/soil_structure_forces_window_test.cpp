@@ -37,6 +37,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "app/start_handler.h"
@@ -88,7 +89,7 @@ void CheckPlatesViewAsANewUser() {
   ASSERT_TRUE(button->isEnabled());
   EXPECT_EQ(button->text(), "Structural forces in volume plates");
   button->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationSoilStructureForces*>();
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
@@ -144,7 +145,7 @@ void CheckPlatesViewAsANewUser() {
   EXPECT_FALSE(linesMenu->isVisible());
   form->Plot().setFocus();
   QTest::keyClick(&form->Plot(), Qt::Key_Return);
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   TOutputProjectManager* opened = window->GetActiveProject();
   ASSERT_NE(opened, nullptr);
   views::TObservablePlot* plot = opened->GetPlotFromVisualizationData(data);
@@ -201,7 +202,7 @@ void CheckPlatesViewAsANewUser() {
       EXPECT_LE(x, 16 + 0.1 + offset.X);
     }
   EXPECT_GT(tips, 4);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_structural_forces.png").string()));
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()))),
@@ -210,7 +211,7 @@ void CheckPlatesViewAsANewUser() {
   // Table: the forces at the line's cut points, N the closed form above
   // (the view shows N).
   table->trigger();
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   auto* forcesTable = window->MdiArea()->findChild<tables::gui::TFrmResultTable*>("FrmTableStructuralForces");
   ASSERT_NE(forcesTable, nullptr);
   ASSERT_NE(forcesTable->TableManager(), nullptr);
@@ -228,7 +229,7 @@ void CheckPlatesViewAsANewUser() {
   window->grab().save(
       QString::fromStdString(gui_testing::TestPictureFile("footing2d_structural_forces_table.png").string()));
   window->MdiArea()->setActiveSubWindow(form);
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
 
   // Two runs at once: two more lines, two "add" commands, two items each.
@@ -236,7 +237,7 @@ void CheckPlatesViewAsANewUser() {
   const std::size_t before = opened->SuccessfulCommands().Texts().size();
   form->CenterLinePointsFinished(
       {{4, 5.5, 0}, {16, 5.5, 0}, {kNaN, kNaN, kNaN}, {4, 3.5, 0}, {10, 3.5, 0}, {16, 3.5, 0}});
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   const std::vector<std::string> texts = opened->SuccessfulCommands().Texts();
   ASSERT_EQ(texts.size(), before + 2);
   EXPECT_EQ(texts[before], "add " + plot->Name() + " CenterLine_2");
@@ -323,7 +324,7 @@ void CheckPlatesViewAsANewUser() {
   drag(4 + 0.5 * 12, clickedY + 1, clickedY + 1.5);
   EXPECT_NEAR(segment.GetRadius(0), r0 + 1, 2 * tolerance);
   EXPECT_NEAR(segment.GetRadius(1), r1 + 0.5, tolerance);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_radii.png").string()));
   drag(4 + 0.7 * 12, clickedY - 1, clickedY - 1.5);
   EXPECT_NEAR(segment.GetRadius(1), r1 + 1, 2 * tolerance) << "below the line, away from it";
@@ -394,7 +395,7 @@ void CheckPlatesViewAsANewUser() {
   // OK makes a line of each polyline, each with a name of its own (the
   // three manual lines keep theirs).
   imports->btnOK->click();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   {
     const std::vector<std::string> added = opened->SuccessfulCommands().Texts();
     ASSERT_EQ(added.size(), imported + 2);
@@ -519,7 +520,7 @@ void CheckPlatesViewAsANewUser() {
   EXPECT_EQ(points->gbPoint->title(), "Point #3");
   const std::size_t typed = opened->SuccessfulCommands().Texts().size();
   points->btnOK->click();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   ASSERT_EQ(opened->SuccessfulCommands().Texts().size(), typed + 1);
   ASSERT_EQ(data->GetCenterLines().Count(), 6);
   const results::TStructuralForcesSegment& typedSegment = *data->GetCenterLines().Item(5)->Segments()[0];

@@ -35,6 +35,7 @@
 #include "app/gui/frm_center_line_wizard.h"
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
@@ -108,7 +109,7 @@ void CheckForcesInAFreeSectionAsANewUser() {
   ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
   TQovOutMainForm* window = sample.Window.get();
   ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstFree 0 3 0 10 3 0 0 7 -5\""), "");
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(section, nullptr);
   ASSERT_NE(section->CrossSectionData(), nullptr);
@@ -121,7 +122,7 @@ void CheckForcesInAFreeSectionAsANewUser() {
   ASSERT_TRUE(button->isEnabled());
   EXPECT_EQ(button->text(), "Structural forces in volume plates");
   button->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* form =
       dynamic_cast<views::gui::TFrmVisualizationStructuralForcesCrossSection*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(form, nullptr);
@@ -159,7 +160,7 @@ void CheckForcesInAFreeSectionAsANewUser() {
   ASSERT_NE(plot, nullptr);
   ASSERT_TRUE(opened->Interpreter().Interpret("add " + plot->Name() + " " + centerLine->Name()))
       << opened->Interpreter().LastExtraInfo();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   ASSERT_EQ(data->GetCenterLines().Count(), 1);
   results::TStructuralForcesCenterLine& line = *data->GetCenterLines().Item(0);
   auto* builder = dynamic_cast<visualization::TVisualizationStructuralForcesCrossSection*>(data->Visualization());
@@ -179,7 +180,7 @@ void CheckForcesInAFreeSectionAsANewUser() {
   const visualization::TTitleTextArray title = data->DetermineTitleText();
   EXPECT_NE(title[0].find("N_1#"), std::string::npos) << title[0];
   axes->trigger();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   auto* canvas = form->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -193,7 +194,7 @@ void CheckForcesInAFreeSectionAsANewUser() {
   ASSERT_NE(table, nullptr);
   ASSERT_TRUE(table->isVisible() && table->isEnabled());
   table->trigger();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   auto* forcesTable = window->MdiArea()->findChild<tables::gui::TFrmResultTable*>("FrmTableStructuralForces");
   ASSERT_NE(forcesTable, nullptr);
   ASSERT_NE(forcesTable->TableManager(), nullptr);
@@ -209,14 +210,14 @@ void CheckForcesInAFreeSectionAsANewUser() {
     EXPECT_NEAR(rows.ColumnList().Items(7)->GetAsDouble(row), SlopeN1(d), 1e-8 * 800) << "row " << r;
   }
   window->MdiArea()->setActiveSubWindow(form);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
 
   // M_12 from the Forces menu.
   QAction* m12 = form->ForceMenuItem(model::ctPlaneStructureM12);
   ASSERT_NE(m12, nullptr);
   EXPECT_TRUE(m12->text().endsWith("M\u2081\u2082")) << m12->text().toStdString();
   m12->trigger();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   EXPECT_EQ(data->GetContourType(), model::ctPlaneStructureM12);
   EXPECT_EQ(display.GetScaleGroup(), model::sgStructuralForcesBendingMoment);
   EXPECT_TRUE(line.IsCalculated());
@@ -224,15 +225,15 @@ void CheckForcesInAFreeSectionAsANewUser() {
   // The source section closes: the view keeps its cut and its line.
   QMdiSubWindow* sourceWindow = section;
   sourceWindow->close();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   EXPECT_EQ(window->MdiArea()->findChildren<views::gui::TFrmVisualizationStructuralForcesCrossSection*>().size(), 1);
   EXPECT_EQ(data->OriginalCrossSectionData(), nullptr);
   window->MdiArea()->setActiveSubWindow(form);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   QAction* n1 = form->ForceMenuItem(model::ctPlaneStructureN11);
   ASSERT_NE(n1, nullptr);
   n1->trigger();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   EXPECT_GT(CheckSlopeValues(line), 4);
   EXPECT_EQ(builder, data->Visualization());
   EXPECT_EQ(builder->CenterLineItems().size(), 2u);
@@ -245,11 +246,11 @@ void CheckForcesInAFreeSectionAsANewUser() {
   const int stepBefore = opened->GetStep();
   ChooseAllSlopeSteps();
   curvesEntry->trigger();
-  QTest::qWait(1500);
+  gui_testing::Settle(1500);
   auto* chart = window->MdiArea()->findChild<curves::gui::TFormCSCurves*>();
   ASSERT_NE(chart, nullptr);
   window->MdiArea()->setActiveSubWindow(chart);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_EQ(chart->CurvesData().ContourType(), model::ctPlaneStructureN11);
   EXPECT_EQ(chart->ResultMenus().size(), 1u) << "Forces";
   curves::TGraph& graph = chart->Graph();
@@ -291,7 +292,7 @@ void CheckCenterLineCurvesOfPlatesAsANewUser() {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isEnabled());
   button->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* form = dynamic_cast<views::gui::TFrmVisualizationSoilStructureForces*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(form, nullptr);
   visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
@@ -302,7 +303,7 @@ void CheckCenterLineCurvesOfPlatesAsANewUser() {
   ASSERT_TRUE(curvesEntry->isVisible() && curvesEntry->isEnabled());
   const auto charts = [&window] { return window->MdiArea()->findChildren<curves::gui::TFormCSCurves*>().size(); };
   curvesEntry->trigger();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_EQ(charts(), 0u);
 
   TOutputProjectManager* opened = window->GetActiveProject();
@@ -318,16 +319,16 @@ void CheckCenterLineCurvesOfPlatesAsANewUser() {
     ASSERT_TRUE(opened->Interpreter().Interpret("add " + plot->Name() + " " + centerLine->Name()))
         << opened->Interpreter().LastExtraInfo();
   }
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   ASSERT_EQ(data->GetCenterLines().Count(), 2);
   // The normal force, as the Forces menu shows it.
   QAction* normal = form->ForceMenuItem(model::ct2DNx);
   ASSERT_NE(normal, nullptr);
   normal->trigger();
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   ChooseAllSlopeSteps();
   curvesEntry->trigger();
-  QTest::qWait(1500);
+  gui_testing::Settle(1500);
   ASSERT_EQ(charts(), 1u);
   auto* chart = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(chart, nullptr);
@@ -372,12 +373,12 @@ void CheckAutomaticToolInAFreeSectionAsANewUser() {
   ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
   TQovOutMainForm* window = sample.Window.get();
   ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstFree 0 3 0 10 3 0 0 7 -5\""), "");
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* button = window->findChild<QAction*>("btnSoilStructureForces");
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isVisible() && button->isEnabled());
   button->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* form =
       dynamic_cast<views::gui::TFrmVisualizationStructuralForcesCrossSection*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(form, nullptr);
@@ -396,7 +397,7 @@ void CheckAutomaticToolInAFreeSectionAsANewUser() {
   ASSERT_NE(tool, nullptr);
   ASSERT_TRUE(tool->isEnabled());
   QTest::mouseClick(tool, Qt::LeftButton);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   ASSERT_NE(dynamic_cast<views::TManipulatorAutomaticCenterLine*>(&form->ManipulatorList().ActiveManipulator()),
             nullptr);
   gui::TFrmCenterLineWizard* wizard = gui::CenterLineWizardOf(*form);
@@ -419,13 +420,13 @@ void CheckAutomaticToolInAFreeSectionAsANewUser() {
   page.clbMaterials->setCurrentItem(sand[0]);
   QTest::keyClick(page.clbMaterials, Qt::Key_Space);
   ASSERT_EQ(sand[0]->checkState(), Qt::Checked);
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   wizard->grab().save(
       QString::fromStdString(gui_testing::TestPictureFile("footing3d_cross_section_wizard.png").string()));
 
   const std::size_t before = opened->SuccessfulCommands().Texts().size();
   QTest::mouseClick(wizard->btnDetect, Qt::LeftButton);
-  QTest::qWait(1500);
+  gui_testing::Settle(1500);
   const std::vector<std::string> texts = opened->SuccessfulCommands().Texts();
   const std::vector<std::string> ran(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end());
   const std::string criteria = "CenterLineCriteriaObject_1";
@@ -477,7 +478,7 @@ void CheckAutomaticToolInAFreeSectionAsANewUser() {
   EXPECT_NEAR(data->DisplayManager().MaxDisplayedValue(), n1, 1e-5);
   auto* canvas = form->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   window->grab().save(QString::fromStdString(
       gui_testing::TestPictureFile("footing3d_cross_section_detected_center_line.png").string()));

@@ -39,6 +39,7 @@
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "app/start_handler.h"
@@ -108,7 +109,7 @@ void CheckPilesViewAsANewUser() {
   ASSERT_TRUE(button->isEnabled());
   EXPECT_EQ(button->text(), "Structural forces in volume piles");
   button->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
@@ -143,7 +144,7 @@ void CheckPilesViewAsANewUser() {
   ASSERT_NE(plot, nullptr);
   ASSERT_TRUE(opened->Interpreter().Interpret("add " + plot->Name() + " " + pile->Name()))
       << opened->Interpreter().LastExtraInfo();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   ASSERT_EQ(data->GetCenterLines().Count(), 1);
   results::TStructuralForcesCenterLine& line = *data->GetCenterLines().Item(0);
   ASSERT_EQ(builder->CenterLineItems().size(), 2u);
@@ -190,7 +191,7 @@ void CheckPilesViewAsANewUser() {
   // Table: the pile's forces at its cut points, N the closed form (and
   // the other four columns of the piles).
   table->trigger();
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   auto* forcesTable = window->MdiArea()->findChild<tables::gui::TFrmResultTable*>("FrmTableStructuralForces");
   ASSERT_NE(forcesTable, nullptr);
   ASSERT_NE(forcesTable->TableManager(), nullptr);
@@ -205,7 +206,7 @@ void CheckPilesViewAsANewUser() {
     EXPECT_NEAR(rows.ColumnList().Items(7)->GetAsDouble(row), 100 * PileVertical(-z), 1e-8 * 7200) << "row " << r;
   }
   window->MdiArea()->setActiveSubWindow(form);
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
 
   // The Forces menu: the five components, M2 shows the moments.
@@ -222,7 +223,7 @@ void CheckPilesViewAsANewUser() {
   EXPECT_EQ(m2, form->ForceMenuItem(model::ctLinearStructureM2));
   EXPECT_TRUE(m2->text().endsWith("M\u2082")) << m2->text().toStdString();
   m2->trigger();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   EXPECT_EQ(data->GetContourType(), model::ctLinearStructureM2);
   EXPECT_EQ(display.GetScaleGroup(), model::sgStructuralForcesBendingMoment);
   EXPECT_GT(CheckPileValues(line, -0.3), 4);
@@ -276,7 +277,7 @@ void CheckCylinderImportAsANewUser() {
   auto* open = window->findChild<QAction*>("btnSoilStructureForces");
   ASSERT_NE(open, nullptr);
   open->trigger();
-  QTest::qWait(1200);
+  gui_testing::Settle(1200);
   auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
   ASSERT_NE(form, nullptr);
   visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
@@ -300,7 +301,7 @@ void CheckCylinderImportAsANewUser() {
   runtime::TMessageBoxRecorder boxes;
   // No file: nothing to import.
   button->click();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   ASSERT_EQ(boxes.Entries().size(), 1u);
   EXPECT_EQ(boxes.Entries()[0].Text, "No centerlines could be found for the current project.");
   EXPECT_EQ(boxes.Entries()[0].Caption, "Import centerlines");
@@ -308,7 +309,7 @@ void CheckCylinderImportAsANewUser() {
   WriteCylinders(dataFolder, "--drop CylAxis2Z");
   boxes.Clear();
   button->click();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   ASSERT_EQ(boxes.Entries().size(), 1u);
   EXPECT_NE(boxes.Entries()[0].Text.find("CylAxis2Z"), std::string::npos) << boxes.Entries()[0].Text;
   EXPECT_NE(boxes.Entries()[0].Text.find("data.centerlines"), std::string::npos) << boxes.Entries()[0].Text;
@@ -332,7 +333,7 @@ void CheckCylinderImportAsANewUser() {
       },
       false, seen);
   button->click();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_TRUE(seen);
   EXPECT_EQ(offered, (std::vector<std::string>{"Soils", "Sand layer"}));
   EXPECT_TRUE(boxes.Entries().empty());

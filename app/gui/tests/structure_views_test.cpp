@@ -41,6 +41,7 @@
 #include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -606,7 +607,7 @@ TEST_F(StructureViewsTest, CrossSectionCurvesOfTheWallFollowItsTopNodeOverTheSte
   const int stepBefore = Project->GetStep();
   AnswerWallCurvesStepDialog();
   entry->trigger();
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   auto* curvesView = dynamic_cast<curves::gui::TFormCSCurves*>(Window->MdiArea()->currentSubWindow());
   ASSERT_NE(curvesView, nullptr) << "a cross-section curves view";
   EXPECT_EQ(Project->GetStep(), stepBefore) << "the project is back at its step";
@@ -729,7 +730,7 @@ views::gui::TFrmVisualizationStructures* OpenWallView(
 TEST_F(StructureViewsTest, DISABLED_TheWallsMaterialSetsAreLabelledInChild) {
   ASSERT_NE(Model, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   auto* canvas = Model->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
   ASSERT_NE(canvas, nullptr);
   const auto frame = [canvas] { return canvas->grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
@@ -760,11 +761,11 @@ TEST(StructureViewsOnScreen, TheWallsMaterialSetsAreLabelled) {
 TEST_F(StructureViewsTest, DISABLED_TheRulerOverTheWallDrawsItsScaleInChild) {
   ASSERT_NE(Model, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   views::gui::TFrmVisualizationStructures* view = OpenWallView(*Window, *Model, [this] { return StructuresView(); });
   ASSERT_NE(view, nullptr);
   ShowBendingMoments(*view);
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   // The ruler chosen on the mode panel by the button whose hint names it.
   gui::TManipulatorPanel& panel = *Window->ManipulatorPanel();
   QToolButton* rulerButton = nullptr;
@@ -818,7 +819,7 @@ TEST(StructureViewsOnScreen, TheRulerOverTheWallDrawsItsScale) {
 TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsInChild) {
   ASSERT_NE(Model, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   plot::TRenderer* renderer = Model->Plot().Renderer();
   ASSERT_NE(renderer, nullptr);
   // The structure-selection mode chosen on the main window's mode panel,
@@ -847,7 +848,7 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
   // The whole wall: the plate's curved group.
   EXPECT_EQ(view->StructureData().ShownStructures().size(), 10u);
   ShowBendingMoments(*view);
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   // The mouse over the drawn wall: the status bar names what lies there,
   // at its coordinates.
   {
@@ -875,7 +876,7 @@ TEST_F(StructureViewsTest, DISABLED_ADoubleClickOnTheWallOpensItsBendingMomentsI
     ASSERT_NE(forces, nullptr);
     QAction* entry = forces->menuAction();
     Window->menuBar()->setActiveAction(entry);
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     QApplication::primaryScreen()->grabWindow(0).save(QString(pictures) + "/wall2d_structures_forces_menu.png");
     forces->close();
     QTest::qWait(100);
@@ -912,7 +913,7 @@ TEST(StructureViewsOnScreen, ADoubleClickOnTheWallOpensItsBendingMoments) {
 TEST_F(StructureViewsTest, DISABLED_AClickOnTheWallAndEnterOpenTheStructuresViewInChild) {
   ASSERT_NE(Model, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   plot::TRenderer* renderer = Model->Plot().Renderer();
   ASSERT_NE(renderer, nullptr);
   visualization::TSelectionManager* selection = Views->SelectionManager();
@@ -965,19 +966,19 @@ TEST_F(StructureViewsTest, DISABLED_AClickOnTheWallAndEnterOpenTheStructuresView
     if (click.Plates > 0) {
       EXPECT_EQ(platesSelected(), click.Plates);
     }
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     EXPECT_FALSE(drawn.GetPlotElementList(plot::layerSelection).empty()) << "the selection is drawn";
     // The keys go to the active view's plot.
     Window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     ASSERT_TRUE(Model->Plot().hasFocus());
     QTest::keyClick(&Model->Plot(), Qt::Key_Return);
-    QTest::qWait(300);
+    gui_testing::Settle(300);
     views::gui::TFrmVisualizationStructures* view = StructuresView();
     ASSERT_NE(view, nullptr) << "Enter opens a structures view";
     EXPECT_TRUE(view->StructureTypes().Contains(model::esPlate));
     view->close();
-    QTest::qWait(300);
+    gui_testing::Settle(300);
   }
 }
 

@@ -35,6 +35,7 @@
 #include "app/gui/project_manager_dialog.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/project_entity_states.h"
 #include "app/start_handler.h"
@@ -109,7 +110,7 @@ void CheckProjectManagerInformation() {
   ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
   ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(500);
+  gui_testing::Settle(500);
 
   // "Project manager", the project's entry, then its pop-up entries.
   gui::TFrmOutputProjectManagerDialog* manager = window->ProjectManagerDialog();
@@ -205,7 +206,7 @@ void CheckModelViewTables() {
   ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
   ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  QTest::qWait(500);
+  gui_testing::Settle(500);
   auto* modelView = dynamic_cast<views::gui::TFrmVisualizationModel*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(modelView, nullptr) << "the model view is active";
   EXPECT_TRUE(window->Menus().btnTable->isEnabled()) << "the model view has a table";
@@ -251,7 +252,7 @@ void CheckModelViewTables() {
   QAction* table = EntryOf(*tools, "Table");
   ASSERT_TRUE(table != nullptr && table->isVisible() && table->isEnabled());
   table->trigger();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   auto* tableView = dynamic_cast<tables::gui::TFrmResultTable*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(tableView, nullptr) << "a Table of results is the active view";
   // The model view shows total displacements at first: their table.
@@ -342,7 +343,7 @@ void CheckModelViewTables() {
   ASSERT_TRUE(window->Menus().btnTable->isEnabled());
   const int views = static_cast<int>(window->MdiArea()->subWindowList().size());
   window->Menus().btnTable->trigger();
-  QTest::qWait(300);
+  gui_testing::Settle(300);
   EXPECT_EQ(window->MdiArea()->subWindowList().size(), views + 1);
   EXPECT_NE(dynamic_cast<tables::gui::TFrmResultTable*>(window->MdiArea()->currentSubWindow()), nullptr);
   window.reset();
@@ -381,7 +382,7 @@ TEST(TableWindows, TheTableOfA3DModelViewListsTheSoilItShows) {
   QTest::qWait(50);
   ASSERT_TRUE(opened.Window->Menus().btnTable->isEnabled());
   opened.Window->Menus().btnTable->trigger();
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(opened.Window->MdiArea()->currentSubWindow());
   ASSERT_NE(table, nullptr) << "a Table of results is the active view";
   auto* soilTable = dynamic_cast<tables::TTableDataModel*>(&table->TableData());
@@ -402,7 +403,7 @@ TEST(TableWindows, AFilteredSortedTableKeepsItsOrderCountAndCopiesWholeRows) {
   ASSERT_TRUE(opened.Open());
   QTest::qWait(100);
   opened.Window->Menus().btnTable->trigger();
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(opened.Window->MdiArea()->currentSubWindow());
   ASSERT_NE(table, nullptr) << "a Table of results is the active view";
   tables::TTableManager& manager = *table->TableManager();

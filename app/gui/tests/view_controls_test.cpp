@@ -42,6 +42,7 @@
 #include "app/gui/plot_type_tool_bar.h"
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_main_window.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/project_views.h"
 #include "model/mesh/node.h"
@@ -285,7 +286,7 @@ void WalkEveryControl(files::TProductType product, const std::string& folder, co
   runtime::TMessageBoxRecorder boxes;
   for (const char* scheme : {"file", "http", "https"}) QDesktopServices::setUrlHandler(scheme, &urls, "Open");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   TQovOutMainForm& window = *opened.Window;
   // A second view, so that the Window menu switches between two.
   window.Menus().DuplicateModelView->trigger();
@@ -490,7 +491,7 @@ void CheckNodeNumbers() {
   visualization::TGlobalSettings::Instance().SetDisplayNodes(true);
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   reports::TFlagManager& flags = *opened.ActiveData().DisplayManager().FlagManager();
   ASSERT_FALSE(flags.IsGeometryFlagSet(17));
   const QImage without = opened.Frame();
@@ -523,7 +524,7 @@ void CheckCombinedFlags() {
   visualization::TGlobalSettings::Instance().SetDisplayStressPoints(true);
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   views::gui::TFrmVisualization& form = *opened.ActiveForm();
   const auto toggled = [&](const char* name) {
     QAction* entry = form.MenuItem(name);
@@ -599,7 +600,7 @@ void CheckFilter(files::TProductType product, const std::string& folder, const s
   visualization::TGlobalSettings::Instance().SetDisplayStressPoints(true);
   TOpenedMainWindow opened(product, folder, file);
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   views::gui::TFrmVisualization& form = *opened.ActiveForm();
   auto& data = dynamic_cast<visualization::TVisualizationDataModel&>(opened.ActiveData());
   // The entry is in the merged Geometry menu, shown and enabled.
@@ -709,7 +710,7 @@ void CheckFilter(files::TProductType product, const std::string& folder, const s
 void CheckScanLine() {
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   views::gui::TFrmVisualization& form = *opened.ActiveForm();
   visualization::TVisualizationData& data = opened.ActiveData();
   QAction* entry = form.MenuItem("mnuScanLine");
@@ -779,7 +780,7 @@ void CheckModeDrags() {
   visualization::TGlobalSettings::ResetInstance();
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   views::gui::TFrmVisualization& form = *opened.ActiveForm();
   views::TPlot& panel = form.Plot();
   views::TManipulatorList& modes = form.ManipulatorList();
@@ -886,7 +887,7 @@ std::size_t FrameColours(const QImage& image) {
 void CheckKeys3D() {
   TOpenedMainWindow opened(files::pt3D, "footing3d", "footing3d.v3d");
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   opened.Window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(opened.Window.get()));
   views::gui::TFrmVisualization& form = *opened.ActiveForm();
@@ -922,7 +923,7 @@ void CheckKeys3D() {
 void CheckPictures(files::TProductType product, const std::string& folder, const std::string& file) {
   TOpenedMainWindow opened(product, folder, file);
   ASSERT_TRUE(opened.Open());
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   TQovOutMainForm& window = *opened.Window;
   window.grab().save(QString::fromStdString(gui_testing::TestPictureFile(folder + "_pictures.png").string()));
   int buttons = 0;

@@ -36,6 +36,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/tests/opened_sample_window.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "curves/charts/graph.h"
 #include "curves/charts/graph_type_state.h"
@@ -118,7 +119,7 @@ void CopyPrintAndExport() {
   // Copy: the picture on the clipboard.
   QGuiApplication::clipboard()->clear();
   menus.btnCopy->trigger();
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   ExpectPicture(QGuiApplication::clipboard()->image(), "copied model view");
   QGuiApplication::clipboard()->image().save(
       QString::fromStdString(gui_testing::TestPictureFile("copied_model_view.png").string()));
@@ -155,7 +156,7 @@ void CopyPrintAndExport() {
     // Its OK (QFileDialog keeps accept to itself).
     static_cast<QDialog&>(dialog).accept();
   });
-  QTest::qWait(400);
+  gui_testing::Settle(400);
   EXPECT_TRUE(asked) << "the dialog asks before it replaces the file";
   EXPECT_EQ(fs::last_write_time(png), written);
   EXPECT_EQ(fs::file_size(png), size);
@@ -197,7 +198,7 @@ void CopyPrintAndExport() {
     form->Edits()[static_cast<std::size_t>(i)]->InterpretText();
   }
   QTest::mouseClick(form->OkButton(), Qt::LeftButton);
-  QTest::qWait(1000);
+  gui_testing::Settle(1000);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow());
   ASSERT_NE(section, nullptr);
   ExpectPrintControls(window, true, "cross-section view");
@@ -208,7 +209,7 @@ void CopyPrintAndExport() {
                                              dialog.Frame()->SelectAll();
                                              dialog.accept();
                                            });
-  QTest::qWait(800);
+  gui_testing::Settle(800);
   auto* chart = dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow());
   ASSERT_NE(chart, nullptr);
   const curves::TCrossSectionCurvesData& stored = chart->Graph().CsCurveGraphState()->CrossSectionCurvesData();
@@ -228,14 +229,14 @@ void CopyPrintAndExport() {
   ExpectPrintControls(window, true, "cross-section curves");
   QGuiApplication::clipboard()->clear();
   menus.btnCopy->trigger();
-  QTest::qWait(200);
+  gui_testing::Settle(200);
   ExpectPicture(QGuiApplication::clipboard()->image(), "copied chart");
   QGuiApplication::clipboard()->image().save(
       QString::fromStdString(gui_testing::TestPictureFile("copied_chart.png").string()));
 
   // A table makes no picture: the controls go.
   section->MainViewButtonClicked(views::gui::TFrmMDIViewBase::TMainViewButton::mvbTable);
-  QTest::qWait(600);
+  gui_testing::Settle(600);
   ASSERT_NE(window.MdiArea()->currentSubWindow(), section);
   ASSERT_EQ(dynamic_cast<views::gui::TFrmVisualization*>(window.MdiArea()->currentSubWindow()), nullptr);
   ExpectPrintControls(window, false, "table");
