@@ -271,32 +271,62 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   if (flat.NodesPerElement > (1 << TSmoothGather::kLocalBits))
     throw runtime::EIndexOutOfBounds("elements of more than 16 nodes");
 
-  // The nodes of the elements that take part, each with its elements in
-  // list order: the passes below run node by node on all cores and add in
-  // the order of one pass over the elements.
+  // The nodes of the elements that take part, each with its element nodes
+  // in list order, and the one-material pass, node by node in that order.
+  // Each task owns a range of node IDs and walks all elements in list
+  // order for them: the items of a node come out in element order without
+  // sorting, no counter is shared, and the sums of a node are added in the
+  // order of one pass over the elements. The walk reads the table's node
+  // IDs and flags one after the other.
   const int width = flat.NodesPerElement;
-  BucketElementNodes(
-      count, width, static_cast<int>(linkCount),
-      [&](int pos, int i) -> std::int32_t {
-        if (!flat.TakesPart[pos]) return -1;
-        const std::int32_t n = flat.Nodes(pos)[i];
-        if (n < 0) return -1;
-        checkNode(n);
-        return n;
-      },
-      table->NodeOffsets, table->NodeItems);
-  auto byNode = [&flat](int n) { return BucketOf(flat.NodeOffsets, flat.NodeItems, static_cast<std::size_t>(n)); };
+  const int tasks = std::max(1, runtime::LogicalProcessorCount());
+  const int ranges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(tasks), linkCount));
+  auto rangeOf = [&](int r) {
+    return std::pair<std::int32_t, std::int32_t>(
+        static_cast<std::int32_t>(static_cast<long long>(linkCount) * r / ranges),
+        static_cast<std::int32_t>(static_cast<long long>(linkCount) * (r + 1) / ranges));
+  };
+  std::vector<std::int32_t>& nodeOffsets = table->NodeOffsets;
+  nodeOffsets.assign(linkCount + 1, 0);
+  runtime::ExecuteClaimedBlocks("Smoothing information", ranges, [&](int r) {
+    const auto [lo, hi] = rangeOf(r);
+    std::int32_t* counts = nodeOffsets.data() + 1;
+    for (int pos = 0; pos < count; ++pos) {
+      if (!flat.TakesPart[static_cast<std::size_t>(pos)]) continue;
+      const std::int32_t* ids = flat.Nodes(pos);
+      for (int i = 0; i < width; ++i) {
+        const std::int32_t n = ids[i];
+        if (n >= lo && n < hi) ++counts[n];
+        // The first range reports a node outside the list.
+        if (r == 0 && n > nodeCount) checkNode(n);
+      }
+    }
+  });
+  long long total = 0;
+  for (std::size_t n = 0; n < linkCount; ++n) {
+    total += nodeOffsets[n + 1];
+    if (total > 0x7fffffffLL) throw runtime::EMathError("node smoothing: too many element nodes");
+    nodeOffsets[n + 1] = static_cast<std::int32_t>(total);
+  }
+  table->NodeItems.resize(static_cast<std::size_t>(total));
   constexpr std::uint32_t kPosShift = TSmoothGather::kLocalBits;
-
-  // One-material pass.
   std::vector<std::int32_t> material(linkCount, 0);
   std::vector<double> sum(linkCount, 0.0);
-  buffer_detail::ForClaimedRanges("Smoothing information", static_cast<int>(linkCount), [&](int first, int last) {
-    for (int n = first; n <= last; ++n)
-      for (const std::uint32_t item : byNode(n)) {
-        const std::size_t pos = item >> kPosShift;
-        const std::int32_t materialID = flat.Material[pos];
-        const double det = flat.Det[pos];
+  runtime::ExecuteClaimedBlocks("Smoothing information", ranges, [&](int r) {
+    const auto [lo, hi] = rangeOf(r);
+    std::vector<std::int32_t> cursor(nodeOffsets.begin() + lo, nodeOffsets.begin() + hi);
+    std::uint32_t* items = table->NodeItems.data();
+    for (int pos = 0; pos < count; ++pos) {
+      const auto p = static_cast<std::size_t>(pos);
+      if (!flat.TakesPart[p]) continue;
+      const std::int32_t* ids = flat.Nodes(pos);
+      for (int i = 0; i < width; ++i) {
+        const std::int32_t n = ids[i];
+        if (n < lo || n >= hi) continue;
+        items[cursor[static_cast<std::size_t>(n - lo)]++] =
+            static_cast<std::uint32_t>(pos) << kPosShift | static_cast<std::uint32_t>(i);
+        const std::int32_t materialID = flat.Material[p];
+        const double det = flat.Det[p];
         if (material[n] == 0) {
           material[n] = materialID;
           sum[n] = det < kSmallDet ? 0.0 : 1.0 / det;
@@ -306,7 +336,9 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
           sum[n] += 1.0 / det;
         }
       }
+    }
   });
+  auto byNode = [&flat](int n) { return BucketOf(flat.NodeOffsets, flat.NodeItems, static_cast<std::size_t>(n)); };
   FBuilt.NodeLinks.assign(linkCount, 0);
   FBuilt.OneMaterialWeights.assign(static_cast<std::size_t>(nodeCount), 0.0);
   std::int32_t k = 0;
