@@ -150,7 +150,8 @@ void BM_StoreStep(benchmark::State& state) {
     };
     std::vector<TPrincipal> principal(static_cast<std::size_t>(nrStressPoints) + 1);
 
-    double best = 1e300, bestPrepare = 0, bestInterpolate = 0, bestPrincipal = 0, bestExtrapolate = 0;
+    double best = 1e300, bestPrepare = 0, bestInterpolate = 0, bestPrincipal = 0, bestExtrapolate = 0,
+           bestRemaining = 0;
     for (int r = 0; r < repeat; ++r) {
       store.Reset();
       auto start = std::chrono::steady_clock::now();
@@ -180,11 +181,13 @@ void BM_StoreStep(benchmark::State& state) {
       const double tPrincipal = SecondsSince(lap);
       lap = std::chrono::steady_clock::now();
       store.ExtrapolateData(groups, mesh.Nodes, mesh.Elements);
+      const double tOnRequest = SecondsSince(lap);
       // Every node, as the numpy reference smooths them (a view works out
       // only those it asks for).
       store.StressData().SmoothRemainingNodes();
-      for (TBufNodeSPValueData* p : pore) p->SmoothRemainingNodes();
+      TBufNodeSPValueData::SmoothRemainingNodes(pore);
       const double tExtrapolate = SecondsSince(lap);
+      const double tRemaining = tExtrapolate - tOnRequest;
       const double total = tPrepare + tInterpolate + tPrincipal + tExtrapolate;
       if (total < best) {
         best = total;
@@ -192,10 +195,13 @@ void BM_StoreStep(benchmark::State& state) {
         bestInterpolate = tInterpolate;
         bestPrincipal = tPrincipal;
         bestExtrapolate = tExtrapolate;
+        bestRemaining = tRemaining;
       }
     }
-    std::printf("C++ best of %d: %.3f s (prepare %.3f, interpolate %.3f, principal stresses %.3f, extrapolate %.3f)\n",
-                repeat, best, bestPrepare, bestInterpolate, bestPrincipal, bestExtrapolate);
+    std::printf(
+        "C++ best of %d: %.3f s (prepare %.3f, interpolate %.3f, principal stresses %.3f, extrapolate %.3f, of which "
+        "every node's smoothed values %.3f)\n",
+        repeat, best, bestPrepare, bestInterpolate, bestPrincipal, bestExtrapolate, bestRemaining);
     const double heldBytes = static_cast<double>(store.MemoryBytes());
     std::printf("memory: store %.1f MB, raw data %.1f MB, ratio %.2f\n", heldBytes / 1e6, rawBytes / 1e6,
                 heldBytes / rawBytes);

@@ -93,6 +93,12 @@ class TBufNodeSPValueData : public TStressPointBuffer<double> {
   // step); the bits are those of smoothing them one by one.
   static void SmoothNodeData(std::span<TBufNodeSPValueData* const> buffers, const TNodeSmoothInformation& info,
                              const model::TSoilElemList& soilElemList);
+  // SmoothRemainingNodes of several buffers, in one pass where they allow it.
+  static void SmoothRemainingNodes(std::span<TBufNodeSPValueData* const> buffers) {
+    std::vector<TStressPointBuffer*> base(buffers.begin(), buffers.end());
+    TStressPointBuffer::SmoothRemainingNodes(base);
+  }
+  using TStressPointBuffer::SmoothRemainingNodes;
   // Stress-point values from the element-node values, in parallel over the
   // elements (every unfiltered element).
   void InterpolateToStressPoints(const model::TSoilElemList& soilElemList);

@@ -237,6 +237,7 @@ class TStressPointBuffer {
     FExtrapolated = decltype(FExtrapolated)();
     FNodeTable.reset();
     FEntryStates = decltype(FEntryStates)();
+    FAsked = 0;
     FAvailable = false;
   }
 
@@ -252,7 +253,18 @@ class TStressPointBuffer {
 
   // Works out every smoothed value not asked for yet (on all cores), so
   // that none is left to work out on request; nothing when there is none.
-  void SmoothRemainingNodes();
+  // A buffer none of whose values has been asked for yet has them all
+  // worked out in one pass over the nodes, with the bits of asking for each.
+  void SmoothRemainingNodes() {
+    TStressPointBuffer* self = this;
+    SmoothRemainingNodes(std::span<TStressPointBuffer* const>(&self, 1));
+  }
+  // The same for several buffers: those none of whose values has been
+  // asked for, that smooth from the same table with the same options and
+  // extrapolate from stress-point arrays of one size with one matrix, in
+  // one pass that finds each element node's coefficients and stress points
+  // once for all of them.
+  static void SmoothRemainingNodes(std::span<TStressPointBuffer* const> buffers);
 
   // Bytes held by the buffer's arrays.
   std::size_t MemoryBytes() const {
@@ -344,6 +356,12 @@ class TStressPointBuffer {
   // SmoothFused; stored by the first query that gets to it.
   V SmoothedOnRequest(std::int32_t nodeID, bool one, int index) const;
   V SmoothEntry(std::int32_t nodeID, bool one, int index) const;
+  // SmoothRemainingNodes of buffers that asked for some value, or share no
+  // pass with others: entry by entry as they are asked for.
+  void SmoothRemainingOnRequest();
+  // SmoothRemainingNodes of buffers none of whose values has been asked
+  // for, smoothing from one table with one matrix (see there).
+  static void SmoothAllEntries(std::span<TStressPointBuffer* const> buffers);
 
   std::vector<V> FStressPointBuffer;
   // Element-node values given by a loader (entry G * N + i); empty when they
@@ -360,6 +378,9 @@ class TStressPointBuffer {
   std::shared_ptr<const TSmoothElementTable> FNodeTable;
   TSmoothOptions FNodeTableOptions;
   mutable std::vector<std::uint8_t> FEntryStates;
+  // Set (through an atomic_ref) by the first query that works out a value
+  // on request.
+  mutable std::uint8_t FAsked = 0;
   static constexpr std::uint8_t kNotSmoothed = 0, kStoring = 1, kStored = 2;
   // Per global element ID: 1 when the last smoothing extrapolated it.
   std::vector<std::uint8_t> FExtrapolated;

@@ -102,11 +102,20 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
       SmoothFused(buffers, info, info.GetSmoothGather(soilElemList, options.Water), options);
       return;
     }
-    for (TStressPointBuffer* buffer : buffers) buffer->CheckStressPointsOfTable(*table, options.Water);
+    // The check depends on the size of the stress-point array and the
+    // matrix alone: once for the buffers that share them.
+    for (std::size_t b = 0; b < buffers.size(); ++b) {
+      bool checked = false;
+      for (std::size_t a = 0; a < b && !checked; ++a)
+        checked = buffers[a]->FStressPointBuffer.size() == buffers[b]->FStressPointBuffer.size() &&
+                  buffers[a]->FMatrix == buffers[b]->FMatrix;
+      if (!checked) buffers[b]->CheckStressPointsOfTable(*table, options.Water);
+    }
     const std::size_t entries =
         buffers[0]->FSmoothOneMaterialValues.size() + buffers[0]->FSmoothMultiMaterialValues.size();
     for (TStressPointBuffer* buffer : buffers) {
       buffer->FEntryStates.assign(entries, kNotSmoothed);
+      buffer->FAsked = 0;
       buffer->FNodeTableOptions = options;
       buffer->FNodeTable = table;
     }
@@ -208,6 +217,8 @@ V TStressPointBuffer<V>::SmoothedOnRequest(std::int32_t nodeID, bool one, int in
   std::atomic_ref<std::uint8_t> state(FEntryStates[entry]);
   V& stored = (one ? FSmoothOneMaterialValues : FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)];
   if (state.load(std::memory_order_acquire) == kStored) return stored;
+  std::atomic_ref<std::uint8_t> asked(FAsked);
+  if (asked.load(std::memory_order_relaxed) == 0) asked.store(1, std::memory_order_relaxed);
   const V value = SmoothEntry(nodeID == 0 ? FNodeSmoothInformation->FirstOneMaterialNode() : nodeID, one, index);
   // Queries that meet here work out the same bits; the first one stores.
   std::uint8_t expected = kNotSmoothed;
@@ -219,7 +230,124 @@ V TStressPointBuffer<V>::SmoothedOnRequest(std::int32_t nodeID, bool one, int in
 }
 
 template <class V>
-void TStressPointBuffer<V>::SmoothRemainingNodes() {
+void TStressPointBuffer<V>::SmoothRemainingNodes(std::span<TStressPointBuffer* const> buffers) {
+  // Those that can share the lead's pass, the lead being the first buffer
+  // none of whose values has been asked for; up to kFused at once.
+  constexpr std::size_t kFused = 8;
+  std::vector<TStressPointBuffer*> pass;
+  auto runPass = [&] {
+    if (pass.empty()) return;
+    SmoothAllEntries(pass);
+    for (TStressPointBuffer* buffer : pass) {
+      buffer->FNodeTable.reset();
+      buffer->FEntryStates = decltype(buffer->FEntryStates)();
+    }
+    pass.clear();
+  };
+  for (TStressPointBuffer* buffer : buffers) {
+    if (buffer == nullptr || buffer->FNodeTable == nullptr) continue;
+    if (std::atomic_ref<std::uint8_t>(buffer->FAsked).load(std::memory_order_relaxed) != 0) {
+      buffer->SmoothRemainingOnRequest();
+      continue;
+    }
+    if (!pass.empty()) {
+      const TStressPointBuffer& lead = *pass[0];
+      const bool fits =
+          buffer->FNodeTable == lead.FNodeTable && buffer->FNodeSmoothInformation == lead.FNodeSmoothInformation &&
+          buffer->FNodeTableOptions.Water == lead.FNodeTableOptions.Water &&
+          buffer->FNodeTableOptions.ZeroSmall == lead.FNodeTableOptions.ZeroSmall &&
+          buffer->FStressPointBuffer.size() == lead.FStressPointBuffer.size() && buffer->FMatrix == lead.FMatrix;
+      if (!fits || pass.size() == kFused) runPass();
+    }
+    pass.push_back(buffer);
+  }
+  runPass();
+}
+
+template <class V>
+void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const> buffers) {
+  using namespace buffer_detail;
+  const TStressPointBuffer& lead = *buffers[0];
+  const TSmoothElementTable& table = *lead.FNodeTable;
+  const TNodeSmoothInformation& info = *lead.FNodeSmoothInformation;
+  const TSmoothOptions options = lead.FNodeTableOptions;
+  const std::size_t nrBuffers = buffers.size();
+  const std::size_t perElement = static_cast<std::size_t>(table.StressPointsPerElement);
+  const int nrStressPoints = std::min(static_cast<int>(perElement), model::kMaxStressPoints);
+  constexpr int kLocalBits = TSmoothGather::kLocalBits;
+  // Per matrix row, the coefficients ExtrapolateFrom adds (not below
+  // 1e-10), in stress-point order.
+  struct TRow {
+    int Used = 0;
+    std::array<double, model::kMaxStressPoints> Coefficients{};
+    std::array<int, model::kMaxStressPoints> StressPoints{};
+  };
+  std::array<TRow, model::kExtrapolationRows> rows{};
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (int k = 0; k < nrStressPoints; ++k) {
+      const double c = lead.FMatrix[r][static_cast<std::size_t>(k)];
+      if (std::fabs(c) < 1e-10) continue;
+      rows[r].Coefficients[static_cast<std::size_t>(rows[r].Used)] = c;
+      rows[r].StressPoints[static_cast<std::size_t>(rows[r].Used++)] = k;
+    }
+  std::array<const V*, 8> values{};
+  for (std::size_t b = 0; b < nrBuffers; ++b) values[b] = buffers[b]->FStressPointBuffer.data();
+  // Entry "index" of node "n" as SmoothEntry works it out, for every buffer.
+  auto smoothEntry = [&](std::size_t n, bool one, int index) {
+    const std::int32_t material = one ? 0 : info.GetMultiMaterialMaterial(index);
+    std::array<V, 8> sums;
+    for (std::size_t b = 0; b < nrBuffers; ++b) sums[b] = TValue::Zero();
+    for (std::int32_t j = table.NodeOffsets[n]; j < table.NodeOffsets[n + 1]; ++j) {
+      const std::uint32_t item = table.NodeItems[static_cast<std::size_t>(j)];
+      const std::size_t pos = item >> kLocalBits;
+      if (!table.TakesPart[pos] || !(table.Det[pos] > buffer_detail::kSmallDet) || (options.Water && table.Dry[pos]))
+        continue;
+      const double invDet = 1.0 / table.Det[pos];
+      if (invDet == 0.0 || (!one && table.Material[pos] != material)) continue;
+      const TRow& row = rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))];
+      const std::int32_t* ids = &table.StressPointIDs[pos * perElement];
+      std::array<std::size_t, model::kMaxStressPoints> at;
+      for (int u = 0; u < row.Used; ++u)
+        at[static_cast<std::size_t>(u)] = lead.SPIndex(ids[row.StressPoints[static_cast<std::size_t>(u)]]);
+      for (std::size_t b = 0; b < nrBuffers; ++b) {
+        V value = TValue::Zero();
+        for (int u = 0; u < row.Used; ++u)
+          TValue::AddScaled(value, row.Coefficients[static_cast<std::size_t>(u)],
+                            values[b][at[static_cast<std::size_t>(u)]]);
+        TValue::AddScaled(sums[b], invDet, value);
+      }
+    }
+    const double full = one ? info.GetOneMaterialWeight(index) : info.GetMultiMaterialWeight(index);
+    double weight = full;
+    if (options.Water) weight = one ? info.GetWaterOneMaterialWeight(index) : info.GetWaterMultiMaterialWeight(index);
+    const bool empty = !(weight > 0.0) || weight <= 1e-12 * full;
+    for (std::size_t b = 0; b < nrBuffers; ++b) {
+      V sum = sums[b];
+      if (empty) {
+        sum = TValue::NaN();
+      } else {
+        TValue::Scale(sum, 1.0 / weight);
+        if (options.ZeroSmall) TValue::ZeroSmall(sum);
+      }
+      TStressPointBuffer& buffer = *buffers[b];
+      (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
+          sum;
+    }
+  };
+  ForClaimedRanges("Smoothing", info.LinkCount(), [&](int first, int last) {
+    for (int n = first; n <= last; ++n) {
+      TNodeSmoothType type;
+      int from, to;
+      info.NodeEntries(n, type, from, to);
+      if (type != nstOneMaterial && type != nstMultiMaterial) continue;
+      for (int index = from; index < to; ++index)
+        smoothEntry(static_cast<std::size_t>(n), type == nstOneMaterial, index);
+    }
+  });
+}
+
+template <class V>
+void TStressPointBuffer<V>::SmoothRemainingOnRequest() {
   using namespace buffer_detail;
   if (FNodeTable == nullptr) return;
   const TNodeSmoothInformation& info = *FNodeSmoothInformation;

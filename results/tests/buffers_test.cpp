@@ -691,6 +691,17 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
   remaining.Water.SmoothRemainingNodes();
   for (TBufNodeSPValueData& p : remaining.Pore) p.SmoothRemainingNodes();
   EXPECT_TRUE(same(bits(remaining, 0), expected));
+  // The pore pressures together, one of them asked for a value first: the
+  // other two in one pass, that one entry by entry; the stress buffer with
+  // nothing asked for in a pass of its own.
+  TBuffers together;
+  smooth(together, true);
+  together.Pore[1].NodeValue(mesh.Elements.Items(1)->Nodes()[2]->ID(), *mesh.Elements.Items(1), true);
+  together.Stress.SmoothRemainingNodes();
+  together.Water.SmoothRemainingNodes();
+  TBufNodeSPValueData* const pores[3] = {&together.Pore[0], &together.Pore[1], &together.Pore[2]};
+  TBufNodeSPValueData::SmoothRemainingNodes(pores);
+  EXPECT_TRUE(same(bits(together, count / 2), expected));
 
   // A conversion scales what smoothing every node gave.
   TBuffers converted;
