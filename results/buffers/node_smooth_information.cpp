@@ -88,7 +88,8 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       rangeWidest = std::max(rangeWidest, nodes.size());
       for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
         if (nodes[i] != nullptr) flat.NodeIDs[p * width + i] = nodes[i]->ID();
-      for (int k = 0; k < perElement && k < element->NrStressPoints(); ++k) {
+      const int nrStressPoints = std::min(perElement, element->NrStressPoints());
+      for (int k = 0; k < nrStressPoints; ++k) {
         const model::TStressPoint* sp = element->GetStressPoint(k);
         if (sp != nullptr) flat.StressPointIDs[p * perElement + k] = sp->ID();
       }
@@ -172,11 +173,13 @@ std::span<const std::uint32_t> BucketOf(const std::vector<std::int32_t>& offsets
 }  // namespace
 
 void TNodeSmoothInformation::Clear() {
-  if (!FBuilt.NodeLinks.empty()) {
+  if (Built()) {
     FSetAside.reset();
     if (FInputs.MeshVersion != 0) {
       auto aside = std::make_unique<TSetAside>();
       aside->Built = std::move(FBuilt);
+      aside->PendingOpen = FPendingOpen.load(std::memory_order_acquire);
+      aside->Pending = std::move(FPending);
       for (int w = 0; w < 2; ++w) {
         aside->Gathers[w] = std::move(FGathers[w]);
         aside->GatherLists[w] = FGatherLists[w];
@@ -190,6 +193,8 @@ void TNodeSmoothInformation::Clear() {
   }
   ReleaseSmoothGathers();
   FBuilt = {};
+  FPending.reset();
+  FPendingOpen.store(false, std::memory_order_release);
 }
 
 TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
@@ -242,11 +247,13 @@ TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
 void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
                                    int nrMaterials, std::span<const TSmoothStructureInfo> structures,
                                    std::uint64_t meshVersion) {
-  if (!FBuilt.NodeLinks.empty()) return;
+  if (Built()) return;
   ReleaseSmoothGathers();
   TBuildInputs inputs = ReadBuildInputs(nodeList, soilElemList, nrMaterials, structures, meshVersion);
   if (meshVersion != 0 && FSetAside != nullptr && inputs == FInputs) {
     FBuilt = std::move(FSetAside->Built);
+    FPending = std::move(FSetAside->Pending);
+    FPendingOpen.store(FSetAside->PendingOpen && FPending != nullptr, std::memory_order_release);
     for (int w = 0; w < 2; ++w) {
       FGathers[w] = std::move(FSetAside->Gathers[w]);
       FGatherLists[w] = FSetAside->GatherLists[w];
@@ -259,17 +266,72 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   FSetAside.reset();
   FInputs = {};
   const int nodeCount = nodeList.Count();
-  const std::size_t linkCount = static_cast<std::size_t>(nodeCount) + 1;
-  auto checkNode = [&](std::int32_t id) {
-    if (id < 0 || id > nodeCount) RaiseRange("node ID", id);
-  };
-
   auto table = std::make_shared<TFlatElements>(Flatten(soilElemList, true));
   const TFlatElements& flat = *table;
   const int count = flat.Count();
   if (count >= (1 << (31 - TSmoothGather::kLocalBits))) throw runtime::EMathError("too many elements to smooth");
   if (flat.NodesPerElement > (1 << TSmoothGather::kLocalBits))
     throw runtime::EIndexOutOfBounds("elements of more than 16 nodes");
+
+  auto pending = std::make_unique<TPending>();
+  pending->Table = table;
+  pending->List = &soilElemList;
+  pending->NodeCount = nodeCount;
+  pending->NrMaterials = nrMaterials;
+  pending->ElementLinkNodes = inputs.ElementLinkNodes;
+  // What the rest of the build could raise: a node ID beyond the list at
+  // an element that takes part, a material ID outside 1 .. nrMaterials at
+  // one that adds a weight (it raises at a multi-material node), a table
+  // of multi-material weights beyond 32 bits. When none of them can
+  // happen the rest is left to the first call that needs it; otherwise it
+  // runs now and raises as it finds them.
+  bool certain = nrMaterials >= 0 && static_cast<long long>(nodeCount) * nrMaterials <= 0x7fffffffLL;
+  std::atomic<bool> doubtful{false};
+  const int width = flat.NodesPerElement;
+  buffer_detail::ForClaimedRanges("Smoothing checks", count, [&](int first, int last) {
+    bool found = false;
+    for (int pos = first; pos <= last && !found; ++pos) {
+      const auto p = static_cast<std::size_t>(pos);
+      if (!flat.TakesPart[p]) continue;
+      const std::int32_t* ids = flat.Nodes(pos);
+      for (int i = 0; i < width; ++i) found = found || ids[i] > nodeCount;
+      const std::int32_t materialID = flat.Material[p];
+      if (flat.Det[p] > kSmallDet && (materialID < 1 || materialID > nrMaterials)) found = true;
+    }
+    if (found) doubtful.store(true, std::memory_order_relaxed);
+  });
+  if (doubtful.load()) certain = false;
+  if (certain) {
+    for (const std::int32_t id : pending->ElementLinkNodes)
+      if (id < 0 || id > nodeCount) RaiseRange("node ID", id);
+    FPending = std::move(pending);
+    FPendingOpen.store(true, std::memory_order_release);
+  } else {
+    BuildFromTable(*pending);
+    FPending = std::move(pending);
+  }
+  FElementTable = std::move(table);
+  FElementTableList = &soilElemList;
+  if (meshVersion != 0) FInputs = std::move(inputs);
+}
+
+void TNodeSmoothInformation::CompletePending() const {
+  std::lock_guard<std::mutex> lock(FPendingMutex);
+  if (!FPendingOpen.load(std::memory_order_relaxed)) return;
+  BuildFromTable(*FPending);
+  FPendingOpen.store(false, std::memory_order_release);
+}
+
+void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
+  const std::shared_ptr<TSmoothElementTable>& table = pending.Table;
+  const TFlatElements& flat = *table;
+  const int count = flat.Count();
+  const int nodeCount = pending.NodeCount;
+  const int nrMaterials = pending.NrMaterials;
+  const std::size_t linkCount = static_cast<std::size_t>(nodeCount) + 1;
+  auto checkNode = [&](std::int32_t id) {
+    if (id < 0 || id > nodeCount) RaiseRange("node ID", id);
+  };
 
   // The nodes of the elements that take part, each with its element nodes
   // in list order, and the one-material pass, node by node in that order.
@@ -405,7 +467,7 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   FBuilt.NrMaterials = nrMaterials;
 
   // Structures that split one material keep each element's own value.
-  for (const std::int32_t id : inputs.ElementLinkNodes) {
+  for (const std::int32_t id : pending.ElementLinkNodes) {
     checkNode(id);
     FBuilt.NodeLinks[id] = kElementLink;
   }
@@ -427,28 +489,33 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
         FBuilt.MultiMaterialWaterWeights[index] -= weight;
     });
   }
-  FElementTable = std::move(table);
-  FElementTableList = &soilElemList;
-  if (meshVersion != 0) FInputs = std::move(inputs);
 }
 
-double TNodeSmoothInformation::GetOneMaterialWeight(int index) const { return At(FBuilt.OneMaterialWeights, index); }
+double TNodeSmoothInformation::GetOneMaterialWeight(int index) const {
+  Complete();
+  return At(FBuilt.OneMaterialWeights, index);
+}
 double TNodeSmoothInformation::GetMultiMaterialWeight(int index) const {
+  Complete();
   return At(FBuilt.MultiMaterialWeights, index);
 }
 double TNodeSmoothInformation::GetWaterOneMaterialWeight(int index) const {
+  Complete();
   return At(FBuilt.OneMaterialWaterWeights, index);
 }
 double TNodeSmoothInformation::GetWaterMultiMaterialWeight(int index) const {
+  Complete();
   return At(FBuilt.MultiMaterialWaterWeights, index);
 }
 std::int32_t TNodeSmoothInformation::GetMultiMaterialMaterial(int index) const {
+  Complete();
   if (index < 0 || static_cast<std::size_t>(index) >= FBuilt.MultiMaterialMaterial.size()) RaiseRange("entry", index);
   return FBuilt.MultiMaterialMaterial[static_cast<std::size_t>(index)];
 }
 
 void TNodeSmoothInformation::GetNodeSmoothTypeAndIndex(std::int32_t nodeID, const model::TSoilElem& soil,
                                                        TNodeSmoothType& nodeSmoothType, int& index) const {
+  Complete();
   Classify(nodeID, soil.MaterialID(), nodeSmoothType, index);
 }
 
@@ -488,8 +555,17 @@ void TNodeSmoothInformation::ReleaseElementTable() const {
   if (FInputs.MeshVersion == 0) ReleaseSmoothGathers();
 }
 
+std::shared_ptr<const TSmoothElementTable> TNodeSmoothInformation::ElementTable(
+    const model::TSoilElemList& soilElemList) const {
+  if (FPending == nullptr || FPending->List != &soilElemList) return nullptr;
+  // Until released with the gathers, once worked out.
+  if (FPendingOpen.load(std::memory_order_acquire) || FElementTable == FPending->Table) return FPending->Table;
+  return nullptr;
+}
+
 std::shared_ptr<const TSmoothElementTable> TNodeSmoothInformation::NodeTable(
     const model::TSoilElemList& soilElemList) const {
+  Complete();
   if (FElementTable == nullptr || FElementTableList != &soilElemList || FBuilt.NodeLinks.empty() ||
       FElementTable->NodeOffsets.size() != FBuilt.NodeLinks.size() + 1)
     return nullptr;
@@ -497,12 +573,14 @@ std::shared_ptr<const TSmoothElementTable> TNodeSmoothInformation::NodeTable(
 }
 
 std::int32_t TNodeSmoothInformation::FirstOneMaterialNode() const {
+  Complete();
   for (std::size_t n = 1; n < FBuilt.NodeLinks.size(); ++n)
     if (FBuilt.NodeLinks[n] == 0) return static_cast<std::int32_t>(n);
   return 0;
 }
 
 void TNodeSmoothInformation::NodeEntries(std::int32_t nodeID, TNodeSmoothType& type, int& first, int& last) const {
+  Complete();
   if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= FBuilt.NodeLinks.size()) RaiseRange("node ID", nodeID);
   const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(nodeID)];
   first = last = 0;
@@ -531,6 +609,7 @@ void TNodeSmoothInformation::ReleaseSmoothGathers() const {
 
 const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilElemList& soilElemList,
                                                              bool water) const {
+  Complete();
   const int slot = water ? 1 : 0;
   if (FGathers[slot] != nullptr && FGatherLists[slot] == &soilElemList) return *FGathers[slot];
   auto gather = std::make_unique<TSmoothGather>();

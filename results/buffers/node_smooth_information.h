@@ -13,11 +13,17 @@
 // Built once per loaded step (or taken back from the step before, see
 // Build), read afterwards without a lock by the buffers
 // (any thread) as long as nobody runs Build or Clear at the same time.
+// Build reads the elements and makes the checks that can raise; the node
+// links, the weights and each node's element nodes are worked out by the
+// first call that needs them (from any thread, once), so that a step whose
+// smoothed values nobody asks for never pays for them.
 // Build and the gathers run node by node on all cores, in the order and
 // with the bits of one pass over the elements.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -122,13 +128,24 @@ class TNodeSmoothInformation {
   // runtime::EIndexOutOfBounds). A plate or geogrid
   // that is enabled, has no linked interface and has active soil of one
   // material on both sides makes its nodes nstElement.
+  // The checks that raise run in Build; what they leave to work out is
+  // worked out on first need (see the file comment).
   void Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,
              std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0);
-  bool Built() const { return !FBuilt.NodeLinks.empty(); }
+  bool Built() const { return !FBuilt.NodeLinks.empty() || FPending != nullptr; }
 
-  int GetOneMaterialSize() const { return static_cast<int>(FBuilt.OneMaterialWeights.size()); }
-  int GetMultiMaterialSize() const { return static_cast<int>(FBuilt.MultiMaterialWeights.size()); }
-  int NrMaterials() const { return FBuilt.NrMaterials; }
+  int GetOneMaterialSize() const {
+    Complete();
+    return static_cast<int>(FBuilt.OneMaterialWeights.size());
+  }
+  int GetMultiMaterialSize() const {
+    Complete();
+    return static_cast<int>(FBuilt.MultiMaterialWeights.size());
+  }
+  int NrMaterials() const {
+    Complete();
+    return FBuilt.NrMaterials;
+  }
   // The entries at "index"; runtime::EIndexOutOfBounds outside the array.
   double GetOneMaterialWeight(int index) const;
   double GetMultiMaterialWeight(int index) const;
@@ -166,8 +183,15 @@ class TNodeSmoothInformation {
   // last release, or another list). Shared: it stays alive with whoever
   // holds it after a release, Clear or the next Build.
   std::shared_ptr<const TSmoothElementTable> NodeTable(const model::TSoilElemList& soilElemList) const;
+  // The table NodeTable answers once the rest of Build is worked out,
+  // without working it out: its elements' data is there, each node's
+  // element nodes only after the first call that needs them.
+  std::shared_ptr<const TSmoothElementTable> ElementTable(const model::TSoilElemList& soilElemList) const;
   // The node IDs the links cover: 0 .. LinkCount() - 1.
-  int LinkCount() const { return static_cast<int>(FBuilt.NodeLinks.size()); }
+  int LinkCount() const {
+    Complete();
+    return static_cast<int>(FBuilt.NodeLinks.size());
+  }
   // The smoothed entries of node "nodeID" (ignored and element nodes have
   // none): its one-material entry (nstOneMaterial) or the entries of its
   // block of multi-material entries (nstMultiMaterial), indices first ..
@@ -181,6 +205,26 @@ class TNodeSmoothInformation {
   std::size_t MemoryBytes() const;
 
  private:
+  // What Build leaves to work out, with what it needs for that.
+  struct TPending {
+    std::shared_ptr<TSmoothElementTable> Table;
+    const model::TSoilElemList* List = nullptr;
+    int NodeCount = 0;
+    int NrMaterials = 0;
+    std::vector<std::int32_t> ElementLinkNodes;
+  };
+  std::unique_ptr<TPending> FPending;
+  // True while FPending is not worked out yet.
+  mutable std::atomic<bool> FPendingOpen{false};
+  mutable std::mutex FPendingMutex;
+  void Complete() const {
+    if (FPendingOpen.load(std::memory_order_acquire)) CompletePending();
+  }
+  void CompletePending() const;
+  // The node links, weights and node element lists from "pending"'s table;
+  // raises what Build documents.
+  void BuildFromTable(const TPending& pending) const;
+
   // What Build makes, but the gathers.
   struct TBuilt {
     int NrMaterials = 0;
@@ -195,7 +239,9 @@ class TNodeSmoothInformation {
     // 1] - 1, so that a lookup never runs into the next node's block.
     std::vector<std::int32_t> MultiMaterialBlockStart;
   };
-  TBuilt FBuilt;
+  // Written by Build, or by the first call that needs it (under
+  // FPendingMutex, see Complete).
+  mutable TBuilt FBuilt;
   // The elements as Build read them, kept for the gathers until they are
   // released.
   mutable std::shared_ptr<TSmoothElementTable> FElementTable;
@@ -225,6 +271,8 @@ class TNodeSmoothInformation {
   // What the last Build for a known mesh made, set aside by Clear.
   struct TSetAside {
     TBuilt Built;
+    std::unique_ptr<TPending> Pending;
+    bool PendingOpen = false;
     std::unique_ptr<TSmoothGather> Gathers[2];
     const model::TSoilElemList* GatherLists[2] = {nullptr, nullptr};
     std::shared_ptr<TSmoothElementTable> ElementTable;

@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -203,6 +204,7 @@ class TStressPointBuffer {
     FNodeSmoothInformation->GetNodeSmoothTypeAndIndex(nodeID, soilElem, type, index);
     if (type == nstOneMaterial || type == nstMultiMaterial) {
       const bool one = type == nstOneMaterial;
+      if (FNodeTable != nullptr) SizeOnRequest();
       const V& stored = At(one ? FSmoothOneMaterialValues : FSmoothMultiMaterialValues, index);
       if (FNodeTable == nullptr) return stored;
       return SmoothedOnRequest(nodeID, one, index);
@@ -238,6 +240,7 @@ class TStressPointBuffer {
     FNodeTable.reset();
     FEntryStates = decltype(FEntryStates)();
     FAsked = 0;
+    FSized = 0;
     FAvailable = false;
   }
 
@@ -343,10 +346,19 @@ class TStressPointBuffer {
   // The accumulation of SmoothNodeData over a prepared gather.
   static void SmoothFused(std::span<TStressPointBuffer* const> buffers, const TNodeSmoothInformation& info,
                           const TSmoothGather& gather, const TSmoothOptions& options);
-  // Takes the element type of the first element, the flags of
-  // ExtrapolatedElements and sizes the smoothed arrays.
+  // Takes the element type of the first element and the flags of
+  // ExtrapolatedElements; the smoothed arrays stay empty (SizeSmoothed).
   void PrepareSmoothing(const TNodeSmoothInformation& info, const model::TSoilElemList& soilElemList,
                         const std::vector<std::uint8_t>& extrapolated);
+  // Sizes the smoothed arrays to the information's entries (and, on
+  // request, the entry states), which works the information out.
+  void SizeSmoothed() const;
+  // On request the arrays are sized by the first query that needs them,
+  // from any thread, once.
+  void SizeOnRequest() const {
+    if (std::atomic_ref<std::uint8_t>(FSized).load(std::memory_order_acquire) == 0) SizeOnRequestLocked();
+  }
+  void SizeOnRequestLocked() const;
   // Smoothing on request: raises what the smoothing of every entry would
   // (an element that adds to an entry reading a stress point outside the
   // array).
@@ -381,6 +393,8 @@ class TStressPointBuffer {
   // Set (through an atomic_ref) by the first query that works out a value
   // on request.
   mutable std::uint8_t FAsked = 0;
+  // Set (through an atomic_ref) once the smoothed arrays are sized.
+  mutable std::uint8_t FSized = 0;
   static constexpr std::uint8_t kNotSmoothed = 0, kStoring = 1, kStored = 2;
   // Per global element ID: 1 when the last smoothing extrapolated it.
   std::vector<std::uint8_t> FExtrapolated;

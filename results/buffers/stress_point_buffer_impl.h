@@ -65,14 +65,32 @@ void TStressPointBuffer<V>::PrepareSmoothing(const TNodeSmoothInformation& info,
   FExtrapolated = extrapolated;
   if (FElementNodeData.empty() && soilElemList.Count() > 0)
     FMatrix = model::CreateExtrapolationMatrix(soilElemList.Items(0)->SoilElemType());
-  // Unset until the smoothing writes every entry.
   FSmoothOneMaterialValues.clear();
-  FSmoothOneMaterialValues.resize(static_cast<std::size_t>(info.GetOneMaterialSize()));
   FSmoothMultiMaterialValues.clear();
-  FSmoothMultiMaterialValues.resize(static_cast<std::size_t>(info.GetMultiMaterialSize()));
   FNodeTable.reset();
   FEntryStates = decltype(FEntryStates)();
+  FSized = 0;
   FAvailable = true;
+}
+
+template <class V>
+void TStressPointBuffer<V>::SizeSmoothed() const {
+  // Unset until the smoothing writes every entry.
+  FSmoothOneMaterialValues.clear();
+  FSmoothOneMaterialValues.resize(static_cast<std::size_t>(FNodeSmoothInformation->GetOneMaterialSize()));
+  FSmoothMultiMaterialValues.clear();
+  FSmoothMultiMaterialValues.resize(static_cast<std::size_t>(FNodeSmoothInformation->GetMultiMaterialSize()));
+  if (FNodeTable != nullptr)
+    FEntryStates.assign(FSmoothOneMaterialValues.size() + FSmoothMultiMaterialValues.size(), kNotSmoothed);
+  std::atomic_ref<std::uint8_t>(FSized).store(1, std::memory_order_release);
+}
+
+template <class V>
+void TStressPointBuffer<V>::SizeOnRequestLocked() const {
+  static std::mutex sizing;
+  std::lock_guard<std::mutex> lock(sizing);
+  if (std::atomic_ref<std::uint8_t>(FSized).load(std::memory_order_relaxed) != 0) return;
+  SizeSmoothed();
 }
 
 template <class V>
@@ -95,10 +113,11 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
     for (TStressPointBuffer* buffer : buffers) buffer->PrepareSmoothing(info, soilElemList, extrapolated);
     // On request when every buffer extrapolates from its stress points and
     // Build's table is at hand; every entry at once otherwise.
-    std::shared_ptr<const TSmoothElementTable> table = SmoothOnRequest() ? info.NodeTable(soilElemList) : nullptr;
+    std::shared_ptr<const TSmoothElementTable> table = SmoothOnRequest() ? info.ElementTable(soilElemList) : nullptr;
     for (TStressPointBuffer* buffer : buffers)
       if (!buffer->FElementNodeData.empty()) table = nullptr;
     if (table == nullptr) {
+      for (TStressPointBuffer* buffer : buffers) buffer->SizeSmoothed();
       SmoothFused(buffers, info, info.GetSmoothGather(soilElemList, options.Water), options);
       return;
     }
@@ -111,10 +130,8 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
                   buffers[a]->FMatrix == buffers[b]->FMatrix;
       if (!checked) buffers[b]->CheckStressPointsOfTable(*table, options.Water);
     }
-    const std::size_t entries =
-        buffers[0]->FSmoothOneMaterialValues.size() + buffers[0]->FSmoothMultiMaterialValues.size();
+    // The arrays and entry states are sized by the first query.
     for (TStressPointBuffer* buffer : buffers) {
-      buffer->FEntryStates.assign(entries, kNotSmoothed);
       buffer->FAsked = 0;
       buffer->FNodeTableOptions = options;
       buffer->FNodeTable = table;
@@ -126,6 +143,7 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
       buffer->FSmoothMultiMaterialValues = decltype(buffer->FSmoothMultiMaterialValues)();
       buffer->FNodeTable.reset();
       buffer->FEntryStates = decltype(buffer->FEntryStates)();
+      buffer->FSized = 0;
     }
     throw;
   }
@@ -246,6 +264,7 @@ void TStressPointBuffer<V>::SmoothRemainingNodes(std::span<TStressPointBuffer* c
   };
   for (TStressPointBuffer* buffer : buffers) {
     if (buffer == nullptr || buffer->FNodeTable == nullptr) continue;
+    buffer->SizeOnRequest();
     if (std::atomic_ref<std::uint8_t>(buffer->FAsked).load(std::memory_order_relaxed) != 0) {
       buffer->SmoothRemainingOnRequest();
       continue;

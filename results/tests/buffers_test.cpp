@@ -626,7 +626,7 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
     TBufSPValueData Water;
     std::vector<TBufNodeSPValueData> Pore = std::vector<TBufNodeSPValueData>(3);
   };
-  auto smooth = [&](TBuffers& b, bool onRequest) {
+  auto smooth = [&](TBuffers& b, bool onRequest, const TNodeSmoothInformation& info) {
     const bool saved = buffer_detail::SmoothOnRequest();
     buffer_detail::SmoothOnRequest() = onRequest;
     b.Stress.PrepareStressPointFilling(nrStressPoints);
@@ -672,8 +672,12 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
   };
 
   TBuffers everyNode, onRequest;
-  smooth(everyNode, false);
-  smooth(onRequest, true);
+  smooth(everyNode, false, info);
+  // A fresh information: the four threads below meet at the first need of
+  // its weights and node lists, and of the buffers' arrays.
+  TNodeSmoothInformation fresh;
+  fresh.Build(mesh.Nodes, mesh.Elements, 2, {}, 17);
+  smooth(onRequest, true, fresh);
   const std::vector<double> expected = bits(everyNode, 0);
   ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](double v) { return std::isnan(v); }), 0);
   ASSERT_GT(std::count(expected.begin(), expected.end(), 0.0), 0);
@@ -685,7 +689,7 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
   for (const std::vector<double>& s : seen) EXPECT_TRUE(same(s, expected));
 
   TBuffers remaining;
-  smooth(remaining, true);
+  smooth(remaining, true, info);
   remaining.Stress.NodeStress(mesh.Elements.Items(0)->Nodes()[0]->ID(), *mesh.Elements.Items(0), true);
   remaining.Stress.SmoothRemainingNodes();
   remaining.Water.SmoothRemainingNodes();
@@ -695,7 +699,7 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
   // other two in one pass, that one entry by entry; the stress buffer with
   // nothing asked for in a pass of its own.
   TBuffers together;
-  smooth(together, true);
+  smooth(together, true, info);
   together.Pore[1].NodeValue(mesh.Elements.Items(1)->Nodes()[2]->ID(), *mesh.Elements.Items(1), true);
   together.Stress.SmoothRemainingNodes();
   together.Water.SmoothRemainingNodes();
@@ -705,7 +709,7 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
 
   // A conversion scales what smoothing every node gave.
   TBuffers converted;
-  smooth(converted, true);
+  smooth(converted, true, info);
   for (TBuffers* b : {&everyNode, &converted}) {
     b->Stress.ConvertValues(1e3);
     b->Water.ConvertValues(0.5);

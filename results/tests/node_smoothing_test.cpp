@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -191,6 +193,62 @@ TEST(NodeSmoothInformationTest, BuildOnlyOnceUntilCleared) {
   info.Build(strip.Mesh.Nodes, strip.Mesh.Elements, 2);
   EXPECT_EQ(info.GetMultiMaterialSize(), 0);
   EXPECT_LT(info.GetOneMaterialSize(), one);
+}
+
+TEST(NodeSmoothInformationTest, BuildRaisesWhatTheRestOfItWouldFind) {
+  // Build leaves the weights and node lists to the first call that needs
+  // them, but raises at once, with the same texts, what working them out
+  // finds; elements changed after Build do not change what it worked out.
+  TTwoMaterialStrip strip;
+  model::TNodeList fewerNodes;
+  const std::int32_t boundaryNode = strip.NodeAt({1.5, 0.25, 0});
+  const TSmoothStructureInfo beyond{
+      model::fsPlate2D, true, false, &strip.Element(1), &strip.Element(2), {strip.Mesh.Nodes.Count() + 3}};
+  const struct {
+    const char* name;
+    int nrMaterials;
+    const model::TNodeList* nodes;
+    const TSmoothStructureInfo* structure;
+    const char* error;  // null: none
+  } cases[] = {
+      {"as built", 2, &strip.Mesh.Nodes, nullptr, nullptr},
+      // Material 2 is beyond 1 .. 1 at the nodes on x = 1.5.
+      {"material beyond the count", 1, &strip.Mesh.Nodes, nullptr, "node smoothing: material ID 2 out of range"},
+      {"node beyond the list", 2, &fewerNodes, nullptr, "node smoothing: node ID"},
+      {"structure node beyond the list", 2, &strip.Mesh.Nodes, &beyond, "node smoothing: node ID"},
+  };
+  for (const auto& c : cases) {
+    TNodeSmoothInformation info;
+    std::string raised;
+    try {
+      info.Build(*c.nodes, strip.Mesh.Elements, c.nrMaterials,
+                 c.structure != nullptr ? std::span(c.structure, 1) : std::span<const TSmoothStructureInfo>());
+    } catch (const runtime::EIndexOutOfBounds& e) {
+      raised = e.what();
+    }
+    if (c.error == nullptr) {
+      EXPECT_EQ(raised, "") << c.name;
+      strip.Element(3).SetIsFiltered(true);
+      TNodeSmoothType type;
+      int index;
+      Lookup(info, boundaryNode, strip.Element(1), type, index);
+      EXPECT_EQ(type, nstMultiMaterial) << c.name;
+      strip.Element(3).SetIsFiltered(false);
+    } else {
+      EXPECT_EQ(raised.substr(0, std::strlen(c.error)), c.error) << c.name;
+    }
+  }
+  // Material 2 beyond the count where it meets no other material adds no
+  // multi-material entry: nothing raises, then or later.
+  TTestMesh mesh(5);
+  const int a = mesh.AddCorner({0, 0, 0}), b = mesh.AddCorner({1, 0, 0}), c = mesh.AddCorner({0, 1, 0}),
+            d = mesh.AddCorner({-1, 0, 0});
+  mesh.AddElement(6, {a, b, c}, 2);
+  mesh.AddElement(6, {a, c, d}, 2);
+  TNodeSmoothInformation info;
+  EXPECT_NO_THROW(info.Build(mesh.Nodes, mesh.Elements, 1));
+  EXPECT_EQ(info.GetMultiMaterialSize(), 0);
+  EXPECT_EQ(info.GetOneMaterialSize(), mesh.Nodes.Count());
 }
 
 TEST(NodeSmoothInformationTest, WaterWeightsLeaveOutDryClusters) {
