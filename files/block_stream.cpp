@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "files/files_errors.h"
+#include "runtime/claimed_block_loop.h"
+#include "runtime/processor_info.h"
 
 namespace vrk::files {
 
@@ -16,7 +19,26 @@ namespace {
 constexpr std::size_t kSinkBufferSize = 1 << 20;
 constexpr std::size_t kMappedReadSize = std::size_t{32} << 20;
 constexpr std::int64_t kPageSize = 4096;
+// Reads from this size on go to all cores in pieces of kParallelPieceSize:
+// a read from the page cache into fresh memory is bound by one core's
+// copy and page faults, not by the memory bus, so that several cores read
+// several times as fast.
+constexpr std::size_t kParallelReadSize = std::size_t{4} << 20;
+constexpr std::size_t kParallelPieceSize = std::size_t{1} << 20;
 }  // namespace
+
+void CopyBytes(void* target, const void* source, std::size_t count) {
+  if (count < kParallelReadSize || runtime::LogicalProcessorCount() <= 1 || runtime::TInlineClaimedBlocks::Active()) {
+    std::memcpy(target, source, count);
+    return;
+  }
+  const int pieces = static_cast<int>((count + kParallelPieceSize - 1) / kParallelPieceSize);
+  runtime::ExecuteClaimedBlocks("Copy values", pieces, [&](int piece) {
+    const std::size_t offset = static_cast<std::size_t>(piece) * kParallelPieceSize;
+    std::memcpy(static_cast<char*>(target) + offset, static_cast<const char*>(source) + offset,
+                std::min(kParallelPieceSize, count - offset));
+  });
+}
 
 TBlockStream::TBlockStream(const std::string& fileName, bool writable) : FFileName(fileName), FWritable(writable) {
   FFd = ::open(fileName.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
@@ -40,6 +62,16 @@ void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count
                           " needs " + std::to_string(count) + " bytes, but the file ends at byte " +
                           std::to_string(FSize));
   char* out = static_cast<char*>(target);
+  if (count >= kParallelReadSize && runtime::LogicalProcessorCount() > 1 && !runtime::TInlineClaimedBlocks::Active()) {
+    // Every piece lies in the range checked above.
+    const int pieces = static_cast<int>((count + kParallelPieceSize - 1) / kParallelPieceSize);
+    runtime::ExecuteClaimedBlocks("Read file", pieces, [&](int piece) {
+      const std::size_t offset = static_cast<std::size_t>(piece) * kParallelPieceSize;
+      ReadPiece(position + static_cast<std::int64_t>(offset), out + offset,
+                std::min(kParallelPieceSize, count - offset), what);
+    });
+    return;
+  }
   if (count >= kMappedReadSize) {
     // Large reads go through a read-only mapping of the file and one copy:
     // the user-space copy of a populated mapping runs close to memcpy speed,
@@ -56,6 +88,10 @@ void TBlockStream::ReadAt(std::int64_t position, void* target, std::size_t count
     }
     // No mapping to be had: read as usual.
   }
+  ReadPiece(position, out, count, what);
+}
+
+void TBlockStream::ReadPiece(std::int64_t position, char* out, std::size_t count, std::string_view what) const {
   while (count > 0) {
     const ssize_t got = ::pread(FFd, out, count, position);
     if (got < 0 && errno == EINTR) continue;

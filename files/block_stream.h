@@ -4,10 +4,10 @@
 //
 // TBlockStream reads at explicit positions (no shared file offset), so a
 // lazily read file may serve value reads and header indexing in any order.
-// Large reads copy from a read-only mapping of the file, smaller ones use
-// pread. Every read is checked against the file length before it touches memory:
-// a read past the end raises EBlockFileError naming the file, the position
-// and what was being read, instead of returning fewer bytes.
+// Large reads run on all cores, piece by piece (on one core they copy from a
+// read-only mapping of the file), smaller ones use pread. Every read is checked against the file length before it
+// touches memory: a read past the end raises EBlockFileError naming the file, the position and what was being read,
+// instead of returning fewer bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,10 @@
 #include <string_view>
 
 namespace vrk::files {
+
+// memcpy, on all cores for a large count (fresh target memory is bound by
+// one core's page faults).
+void CopyBytes(void* target, const void* source, std::size_t count);
 
 class TBlockStream {
  public:
@@ -41,6 +45,9 @@ class TBlockStream {
   void WriteAt(std::int64_t position, const void* source, std::size_t count, std::string_view what);
 
  private:
+  // pread until "count" bytes are read; the range is checked.
+  void ReadPiece(std::int64_t position, char* out, std::size_t count, std::string_view what) const;
+
   std::string FFileName;
   int FFd = -1;
   std::int64_t FSize = 0;

@@ -136,7 +136,7 @@ void TNumericalBlock::CopyCheckedRange(void* target, int startFrom, int values) 
   const std::int64_t offset = static_cast<std::int64_t>(startFrom) * FItemSize;
   const std::size_t bytes = static_cast<std::size_t>(values) * static_cast<std::size_t>(FItemSize);
   if (BlockIsInMemory())
-    std::memcpy(target, FBytes.get() + offset, bytes);
+    CopyBytes(target, FBytes.get() + offset, bytes);
   else
     FReadStream->ReadAt(FStreamStartPos + offset, target, bytes, "the values of block " + FullName());
 }

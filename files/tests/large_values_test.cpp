@@ -1,11 +1,21 @@
-// Large blocks: the mapped read path, and storage handed on from freed
-// blocks to new ones.
+// Large blocks: the mapped read path, reads and copies on all cores, and
+// storage handed on from freed blocks to new ones.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "files/block_stream.h"
+#include "files/files_errors.h"
+#include "runtime/claimed_block_loop.h"
 
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
@@ -51,6 +61,53 @@ TEST(LargeValues, MappedReadsAndReusedStorageGiveTheFileContents) {
       EXPECT_EQ(part.front(), v0 + 12345);
       EXPECT_EQ(part.back(), v0 + 12345 + static_cast<int>(part.size()) - 1);
     }
+  }
+}
+
+TEST(LargeValues, ReadsAndCopiesOnAllCoresPutEveryByteInItsPlace) {
+  TTempFolder folder;
+  const std::string name = folder.File("bytes.bin");
+  // Bytes that differ from piece to piece and within a piece, so that a
+  // piece read to the wrong place or twice shows.
+  std::vector<char> bytes((std::size_t{11} << 20) + 4097);
+  std::uint64_t state = 88172645463325252ULL;
+  for (char& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    byte = static_cast<char>(state >> 56);
+  }
+  std::ofstream(name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  TBlockStream stream(name, false);
+  // Ranges of whole and partial pieces, from the start, from an odd byte,
+  // just above the size from which the cores share a read, and to the end.
+  const std::vector<std::pair<std::size_t, std::size_t>> ranges = {
+      {0, bytes.size()},
+      {4097, (std::size_t{4} << 20) + 1},
+      {12345, (std::size_t{9} << 20) + 333},
+      {bytes.size() - (std::size_t{5} << 20), std::size_t{5} << 20}};
+  for (const auto& [start, count] : ranges)
+    for (bool oneThread : {false, true}) {
+      SCOPED_TRACE(std::to_string(start) + " + " + std::to_string(count) + (oneThread ? " on one thread" : ""));
+      std::optional<runtime::TInlineClaimedBlocks> inline_;
+      if (oneThread) inline_.emplace();
+      const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(start);
+      std::vector<char> read(count);
+      stream.ReadAt(static_cast<std::int64_t>(start), read.data(), count, "the test bytes");
+      EXPECT_TRUE(std::equal(read.begin(), read.end(), first));
+      std::vector<char> copied(count);
+      CopyBytes(copied.data(), &*first, count);
+      EXPECT_TRUE(std::equal(copied.begin(), copied.end(), first));
+    }
+  // A file that became shorter after it was opened: a piece past the new
+  // end raises, whichever core reads it.
+  ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(std::size_t{6} << 20)), 0);
+  std::vector<char> read(std::size_t{10} << 20);
+  try {
+    stream.ReadAt(0, read.data(), read.size(), "the test bytes");
+    ADD_FAILURE() << "a read past the new end went through";
+  } catch (const EBlockFileError& error) {
+    EXPECT_NE(std::string(error.what()).find("the file became shorter"), std::string::npos) << error.what();
   }
 }
 
