@@ -4,10 +4,11 @@
 //
 // TBlockStream reads at explicit positions (no shared file offset), so a
 // lazily read file may serve value reads and header indexing in any order.
-// Large reads run on all cores, piece by piece (on one core they copy from a
-// read-only mapping of the file), smaller ones use pread. Every read is checked against the file length before it
-// touches memory: a read past the end raises EBlockFileError naming the file, the position and what was being read,
-// instead of returning fewer bytes.
+// Large reads run on all cores, piece by piece (on one core they copy from
+// a read-only mapping of the file), smaller ones use pread. Every read is
+// checked against the file length before it touches memory: a read past
+// the end raises EBlockFileError naming the file, the position and what was
+// being read, instead of returning fewer bytes.
 
 #include <cstddef>
 #include <cstdint>
