@@ -92,6 +92,9 @@ void TMenuMirror::Refresh() {
     if (made) made->deleteLater();
   FMade.clear();
   FReportActions.clear();
+  FShown.clear();
+  FShownTops.clear();
+  FFilledMenus.clear();
   // Top-level menus whose item went (a report category made by an earlier
   // build) go too.
   for (auto it = FTopMenus.begin(); it != FTopMenus.end();) {
@@ -116,6 +119,65 @@ void TMenuMirror::Refresh() {
       menu->menuAction()->setEnabled(top.Enabled());
     }
     Fill(*menu, top);
+    FShownTops.push_back(&top);
+  }
+}
+
+bool TMenuMirror::ShowsTree(QMenu& menu, const TVrkMenuItem& parent, std::size_t& next) const {
+  for (int i = 0; i < parent.Count(); ++i) {
+    const TVrkMenuItem& item = *parent.Items(i);
+    const auto* reportItem = dynamic_cast<const TReportMenuItem*>(&item);
+    if (reportItem == nullptr) {
+      QAction* own = FFormAction ? FFormAction(item) : nullptr;
+      if (own == nullptr) continue;
+      if (next >= FShown.size()) return false;
+      const TShownItem& shown = FShown[next++];
+      if (!shown.Own || shown.Item != &item || shown.Action != own) return false;
+      continue;
+    }
+    if (next >= FShown.size()) return false;
+    const TShownItem& shown = FShown[next++];
+    const bool submenu = !item.IsSeparator() && (item.Count() > 0 || reportItem->ReportInformation() == nullptr);
+    if (shown.Own || shown.Item != &item || shown.Action.isNull() || shown.Submenu != submenu ||
+        shown.Report != reportItem->ReportInformation() || shown.Caption != item.Caption() ||
+        shown.Name != item.Name() || shown.ImageIndex != item.ImageIndex())
+      return false;
+    if (submenu && (shown.Action->menu() == nullptr || !ShowsTree(*shown.Action->menu(), item, next))) return false;
+  }
+  const auto filled = FFilledMenus.find(&menu);
+  return filled != FFilledMenus.end() && filled->second == menu.actions();
+}
+
+void TMenuMirror::Update() {
+  bool same = !FShownTops.empty() && FShownTops.size() == static_cast<std::size_t>(FTree.Count());
+  std::size_t next = 0;
+  for (int i = 0; same && i < FTree.Count(); ++i) {
+    const auto top = FTopMenus.find(FTree.Items(i));
+    same = FShownTops[static_cast<std::size_t>(i)] == FTree.Items(i) && top != FTopMenus.end() &&
+           ShowsTree(*top->second, *top->first, next);
+  }
+  if (!same || next != FShown.size()) {
+    Refresh();
+    return;
+  }
+  for (int i = 0; i < FTree.Count(); ++i) {
+    TVrkMenuItem& top = *FTree.Items(i);
+    QMenu* menu = FTopMenus[&top];
+    menu->setTitle(Text(top.Caption()));
+    if (dynamic_cast<TReportMenuItem*>(&top) != nullptr) {
+      menu->menuAction()->setVisible(top.Visible());
+      menu->menuAction()->setEnabled(top.Enabled());
+    }
+  }
+  for (TShownItem& shown : FShown) {
+    if (shown.Own) continue;
+    QAction& action = *shown.Action;
+    if (!shown.Submenu && !shown.Item->IsSeparator() && shown.Shortcut != shown.Item->Shortcut()) {
+      shown.Shortcut = shown.Item->Shortcut();
+      action.setShortcut(ShortCutToKeySequence(shown.Shortcut));
+    }
+    action.setVisible(shown.Item->Visible());
+    action.setEnabled(shown.Item->Enabled());
   }
 }
 
@@ -127,8 +189,22 @@ void TMenuMirror::Fill(QMenu& menu, TVrkMenuItem& parent) {
       if (QAction* own = FFormAction ? FFormAction(item) : nullptr) {
         menu.addAction(own);
         FInserted[&menu].emplace_back(own);
+        TShownItem& shown = FShown.emplace_back();
+        shown.Item = &item;
+        shown.Action = own;
+        shown.Own = true;
       }
       continue;
+    }
+    const std::size_t shownAt = FShown.size();
+    {
+      TShownItem& shown = FShown.emplace_back();
+      shown.Item = &item;
+      shown.Caption = item.Caption();
+      shown.Name = item.Name();
+      shown.ImageIndex = item.ImageIndex();
+      shown.Shortcut = item.Shortcut();
+      shown.Report = reportItem->ReportInformation();
     }
     QAction* action = nullptr;
     if (item.IsSeparator()) {
@@ -137,6 +213,7 @@ void TMenuMirror::Fill(QMenu& menu, TVrkMenuItem& parent) {
       FMade.emplace_back(action);
     } else if (item.Count() > 0 || reportItem->ReportInformation() == nullptr) {
       auto* submenu = new QMenu(MenuCaptionText(item.Caption()), &menu);
+      FShown[shownAt].Submenu = true;
       Fill(*submenu, item);
       action = submenu->menuAction();
       FMade.emplace_back(submenu);
@@ -160,7 +237,9 @@ void TMenuMirror::Fill(QMenu& menu, TVrkMenuItem& parent) {
     menu.addAction(action);
     FInserted[&menu].emplace_back(action);
     FReportActions[&item] = action;
+    FShown[shownAt].Action = action;
   }
+  FFilledMenus[&menu] = menu.actions();
 }
 
 QList<QMenu*> TMenuMirror::Menus() const {

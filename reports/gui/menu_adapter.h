@@ -23,8 +23,10 @@
 #include <QList>
 #include <QMenuBar>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "reports/menu_tree.h"
@@ -72,6 +74,12 @@ class TMenuMirror {
   // top-level menu takes its caption, a report category at the top level
   // also its visibility.
   void Refresh();
+  // The same result as Refresh, but when the tree holds the items of the
+  // last Refresh in the same places, with the same captions, and the menus
+  // hold just what that Refresh left in them, its actions stay and take the
+  // items' visibility, enabled state and shortcut (what a view's new
+  // situation changes, a step change for one); otherwise a Refresh.
+  void Update();
 
   // The top-level menus in the order of the tree.
   QList<QMenu*> Menus() const;
@@ -82,7 +90,24 @@ class TMenuMirror {
   QAction* ActionOf(const TVrkMenuItem& item) const;
 
  private:
+  // An item as the last Refresh showed it: a report entry, category or
+  // separator with its own action, or a form's item with the form's.
+  struct TShownItem {
+    const TVrkMenuItem* Item = nullptr;
+    QPointer<QAction> Action;
+    std::string Caption;
+    std::string Name;
+    std::int32_t ImageIndex = 0;
+    TShortCut Shortcut = 0;
+    const TReportInformation* Report = nullptr;
+    bool Own = false;
+    bool Submenu = false;
+  };
+
   void Fill(QMenu& menu, TVrkMenuItem& parent);
+  // Whether the tree and the menus are as the last Refresh left them (see
+  // Update); "next" walks FShown.
+  bool ShowsTree(QMenu& menu, const TVrkMenuItem& parent, std::size_t& next) const;
 
   TMainMenu& FTree;
   QWidget* FMenuParent;
@@ -93,6 +118,11 @@ class TMenuMirror {
   std::map<const QMenu*, std::vector<QPointer<QAction>>> FInserted;
   // What the last Refresh made: freed at the next.
   std::vector<QPointer<QObject>> FMade;
+  // The tree's items in the order the last Refresh went through them, its
+  // top-level items, and the actions of each menu it filled as it left them.
+  std::vector<TShownItem> FShown;
+  std::vector<const TVrkMenuItem*> FShownTops;
+  std::map<const QMenu*, QList<QAction*>> FFilledMenus;
 };
 
 }  // namespace vrk::reports::gui

@@ -340,7 +340,9 @@ void TFrmVisualization::AdjustMenuToCurrentView() {
     hide(FMainMenu);
   }
   if (!FMirror) return;
-  FMirror->Refresh();
+  // The entries' actions stay while the entries do: a step change or
+  // another report only shows and hides some of them.
+  FMirror->Update();
   ResetFormMenus();
   AdjustFormMenus();
   UpdateFlagMenuItems();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "reports/gui/menu_adapter.h"
@@ -124,6 +125,114 @@ TEST(MenuAdapter, AMirrorKeepsTheFormsActionsAndRebuildsTheReportEntries) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(entry.isNull());
   EXPECT_NE(mirror.ActionOf(*FindMenuItemOfReport(menu, ReportTotalDisplacement)), nullptr);
+}
+
+// What a user sees of the menus: one line per action (text, shortcut,
+// hidden, disabled), submenus indented.
+void DumpActions(const QMenu& menu, int depth, QString& text) {
+  for (const QAction* action : menu.actions()) {
+    text += QString(depth * 2, ' ') + (action->isSeparator() ? QString("-") : action->text());
+    if (!action->shortcut().isEmpty()) text += " [" + action->shortcut().toString() + "]";
+    if (!action->isVisible()) text += " (hidden)";
+    if (!action->isEnabled()) text += " (disabled)";
+    text += "\n";
+    if (action->menu() != nullptr) DumpActions(*action->menu(), depth + 1, text);
+  }
+}
+
+QString DumpMirror(const gui::TMenuMirror& mirror) {
+  QString text;
+  for (const QMenu* menu : mirror.Menus()) {
+    text += menu->title() + (menu->menuAction()->isVisible() ? "" : " (hidden)") + "\n";
+    DumpActions(*menu, 1, text);
+  }
+  return text;
+}
+
+// A form's tree with the report entries and the form's own actions, as a
+// view holds them.
+struct TFormMenus {
+  TFormMenus() {
+    model::InitializeDataModelTexts();
+    BuildFormMenu(Tree);
+    std::function<void(TVrkMenuItem&)> bind = [&](TVrkMenuItem& item) {
+      for (int i = 0; i < item.Count(); ++i) {
+        TVrkMenuItem& child = *item.Items(i);
+        if (child.Count() == 0 && item.Parent() != nullptr) Own[&child] = OwnAction(child);
+        bind(child);
+      }
+    };
+    bind(Tree);
+    OutputReportInfoManager()->UpdateMainMenu(Tree, [](TReportInformation*, int) {});
+  }
+  QAction* OwnAction(const TVrkMenuItem& item) { return new QAction(QString::fromStdString(item.Caption()), &Owner); }
+  std::unique_ptr<gui::TMenuMirror> Mirror() {
+    return std::make_unique<gui::TMenuMirror>(Tree, &Owner, [this](const TVrkMenuItem& item) {
+      const auto it = Own.find(&item);
+      return it == Own.end() ? nullptr : it->second;
+    });
+  }
+  // The menus a new mirror shows of the tree as it is now.
+  QString FreshPicture() {
+    return DumpMirror(*[this] {
+      auto fresh = Mirror();
+      fresh->Refresh();
+      return fresh;
+    }());
+  }
+
+  TMainMenu Tree;
+  QWidget Owner;
+  std::map<const TVrkMenuItem*, QAction*> Own;
+};
+
+TEST(MenuAdapter, AnUpdateKeepsTheEntriesWhileTheTreeKeepsItsItemsAndShowsWhatARefreshShows) {
+  TFormMenus form;
+  auto mirror = form.Mirror();
+  // Results of a step with everything, then of one without any quantity
+  // (the entries hide and give up their shortcuts).
+  TMenuVisibiltyData full = ModelViewSituation();
+  TMenuVisibiltyData empty = ModelViewSituation();
+  empty.IsContourTypePresent = [](model::TContourType) { return false; };
+  empty.OutputTypes.Exclude(otTable);
+  TOutputReportInfoManager::SetMainMenuVisibilities(form.Tree, full);
+  mirror->Refresh();
+  const QString fullPicture = DumpMirror(*mirror);
+  TReportMenuItem* total = FindMenuItemOfReport(form.Tree, ReportTotalDisplacement);
+  ASSERT_NE(total, nullptr);
+  const QPointer<QAction> entry = mirror->ActionOf(*total);
+  ASSERT_FALSE(entry.isNull());
+
+  for (const TMenuVisibiltyData* situation : {&empty, &full, &empty}) {
+    TOutputReportInfoManager::SetMainMenuVisibilities(form.Tree, *situation);
+    mirror->Update();
+    EXPECT_EQ(mirror->ActionOf(*total), entry.data());
+    EXPECT_EQ(DumpMirror(*mirror), form.FreshPicture());
+  }
+  EXPECT_NE(DumpMirror(*mirror), fullPicture);
+  EXPECT_FALSE(entry->isVisible());
+  EXPECT_TRUE(entry->shortcut().isEmpty());
+
+  // Another's action in a menu: the entries are made anew around it.
+  QMenu* deformations = mirror->Menus()[1];
+  auto* foreign = new QAction("Foreign", &form.Owner);
+  deformations->insertAction(deformations->actions().front(), foreign);
+  TOutputReportInfoManager::SetMainMenuVisibilities(form.Tree, full);
+  mirror->Update();
+  EXPECT_NE(mirror->ActionOf(*total), entry.data());
+  EXPECT_TRUE(deformations->actions().contains(foreign));
+  deformations->removeAction(foreign);
+  EXPECT_EQ(DumpMirror(*mirror), fullPicture);
+
+  // A new item of the form's own: the entries are made anew as well.
+  mirror->Update();
+  const QPointer<QAction> kept = mirror->ActionOf(*total);
+  TVrkMenuItem* added = AddFormItem(*form.Tree.Items(0), "&Added");
+  form.Own[added] = form.OwnAction(*added);
+  mirror->Update();
+  EXPECT_NE(mirror->ActionOf(*total), kept.data());
+  EXPECT_EQ(DumpMirror(*mirror), form.FreshPicture());
+  EXPECT_TRUE(mirror->Menus()[0]->actions().contains(form.Own[added]));
 }
 
 TEST(MenuAdapter, MenuCaptionsResolveTheMarkUp) {
