@@ -15,9 +15,23 @@ bool KeepFreedMemoryForReuse() {
   // above it are still mapped on their own and returned when freed.
   constexpr int kLargestHeapRequest = 32 * 1024 * 1024;
   constexpr int kFreeHeapKept = 512 * 1024 * 1024;
+  // Two heaps for all threads instead of one for each thread that
+  // allocates: what a worker frees stays usable by the others, instead of
+  // lying free in a heap of its own while the others grow theirs. The
+  // threads' caches of small blocks keep them from waiting on each other.
+  constexpr int kHeaps = 2;
   const bool threshold = mallopt(M_MMAP_THRESHOLD, kLargestHeapRequest) == 1;
   const bool trim = mallopt(M_TRIM_THRESHOLD, kFreeHeapKept) == 1;
-  return threshold && trim;
+  const bool heaps = mallopt(M_ARENA_MAX, kHeaps) == 1;
+  return threshold && trim && heaps;
+#else
+  return false;
+#endif
+}
+
+bool ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  return malloc_trim(0) == 1;
 #else
   return false;
 #endif
