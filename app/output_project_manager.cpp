@@ -19,6 +19,7 @@
 #include "commands/values_list.h"
 #include "curves/data/curve_point_files.h"
 #include "files/project/project_dir.h"
+#include "files/value_storage.h"
 #include "materials/pages/default_colors.h"
 #include "model/entities/entity_adapters.h"
 #include "model/entities/entity_model.h"
@@ -361,6 +362,9 @@ bool TOutputProjectManager::InitializeProject(int stepOrPhase) {
                                                  [&] { loaded = LoadProjectData(stepOrPhase); });
   }
   if (loaded) AttachCenterLinesManager();
+  // The value storage pooled by the opening is marked: what the next step
+  // change does not take again (the mesh file's, read once) is freed then.
+  files::ReleaseUnusedValueStorage();
   return loaded;
 }
 
@@ -918,6 +922,7 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
       if (!reload(step, phase)) return refuse(false, {});
       FHoldsNoStep = false;
       RebuildEntityProxies();
+      files::ReleaseUnusedValueStorage();
       return ceNone;
     }
     FOnBeforeStepChange.Notify()(Model(), step, phase);
@@ -941,6 +946,9 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
       outOfMemory = true;
       return refuse(true, {});
     }
+    // Pooled value storage this change did not take again (the mesh file's,
+    // read once at opening) goes back to the heap for other data.
+    files::ReleaseUnusedValueStorage();
   } catch (const std::bad_alloc&) {
     outOfMemory = true;
     return refuse(!FLockUpdateOnChangeStep, {});

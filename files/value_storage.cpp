@@ -16,9 +16,16 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kPoolLimit = std::size_t{1} << 30;
 
+struct TPoolEntry {
+  std::byte* Data = nullptr;
+  std::size_t Reserved = 0;
+  // In the pool at the last ReleaseUnusedValueStorage.
+  bool Passed = false;
+};
+
 struct TPool {
   std::mutex Mutex;
-  std::deque<std::pair<std::byte*, std::size_t>> Entries;  // oldest first
+  std::deque<TPoolEntry> Entries;  // oldest first
   std::size_t Total = 0;
 };
 
@@ -35,12 +42,12 @@ std::byte* TakeFromPool(std::size_t reserved, std::size_t& taken) {
   std::lock_guard lock(pool->Mutex);
   auto best = pool->Entries.end();
   for (auto it = pool->Entries.begin(); it != pool->Entries.end(); ++it)
-    if (it->second >= reserved && it->second <= reserved + reserved / 4 &&
-        (best == pool->Entries.end() || it->second < best->second))
+    if (it->Reserved >= reserved && it->Reserved <= reserved + reserved / 4 &&
+        (best == pool->Entries.end() || it->Reserved < best->Reserved))
       best = it;
   if (best == pool->Entries.end()) return nullptr;
-  std::byte* data = best->first;
-  taken = best->second;
+  std::byte* data = best->Data;
+  taken = best->Reserved;
   pool->Total -= taken;
   pool->Entries.erase(best);
   return data;
@@ -51,11 +58,11 @@ bool GiveToPool(std::byte* data, std::size_t reserved) {
   if (pool == nullptr || reserved > kPoolLimit) return false;
   ::madvise(data, reserved, MADV_FREE);
   std::lock_guard lock(pool->Mutex);
-  pool->Entries.emplace_back(data, reserved);
+  pool->Entries.push_back({data, reserved, false});
   pool->Total += reserved;
   while (pool->Total > kPoolLimit) {
-    std::free(pool->Entries.front().first);
-    pool->Total -= pool->Entries.front().second;
+    std::free(pool->Entries.front().Data);
+    pool->Total -= pool->Entries.front().Reserved;
     pool->Entries.pop_front();
   }
   return true;
@@ -121,8 +128,27 @@ void StartValueStoragePool() {
 void EndValueStoragePool() {
   TPool* pool = gPool.exchange(nullptr);
   if (pool == nullptr) return;
-  for (auto& entry : pool->Entries) std::free(entry.first);
+  for (const TPoolEntry& entry : pool->Entries) std::free(entry.Data);
   delete pool;
+}
+
+std::size_t ReleaseUnusedValueStorage() {
+  TPool* pool = gPool.load();
+  if (pool == nullptr) return 0;
+  std::size_t released = 0;
+  std::lock_guard lock(pool->Mutex);
+  for (auto it = pool->Entries.begin(); it != pool->Entries.end();) {
+    if (it->Passed) {
+      std::free(it->Data);
+      released += it->Reserved;
+      it = pool->Entries.erase(it);
+    } else {
+      it->Passed = true;
+      ++it;
+    }
+  }
+  pool->Total -= released;
+  return released;
 }
 
 }  // namespace vrk::files

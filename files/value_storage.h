@@ -43,4 +43,12 @@ class TValueStorage {
 void StartValueStoragePool();
 void EndValueStoragePool();
 
+// Frees the pooled storage that was already in the pool at the previous
+// call and has not been taken since: storage of a size no later read asks
+// for (a mesh file's blocks, read once at opening) does not stay held for
+// good, while a step's storage, given back and taken again at every step
+// change, stays. Called when a step's data have been read. Answers the
+// bytes freed.
+std::size_t ReleaseUnusedValueStorage();
+
 }  // namespace vrk::files

@@ -134,5 +134,33 @@ TEST(LargeValues, FreedLargeStorageIsHandedToTheNextSimilarRequest) {
   EXPECT_EQ(none.get(), nullptr);
 }
 
+TEST(LargeValues, PooledStorageNotTakenBetweenTwoReleasesIsFreedAndTakenStorageStays) {
+  // What earlier tests left in the pool goes first.
+  ReleaseUnusedValueStorage();
+  ReleaseUnusedValueStorage();
+  std::byte* step = nullptr;
+  {
+    TValueStorage stepValues(6 << 20);
+    TValueStorage meshValues(10 << 20);
+    step = stepValues.get();
+  }
+  // Both were freed since the last call: marked, none freed.
+  EXPECT_EQ(ReleaseUnusedValueStorage(), 0u);
+  {
+    // The next step takes its storage again and gives it back.
+    TValueStorage nextStep(6 << 20);
+    EXPECT_EQ(nextStep.get(), step);
+  }
+  // The mesh's storage sat through a whole interval untaken: freed, and only it.
+  EXPECT_EQ(ReleaseUnusedValueStorage(), std::size_t{10} << 20);
+  {
+    TValueStorage again(6 << 20);
+    EXPECT_EQ(again.get(), step);
+  }
+  EXPECT_EQ(ReleaseUnusedValueStorage(), 0u);
+  EXPECT_EQ(ReleaseUnusedValueStorage(), std::size_t{6} << 20);
+  EXPECT_EQ(ReleaseUnusedValueStorage(), 0u);
+}
+
 }  // namespace
 }  // namespace vrk::files
