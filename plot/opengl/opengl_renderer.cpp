@@ -9,7 +9,6 @@
 #include "plot/plot_errors.h"
 #include "plot/plot_rec_geometry.h"
 #include "plot/plot_rec_symbols.h"
-#include "runtime/heap_reuse.h"
 #include "runtime/logging.h"
 
 namespace vrk::plot::opengl {
@@ -378,10 +377,6 @@ void TOpenGLRenderer::DoRender() {
   glFinish();
   FFBORenderingHelper->NormalCopytoBitmap(bitmap);
   FFBORenderingHelper->NormalCleanup();
-  // The software renderer frees a picture's frame buffers (tens of
-  // megabytes with multisampling) on the heap: they go back to the system
-  // rather than stay counted until other data fill them.
-  runtime::ReturnFreedMemory();
   if (progress) FProgressFuncs->EndProgress();
   CheckGLError("DoRender");
 }
