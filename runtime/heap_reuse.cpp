@@ -29,12 +29,4 @@ bool KeepFreedMemoryForReuse() {
 #endif
 }
 
-bool ReturnFreedMemory() {
-#if defined(__GLIBC__)
-  return malloc_trim(0) == 1;
-#else
-  return false;
-#endif
-}
-
 }  // namespace vrk::runtime

@@ -17,13 +17,4 @@ namespace vrk::runtime {
 
 bool KeepFreedMemoryForReuse();
 
-// Gives the pages of freed heap back to the system, in every arena of the
-// C library (what the setting above keeps, and the gaps freed between live
-// blocks), so that memory a finished piece of work freed does not stay
-// counted as the program's. Called where a large piece of work ends and
-// the next cannot be foreseen: after a step change, after an opened
-// project, after a picture drawn off screen. Without the GNU C library it
-// does nothing. Answers whether memory went back.
-bool ReturnFreedMemory();
-
 }  // namespace vrk::runtime

@@ -6,15 +6,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
-#include <unistd.h>
 #endif
 
 namespace vrk::runtime {
@@ -70,43 +67,9 @@ TEST(HeapReuse, ThreadsShareTwoHeaps) {
   EXPECT_LE(HeapCount(), std::max(before, 2));
 }
 
-std::size_t ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// 48 MiB of freed heap, kept by the setting above, leave the resident
-// memory when they are returned; a block still in use after them keeps
-// its contents.
-TEST(HeapReuse, ReturnedFreedHeapLeavesTheResidentMemory) {
-  ASSERT_TRUE(KeepFreedMemoryForReuse());
-  constexpr std::size_t kBlock = 1u << 20;
-  std::vector<char*> blocks;
-  for (int i = 0; i < 48; ++i) {
-    auto* block = static_cast<char*>(std::malloc(kBlock));
-    ASSERT_NE(block, nullptr);
-    std::memset(block, i + 1, kBlock);
-    blocks.push_back(block);
-  }
-  auto* kept = static_cast<char*>(std::malloc(4096));
-  ASSERT_NE(kept, nullptr);
-  std::memset(kept, 7, 4096);
-  for (char* block : blocks) std::free(block);
-  const std::size_t freedButResident = ResidentBytes();
-  EXPECT_TRUE(ReturnFreedMemory());
-  const std::size_t returned = ResidentBytes();
-  EXPECT_LT(returned + (40u << 20), freedButResident);
-  for (int i = 0; i < 4096; ++i) ASSERT_EQ(kept[i], 7);
-  std::free(kept);
-}
 #else
 // The sanitizers bring their own allocator; the setting only has to answer.
-TEST(HeapReuse, AnswersWithoutTheLibraryAllocator) {
-  KeepFreedMemoryForReuse();
-  ReturnFreedMemory();
-}
+TEST(HeapReuse, AnswersWithoutTheLibraryAllocator) { KeepFreedMemoryForReuse(); }
 #endif
 
 }  // namespace
