@@ -199,7 +199,7 @@ void TNodeSmoothInformation::Clear() {
 
 TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
     const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,
-    std::span<const TSmoothStructureInfo> structures, std::uint64_t meshVersion) {
+    std::span<const TSmoothStructureInfo> structures, std::uint64_t meshVersion, bool readElements) {
   TBuildInputs inputs;
   inputs.MeshVersion = meshVersion;
   inputs.List = &soilElemList;
@@ -220,7 +220,7 @@ TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
   }
   // What the elements of a known mesh are now, as Flatten reads it (Det by
   // its bits), on all cores.
-  if (meshVersion == 0) return inputs;
+  if (meshVersion == 0 || !readElements) return inputs;
   const int count = soilElemList.Count();
   inputs.Material.resize(static_cast<std::size_t>(count));
   inputs.Det.resize(static_cast<std::size_t>(count));
@@ -244,13 +244,32 @@ TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
   return inputs;
 }
 
+void TNodeSmoothInformation::TakeElementInputs(const TSmoothElementTable& flat, TBuildInputs& inputs) {
+  const int count = flat.Count();
+  inputs.Material.resize(static_cast<std::size_t>(count));
+  inputs.Det.resize(static_cast<std::size_t>(count));
+  inputs.TakesPartAndDry.resize(static_cast<std::size_t>(count));
+  buffer_detail::ForClaimedRanges("Smoothing information", count, [&](int first, int last) {
+    for (int pos = first; pos <= last; ++pos) {
+      const auto p = static_cast<std::size_t>(pos);
+      inputs.Material[p] = flat.Material[p];
+      inputs.Det[p] = std::bit_cast<std::uint64_t>(flat.Det[p]);
+      inputs.TakesPartAndDry[p] =
+          static_cast<std::uint8_t>((flat.TakesPart[p] != 0 ? 1 : 0) | (flat.Dry[p] != 0 ? 2 : 0));
+    }
+  });
+}
+
 void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
                                    int nrMaterials, std::span<const TSmoothStructureInfo> structures,
                                    std::uint64_t meshVersion) {
   if (Built()) return;
   ReleaseSmoothGathers();
-  TBuildInputs inputs = ReadBuildInputs(nodeList, soilElemList, nrMaterials, structures, meshVersion);
-  if (meshVersion != 0 && FSetAside != nullptr && inputs == FInputs) {
+  // The elements are read for the inputs only to compare them with what a
+  // set-aside build was made from; else the flattened table gives them.
+  const bool compare = meshVersion != 0 && FSetAside != nullptr;
+  TBuildInputs inputs = ReadBuildInputs(nodeList, soilElemList, nrMaterials, structures, meshVersion, compare);
+  if (compare && inputs == FInputs) {
     FBuilt = std::move(FSetAside->Built);
     FPending = std::move(FSetAside->Pending);
     FPendingOpen.store(FSetAside->PendingOpen && FPending != nullptr, std::memory_order_release);
@@ -268,6 +287,7 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   const int nodeCount = nodeList.Count();
   auto table = std::make_shared<TFlatElements>(Flatten(soilElemList, true));
   const TFlatElements& flat = *table;
+  if (meshVersion != 0 && !compare) TakeElementInputs(flat, inputs);
   const int count = flat.Count();
   if (count >= (1 << (31 - TSmoothGather::kLocalBits))) throw runtime::EMathError("too many elements to smooth");
   if (flat.NodesPerElement > (1 << TSmoothGather::kLocalBits))

@@ -267,7 +267,9 @@ class TNodeSmoothInformation {
   };
   static TBuildInputs ReadBuildInputs(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
                                       int nrMaterials, std::span<const TSmoothStructureInfo> structures,
-                                      std::uint64_t meshVersion);
+                                      std::uint64_t meshVersion, bool readElements);
+  // The element part of the inputs, from the table Build flattened.
+  static void TakeElementInputs(const TSmoothElementTable& flat, TBuildInputs& inputs);
   // What the last Build for a known mesh made, set aside by Clear.
   struct TSetAside {
     TBuilt Built;

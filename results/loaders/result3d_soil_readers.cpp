@@ -214,6 +214,9 @@ void TResult3DLoader::ReadSoilStresses() {
   }
   TBufStressData& buffer = ResultData().StressData();
   const model::TSoilElemList& elements = DataModel().SoilElementList();
+  // The stress points are found by element position, not asked of each
+  // element by ID.
+  const model::TSoilStressPointTable& table = DataModel().SoilStressPointTable();
   auto takesPart = [&elements](int e) {
     const model::TSoilElem* element = elements.Items(e);
     return element != nullptr && !element->IsFiltered();
@@ -223,9 +226,8 @@ void TResult3DLoader::ReadSoilStresses() {
   const std::int64_t capacity = buffer.StressPointCapacity();
   const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
     if (!takesPart(e)) return {};
-    const model::TSoilElem* element = elements.Items(e);
     for (int k = 0; k < nInt; ++k) {
-      const model::TStressPoint* point = element->GetStressPoint(k);
+      const model::TStressPoint* point = table.Point(e, k);
       if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
       if (!TDblBlockView::ValidStressPointID(point->ID(), capacity))
         return {e, k, TStressPointStop::Reason::rsOutOfCapacity, point->ID()};
@@ -271,14 +273,12 @@ void TResult3DLoader::ReadSoilStresses() {
       },
       [&](const TPiece& piece, int e) -> TStressPointStop {
         if (!takesPart(e)) return {};
-        const model::TSoilElem* element = elements.Items(e);
         for (int k = 0; k < nInt; ++k) {
           const std::int64_t at = static_cast<std::int64_t>(e) * nInt + k - piece.From;
           auto value = [&](std::size_t c) {
             return components[c].HasValues() ? piece.Values[c * piece.Size + static_cast<std::size_t>(at)] : 0.0;
           };
-          buffer.SetStress(element->GetStressPoint(k)->ID(), value(0), value(1), value(2), value(3), value(4),
-                           value(5));
+          buffer.SetStress(table.Point(e, k)->ID(), value(0), value(1), value(2), value(3), value(4), value(5));
         }
         return {};
       });
