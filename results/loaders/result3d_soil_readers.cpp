@@ -222,15 +222,24 @@ void TResult3DLoader::ReadSoilStresses() {
     return element != nullptr && !element->IsFiltered();
   };
   // Every stress point of the unfiltered elements is checked before
-  // anything is stored.
+  // anything is stored; the check keeps each position's stress-point ID (0
+  // for an element that takes no part), so that the store visits neither
+  // the elements nor their stress points again.
   const std::int64_t capacity = buffer.StressPointCapacity();
+  std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>> ids(
+      static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(nInt));
   const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
-    if (!takesPart(e)) return {};
+    std::int32_t* at = ids.data() + static_cast<std::size_t>(e) * static_cast<std::size_t>(nInt);
+    if (!takesPart(e)) {
+      std::fill_n(at, nInt, 0);
+      return {};
+    }
     for (int k = 0; k < nInt; ++k) {
       const model::TStressPoint* point = table.Point(e, k);
       if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
       if (!TDblBlockView::ValidStressPointID(point->ID(), capacity))
         return {e, k, TStressPointStop::Reason::rsOutOfCapacity, point->ID()};
+      at[k] = point->ID();
     }
     return {};
   });
@@ -272,13 +281,14 @@ void TResult3DLoader::ReadSoilStresses() {
             components[c].Read(piece.From, piece.Size, piece.Values.data() + c * piece.Size);
       },
       [&](const TPiece& piece, int e) -> TStressPointStop {
-        if (!takesPart(e)) return {};
         for (int k = 0; k < nInt; ++k) {
+          const std::int32_t id = ids[static_cast<std::size_t>(e) * static_cast<std::size_t>(nInt) + k];
+          if (id == 0) return {};
           const std::int64_t at = static_cast<std::int64_t>(e) * nInt + k - piece.From;
           auto value = [&](std::size_t c) {
             return components[c].HasValues() ? piece.Values[c * piece.Size + static_cast<std::size_t>(at)] : 0.0;
           };
-          buffer.SetStress(table.Point(e, k)->ID(), value(0), value(1), value(2), value(3), value(4), value(5));
+          buffer.SetStress(id, value(0), value(1), value(2), value(3), value(4), value(5));
         }
         return {};
       });
