@@ -188,12 +188,12 @@ void TStepRangeQueries::LayOutElements() {
   bool rising = true;
   std::int32_t highestBefore = -1;
   FNodeValueCount = FStressPointValueCount = 0;
-  FBlockNodeValueStarts.clear();
+  std::vector<std::size_t> blockNodeValueStarts;
   std::vector<std::size_t> blockStressPointStarts;
   blockStressPointStarts.reserve(static_cast<std::size_t>(blocks));
-  FBlockNodeValueStarts.reserve(static_cast<std::size_t>(blocks) + 1);
+  blockNodeValueStarts.reserve(static_cast<std::size_t>(blocks));
   for (const TBlockSums& sum : sums) {
-    FBlockNodeValueStarts.push_back(FNodeValueCount);
+    blockNodeValueStarts.push_back(FNodeValueCount);
     blockStressPointStarts.push_back(FStressPointValueCount);
     FNodeValueCount += sum.NodeValues;
     FStressPointValueCount += sum.StressPointValues;
@@ -202,9 +202,6 @@ void TStepRangeQueries::LayOutElements() {
     rising = rising && sum.Rising && sum.LowestID > highestBefore;
     highestBefore = sum.HighestID;
   }
-  FBlockNodeValueStarts.push_back(FNodeValueCount);
-  FNodeIdsAtValues.clear();
-  FFirstPlaces = {};
   FLayoutMeshVersion = FDataModel.MeshVersion();
   const auto slots = static_cast<std::size_t>(highestID) + 1;
   FNodeOffsets.resize(slots);
@@ -225,7 +222,7 @@ void TStepRangeQueries::LayOutElements() {
   // An ID given twice takes what its last place gives (its offsets and
   // counts), as a walk in list order would write it: then in that order.
   auto layOut = [&](int b) {
-    std::size_t nodeValues = FBlockNodeValueStarts[static_cast<std::size_t>(b)];
+    std::size_t nodeValues = blockNodeValueStarts[static_cast<std::size_t>(b)];
     std::size_t stressPointValues = blockStressPointStarts[static_cast<std::size_t>(b)];
     for (int i = b * kRangeBlock; i < std::min(count, (b + 1) * kRangeBlock); ++i) {
       const auto at = static_cast<std::size_t>(i);
@@ -259,6 +256,24 @@ void TStepRangeQueries::KeepLayoutCurrent(const TResult* filling) {
 }
 
 void TStepRangeQueries::FillElements(TResult& result) {
+  const bool atStressPoints = result.Location == TStepRangeLocation::srlStressPoint;
+  const bool smoothed = result.Location == TStepRangeLocation::srlPartiallyContinuous;
+  // A node quantity has one value per node, whichever element asks: each
+  // node is asked once (a tetrahedron mesh has about seven element nodes per
+  // node), and the element nodes take their node's value, by node ID; the
+  // queries find the nodes from the elements' own node lists. Only where an
+  // element has a node outside those values are the places filled
+  // (FillPlaces).
+  result.ByNode = false;
+  if (!atStressPoints && HasOneValuePerNode(result.ContourType)) {
+    result.Values = ReadNodeValuesOnce(result.ContourType, smoothed);
+    result.ByNode = true;
+    return;
+  }
+  FillPlaces(result, {});
+}
+
+void TStepRangeQueries::FillPlaces(TResult& result, const std::vector<double>& nodeValues) {
   model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
   KeepLayoutCurrent(&result);
@@ -267,18 +282,8 @@ void TStepRangeQueries::FillElements(TResult& result) {
   const auto dataSize = static_cast<std::size_t>(result.DataSize);
   const bool smoothed = result.Location == TStepRangeLocation::srlPartiallyContinuous;
   const model::TContourType contourType = result.ContourType;
-  // A node quantity has one value per node, whichever element asks: each
-  // node is asked once (a tetrahedron mesh has about seven element nodes per
-  // node), and the element nodes take their node's value, found through
-  // the node IDs of the places where the mesh has them.
   const bool oneValuePerNode = !atStressPoints && HasOneValuePerNode(contourType);
   result.ByNode = false;
-  std::vector<double> nodeValues = oneValuePerNode ? ReadNodeValuesOnce(contourType, smoothed) : std::vector<double>();
-  if (oneValuePerNode && NodeIdsCover(nodeValues.size())) {
-    result.Values = std::move(nodeValues);
-    result.ByNode = true;
-    return;
-  }
   result.Values.assign(atStressPoints ? FStressPointValueCount * dataSize : FNodeValueCount, kRangeNoValue);
   // The effective stresses come straight from their buffer.
   const TElementNodeStressReader stresses = atStressPoints || oneValuePerNode
@@ -325,85 +330,40 @@ void TStepRangeQueries::FillElements(TResult& result) {
   });
 }
 
-void TStepRangeQueries::LayOutNodeIds() {
-  model::TSoilElemList& elements = FDataModel.SoilElementList();
-  const int count = elements.Count();
-  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
-  const int blocks = RangeBlockCount(static_cast<std::size_t>(count));
-  // The places of the elements of a block lie together, from the block's
-  // start on: each block fills its own places, those of no element (an ID
-  // given twice) with -1, and finds their lowest and highest node ID. An
-  // element writing outside its block's places (its ID given in another
-  // block too) has the extremes found over all places afterwards.
-  const bool byBlocks = FBlockNodeValueStarts.size() == static_cast<std::size_t>(blocks) + 1 &&
-                        FBlockNodeValueStarts.back() == FNodeValueCount &&
-                        FPositionIds.size() == static_cast<std::size_t>(count);
-  FNodeIdsAtValues.clear();
-  if (byBlocks)
-    FNodeIdsAtValues.resize(FNodeValueCount);
-  else
-    FNodeIdsAtValues.assign(FNodeValueCount, -1);
+const model::TSoilElem* TStepRangeQueries::ElementOfId(std::uint32_t id) const {
+  const model::TSoilElemList& elements = FDataModel.SoilElementList();
+  // Loaded models keep each element at the position its ID names.
+  if (id >= 1 && id <= static_cast<std::uint32_t>(elements.Count()))
+    if (const model::TSoilElem* soilElem = *(elements.begin() + (id - 1));
+        soilElem != nullptr && soilElem->GlobalID().AsOneBasedIndex() == static_cast<std::int32_t>(id))
+      return soilElem;
+  const model::TSoilElem* soilElem =
+      elements.Get(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(id)));
+  if (soilElem == nullptr || id > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+    throw runtime::EIndexOutOfBounds("Element id " + std::to_string(id) + " is not in the model");
+  return soilElem;
+}
+
+bool TStepRangeQueries::FirstNodePlacesHold(std::span<const std::uint32_t> elementIds,
+                                            std::span<const std::uint32_t> nodeCounts, std::size_t nodeSlots) const {
+  const TFirstPlaces& kept = FFirstPlaces;
+  return kept.Valid && kept.MeshVersion == FDataModel.MeshVersion() &&
+         kept.ElementCount == static_cast<std::size_t>(FDataModel.SoilElementList().Count()) &&
+         kept.NodeSlots <= nodeSlots && std::ranges::equal(kept.ElementIds, elementIds) &&
+         std::ranges::equal(kept.NodeCounts, nodeCounts);
+}
+
+bool TStepRangeQueries::WalkFirstNodePlaces(const std::vector<double>& values,
+                                            std::span<const std::uint32_t> elementIds,
+                                            std::span<const std::uint32_t> nodeCounts, TStepRange& range) {
   FFirstPlaces = {};
-  constexpr std::int32_t kNoLowest = std::numeric_limits<std::int32_t>::max();
-  constexpr std::int32_t kNoHighest = std::numeric_limits<std::int32_t>::min();
-  std::vector<std::pair<std::int32_t, std::int32_t>> extremes(static_cast<std::size_t>(blocks),
-                                                              {kNoLowest, kNoHighest});
-  std::atomic<bool> outside{false};
-  runtime::ExecuteClaimedBlocks("Element node IDs", blocks, [&](int b) {
-    std::int32_t* const begin = FNodeIdsAtValues.data();
-    const std::size_t start = byBlocks ? FBlockNodeValueStarts[static_cast<std::size_t>(b)] : 0;
-    const std::size_t end = byBlocks ? FBlockNodeValueStarts[static_cast<std::size_t>(b) + 1] : FNodeValueCount;
-    if (byBlocks) std::fill(begin + start, begin + end, -1);
-    for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
-      PrefetchElementAndNodeList(items, e, count);
-      const std::int32_t id = FPositionIds[static_cast<std::size_t>(e)];
-      if (id < 0) continue;
-      const auto offset = static_cast<std::size_t>(FNodeOffsets[static_cast<std::size_t>(id)]);
-      const std::vector<model::TNode*>& nodes = items[e]->Nodes();
-      if (offset < start || offset + nodes.size() > end) outside.store(true, std::memory_order_relaxed);
-      std::int32_t* ids = begin + offset;
-      for (const model::TNode* node : nodes) *ids++ = node != nullptr ? node->ID() : -1;
-    }
-    if (!byBlocks) return;
-    const std::int32_t* from = begin + start;
-    const std::int32_t* to = begin + end;
-    if (from == to) return;
-    const auto [lowest, highest] = std::minmax_element(from, to);
-    extremes[static_cast<std::size_t>(b)] = {*lowest, *highest};
-  });
-  FLowestNodeIdAtValues = kNoLowest;
-  FHighestNodeIdAtValues = kNoHighest;
-  if (byBlocks && !outside.load()) {
-    for (const auto& [lowest, highest] : extremes) {
-      FLowestNodeIdAtValues = std::min(FLowestNodeIdAtValues, lowest);
-      FHighestNodeIdAtValues = std::max(FHighestNodeIdAtValues, highest);
-    }
-  } else if (!FNodeIdsAtValues.empty()) {
-    const auto [lowest, highest] = std::minmax_element(FNodeIdsAtValues.begin(), FNodeIdsAtValues.end());
-    FLowestNodeIdAtValues = *lowest;
-    FHighestNodeIdAtValues = *highest;
-  }
-  if (FNodeIdsAtValues.empty()) FLowestNodeIdAtValues = FHighestNodeIdAtValues = 0;
-}
-
-bool TStepRangeQueries::NodeIdsCover(std::size_t nodeSlots) {
-  if (FNodeIdsAtValues.size() != FNodeValueCount) LayOutNodeIds();
-  return FLowestNodeIdAtValues >= 0 && static_cast<std::size_t>(FHighestNodeIdAtValues) < nodeSlots;
-}
-
-const std::vector<std::pair<std::uint32_t, std::uint32_t>>* TStepRangeQueries::FirstNodePlaces(
-    const TResult& result, std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts) {
-  KeepLayoutCurrent(&result);
-  if (FNodeIdsAtValues.size() != FNodeValueCount) LayOutNodeIds();
-  if (FLowestNodeIdAtValues < 0) return nullptr;
-  TFirstPlaces& kept = FFirstPlaces;
-  if (kept.Valid && std::ranges::equal(kept.ElementIds, elementIds) && std::ranges::equal(kept.NodeCounts, nodeCounts))
-    return &kept.Places;
-  kept = {};
+  const model::TSoilElemList& elements = FDataModel.SoilElementList();
+  const int listCount = elements.Count();
+  model::TSoilElem* const* items = listCount > 0 ? &*elements.begin() : nullptr;
   // A place is numbered by its element's position in the list given (high
   // half) and its own in the element (low half); each node keeps the
   // lowest number of its places, on all cores.
-  const std::size_t slots = static_cast<std::size_t>(FHighestNodeIdAtValues) + 1;
+  const std::size_t slots = values.size();
   constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
   // Filled on all cores, each touching the new pages of its own part.
   const std::unique_ptr<std::uint64_t[]> firstPlaces = std::make_unique_for_overwrite<std::uint64_t[]>(slots);
@@ -414,65 +374,99 @@ const std::vector<std::pair<std::uint32_t, std::uint32_t>>* TStepRangeQueries::F
     std::fill(firstPlaces.get() + from, firstPlaces.get() + std::min(slots, from + kSlotsPerBlock), kNone);
   });
   const auto first = [&](std::size_t node) { return std::atomic_ref<std::uint64_t>(firstPlaces[node]); };
-  auto forPlaces = [&](std::size_t i, const auto& visit) {
-    const std::uint32_t id = elementIds[i];
-    if (id >= FNodeOffsets.size() || FNodeOffsets[id] < 0)
-      throw runtime::EIndexOutOfBounds("Element id " + std::to_string(id) + " is not in the model");
-    const std::int32_t* nodeIds = FNodeIdsAtValues.data() + FNodeOffsets[id];
-    const std::uint32_t count = std::min(nodeCounts[i], FNodeCounts[id]);
-    for (std::uint32_t k = 0; k < count; ++k)
-      visit(static_cast<std::size_t>(nodeIds[k]), (std::uint64_t{i} << 32) | k, id);
-  };
   const int blocks = RangeBlockCount(elementIds.size());
-  auto blockItems = [&](int b) {
-    const auto from = static_cast<std::size_t>(b) * kRangeBlock;
-    return std::pair(from, std::min(elementIds.size(), from + kRangeBlock));
-  };
   // A place that lowers its node's number is a candidate: the node's first
   // place is among them, as nothing ever wrote a number below it. A block
   // lists its candidates in the order of its places, so that the second
   // pass, which keeps those still holding their node's number, reads far
-  // fewer than all places.
+  // fewer than all places. The same walk finds the extremes over the
+  // places (block by block, joined in order): the first place of equal
+  // extremes is the first place of its node.
   struct TCandidate {
     std::uint64_t Place;
     std::uint32_t Node;
     std::uint32_t Element;
   };
   std::vector<std::vector<TCandidate>> candidates(static_cast<std::size_t>(blocks));
+  std::vector<TStepRange> found(static_cast<std::size_t>(blocks));
+  std::atomic<bool> uncovered{false};
+  // The element a walk over the IDs given meets that many places ahead,
+  // where the list keeps it at the position its ID names.
+  auto ahead = [&](std::size_t i) -> model::TSoilElem* {
+    if (i >= elementIds.size()) return nullptr;
+    const std::uint32_t id = elementIds[i];
+    return id >= 1 && id <= static_cast<std::uint32_t>(listCount) ? items[id - 1] : nullptr;
+  };
   runtime::ExecuteClaimedBlocks("First node places", blocks, [&](int b) {
-    const auto [from, to] = blockItems(b);
+    const auto from = static_cast<std::size_t>(b) * kRangeBlock;
+    const std::size_t to = std::min(elementIds.size(), from + kRangeBlock);
     std::vector<TCandidate>& listed = candidates[static_cast<std::size_t>(b)];
     listed.reserve((to - from) * 4);
-    for (std::size_t i = from; i < to; ++i)
-      forPlaces(i, [&](std::size_t node, std::uint64_t place, std::uint32_t id) {
-        const std::atomic_ref<std::uint64_t> lowest = first(node);
+    TRangeSearch search;
+    for (std::size_t i = from; i < to; ++i) {
+      if (const model::TSoilElem* later = ahead(i + kRangePrefetch)) __builtin_prefetch(later);
+      if (const model::TSoilElem* later = ahead(i + kRangePrefetch / 2)) __builtin_prefetch(later->Nodes().data());
+      // The node objects are what the walk waits for most: ten or so an
+      // element, each somewhere else.
+      if (const model::TSoilElem* later = ahead(i + kRangePrefetch / 4))
+        for (const model::TNode* node : later->Nodes()) __builtin_prefetch(node);
+      const std::uint32_t id = elementIds[i];
+      const model::TSoilElem* soilElem = ElementOfId(id);
+      const auto& nodes = soilElem->Nodes();
+      const std::uint32_t count = std::min(nodeCounts[i], static_cast<std::uint32_t>(nodes.size()));
+      for (std::uint32_t k = 0; k < count; ++k) {
+        const model::TNode* node = nodes[k];
+        const std::int32_t nodeID = node != nullptr ? node->ID() : -1;
+        if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= slots) {
+          uncovered.store(true, std::memory_order_relaxed);
+          return;
+        }
+        const auto slot = static_cast<std::size_t>(nodeID);
+        search.Take(values[slot], slot, id);
+        const std::uint64_t place = (std::uint64_t{i} << 32) | k;
+        const std::atomic_ref<std::uint64_t> lowest = first(slot);
         std::uint64_t seen = lowest.load(std::memory_order_relaxed);
         while (place < seen) {
           if (lowest.compare_exchange_weak(seen, place, std::memory_order_relaxed)) {
-            listed.push_back({place, static_cast<std::uint32_t>(node), id});
+            listed.push_back({place, static_cast<std::uint32_t>(nodeID), id});
             break;
           }
         }
-      });
+      }
+    }
+    found[static_cast<std::size_t>(b)] = search.Range();
   });
-  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found(static_cast<std::size_t>(blocks));
+  if (uncovered.load()) return false;
+  TRangeSearch joined;
+  for (const TStepRange& part : found) joined.Join(part);
+  range = joined.Range();
+  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> kept(static_cast<std::size_t>(blocks));
+  std::vector<std::uint32_t> highest(static_cast<std::size_t>(blocks), 0);
   runtime::ExecuteClaimedBlocks("First node places", blocks, [&](int b) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>>& places = found[static_cast<std::size_t>(b)];
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& places = kept[static_cast<std::size_t>(b)];
     std::vector<TCandidate>& listed = candidates[static_cast<std::size_t>(b)];
     places.reserve(listed.size());
+    std::uint32_t blockHighest = 0;
     for (const TCandidate& candidate : listed)
-      if (first(candidate.Node).load(std::memory_order_relaxed) == candidate.Place)
+      if (first(candidate.Node).load(std::memory_order_relaxed) == candidate.Place) {
         places.emplace_back(candidate.Node, candidate.Element);
+        blockHighest = std::max(blockHighest, candidate.Node);
+      }
+    highest[static_cast<std::size_t>(b)] = blockHighest;
     listed = {};
   });
+  TFirstPlaces& memo = FFirstPlaces;
   std::size_t total = 0;
-  for (const auto& places : found) total += places.size();
-  kept.Places.reserve(total);
-  for (const auto& places : found) kept.Places.insert(kept.Places.end(), places.begin(), places.end());
-  kept.ElementIds.assign(elementIds.begin(), elementIds.end());
-  kept.NodeCounts.assign(nodeCounts.begin(), nodeCounts.end());
-  kept.Valid = true;
-  return &kept.Places;
+  for (const auto& places : kept) total += places.size();
+  memo.Places.reserve(total);
+  for (const auto& places : kept) memo.Places.insert(memo.Places.end(), places.begin(), places.end());
+  memo.NodeSlots = memo.Places.empty() ? 0 : std::size_t{*std::ranges::max_element(highest)} + 1;
+  memo.ElementIds.assign(elementIds.begin(), elementIds.end());
+  memo.NodeCounts.assign(nodeCounts.begin(), nodeCounts.end());
+  memo.MeshVersion = FDataModel.MeshVersion();
+  memo.ElementCount = static_cast<std::size_t>(listCount);
+  memo.Valid = true;
+  return true;
 }
 
 std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType contourType, bool smoothed) {
@@ -521,8 +515,8 @@ std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType co
   runtime::ExecuteClaimedBlocks("Node values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
     for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
       PrefetchElementAndNodeList(items, e, count);
-      if (FPositionIds[static_cast<std::size_t>(e)] < 0) continue;
       model::TSoilElem* soilElem = items[e];
+      if (soilElem == nullptr || soilElem->GlobalID().AsOneBasedIndex() < 0) continue;
       for (model::TNode* node : soilElem->Nodes()) {
         const std::int32_t id = node->ID();
         if (id < 0 || id > highestID) continue;
@@ -559,7 +553,7 @@ TStepRange TStepRangeQueries::GetNodesMinMax(std::uint32_t resultIndex, std::spa
 TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
                                                     std::span<const std::uint32_t> elementIds,
                                                     std::span<const std::uint32_t> nodeCounts) {
-  const TResult& result = Result(resultIndex, true);
+  TResult& result = Result(resultIndex, true);
   if (result.Location == TStepRangeLocation::srlStressPoint)
     throw runtime::EIndexOutOfBounds("Result index " + std::to_string(resultIndex) + " does not lie at nodes");
   if (nodeCounts.size() != elementIds.size())
@@ -568,13 +562,20 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
   // A quantity held per node: each node of the elements once, at the
   // element where the walk over their places first meets it.
   if (result.ByNode || result.Location == TStepRangeLocation::srlFullyContinuous) {
-    const auto* places = FirstNodePlaces(result, elementIds, nodeCounts);
-    if (places != nullptr && static_cast<std::size_t>(FHighestNodeIdAtValues) < result.Values.size())
-      return BlockwiseRange(kRangeBlock, "Element node range", places->size(),
-                            [&](TRangeSearch& search, std::size_t i) {
-                              const auto [node, element] = (*places)[i];
-                              search.Take(result.Values[node], node, element);
-                            });
+    if (FirstNodePlacesHold(elementIds, nodeCounts, result.Values.size())) {
+      const std::vector<std::pair<std::uint32_t, std::uint32_t>>& places = FFirstPlaces.Places;
+      return BlockwiseRange(kRangeBlock, "Element node range", places.size(), [&](TRangeSearch& search, std::size_t i) {
+        const auto [node, element] = places[i];
+        search.Take(result.Values[node], node, element);
+      });
+    }
+    TStepRange range;
+    if (WalkFirstNodePlaces(result.Values, elementIds, nodeCounts, range)) return range;
+    // An element with a node outside the values: each place gets its own.
+    if (result.ByNode) {
+      const std::vector<double> nodeValues = std::move(result.Values);
+      FillPlaces(result, nodeValues);
+    }
   }
   if (result.Location != TStepRangeLocation::srlFullyContinuous) {
     // The values of an element lie together from its offset on: the walk
@@ -585,12 +586,6 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
           const std::uint32_t id = elementIds[i];
           const std::size_t offset = ElementOffset(result, id);
           const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
-          if (result.ByNode) {
-            const std::int32_t* nodeIds = FNodeIdsAtValues.data() + offset;
-            for (std::size_t k = 0; k < count; ++k)
-              search.Take(result.Values[static_cast<std::size_t>(nodeIds[k])], offset + k, id);
-            return;
-          }
           for (std::size_t k = 0; k < count; ++k) search.Take(result.Values[offset + k], offset + k, id);
         });
     if (range.Found) {

@@ -39,6 +39,10 @@
 #include "model/definitions/contour_type.h"
 #include "results/datamodel/range_search.h"
 
+namespace vrk::model {
+class TSoilElem;
+}
+
 namespace vrk::results {
 
 class TDataModel;
@@ -88,7 +92,7 @@ class TStepRangeQueries {
     // Nodes: by node ID. Element nodes and stress points: the element's
     // values from its offset on, DataSize values a stress point; but by
     // node ID for element nodes of a quantity with one value per node
-    // (ByNode), each place reading its node's value.
+    // (ByNode), each place taking its node's value.
     std::vector<double> Values;
     bool ByNode = false;
   };
@@ -99,28 +103,35 @@ class TStepRangeQueries {
   // Where each element's values lie, from the element list.
   void LayOutElements();
   void FillElements(TResult& result);
+  // The element-wise values at every place of the layout; a node's value
+  // from "nodeValues" (by node ID) where it has one there.
+  void FillPlaces(TResult& result, const std::vector<double>& nodeValues);
   // The values of a node quantity by node ID, each read once: from its
   // buffer by node where the model reads it so (TNodeDisplacementReader),
   // else through the first element of the walk over the element list that
   // has the node.
   std::vector<double> ReadNodeValuesOnce(model::TContourType contourType, bool smoothed);
-  // The node ID at each place of an element-node result.
-  void LayOutNodeIds();
-  // Whether every place of an element-node result has a node with an ID
-  // below "nodeSlots" (laying out the IDs first).
-  bool NodeIdsCover(std::size_t nodeSlots);
   // Lays the elements out again where the layout belongs to another mesh
   // or element list; the element-wise results kept but "filling" go.
   void KeepLayoutCurrent(const TResult* filling);
   // Each node of the given elements once, with the element of the place
   // where a walk over the elements' places first meets it, in the order
-  // of those first places; null where a place has no node. A quantity held
-  // per node has the same value at all places of a node, so a walk over
-  // these finds the extremes where the walk over the places would (ties
-  // included). Kept for the last elements asked and the layout.
-  // "result" is the query's own: a new layout keeps it.
-  const std::vector<std::pair<std::uint32_t, std::uint32_t>>* FirstNodePlaces(
-      const TResult& result, std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts);
+  // of those first places (FFirstPlaces). A quantity held per node has the
+  // same value at all places of a node, so a walk over these finds the
+  // extremes where the walk over the places would (ties included).
+  // WalkFirstNodePlaces finds them for the elements and counts given in
+  // one walk over the elements' own node lists, the extremes of "values"
+  // (by node ID) over the places with them; false where a place has no
+  // node or one outside "values" (nothing kept then).
+  bool WalkFirstNodePlaces(const std::vector<double>& values, std::span<const std::uint32_t> elementIds,
+                           std::span<const std::uint32_t> nodeCounts, TStepRange& range);
+  // Whether the kept first places are those of these elements and counts
+  // in the current mesh, their nodes all below "nodeSlots".
+  bool FirstNodePlacesHold(std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts,
+                           std::size_t nodeSlots) const;
+  // The element of that one-based ID; raises runtime::EIndexOutOfBounds
+  // where there is none.
+  const model::TSoilElem* ElementOfId(std::uint32_t id) const;
   // The offset of the element's first value in an element-wise result.
   std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
   // The ID of the node whose value lies at that place of an element-node
@@ -163,19 +174,16 @@ class TStepRangeQueries {
   TUnfilledVector<std::int32_t> FPositionIds;
   std::size_t FNodeValueCount = 0;
   std::size_t FStressPointValueCount = 0;
-  // The node ID at each place of an element-node result (-1: none), laid
-  // out with the first result of a quantity with one value per node.
-  TUnfilledVector<std::int32_t> FNodeIdsAtValues;
-  // The first place of an element-node result of each block of list
-  // positions of the parallel passes, and the end of the places last.
-  std::vector<std::size_t> FBlockNodeValueStarts;
-  std::int32_t FLowestNodeIdAtValues = 0;
-  std::int32_t FHighestNodeIdAtValues = 0;
   // The mesh the layout belongs to.
   std::uint64_t FLayoutMeshVersion = 0;
-  // What FirstNodePlaces found for the elements and counts asked last.
+  // What WalkFirstNodePlaces found for the elements and counts asked last,
+  // and the mesh and element count it holds for.
   struct TFirstPlaces {
     bool Valid = false;
+    std::uint64_t MeshVersion = 0;
+    std::size_t ElementCount = 0;
+    // Above the highest node ID of the places.
+    std::size_t NodeSlots = 0;
     std::vector<std::uint32_t> ElementIds;
     std::vector<std::uint32_t> NodeCounts;
     // Node ID, one-based element id.
