@@ -273,7 +273,7 @@ void TStepRangeQueries::FillElements(TResult& result) {
   FillPlaces(result, {});
 }
 
-void TStepRangeQueries::FillPlaces(TResult& result, const std::vector<double>& nodeValues) {
+void TStepRangeQueries::FillPlaces(TResult& result, const TValues& nodeValues) {
   model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
   KeepLayoutCurrent(&result);
@@ -353,8 +353,7 @@ bool TStepRangeQueries::FirstNodePlacesHold(std::span<const std::uint32_t> eleme
          std::ranges::equal(kept.NodeCounts, nodeCounts);
 }
 
-bool TStepRangeQueries::WalkFirstNodePlaces(const std::vector<double>& values,
-                                            std::span<const std::uint32_t> elementIds,
+bool TStepRangeQueries::WalkFirstNodePlaces(const TValues& values, std::span<const std::uint32_t> elementIds,
                                             std::span<const std::uint32_t> nodeCounts, TStepRange& range) {
   FFirstPlaces = {};
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
@@ -440,10 +439,23 @@ bool TStepRangeQueries::WalkFirstNodePlaces(const std::vector<double>& values,
   TRangeSearch joined;
   for (const TStepRange& part : found) joined.Join(part);
   range = joined.Range();
-  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> kept(static_cast<std::size_t>(blocks));
+  // The places kept by block, and the elements and counts they are for,
+  // each block copying its part.
+  TFirstPlaces& memo = FFirstPlaces;
+  memo.Places.resize(static_cast<std::size_t>(blocks));
+  memo.ElementIds.resize(elementIds.size());
+  memo.NodeCounts.resize(nodeCounts.size());
   std::vector<std::uint32_t> highest(static_cast<std::size_t>(blocks), 0);
   runtime::ExecuteClaimedBlocks("First node places", blocks, [&](int b) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>>& places = kept[static_cast<std::size_t>(b)];
+    const auto from = static_cast<std::size_t>(b) * kRangeBlock;
+    const std::size_t to = std::min(elementIds.size(), from + kRangeBlock);
+    std::copy(elementIds.begin() + static_cast<std::ptrdiff_t>(from),
+              elementIds.begin() + static_cast<std::ptrdiff_t>(to),
+              memo.ElementIds.begin() + static_cast<std::ptrdiff_t>(from));
+    std::copy(nodeCounts.begin() + static_cast<std::ptrdiff_t>(from),
+              nodeCounts.begin() + static_cast<std::ptrdiff_t>(to),
+              memo.NodeCounts.begin() + static_cast<std::ptrdiff_t>(from));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& places = memo.Places[static_cast<std::size_t>(b)];
     std::vector<TCandidate>& listed = candidates[static_cast<std::size_t>(b)];
     places.reserve(listed.size());
     std::uint32_t blockHighest = 0;
@@ -455,25 +467,27 @@ bool TStepRangeQueries::WalkFirstNodePlaces(const std::vector<double>& values,
     highest[static_cast<std::size_t>(b)] = blockHighest;
     listed = {};
   });
-  TFirstPlaces& memo = FFirstPlaces;
-  std::size_t total = 0;
-  for (const auto& places : kept) total += places.size();
-  memo.Places.reserve(total);
-  for (const auto& places : kept) memo.Places.insert(memo.Places.end(), places.begin(), places.end());
-  memo.NodeSlots = memo.Places.empty() ? 0 : std::size_t{*std::ranges::max_element(highest)} + 1;
-  memo.ElementIds.assign(elementIds.begin(), elementIds.end());
-  memo.NodeCounts.assign(nodeCounts.begin(), nodeCounts.end());
+  const bool none = std::ranges::all_of(memo.Places, [](const auto& places) { return places.empty(); });
+  memo.NodeSlots = none ? 0 : std::size_t{*std::ranges::max_element(highest)} + 1;
   memo.MeshVersion = FDataModel.MeshVersion();
   memo.ElementCount = static_cast<std::size_t>(listCount);
   memo.Valid = true;
   return true;
 }
 
-std::vector<double> TStepRangeQueries::ReadNodeValuesOnce(model::TContourType contourType, bool smoothed) {
+TStepRangeQueries::TValues TStepRangeQueries::ReadNodeValuesOnce(model::TContourType contourType, bool smoothed) {
   const std::span<const std::int32_t> ids = FDataModel.NodeIDsInOrder();
   const std::int32_t highestID = FDataModel.HighestNodeID();
   const auto slots = static_cast<std::size_t>(highestID) + 1;
-  std::vector<double> values(slots, kRangeNoValue);
+  // Filled on all cores, each touching the new pages of its own part.
+  TValues values(slots);
+  constexpr std::size_t kSlotsPerBlock = std::size_t{1} << 16;
+  runtime::ExecuteClaimedBlocks(
+      "Node values", static_cast<int>((slots + kSlotsPerBlock - 1) / kSlotsPerBlock), [&](int b) {
+        const std::size_t from = static_cast<std::size_t>(b) * kSlotsPerBlock;
+        std::fill(values.begin() + static_cast<std::ptrdiff_t>(from),
+                  values.begin() + static_cast<std::ptrdiff_t>(std::min(slots, from + kSlotsPerBlock)), kRangeNoValue);
+      });
   model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int count = elements.Count();
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
@@ -563,17 +577,16 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
   // element where the walk over their places first meets it.
   if (result.ByNode || result.Location == TStepRangeLocation::srlFullyContinuous) {
     if (FirstNodePlacesHold(elementIds, nodeCounts, result.Values.size())) {
-      const std::vector<std::pair<std::uint32_t, std::uint32_t>>& places = FFirstPlaces.Places;
-      return BlockwiseRange(kRangeBlock, "Element node range", places.size(), [&](TRangeSearch& search, std::size_t i) {
-        const auto [node, element] = places[i];
-        search.Take(result.Values[node], node, element);
+      const auto& blocks = FFirstPlaces.Places;
+      return BlockwiseRange(1, "Element node range", blocks.size(), [&](TRangeSearch& search, std::size_t b) {
+        for (const auto& [node, element] : blocks[b]) search.Take(result.Values[node], node, element);
       });
     }
     TStepRange range;
     if (WalkFirstNodePlaces(result.Values, elementIds, nodeCounts, range)) return range;
     // An element with a node outside the values: each place gets its own.
     if (result.ByNode) {
-      const std::vector<double> nodeValues = std::move(result.Values);
+      const TValues nodeValues = std::move(result.Values);
       FillPlaces(result, nodeValues);
     }
   }

@@ -84,66 +84,6 @@ class TStepRangeQueries {
   void Clear();
 
  private:
-  struct TResult {
-    model::TContourType ContourType{};
-    int DataSize = 1;
-    TStepRangeLocation Location{};
-    bool Filled = false;
-    // Nodes: by node ID. Element nodes and stress points: the element's
-    // values from its offset on, DataSize values a stress point; but by
-    // node ID for element nodes of a quantity with one value per node
-    // (ByNode), each place taking its node's value.
-    std::vector<double> Values;
-    bool ByNode = false;
-  };
-
-  TResult& Result(std::uint32_t resultIndex, bool elementWise);
-  void Fill(TResult& result);
-  void FillNodes(TResult& result);
-  // Where each element's values lie, from the element list.
-  void LayOutElements();
-  void FillElements(TResult& result);
-  // The element-wise values at every place of the layout; a node's value
-  // from "nodeValues" (by node ID) where it has one there.
-  void FillPlaces(TResult& result, const std::vector<double>& nodeValues);
-  // The values of a node quantity by node ID, each read once: from its
-  // buffer by node where the model reads it so (TNodeDisplacementReader),
-  // else through the first element of the walk over the element list that
-  // has the node.
-  std::vector<double> ReadNodeValuesOnce(model::TContourType contourType, bool smoothed);
-  // Lays the elements out again where the layout belongs to another mesh
-  // or element list; the element-wise results kept but "filling" go.
-  void KeepLayoutCurrent(const TResult* filling);
-  // Each node of the given elements once, with the element of the place
-  // where a walk over the elements' places first meets it, in the order
-  // of those first places (FFirstPlaces). A quantity held per node has the
-  // same value at all places of a node, so a walk over these finds the
-  // extremes where the walk over the places would (ties included).
-  // WalkFirstNodePlaces finds them for the elements and counts given in
-  // one walk over the elements' own node lists, the extremes of "values"
-  // (by node ID) over the places with them; false where a place has no
-  // node or one outside "values" (nothing kept then).
-  bool WalkFirstNodePlaces(const std::vector<double>& values, std::span<const std::uint32_t> elementIds,
-                           std::span<const std::uint32_t> nodeCounts, TStepRange& range);
-  // Whether the kept first places are those of these elements and counts
-  // in the current mesh, their nodes all below "nodeSlots".
-  bool FirstNodePlacesHold(std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts,
-                           std::size_t nodeSlots) const;
-  // The element of that one-based ID; raises runtime::EIndexOutOfBounds
-  // where there is none.
-  const model::TSoilElem* ElementOfId(std::uint32_t id) const;
-  // The offset of the element's first value in an element-wise result.
-  std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
-  // The ID of the node whose value lies at that place of an element-node
-  // result, and of the element's stress point at that position.
-  std::uint64_t NodeIdAtValue(std::uint64_t elementId, std::uint64_t valueIndex) const;
-  std::uint64_t StressPointIdAt(std::uint64_t elementId, std::uint64_t stressPointIndex) const;
-
-  TDataModel& FDataModel;
-  std::vector<TResult> FResults;
-  // Per one-based element id: the first value of the element at its nodes
-  // and at its stress points (-1: no such element), laid out when the first
-  // element-wise result is read.
   // Makes the elements of a vector it grows without writing them, for a
   // table that a pass on all cores fills whole: each core then touches the
   // new pages it fills itself, instead of the main thread all of them.
@@ -164,6 +104,69 @@ class TStepRangeQueries {
   };
   template <class T>
   using TUnfilledVector = std::vector<T, TUnfilledAllocator<T>>;
+  // Values by node ID or by place.
+  using TValues = TUnfilledVector<double>;
+
+  struct TResult {
+    model::TContourType ContourType{};
+    int DataSize = 1;
+    TStepRangeLocation Location{};
+    bool Filled = false;
+    // Nodes: by node ID. Element nodes and stress points: the element's
+    // values from its offset on, DataSize values a stress point; but by
+    // node ID for element nodes of a quantity with one value per node
+    // (ByNode), each place taking its node's value.
+    TValues Values;
+    bool ByNode = false;
+  };
+
+  TResult& Result(std::uint32_t resultIndex, bool elementWise);
+  void Fill(TResult& result);
+  void FillNodes(TResult& result);
+  // Where each element's values lie, from the element list.
+  void LayOutElements();
+  void FillElements(TResult& result);
+  // The element-wise values at every place of the layout; a node's value
+  // from "nodeValues" (by node ID) where it has one there.
+  void FillPlaces(TResult& result, const TValues& nodeValues);
+  // The values of a node quantity by node ID, each read once: from its
+  // buffer by node where the model reads it so (TNodeDisplacementReader),
+  // else through the first element of the walk over the element list that
+  // has the node.
+  TValues ReadNodeValuesOnce(model::TContourType contourType, bool smoothed);
+  // Lays the elements out again where the layout belongs to another mesh
+  // or element list; the element-wise results kept but "filling" go.
+  void KeepLayoutCurrent(const TResult* filling);
+  // Each node of the given elements once, with the element of the place
+  // where a walk over the elements' places first meets it, in the order
+  // of those first places (FFirstPlaces). A quantity held per node has the
+  // same value at all places of a node, so a walk over these finds the
+  // extremes where the walk over the places would (ties included).
+  // WalkFirstNodePlaces finds them for the elements and counts given in
+  // one walk over the elements' own node lists, the extremes of "values"
+  // (by node ID) over the places with them; false where a place has no
+  // node or one outside "values" (nothing kept then).
+  bool WalkFirstNodePlaces(const TValues& values, std::span<const std::uint32_t> elementIds,
+                           std::span<const std::uint32_t> nodeCounts, TStepRange& range);
+  // Whether the kept first places are those of these elements and counts
+  // in the current mesh, their nodes all below "nodeSlots".
+  bool FirstNodePlacesHold(std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts,
+                           std::size_t nodeSlots) const;
+  // The element of that one-based ID; raises runtime::EIndexOutOfBounds
+  // where there is none.
+  const model::TSoilElem* ElementOfId(std::uint32_t id) const;
+  // The offset of the element's first value in an element-wise result.
+  std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
+  // The ID of the node whose value lies at that place of an element-node
+  // result, and of the element's stress point at that position.
+  std::uint64_t NodeIdAtValue(std::uint64_t elementId, std::uint64_t valueIndex) const;
+  std::uint64_t StressPointIdAt(std::uint64_t elementId, std::uint64_t stressPointIndex) const;
+
+  TDataModel& FDataModel;
+  std::vector<TResult> FResults;
+  // Per one-based element id: the first value of the element at its nodes
+  // and at its stress points (-1: no such element), laid out when the first
+  // element-wise result is read.
   TUnfilledVector<std::int64_t> FNodeOffsets;
   TUnfilledVector<std::int64_t> FStressPointOffsets;
   // Per one-based element id: its node and stress-point counts.
@@ -184,10 +187,10 @@ class TStepRangeQueries {
     std::size_t ElementCount = 0;
     // Above the highest node ID of the places.
     std::size_t NodeSlots = 0;
-    std::vector<std::uint32_t> ElementIds;
-    std::vector<std::uint32_t> NodeCounts;
-    // Node ID, one-based element id.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> Places;
+    TUnfilledVector<std::uint32_t> ElementIds;
+    TUnfilledVector<std::uint32_t> NodeCounts;
+    // Node ID, one-based element id; by block of the walk, in order.
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> Places;
   };
   TFirstPlaces FFirstPlaces;
 };
