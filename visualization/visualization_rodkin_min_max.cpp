@@ -75,9 +75,12 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
   // memory bounds this walk, so the next ones are asked for ahead.
   constexpr int kPrefetch = 16;
   const int blockCount = (count + kBlock - 1) / kBlock;
-  FScratchElements.resize(static_cast<std::size_t>(count));
-  FScratchNodeCounts.resize(static_cast<std::size_t>(count));
-  FScratchClusters.resize(static_cast<std::size_t>(count));
+  if (FScratchCapacity < static_cast<std::size_t>(count)) {
+    FScratchCapacity = static_cast<std::size_t>(count);
+    FScratchElements = std::make_unique_for_overwrite<std::uint32_t[]>(FScratchCapacity);
+    FScratchNodeCounts = std::make_unique_for_overwrite<std::uint32_t[]>(FScratchCapacity);
+    FScratchClusters = std::make_unique_for_overwrite<std::uint32_t[]>(FScratchCapacity);
+  }
   FScratchBlocks.assign(static_cast<std::size_t>(blockCount), {});
   // The elements of a cluster come one after the other: where the filter
   // answers per cluster, it is asked once for each run of them.
@@ -97,9 +100,9 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
     TSelectionBlock block;
     const int first = b * kBlock;
     const int last = std::min(count, first + kBlock);
-    std::uint32_t* selected = FScratchElements.data() + first;
-    std::uint32_t* nodeCounts = FScratchNodeCounts.data() + first;
-    std::uint32_t* clusters = FScratchClusters.data() + first;
+    std::uint32_t* selected = FScratchElements.get() + first;
+    std::uint32_t* nodeCounts = FScratchNodeCounts.get() + first;
+    std::uint32_t* clusters = FScratchClusters.get() + first;
     for (int i = first; i < last; ++i) {
       if (i + kPrefetch < count) __builtin_prefetch(items[i + kPrefetch]);
       const model::TSoilElem* soilElem = items[i];
@@ -116,17 +119,28 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
     }
     FScratchBlocks[static_cast<std::size_t>(b)] = block;
   });
+  // The blocks' stretches are joined on all cores too, each block copying
+  // its own to where the blocks before it end.
+  std::vector<std::size_t> starts(static_cast<std::size_t>(blockCount));
+  std::size_t total = 0;
   for (int b = 0; b < blockCount; ++b) {
     const TSelectionBlock& block = FScratchBlocks[static_cast<std::size_t>(b)];
-    const auto first = static_cast<std::ptrdiff_t>(b) * kBlock;
-    FRelevantFEMSoilElements.insert(FRelevantFEMSoilElements.end(), FScratchElements.begin() + first,
-                                    FScratchElements.begin() + first + block.Elements);
-    FNodeCountPerRelevantFEMElement.insert(FNodeCountPerRelevantFEMElement.end(), FScratchNodeCounts.begin() + first,
-                                           FScratchNodeCounts.begin() + first + block.Elements);
-    FRelevantMPMClusters.insert(FScratchClusters.begin() + first, FScratchClusters.begin() + first + block.Clusters);
+    starts[static_cast<std::size_t>(b)] = total;
+    total += static_cast<std::size_t>(block.Elements);
+    const std::uint32_t* clusters = FScratchClusters.get() + static_cast<std::ptrdiff_t>(b) * kBlock;
+    FRelevantMPMClusters.insert(clusters, clusters + block.Clusters);
     if (FStressPointCountPerElement == 0 && block.StressPoints != 0)
       FStressPointCountPerElement = CheckedUnsigned(block.StressPoints, "Stress-point count");
   }
+  FRelevantFEMSoilElements.resize(total);
+  FNodeCountPerRelevantFEMElement.resize(total);
+  runtime::ExecuteClaimedBlocks("Range elements", blockCount, [&](int b) {
+    const TSelectionBlock& block = FScratchBlocks[static_cast<std::size_t>(b)];
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(b) * kBlock;
+    const auto to = static_cast<std::ptrdiff_t>(starts[static_cast<std::size_t>(b)]);
+    std::copy_n(FScratchElements.get() + first, block.Elements, FRelevantFEMSoilElements.begin() + to);
+    std::copy_n(FScratchNodeCounts.get() + first, block.Elements, FNodeCountPerRelevantFEMElement.begin() + to);
+  });
 }
 
 void TRodkinMinMaxCalculator::MergeMinMax(const TRangeAnswer& answer, bool withElements, TMeshPointType pointType) {

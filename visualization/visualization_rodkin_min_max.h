@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -80,10 +81,13 @@ class TRodkinMinMaxCalculator {
     // Of the block's first selected finite element with stress points.
     std::int64_t StressPoints = 0;
   };
-  // Kept between calls, by list position.
-  std::vector<std::uint32_t> FScratchElements;
-  std::vector<std::uint32_t> FScratchNodeCounts;
-  std::vector<std::uint32_t> FScratchClusters;
+  // Kept between calls, by list position, for up to FScratchCapacity
+  // elements; made without being filled, as each block writes only what it
+  // reads back.
+  std::size_t FScratchCapacity = 0;
+  std::unique_ptr<std::uint32_t[]> FScratchElements;
+  std::unique_ptr<std::uint32_t[]> FScratchNodeCounts;
+  std::unique_ptr<std::uint32_t[]> FScratchClusters;
   std::vector<TSelectionBlock> FScratchBlocks;
 };
 
