@@ -378,16 +378,13 @@ bool TStepRangeQueries::WalkFirstNodePlaces(const TValues& values, std::span<con
   // place is among them, as nothing ever wrote a number below it. A block
   // lists its candidates in the order of its places, so that the second
   // pass, which keeps those still holding their node's number, reads far
-  // fewer than all places. The same walk finds the extremes over the
-  // places (block by block, joined in order): the first place of equal
-  // extremes is the first place of its node.
+  // fewer than all places.
   struct TCandidate {
     std::uint64_t Place;
     std::uint32_t Node;
     std::uint32_t Element;
   };
   std::vector<std::vector<TCandidate>> candidates(static_cast<std::size_t>(blocks));
-  std::vector<TStepRange> found(static_cast<std::size_t>(blocks));
   std::atomic<bool> uncovered{false};
   // The element a walk over the IDs given meets that many places ahead,
   // where the list keeps it at the position its ID names.
@@ -401,7 +398,6 @@ bool TStepRangeQueries::WalkFirstNodePlaces(const TValues& values, std::span<con
     const std::size_t to = std::min(elementIds.size(), from + kRangeBlock);
     std::vector<TCandidate>& listed = candidates[static_cast<std::size_t>(b)];
     listed.reserve((to - from) * 4);
-    TRangeSearch search;
     for (std::size_t i = from; i < to; ++i) {
       if (const model::TSoilElem* later = ahead(i + kRangePrefetch)) __builtin_prefetch(later);
       if (const model::TSoilElem* later = ahead(i + kRangePrefetch / 2)) __builtin_prefetch(later->Nodes().data());
@@ -421,7 +417,6 @@ bool TStepRangeQueries::WalkFirstNodePlaces(const TValues& values, std::span<con
           return;
         }
         const auto slot = static_cast<std::size_t>(nodeID);
-        search.Take(values[slot], slot, id);
         const std::uint64_t place = (std::uint64_t{i} << 32) | k;
         const std::atomic_ref<std::uint64_t> lowest = first(slot);
         std::uint64_t seen = lowest.load(std::memory_order_relaxed);
@@ -433,12 +428,8 @@ bool TStepRangeQueries::WalkFirstNodePlaces(const TValues& values, std::span<con
         }
       }
     }
-    found[static_cast<std::size_t>(b)] = search.Range();
   });
   if (uncovered.load()) return false;
-  TRangeSearch joined;
-  for (const TStepRange& part : found) joined.Join(part);
-  range = joined.Range();
   // The places kept by block, and the elements and counts they are for,
   // each block copying its part.
   TFirstPlaces& memo = FFirstPlaces;
@@ -472,7 +463,15 @@ bool TStepRangeQueries::WalkFirstNodePlaces(const TValues& values, std::span<con
   memo.MeshVersion = FDataModel.MeshVersion();
   memo.ElementCount = static_cast<std::size_t>(listCount);
   memo.Valid = true;
+  range = KeptFirstPlacesRange(values);
   return true;
+}
+
+TStepRange TStepRangeQueries::KeptFirstPlacesRange(const TValues& values) const {
+  const auto& blocks = FFirstPlaces.Places;
+  return BlockwiseRange(1, "Element node range", blocks.size(), [&](TRangeSearch& search, std::size_t b) {
+    for (const auto& [node, element] : blocks[b]) search.Take(values[node], node, element);
+  });
 }
 
 TStepRangeQueries::TValues TStepRangeQueries::ReadNodeValuesOnce(model::TContourType contourType, bool smoothed) {
@@ -576,12 +575,7 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
   // A quantity held per node: each node of the elements once, at the
   // element where the walk over their places first meets it.
   if (result.ByNode || result.Location == TStepRangeLocation::srlFullyContinuous) {
-    if (FirstNodePlacesHold(elementIds, nodeCounts, result.Values.size())) {
-      const auto& blocks = FFirstPlaces.Places;
-      return BlockwiseRange(1, "Element node range", blocks.size(), [&](TRangeSearch& search, std::size_t b) {
-        for (const auto& [node, element] : blocks[b]) search.Take(result.Values[node], node, element);
-      });
-    }
+    if (FirstNodePlacesHold(elementIds, nodeCounts, result.Values.size())) return KeptFirstPlacesRange(result.Values);
     TStepRange range;
     if (WalkFirstNodePlaces(result.Values, elementIds, nodeCounts, range)) return range;
     // An element with a node outside the values: each place gets its own.

@@ -143,11 +143,13 @@ class TStepRangeQueries {
   // same value at all places of a node, so a walk over these finds the
   // extremes where the walk over the places would (ties included).
   // WalkFirstNodePlaces finds them for the elements and counts given in
-  // one walk over the elements' own node lists, the extremes of "values"
-  // (by node ID) over the places with them; false where a place has no
-  // node or one outside "values" (nothing kept then).
+  // one walk over the elements' own node lists, and the extremes of
+  // "values" (by node ID) over them; false where a place has no node or
+  // one outside "values" (nothing kept then).
   bool WalkFirstNodePlaces(const TValues& values, std::span<const std::uint32_t> elementIds,
                            std::span<const std::uint32_t> nodeCounts, TStepRange& range);
+  // The extremes of "values" (by node ID) over the kept first places.
+  TStepRange KeptFirstPlacesRange(const TValues& values) const;
   // Whether the kept first places are those of these elements and counts
   // in the current mesh, their nodes all below "nodeSlots".
   bool FirstNodePlacesHold(std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts,
