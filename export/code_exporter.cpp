@@ -212,7 +212,7 @@ void FillSoil(TCodeLines& out, results::TDataModel& dataModel, const std::vector
   for (const model::TSoilElem* element : elements) {
     out.Add(FormatDot("  Cluster := FDataModel.Clusters.Get(%d);", {element->ClusterID()}));
     out.Add("  Soil := FDataModel.CreateNewSoilElement(Cluster.SoilElemList.Count, Cluster);");
-    const std::vector<model::TNode*>& nodes = element->Nodes();
+    const model::TSoilElemNodes nodes = element->Nodes();
     for (std::size_t k = 0; k < nodes.size(); ++k)
       out.Add(FormatDot("    NodeArray[%d] := FDataModel.Nodes.Get(%d);", {static_cast<int>(k), nodes[k]->ID()}));
     out.Add({"  Soil.SetNodes(NodeArray);", "  Soil.TestFilter;", "  Soil.TestDegenerated;", "  Soil.IsActive := True;",

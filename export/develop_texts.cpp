@@ -77,7 +77,7 @@ TNodeInfluences NodeInfluenceCounts(const model::TSoilElemList& elements, int la
   for (int e = 0; e < elements.Count(); ++e) {
     const model::TSoilElem* element = elements.Items(e);
     if (element == nullptr) continue;
-    const std::vector<model::TNode*>& nodes = element->Nodes();
+    const model::TSoilElemNodes nodes = element->Nodes();
     const int nrNodes = static_cast<int>(nodes.size());
     for (int p = 0; p < nrNodes; ++p) {
       const int index = nodes[static_cast<std::size_t>(p)]->ID() - 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 
 #include "export/export_errors.h"
@@ -50,7 +51,7 @@ const model::TNode* FindNode(const model::TNodeList& nodes, std::int32_t id) {
   return nullptr;
 }
 
-json NodeIDs(const std::vector<model::TNode*>& nodes) {
+json NodeIDs(std::span<model::TNode* const> nodes) {
   json ids = json::array();
   for (const model::TNode* node : nodes) ids.push_back(node->ID());
   return ids;

@@ -101,7 +101,7 @@ void TVisualizationBase::InterpolateTensorAt(results::TStrainRec& strain, result
   const TPrincipalComponents components = GetPrincipalComponents(contourType);
   const std::int32_t parameter = FDisplayManager.StateParameterIndex();
   const bool smoothed = FDisplayManager.UseSmoothing();
-  const std::vector<model::TNode*>& nodes = soilElem.Nodes();
+  const model::TSoilElemNodes nodes = soilElem.Nodes();
   for (std::size_t i = 0; i < nodes.size() && i < shapeValues.size(); ++i) {
     if (nodes[i] == nullptr) continue;
     AddPrincipalComponents(strain, stress, p, components, shapeValues[i], [&](model::TContourType component) {
@@ -117,7 +117,7 @@ double TVisualizationBase::InterpolateNodeValues(const TVrkPointRec& point, mode
   const model::TContourType contourType = FDisplayManager.MainContourType();
   const std::int32_t parameter = FDisplayManager.StateParameterIndex();
   const bool smoothed = FDisplayManager.UseSmoothing();
-  const std::vector<model::TNode*>& nodes = soilElem.Nodes();
+  const model::TSoilElemNodes nodes = soilElem.Nodes();
   double value = 0;
   for (std::size_t i = 0; i < nodes.size() && i < shape.size(); ++i) {
     if (nodes[i] == nullptr) continue;

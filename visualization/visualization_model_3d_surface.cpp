@@ -312,8 +312,8 @@ void TVisualizationModel3D::DrawContourElements(const TSideDrawing& drawing, TCo
       __builtin_prefetch(next + 64);
     }
     if (i + 2 < count) {
-      const std::vector<model::TNode*>& nodes = elementAt(i + 2)->Nodes();
-      for (std::size_t k = 0; k < nodes.size(); k += 8) __builtin_prefetch(&nodes[k]);
+      const model::TSoilElemNodes nodes = elementAt(i + 2)->Nodes();
+      for (std::size_t k = 0; k < nodes.size(); k += 8) __builtin_prefetch(nodes.data() + k);
     }
     if (i + 1 < count) {
       for (const model::TNode* node : elementAt(i + 1)->Nodes()) {

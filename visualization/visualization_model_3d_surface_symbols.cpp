@@ -423,7 +423,7 @@ void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointDa
         if (element.IsMPM()) continue;
         // An element without the node has no stress point for it: its
         // node table tells so without reading the nodes themselves.
-        const std::vector<model::TNode*>& nodes = element.Nodes();
+        const model::TSoilElemNodes nodes = element.Nodes();
         if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) continue;
         const model::TStressPoint* stressPoint = element.GetStressPointForNode(claim.NodeID);
         if (stressPoint == nullptr) continue;

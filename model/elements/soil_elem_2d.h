@@ -63,6 +63,9 @@ class TSoilElem2D : public TSoilElem {
 
  protected:
   TSoilElem2D(TGlobalID globalID, int nodeCount, TSoilElemOptions options) : TSoilElem(globalID, nodeCount, options) {}
+  // Nodes in the kind's own storage (see TSoilElem).
+  TSoilElem2D(TGlobalID globalID, TNode** nodeStorage, int nodeCount, TSoilElemOptions options)
+      : TSoilElem(globalID, nodeStorage, nodeCount, options) {}
   // Corner positions 0, 1, 2.
   std::array<geometry::TVrkPointRec, 3> Corners(bool useUpdatedMesh) const;
 
@@ -77,7 +80,8 @@ class TSoilElem2D : public TSoilElem {
 
 class TSoilElem2D6Node : public TSoilElem2D {
  public:
-  explicit TSoilElem2D6Node(TGlobalID globalID, TSoilElemOptions options = {}) : TSoilElem2D(globalID, 6, options) {}
+  explicit TSoilElem2D6Node(TGlobalID globalID, TSoilElemOptions options = {})
+      : TSoilElem2D(globalID, FNodeStorage, 6, options) {}
   int NrStressPoints() const override { return 3; }
   const TShapeData& ShapeData() const override;
   // The 3-node line of side 9, 10 or 11; another side raises
@@ -87,11 +91,15 @@ class TSoilElem2D6Node : public TSoilElem2D {
   // Sides 9, 10, 11 link through their middle node 3, 4, 5; another side
   // raises EModelError "Unexpected side enumeration: %d".
   void GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const override;
+
+ private:
+  TNode* FNodeStorage[6]{};
 };
 
 class TSoilElem2D15Node : public TSoilElem2D {
  public:
-  explicit TSoilElem2D15Node(TGlobalID globalID, TSoilElemOptions options = {}) : TSoilElem2D(globalID, 15, options) {}
+  explicit TSoilElem2D15Node(TGlobalID globalID, TSoilElemOptions options = {})
+      : TSoilElem2D(globalID, FNodeStorage, 15, options) {}
   int NrStressPoints() const override { return 12; }
   const TShapeData& ShapeData() const override;
   // The 5-node line of side 9, 10 or 11; another side raises
@@ -101,6 +109,9 @@ class TSoilElem2D15Node : public TSoilElem2D {
   // Sides 9, 10, 11 link through their middle node 3, 4, 5; another side
   // leaves "nodeIndices" as it is.
   void GetLinkSideNodeIndices(TModelComponentType sideType, std::vector<int>& nodeIndices) const override;
+
+ private:
+  TNode* FNodeStorage[15]{};
 };
 
 // The node values of "element" (one per node; fewer raise

@@ -53,7 +53,8 @@ class TTetraShapeDataStorage {
 
 class TSoilElem3DTetra : public TSoilElem {
  public:
-  explicit TSoilElem3DTetra(TGlobalID globalID, TSoilElemOptions options = {}) : TSoilElem(globalID, 10, options) {}
+  explicit TSoilElem3DTetra(TGlobalID globalID, TSoilElemOptions options = {})
+      : TSoilElem(globalID, FNodeStorage, 10, options) {}
 
   // Neighbour across face 9 to 12; another side raises
   // runtime::EIndexOutOfBounds.
@@ -139,6 +140,8 @@ class TSoilElem3DTetra : public TSoilElem {
   bool ScoresZero() const { return IsCurved() && IsInsideOut(); }
 
   std::array<TSoilElem*, 4> FAdjacentElements{};
+  // The ten nodes, beside the element (see TSoilElem).
+  TNode* FNodeStorage[10]{};
 };
 
 }  // namespace vrk::model

@@ -37,7 +37,7 @@ class TSoilElem3DWedge : public TSoilElem {
   static constexpr std::int32_t kAbsentNode = -4;
 
   explicit TSoilElem3DWedge(TGlobalID globalID, TSoilElemOptions options = {})
-      : TSoilElem(globalID, kNodeCount, options) {}
+      : TSoilElem(globalID, FNodeStorage, kNodeCount, options) {}
 
   // Neighbour across side 4 to 8; another side raises
   // runtime::EIndexOutOfBounds.
@@ -115,6 +115,7 @@ class TSoilElem3DWedge : public TSoilElem {
 
   std::array<TSoilElem*, 5> FAdjacentElements{};
   std::array<geometry::TVrkPointRec, kStressPointCount> FStressPointCoordinates{};
+  TNode* FNodeStorage[kNodeCount]{};
 };
 
 }  // namespace vrk::model

@@ -32,8 +32,34 @@ std::int32_t TSoilElem::TGlobalID::AsZeroBasedIndex() const {
   return FValue - 1;
 }
 
+namespace {
+
+std::uint16_t CheckedNodeCount(std::size_t count) {
+  if (count > std::numeric_limits<std::uint16_t>::max())
+    throw EModelError("A soil element cannot hold " + std::to_string(count) + " nodes (at most " +
+                      std::to_string(std::numeric_limits<std::uint16_t>::max()) + ")");
+  return static_cast<std::uint16_t>(count);
+}
+
+}  // namespace
+
 TSoilElem::TSoilElem(TGlobalID globalID, int nodeCount, TSoilElemOptions options)
-    : FNodes(static_cast<std::size_t>(std::max(nodeCount, 0)), nullptr), FGlobalID(globalID), FOptions(options) {}
+    : FGlobalID(globalID),
+      FNodeCount(CheckedNodeCount(static_cast<std::size_t>(std::max(nodeCount, 0)))),
+      FNodeCapacity(FNodeCount),
+      FOptions(options) {
+  if (FNodeCount > 0) {
+    FOwnNodes = std::make_unique<TNode*[]>(FNodeCount);
+    FNodes = FOwnNodes.get();
+  }
+}
+
+TSoilElem::TSoilElem(TGlobalID globalID, TNode** nodeStorage, int nodeCount, TSoilElemOptions options)
+    : FNodes(nodeStorage),
+      FGlobalID(globalID),
+      FNodeCount(CheckedNodeCount(static_cast<std::size_t>(std::max(nodeCount, 0)))),
+      FNodeCapacity(FNodeCount),
+      FOptions(options) {}
 
 std::int32_t TSoilElem::ClusterID() const { return FCluster ? FCluster->ID() : 0; }
 std::int32_t TSoilElem::ClusterNo() const { return FCluster ? FCluster->No() - 1 : 0; }
@@ -44,7 +70,7 @@ std::int32_t TSoilElem::MatColor() const { return FCluster ? FCluster->SoilMatCo
 geometry::TDoubleAABB TSoilElem::BoundingBox() const {
   geometry::TDoubleAABB box;
   box.InitializeAsImpossible();
-  for (const TNode* node : FNodes)
+  for (const TNode* node : Nodes())
     if (node) box.Expand(static_cast<geometry::TVector3d>(node->Coord()));
   return box;
 }
@@ -52,7 +78,7 @@ geometry::TDoubleAABB TSoilElem::BoundingBox() const {
 bool TSoilElem::CalculatePointFactors(const TVrkPointRec&, double&, double&, double&, bool, bool) { return false; }
 
 std::int32_t TSoilElem::GetConnectivity(int index) const {
-  if (index < 0 || index >= static_cast<int>(FNodes.size()) || FNodes[index] == nullptr)
+  if (index < 0 || index >= FNodeCount || FNodes[index] == nullptr)
     throw runtime::EIndexOutOfBounds("Element " + std::to_string(FGlobalID.AsOneBasedIndex()) +
                                      " has no node at local index " + std::to_string(index));
   return FNodes[index]->ID();
@@ -62,7 +88,20 @@ const TShapeData& TSoilElem::GetSideShapeData(TModelComponentType) const { retur
 
 std::vector<TNode*> TSoilElem::CreateCornerNodeList() const { throw EModelError("Unimplemented"); }
 
-void TSoilElem::SetNodes(std::span<TNode* const> nodes) { FNodes.assign(nodes.begin(), nodes.end()); }
+void TSoilElem::SetNodes(std::span<TNode* const> nodes) {
+  const std::uint16_t count = CheckedNodeCount(nodes.size());
+  if (count > FNodeCapacity) {
+    // "nodes" may be a view of the present storage: copied before it goes.
+    auto grown = std::make_unique<TNode*[]>(count);
+    std::copy(nodes.begin(), nodes.end(), grown.get());
+    FOwnNodes = std::move(grown);
+    FNodes = FOwnNodes.get();
+    FNodeCapacity = count;
+  } else if (count > 0 && nodes.data() != FNodes) {
+    std::copy(nodes.begin(), nodes.end(), FNodes);
+  }
+  FNodeCount = count;
+}
 
 void TSoilElem::CreateStressPoints(TStressPointList& stressPointList) { FStressPointList = &stressPointList; }
 
@@ -82,7 +121,7 @@ void TSoilElem::GetNodeIds(std::span<const int>, std::int32_t& n1, std::int32_t&
 TVrkPointRec TSoilElem::GetCenterPoint() const {
   TVrkPointRec sum;
   int count = 0;
-  for (const TNode* node : FNodes)
+  for (const TNode* node : Nodes())
     if (node) {
       sum = sum + node->Coord();
       ++count;
@@ -116,8 +155,8 @@ int TSoilElem::IsAdjacentSoil(const TSoilElem* element) const {
 }
 
 int TSoilElem::GetNodeIndex(std::int32_t nodeID) const {
-  for (std::size_t i = 0; i < FNodes.size(); ++i)
-    if (FNodes[i] && FNodes[i]->ID() == nodeID) return static_cast<int>(i);
+  for (int i = 0; i < FNodeCount; ++i)
+    if (FNodes[i] && FNodes[i]->ID() == nodeID) return i;
   return -1;
 }
 
@@ -168,7 +207,7 @@ void TSoilElem::ConvertCoord(double coordFactor) {
 double TSoilElem::GetApproximateSize() const {
   TVrkPointRec low = TVrkPointRec::Inf(), high = TVrkPointRec::NegInf();
   bool any = false;
-  for (const TNode* node : FNodes) {
+  for (const TNode* node : Nodes()) {
     if (!node) continue;
     any = true;
     const TVrkPointRec& p = node->Coord();

@@ -2,7 +2,8 @@
 // TSoilElem, the abstract base of every soil (volume) element of the loaded
 // mesh, and TSoilElemList, a list of elements with an index by global ID.
 //
-// An element holds its nodes in local order (not owned), its global ID, its
+// An element holds its nodes in local order (the pointers in the element's
+// own storage, the nodes not owned), its global ID, its
 // cluster (not owned) and its state flags, and finds its stress points in the
 // model's shared stress-point list: element z (zero-based) with n stress
 // points owns the IDs z * n + 1 to z * n + n. Everything that depends on the
@@ -11,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,40 @@ class TStressPointList;
 // red in the low byte).
 constexpr std::int32_t kDefaultSoilColor = 15262367;
 
+// The nodes of an element in local order: a light view of the element's
+// storage with the reading side of a vector (at raises std::out_of_range as
+// a vector's does). Valid while the element lives and keeps its nodes.
+class TSoilElemNodes {
+ public:
+  using value_type = TNode*;
+  using size_type = std::size_t;
+  using const_iterator = TNode* const*;
+  using iterator = const_iterator;
+
+  constexpr TSoilElemNodes() = default;
+  constexpr TSoilElemNodes(TNode* const* nodes, std::size_t count) : FNodes(nodes), FCount(count) {}
+
+  constexpr std::size_t size() const { return FCount; }
+  constexpr bool empty() const { return FCount == 0; }
+  constexpr TNode* operator[](std::size_t index) const { return FNodes[index]; }
+  TNode* at(std::size_t index) const {
+    if (index >= FCount)
+      throw std::out_of_range("Node " + std::to_string(index) + " of a soil element of " + std::to_string(FCount) +
+                              " nodes");
+    return FNodes[index];
+  }
+  constexpr TNode* front() const { return FNodes[0]; }
+  constexpr TNode* back() const { return FNodes[FCount - 1]; }
+  constexpr TNode* const* data() const { return FNodes; }
+  constexpr const_iterator begin() const { return FNodes; }
+  constexpr const_iterator end() const { return FNodes + FCount; }
+  constexpr operator std::span<TNode* const>() const { return {FNodes, FCount}; }
+
+ private:
+  TNode* const* FNodes = nullptr;
+  std::size_t FCount = 0;
+};
+
 enum TSoilElemOptionItems : std::uint8_t { seoIsInMPMCluster = 0 };
 using TSoilElemOptions = TEnumSet<TSoilElemOptionItems, std::uint8_t>;
 
@@ -59,13 +96,16 @@ class TSoilElem {
     std::int32_t FValue = 0;
   };
 
+  // An element of "nodeCount" nodes (all null) in storage of its own.
   TSoilElem(TGlobalID globalID, int nodeCount, TSoilElemOptions options = {});
   virtual ~TSoilElem() = default;
   TSoilElem(const TSoilElem&) = delete;
   TSoilElem& operator=(const TSoilElem&) = delete;
 
   // ---- state ----
-  const std::vector<TNode*>& Nodes() const { return FNodes; }
+  // The nodes in local order: a view of the element's storage, valid
+  // until the next SetNodes.
+  TSoilElemNodes Nodes() const { return {FNodes, FNodeCount}; }
   TGlobalID GlobalID() const { return FGlobalID; }
   void SetGlobalID(TGlobalID value) { FGlobalID = value; }
   bool IsFiltered() const { return FIsFiltered; }
@@ -108,7 +148,8 @@ class TSoilElem {
   // The corner nodes; the base raises EModelError "Unimplemented".
   virtual std::vector<TNode*> CreateCornerNodeList() const;
   virtual TSoilElemType SoilElemType() const { return set3DTetra10Nodes; }
-  // Replaces the node list by "nodes" in order.
+  // Replaces the node list by "nodes" in order (any count: a list longer
+  // than the storage the element has moves to storage of its own).
   virtual void SetNodes(std::span<TNode* const> nodes);
   // Binds the shared stress-point list; the kinds then add their points.
   virtual void CreateStressPoints(TStressPointList& stressPointList);
@@ -187,16 +228,25 @@ class TSoilElem {
   std::uint64_t GetMaterialPointID(std::int32_t localMaterialPointIdx, IMesh& mesh) const;
 
  protected:
+  // An element of "nodeCount" nodes kept in "nodeStorage", which the kind
+  // provides (a member array of that many pointers, null-initialised): the
+  // elements of a mesh made in one block then hold their nodes in it too.
+  // The storage is not touched here (the kind's members are not made yet).
+  TSoilElem(TGlobalID globalID, TNode** nodeStorage, int nodeCount, TSoilElemOptions options = {});
   void SetIsCurved(bool value) { FIsCurved = value; }
-  std::vector<TNode*>& MutableNodes() { return FNodes; }
+  std::span<TNode*> MutableNodes() { return {FNodes, FNodeCount}; }
   TStressPointList* StressPointList() const { return FStressPointList; }
   // Finds the points of every element by position, as GetStressPoint would.
   friend class TSoilStressPointTable;
 
  private:
-  std::vector<TNode*> FNodes;
+  TNode** FNodes = nullptr;
+  // The storage when the kind provides none or the nodes outgrew it.
+  std::unique_ptr<TNode*[]> FOwnNodes;
   TStressPointList* FStressPointList = nullptr;
   TGlobalID FGlobalID;
+  std::uint16_t FNodeCount = 0;
+  std::uint16_t FNodeCapacity = 0;
   bool FIsFiltered = false;
   bool FDegenerated = false;
   bool FIsActive = false;

@@ -130,7 +130,7 @@ void TRigidBodyInfo::Rebuild(std::span<const double> configurationsData, std::op
   std::unordered_set<const TNode*> rigidNodeSet;
   for (const std::int32_t id : rigidNodes)
     if (const TNode* node = nodes.Get(id)) rigidNodeSet.insert(node);
-  auto allRigid = [&](const std::vector<TNode*>& members) {
+  auto allRigid = [&](const auto& members) {
     for (const TNode* node : members)
       if (!rigidNodeSet.contains(node)) return false;
     return true;

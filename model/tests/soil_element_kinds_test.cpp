@@ -7,10 +7,12 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "model/elements/soil_elem_2d.h"
 #include "model/elements/soil_elem_3d_tetra.h"
+#include "model/elements/soil_elem_3d_wedge.h"
 #include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
 #include "model/mesh/stress_point.h"
@@ -148,6 +150,80 @@ TEST(SoilElementKindsTest, StressPointsAndTheirIDs) {
       const TVrkPointRec expected = c.NodeCount == 10 ? map(StressPointPositions(c.Type)[k]) : TVrkPointRec{};
       EXPECT_NEAR(TVrkPointRec::Distance(point->Coord(), expected), 0, 1e-12) << k;
     }
+  }
+}
+
+TEST(SoilElementKindsTest, NodesSetAnewReplaceTheListWhateverItsLength) {
+  // Every kind keeps its nodes inside the element (no allocation of their
+  // own); a list set anew may be shorter or longer than the kind's, and may
+  // be a view of the element's own nodes.
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TSoilElem>()> Make;
+    int NodeCount;
+    std::size_t Size;
+  };
+  const auto id = TSoilElem::TGlobalID::CreateFromOneBasedIndex(1);
+  const TCase cases[] = {
+      {"6-node triangle", [&] { return std::make_unique<TSoilElem2D6Node>(id); }, 6, sizeof(TSoilElem2D6Node)},
+      {"15-node triangle", [&] { return std::make_unique<TSoilElem2D15Node>(id); }, 15, sizeof(TSoilElem2D15Node)},
+      {"tetrahedron", [&] { return std::make_unique<TSoilElem3DTetra>(id); }, 10, sizeof(TSoilElem3DTetra)},
+      {"wedge", [&] { return std::make_unique<TSoilElem3DWedge>(id); }, 15, sizeof(TSoilElem3DWedge)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNodeList list;
+    for (int i = 1; i <= 40; ++i) list.AddNode(i, i, 0, 0);
+    auto ids = [](const TSoilElem& element) {
+      std::vector<std::int32_t> found;
+      for (const TNode* node : element.Nodes()) found.push_back(node != nullptr ? node->ID() : 0);
+      return found;
+    };
+    auto range = [&](int first, int count) {
+      std::vector<TNode*> nodes;
+      for (int i = 0; i < count; ++i) nodes.push_back(list.Get(first + i));
+      return nodes;
+    };
+    auto expected = [](int first, int count) {
+      std::vector<std::int32_t> wanted;
+      for (int i = 0; i < count; ++i) wanted.push_back(first + i);
+      return wanted;
+    };
+    std::unique_ptr<TSoilElem> element = c.Make();
+    const auto* begin = reinterpret_cast<const std::byte*>(element.get());
+    const auto* inside = reinterpret_cast<const std::byte*>(element->Nodes().data());
+    EXPECT_TRUE(inside >= begin && inside + c.NodeCount * sizeof(TNode*) <= begin + c.Size);
+    EXPECT_EQ(ids(*element), std::vector<std::int32_t>(static_cast<std::size_t>(c.NodeCount), 0));
+
+    element->SetNodes(range(1, c.NodeCount));
+    EXPECT_EQ(ids(*element), expected(1, c.NodeCount));
+    EXPECT_EQ(element->GetConnectivity(c.NodeCount - 1), c.NodeCount);
+    EXPECT_EQ(element->Nodes().front()->ID(), 1);
+    EXPECT_EQ(element->Nodes().back()->ID(), c.NodeCount);
+    EXPECT_THROW(element->Nodes().at(static_cast<std::size_t>(c.NodeCount)), std::out_of_range);
+    EXPECT_THROW(element->GetConnectivity(c.NodeCount), runtime::EIndexOutOfBounds);
+
+    element->SetNodes(range(20, 3));
+    EXPECT_EQ(ids(*element), expected(20, 3));
+    EXPECT_EQ(element->GetNodeIndex(22), 2);
+    EXPECT_EQ(element->GetNodeIndex(1), -1);
+
+    element->SetNodes(range(2, c.NodeCount + 5));
+    EXPECT_EQ(ids(*element), expected(2, c.NodeCount + 5));
+    EXPECT_EQ(element->GetConnectivity(c.NodeCount + 4), c.NodeCount + 6);
+
+    // The element's own nodes, whole and from the second on.
+    element->SetNodes(element->Nodes());
+    EXPECT_EQ(ids(*element), expected(2, c.NodeCount + 5));
+    const std::span<TNode* const> own = element->Nodes();
+    element->SetNodes(own.subspan(1));
+    EXPECT_EQ(ids(*element), expected(3, c.NodeCount + 4));
+
+    element->SetNodes({});
+    EXPECT_TRUE(element->Nodes().empty());
+    EXPECT_EQ(element->GetNodeIndex(3), -1);
+    element->SetNodes(range(5, c.NodeCount));
+    EXPECT_EQ(ids(*element), expected(5, c.NodeCount));
   }
 }
 

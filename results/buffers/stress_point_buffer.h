@@ -166,7 +166,7 @@ class TStressPointBuffer {
   // "values" has an entry per node of the list. Raises where those would,
   // and for any missing stress point of an extrapolated element.
   void GetElementNodeValues(const model::TSoilElem& soilElem, std::span<V> values) const {
-    const std::vector<model::TNode*>& nodes = soilElem.Nodes();
+    const model::TSoilElemNodes nodes = soilElem.Nodes();
     if (values.size() < nodes.size()) throw runtime::EIndexOutOfBounds("fewer values than element nodes");
     if (!FAvailable) {
       std::fill_n(values.begin(), nodes.size(), TValue::NaN());

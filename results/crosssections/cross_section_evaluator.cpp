@@ -86,7 +86,7 @@ std::optional<TNodeValueArray> TCrossSectionEvaluator::NodeValuesFor(TContourTyp
   if (IsEvaluatedContourType(contourType)) {
     CalculateNodeValues(values, contourType);
   } else {
-    const std::vector<model::TNode*>& nodes = FSoilElem.Nodes();
+    const model::TSoilElemNodes nodes = FSoilElem.Nodes();
     const std::size_t count = std::min(nodes.size(), values.size());
     for (std::size_t i = 0; i < count; ++i)
       values[i] = FResults.NodeValue(contourType, FSoilElem, *nodes[i], paramIndex, FUseSmoothing);

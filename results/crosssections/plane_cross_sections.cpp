@@ -31,7 +31,7 @@ std::unique_ptr<TCrossSectionSoilElem> CutElementWithPlane(const TVrkPointRec& s
                                                            const FOutside& outsideStretch,
                                                            const std::shared_ptr<TCutPointStore>& store) {
   const model::TShapeData& shape = soilElem.ShapeData();
-  const std::vector<model::TNode*>& nodes = soilElem.Nodes();
+  const model::TSoilElemNodes nodes = soilElem.Nodes();
   std::array<double, model::kMaxShapeNodes> d{};
   std::array<TVrkPointRec, model::kMaxShapeNodes> c{};
   std::array<bool, model::kMaxShapeNodes> known{};

@@ -41,7 +41,7 @@ TSoilCutIndex::TSoilCutIndex(TDataModel& dataModel) : FMeshVersion(dataModel.Mes
         corners.clear();
         for (int k = 0; k < shape->NrNodeIndices(); ++k) corners.push_back(shape->GetNodeIndices(k));
       }
-      const std::vector<model::TNode*>& nodes = element->Nodes();
+      const model::TSoilElemNodes nodes = element->Nodes();
       for (int k : corners) {
         if (k < 0 || k >= static_cast<int>(nodes.size())) continue;
         const model::TNode& node = *nodes[static_cast<std::size_t>(k)];

@@ -96,8 +96,8 @@ void TSoilElementSetUp::CreateNewSoilElements(std::span<model::TCluster* const> 
   model::TSoilElemList& list = FModel.SoilElementList();
   if (nodeCount == 10 || nodeCount == 6 || (nodeCount == 15 && !FModel.Is3D())) {
     // The kinds this program makes itself are laid out side by side in one
-    // block of the model's list instead of an allocation each (their node
-    // lists still have one each).
+    // block of the model's list instead of an allocation each, their node
+    // lists inside them.
     std::vector<TSoilElem*> made(clusters.size(), nullptr);
     try {
       if (nodeCount == 10)

@@ -378,7 +378,7 @@ bool TAtomicSoilNodeDataProvider::DoGetScalarData(const TDataQueryContext& conte
     }
     default: {  // ctLocalNumber
       const std::int32_t nodeID = context.GetNode().ID();
-      const std::vector<TNode*>& nodes = context.GetSoilElem().Nodes();
+      const TSoilElemNodes nodes = context.GetSoilElem().Nodes();
       const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const TNode* n) { return n->ID() == nodeID; });
       value = found == nodes.end() ? kNaN : static_cast<double>(found - nodes.begin() + 1);
       break;

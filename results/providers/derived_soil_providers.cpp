@@ -133,7 +133,7 @@ bool TElementNodeStressReader::Read(const TSoilElem& soilElem, std::int32_t node
 
 bool TElementNodeStressReader::ReadElement(const TSoilElem& soilElem, std::span<double> values) const {
   if (FStress == nullptr) return false;
-  const std::vector<TNode*>& nodes = soilElem.Nodes();
+  const TSoilElemNodes nodes = soilElem.Nodes();
   if (values.size() < nodes.size()) return false;
   if (FSmoothed) {
     for (std::size_t i = 0; i < nodes.size(); ++i)

@@ -45,8 +45,8 @@ geometry::TVrkPointRec AskVector(TRootDataProvider& chain, const TDataQueryConte
 
 // The shape-weighted sum over the nodes of an element or structure whose
 // weight counts.
-template <class Node, class Ask, class V>
-void SumOverNodes(const TShapeArray& shape, const std::vector<Node*>& nodes, V& sum, Ask ask) {
+template <class Nodes, class Ask, class V>
+void SumOverNodes(const TShapeArray& shape, const Nodes& nodes, V& sum, Ask ask) {
   const std::size_t count = std::min(nodes.size(), shape.size());
   for (std::size_t i = 0; i < count; ++i)
     if (std::fabs(shape[i]) >= kShapeWeightTolerance) sum = sum + shape[i] * ask(nodes[i]);

@@ -116,7 +116,7 @@ TEST_P(StubResultData, OneElementInOneClusterWithEveryResultGroupPrepared) {
 TEST_P(StubResultData, AStructureOfEveryKindOfTheTreeOnTheElementsNodes) {
   const bool is3D = GetParam();
   TStubResultData stub(is3D, TCallType::CalculationResults, false);
-  const std::vector<TNode*>& elementNodes = stub.StubSoilElement()->Nodes();
+  const TSoilElemNodes elementNodes = stub.StubSoilElement()->Nodes();
   for (TStructureType type : StubTreeKinds(is3D)) {
     SCOPED_TRACE(StructureTypeIdentifiers()[type]);
     const std::unique_ptr<TStructure> structure = stub.CreateStructure(type);

@@ -352,7 +352,7 @@ TEST(VisualizationModel2DPoints, NodesOfInactiveElementsOnlyAreLeftOut) {
   TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
   // Element 1 takes over node 0 of element 0 (both meet at the origin);
   // its own first node then belongs to no element.
-  std::vector<model::TNode*> nodes = scene.Owned[1]->Nodes();
+  std::vector<model::TNode*> nodes(scene.Owned[1]->Nodes().begin(), scene.Owned[1]->Nodes().end());
   const model::TNode* orphan = nodes[0];
   nodes[0] = scene.Owned[0]->Nodes()[0];
   scene.Owned[1]->SetNodes(nodes);
@@ -373,7 +373,7 @@ TEST(VisualizationModel2DPoints, NodesOfInactiveElementsOnlyAreLeftOut) {
 
 TEST(VisualizationModel2DPoints, NodeLabelsOncePerNodeAndNoneForFilteredResults) {
   TModel2DScene scene(6, kWidth, kHeight, 1, 1, TDiagonal::Rising, model::ctUtot);
-  std::vector<model::TNode*> nodes = scene.Owned[1]->Nodes();
+  std::vector<model::TNode*> nodes(scene.Owned[1]->Nodes().begin(), scene.Owned[1]->Nodes().end());
   nodes[0] = scene.Owned[0]->Nodes()[0];
   scene.Owned[1]->SetNodes(nodes);
   scene.Results.Field = LinearField;
