@@ -23,6 +23,16 @@ namespace {
 
 constexpr double kTetraTolerance = 1e-10;
 
+// GetConnectivity without its call: the side linking asks it for every side
+// of a mesh. A missing node raises as GetConnectivity does.
+std::int32_t LinkNodeID(const TSoilElem& element, int index) {
+  const TSoilElemNodes nodes = element.Nodes();
+  if (index >= 0 && static_cast<std::size_t>(index) < nodes.size() && nodes[static_cast<std::size_t>(index)] != nullptr)
+      [[likely]]
+    return nodes[static_cast<std::size_t>(index)]->ID();
+  return element.GetConnectivity(index);
+}
+
 // The straight element as one linear tetrahedron.
 constexpr int kCornerTetra[4] = {0, 1, 2, 3};
 
@@ -149,9 +159,9 @@ void TSoilElem3DTetra::GetNodeIds(std::span<const int> nodeIndices, std::int32_t
   if (nodeIndices.size() < 3)
     throw runtime::EIndexOutOfBounds("Link node indices of a tetrahedron: " + std::to_string(nodeIndices.size()) +
                                      " given, 3 needed");
-  n1 = GetConnectivity(nodeIndices[0]);
-  n2 = GetConnectivity(nodeIndices[1]);
-  n3 = GetConnectivity(nodeIndices[2]);
+  n1 = LinkNodeID(*this, nodeIndices[0]);
+  n2 = LinkNodeID(*this, nodeIndices[1]);
+  n3 = LinkNodeID(*this, nodeIndices[2]);
   n4 = 0;
 }
 

@@ -1,8 +1,12 @@
 #include "results/datamodel/soil_side_linker.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -46,14 +50,50 @@ namespace {
 
 // Sides a block of the sort's passes takes.
 constexpr std::size_t kSortBlock = 1 << 16;
-constexpr int kSortBuckets = 256;
+// Sides a bucket of the sort holds on average (within these bounds of the
+// bucket count): a bucket then stays in the core's cache while it is
+// counted into order.
+constexpr std::size_t kBucketSides = 1 << 14;
+constexpr std::size_t kMinSortBuckets = 256;
+constexpr std::size_t kMaxSortBuckets = 4096;
+// A bucket whose largest nodes spread wider than this many per side is
+// sorted by comparison instead (node numbers with wide gaps).
+constexpr std::uint64_t kCountedSpread = 4;
+// Sides of one largest node that are put in order by insertion; longer
+// runs (faulty meshes) by a sort.
+constexpr std::size_t kInsertionRun = 24;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
+void TSoilSideLinker::TSideList::TRelease::operator()(TSideEntry* memory) const { std::free(memory); }
+
+void TSoilSideLinker::TSideList::Allocate(std::size_t count) {
+  FMemory.reset();
+  FCount = 0;
+  if (count == 0) return;
+  if (count > (std::numeric_limits<std::size_t>::max() - kHugePage) / sizeof(TSideEntry)) throw std::bad_alloc();
+  const std::size_t bytes = count * sizeof(TSideEntry);
+  void* memory = nullptr;
+  if (bytes >= kHugePage) {
+    // A few hundred page faults instead of tens of thousands.
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    memory = std::aligned_alloc(kHugePage, rounded);
+    if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
+  } else {
+    memory = std::malloc(bytes);
+  }
+  if (memory == nullptr) throw std::bad_alloc();
+  FMemory.reset(static_cast<TSideEntry*>(memory));
+  FCount = count;
+}
+
 // Sorts by key, then place: the sides are dealt into buckets of ranges of
 // N1 (the largest node ID, so the buckets follow each other in key order),
-// block by block in order, and each bucket is sorted on its own.
-void TSoilSideLinker::SortSides(std::vector<TSideEntry>& sides) {
+// block by block in order; each bucket is then counted into order by N1 on
+// its own, and the few sides of each N1 are put in order by the rest of the
+// key and the place.
+void TSoilSideLinker::SortSides(TSideList& sides) {
   const auto less = [](const TSideEntry& a, const TSideEntry& b) {
     if (a.Key != b.Key) return a.Key < b.Key;
     return a.Place < b.Place;
@@ -63,60 +103,113 @@ void TSoilSideLinker::SortSides(std::vector<TSideEntry>& sides) {
     std::sort(sides.begin(), sides.end(), less);
     return;
   }
-  std::int32_t lowest = sides[0].Key.N1, highest = sides[0].Key.N1;
-  for (const TSideEntry& side : sides) {
-    lowest = std::min(lowest, side.Key.N1);
-    highest = std::max(highest, side.Key.N1);
-  }
-  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(highest) - lowest) + 1;
-  const auto bucketOf = [lowest, span](const TSideEntry& side) {
-    return static_cast<int>(
-        (static_cast<std::uint64_t>(static_cast<std::int64_t>(side.Key.N1) - lowest) * kSortBuckets) / span);
-  };
   const int blocks = static_cast<int>((n + kSortBlock - 1) / kSortBlock);
-  std::vector<std::array<std::size_t, kSortBuckets>> offsets(static_cast<std::size_t>(blocks));
+  auto blockEnd = [n](int b) { return std::min(n, (static_cast<std::size_t>(b) + 1) * kSortBlock); };
+  std::vector<std::pair<std::int32_t, std::int32_t>> extremes(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Soil side range", blocks, [&](int b) {
+    std::int32_t low = sides[static_cast<std::size_t>(b) * kSortBlock].Key.N1, high = low;
+    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < blockEnd(b); ++i) {
+      low = std::min(low, sides[i].Key.N1);
+      high = std::max(high, sides[i].Key.N1);
+    }
+    extremes[static_cast<std::size_t>(b)] = {low, high};
+  });
+  std::int32_t lowest = extremes[0].first, highest = extremes[0].second;
+  for (const auto& [low, high] : extremes) {
+    lowest = std::min(lowest, low);
+    highest = std::max(highest, high);
+  }
+  const std::size_t bucketCount = std::clamp(std::bit_ceil(n / kBucketSides), kMinSortBuckets, kMaxSortBuckets);
+  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(highest) - lowest) + 1;
+  const auto bucketOf = [lowest, span, bucketCount](const TSideEntry& side) {
+    return static_cast<std::size_t>(
+        (static_cast<std::uint64_t>(static_cast<std::int64_t>(side.Key.N1) - lowest) * bucketCount) / span);
+  };
+  // Each block's counts, then its next position, per bucket.
+  std::vector<std::size_t> offsets(static_cast<std::size_t>(blocks) * bucketCount, 0);
+  auto offsetsOf = [&](int b) { return offsets.data() + static_cast<std::size_t>(b) * bucketCount; };
   runtime::ExecuteClaimedBlocks("Soil side buckets", blocks, [&](int b) {
-    std::array<std::size_t, kSortBuckets>& counts = offsets[static_cast<std::size_t>(b)];
-    counts.fill(0);
-    const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kSortBlock);
-    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < end; ++i) ++counts[bucketOf(sides[i])];
+    std::size_t* counts = offsetsOf(b);
+    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < blockEnd(b); ++i) ++counts[bucketOf(sides[i])];
   });
   // Each block's start in each bucket: the buckets in order, within a
   // bucket the blocks in order.
-  std::array<std::size_t, kSortBuckets + 1> bucketStarts{};
+  std::vector<std::size_t> bucketStarts(bucketCount + 1, 0);
   std::size_t at = 0;
-  for (int k = 0; k < kSortBuckets; ++k) {
-    bucketStarts[static_cast<std::size_t>(k)] = at;
-    for (std::array<std::size_t, kSortBuckets>& counts : offsets) {
-      const std::size_t c = counts[static_cast<std::size_t>(k)];
-      counts[static_cast<std::size_t>(k)] = at;
+  for (std::size_t k = 0; k < bucketCount; ++k) {
+    bucketStarts[k] = at;
+    for (int b = 0; b < blocks; ++b) {
+      std::size_t& slot = offsetsOf(b)[k];
+      const std::size_t c = slot;
+      slot = at;
       at += c;
     }
   }
-  bucketStarts[kSortBuckets] = at;
-  std::vector<TSideEntry> dealt(n);
+  bucketStarts[bucketCount] = at;
+  TSideList dealt;
+  dealt.Allocate(n);
   runtime::ExecuteClaimedBlocks("Soil side buckets", blocks, [&](int b) {
-    std::array<std::size_t, kSortBuckets>& next = offsets[static_cast<std::size_t>(b)];
-    const std::size_t end = std::min(n, (static_cast<std::size_t>(b) + 1) * kSortBlock);
-    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < end; ++i)
+    std::size_t* next = offsetsOf(b);
+    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < blockEnd(b); ++i)
       dealt[next[bucketOf(sides[i])]++] = sides[i];
   });
-  runtime::ExecuteClaimedBlocks("Soil side sort", kSortBuckets, [&](int k) {
-    std::sort(dealt.begin() + static_cast<std::ptrdiff_t>(bucketStarts[static_cast<std::size_t>(k)]),
-              dealt.begin() + static_cast<std::ptrdiff_t>(bucketStarts[static_cast<std::size_t>(k) + 1]), less);
+  // Every bucket goes back to its own range of "sides", in order.
+  runtime::ExecuteClaimedBlockTasks("Soil side sort", static_cast<int>(bucketCount), [&](const auto& nextBucket) {
+    std::vector<std::uint32_t> starts;
+    for (int k = nextBucket(); k >= 0; k = nextBucket()) {
+      const std::size_t from = bucketStarts[static_cast<std::size_t>(k)];
+      const std::size_t to = bucketStarts[static_cast<std::size_t>(k) + 1];
+      if (from == to) continue;
+      std::int32_t low = dealt[from].Key.N1, high = low;
+      for (std::size_t i = from; i < to; ++i) {
+        low = std::min(low, dealt[i].Key.N1);
+        high = std::max(high, dealt[i].Key.N1);
+      }
+      const std::uint64_t width = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
+      if (width > kCountedSpread * (to - from) + kSortBlock) {
+        std::copy(dealt.begin() + from, dealt.begin() + to, sides.begin() + from);
+        std::sort(sides.begin() + from, sides.begin() + to, less);
+        continue;
+      }
+      // Counted into order by N1 (keeping the order of the deal, by place).
+      starts.assign(static_cast<std::size_t>(width) + 1, 0);
+      for (std::size_t i = from; i < to; ++i) ++starts[static_cast<std::size_t>(dealt[i].Key.N1 - low) + 1];
+      for (std::size_t v = 1; v < starts.size(); ++v) starts[v] += starts[v - 1];
+      for (std::size_t i = from; i < to; ++i)
+        sides[from + starts[static_cast<std::size_t>(dealt[i].Key.N1 - low)]++] = dealt[i];
+      // The sides of each N1 by the rest of the key and the place.
+      for (std::size_t i = from; i < to;) {
+        std::size_t runEnd = i + 1;
+        while (runEnd < to && sides[runEnd].Key.N1 == sides[i].Key.N1) ++runEnd;
+        if (runEnd - i > kInsertionRun) {
+          std::sort(sides.begin() + i, sides.begin() + runEnd, less);
+        } else {
+          for (std::size_t j = i + 1; j < runEnd; ++j) {
+            const TSideEntry side = sides[j];
+            std::size_t m = j;
+            for (; m > i && less(side, sides[m - 1]); --m) sides[m] = sides[m - 1];
+            sides[m] = side;
+          }
+        }
+        i = runEnd;
+      }
+    }
   });
-  sides.swap(dealt);
 }
 
 void TSoilSideLinker::TLinkKey::Normalise() {
-  // Three selection passes: the largest into N1, the largest of the rest
-  // into N2, the larger of the last two into N3.
-  if (N2 > N1) std::swap(N1, N2);
-  if (N3 > N1) std::swap(N1, N3);
-  if (N4 > N1) std::swap(N1, N4);
-  if (N3 > N2) std::swap(N2, N3);
-  if (N4 > N2) std::swap(N2, N4);
-  if (N4 > N3) std::swap(N3, N4);
+  // The five exchanges of a sorting network of four, larger first: without
+  // branches, which the node numbers of a mesh would mostly mispredict.
+  const auto exchange = [](std::int32_t& a, std::int32_t& b) {
+    const std::int32_t larger = std::max(a, b), smaller = std::min(a, b);
+    a = larger;
+    b = smaller;
+  };
+  exchange(N1, N2);
+  exchange(N3, N4);
+  exchange(N1, N3);
+  exchange(N2, N4);
+  exchange(N2, N3);
 }
 
 std::size_t TSoilSideLinker::TLinkKeyHash::operator()(const TLinkKey& key) const {
@@ -149,7 +242,7 @@ TSoilSideLinker::TSoilSideLinker(model::TClusterList& clusters, model::TSoilElem
       FSoilStructureLink(soilStructureLink) {}
 
 void TSoilSideLinker::CollectSides(bool onlyUpdate) {
-  FSides.clear();
+  FSides.Clear();
   FSideTypes.clear();
   FSideNodes.clear();
   FActivePlaces.clear();
@@ -196,37 +289,67 @@ void TSoilSideLinker::CollectSides(bool onlyUpdate) {
 }
 
 void TSoilSideLinker::CollectFrom(bool onlyUpdate) {
-  // Every block keeps its sides in place order; the blocks are joined in
-  // their order. A full build takes every side; an update the free sides
-  // only (a few of a large mesh, found by asking every side's neighbour).
   const std::size_t sideCount = FSideTypes.size();
   const int count = static_cast<int>(FPlaces.size());
   const int blocks = (count + kElementBlock - 1) / kElementBlock;
+  auto keyOf = [&](const TSoilElem& element, std::size_t s) {
+    TLinkKey key;
+    element.GetNodeIds(FSideNodes[s], key.N1, key.N2, key.N3, key.N4);
+    key.Normalise();
+    return key;
+  };
+  if (!onlyUpdate) {
+    // A full build takes every side: each block writes its sides from its
+    // first element's place on, in place order; the blocks that met empty
+    // positions close up afterwards, in order.
+    FSides.Allocate(static_cast<std::size_t>(count) * sideCount);
+    std::vector<std::size_t> written(static_cast<std::size_t>(blocks), 0);
+    runtime::ExecuteClaimedBlocks("Soil sides", blocks, [&](int b) {
+      const std::size_t first = static_cast<std::size_t>(b) * kElementBlock * sideCount;
+      std::size_t at = first;
+      const int last = std::min(count, (b + 1) * kElementBlock);
+      for (int i = b * kElementBlock; i < last; ++i) {
+        const TSoilElem* element = FPlaces[static_cast<std::size_t>(i)];
+        if (!element) continue;
+        for (std::size_t s = 0; s < sideCount; ++s)
+          FSides[at++] = {keyOf(*element, s), static_cast<std::uint32_t>(static_cast<std::size_t>(i) * sideCount + s)};
+      }
+      written[static_cast<std::size_t>(b)] = at - first;
+    });
+    std::size_t total = 0;
+    for (int b = 0; b < blocks; ++b) {
+      const std::size_t first = static_cast<std::size_t>(b) * kElementBlock * sideCount;
+      const std::size_t own = written[static_cast<std::size_t>(b)];
+      if (first != total) std::copy(FSides.begin() + first, FSides.begin() + first + own, FSides.begin() + total);
+      total += own;
+    }
+    FSides.Shorten(total);
+    return;
+  }
+  // An update takes the free sides only (a few of a large mesh, found by
+  // asking every side's neighbour): every block keeps its own in place
+  // order, and the blocks are joined in their order.
   std::vector<std::vector<TSideEntry>> found(static_cast<std::size_t>(blocks));
   runtime::ExecuteClaimedBlocks("Soil sides", blocks, [&](int b) {
     std::vector<TSideEntry>& own = found[static_cast<std::size_t>(b)];
     const int last = std::min(count, (b + 1) * kElementBlock);
-    if (!onlyUpdate) own.reserve(static_cast<std::size_t>(last - b * kElementBlock) * sideCount);
     for (int i = b * kElementBlock; i < last; ++i) {
       const TSoilElem* element = FPlaces[static_cast<std::size_t>(i)];
       if (!element) continue;
       for (std::size_t s = 0; s < sideCount; ++s) {
-        if (onlyUpdate) {
-          const TSoilElem* adjacent = element->GetAdjacentElement(FSideTypes[s]);
-          if (adjacent && adjacent->IsActive()) continue;  // an inner side
-        }
-        TSideEntry side{{}, static_cast<std::uint32_t>(static_cast<std::size_t>(i) * sideCount + s)};
-        element->GetNodeIds(FSideNodes[s], side.Key.N1, side.Key.N2, side.Key.N3, side.Key.N4);
-        side.Key.Normalise();
-        own.push_back(side);
+        const TSoilElem* adjacent = element->GetAdjacentElement(FSideTypes[s]);
+        if (adjacent && adjacent->IsActive()) continue;  // an inner side
+        own.push_back({keyOf(*element, s), static_cast<std::uint32_t>(static_cast<std::size_t>(i) * sideCount + s)});
       }
     }
   });
   std::size_t total = 0;
   for (const std::vector<TSideEntry>& own : found) total += own.size();
-  FSides.reserve(total);
+  FSides.Allocate(total);
+  std::size_t at = 0;
   for (std::vector<TSideEntry>& own : found) {
-    FSides.insert(FSides.end(), own.begin(), own.end());
+    std::copy(own.begin(), own.end(), FSides.begin() + at);
+    at += own.size();
     std::vector<TSideEntry>().swap(own);
   }
 }

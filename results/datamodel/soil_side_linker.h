@@ -9,7 +9,10 @@
 // key and its place (element position times side count plus side), the
 // list is sorted by key and place on all cores, and the runs of equal keys
 // pair neighbours in one pass. A key's first two sides in list order are
-// its sides, as if they had been filed one by one.
+// its sides, as if they had been filed one by one. The sort deals the sides
+// into buckets of ranges of their largest node and counts them into order
+// by that node within each bucket; only the few sides of one largest node
+// are then compared.
 //
 // A full build runs once after the first load; an update (AOnlyUpdate) runs
 // after each reload and links the water loads again to the free sides of the
@@ -22,8 +25,10 @@
 // key matches no soil side are not linked. Both are counted and logged as a
 // warning, one line per build.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -89,9 +94,31 @@ class TSoilSideLinker {
     TLinkKey Key;
     std::uint32_t Place;
   };
+  // Sides in memory that is not cleared first (every entry is written
+  // before it is read), a large list in huge pages where the system grants
+  // them.
+  class TSideList {
+   public:
+    // Room for "count" sides; the list's sides are gone.
+    void Allocate(std::size_t count);
+    void Clear() { Allocate(0); }
+    // Keeps the first "count" sides.
+    void Shorten(std::size_t count) { FCount = count < FCount ? count : FCount; }
+    std::size_t size() const { return FCount; }
+    TSideEntry* begin() const { return FMemory.get(); }
+    TSideEntry* end() const { return FMemory.get() + FCount; }
+    TSideEntry& operator[](std::size_t index) const { return FMemory.get()[index]; }
+
+   private:
+    struct TRelease {
+      void operator()(TSideEntry* memory) const;
+    };
+    std::unique_ptr<TSideEntry, TRelease> FMemory;
+    std::size_t FCount = 0;
+  };
 
   void CollectSides(bool onlyUpdate);
-  static void SortSides(std::vector<TSideEntry>& sides);
+  static void SortSides(TSideList& sides);
   // The sides of FPlaces' elements; an update takes the free sides only.
   void CollectFrom(bool onlyUpdate);
   // Pairs the first two sides of every key (neighbours in a full build)
@@ -116,7 +143,7 @@ class TSoilSideLinker {
   std::vector<model::TModelComponentType> FSideTypes;
   std::vector<std::vector<int>> FSideNodes;
   // Every side collected, sorted by key and place.
-  std::vector<TSideEntry> FSides;
+  TSideList FSides;
   std::unordered_map<TLinkKey, model::TStructure*, TLinkKeyHash> FInterfaceLinks;
   int FSurplusSides = 0;
   int FUnmatchedStructures = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -151,6 +153,71 @@ TEST(SoilSideLinkerTest, AdjacencyOfAMeshSortedInBucketsEqualsSharedFacesFoundBy
   mesh.BuildTetrahedra(16, 16, 14, 1.0);
   ASSERT_GT(mesh.Elements.Count() * 4, 1 << 16);
   ExpectAdjacencyMatchesPython(mesh);
+}
+
+// The neighbour pairs of a full build, and its surplus sides.
+std::set<std::pair<int, int>> LinkAll(model::TSoilElemList& elements, int& surplus) {
+  model::TClusterList clusters = ClustersOf(elements);
+  model::TStructureList structures;
+  model::TSoilStructureLink link;
+  TSoilSideLinker linker(clusters, elements, structures, link);
+  linker.Build(false);
+  surplus = linker.SurplusSideCount();
+  return AdjacentPairs(elements);
+}
+
+TEST(SoilSideLinkerTest, NodeNumbersWithWideGapsLinkAsDenseOnes) {
+  // The buckets of a mesh numbered 1, 2, 3, ... are counted into order by
+  // their largest node; with gaps of 50,000 between the numbers they are
+  // sorted by comparison. Both find the same neighbours.
+  testing::TTestMesh dense, sparse;
+  dense.BuildTetrahedra(16, 16, 14, 1.0);
+  sparse.BuildTetrahedra(16, 16, 14, 1.0);
+  ASSERT_GT(dense.Elements.Count() * 4, 1 << 16);
+  model::TNodeList spread;
+  std::map<const model::TNode*, model::TNode*> moved;
+  for (model::TNode& node : sparse.Nodes) {
+    ASSERT_LT(node.ID(), 40000);
+    moved[&node] = &spread.AddNode(node.ID() * 50000 + 3, node.Coord().X, node.Coord().Y, node.Coord().Z);
+  }
+  for (model::TSoilElem* element : sparse.Elements) {
+    std::vector<model::TNode*> nodes;
+    for (const model::TNode* node : element->Nodes()) nodes.push_back(moved.at(node));
+    element->SetNodes(nodes);
+  }
+  int denseSurplus = -1, sparseSurplus = -1;
+  const std::set<std::pair<int, int>> expected = LinkAll(dense.Elements, denseSurplus);
+  EXPECT_GT(expected.size(), 40000u);
+  EXPECT_EQ(LinkAll(sparse.Elements, sparseSurplus), expected);
+  EXPECT_EQ(denseSurplus, 0);
+  EXPECT_EQ(sparseSurplus, 0);
+}
+
+TEST(SoilSideLinkerTest, CopiesOfALargeMeshPairInListOrder) {
+  // Every element again after the mesh: an inner face then has four sides,
+  // of which the originals (first in list order) pair and the copies are
+  // surplus; a face on the outside pairs the element with its copy.
+  testing::TTestMesh plain, doubled;
+  plain.BuildTetrahedra(16, 16, 14, 1.0);
+  doubled.BuildTetrahedra(16, 16, 14, 1.0);
+  const int n = doubled.Elements.Count();
+  for (int i = 0; i < n; ++i) {
+    const model::TSoilElem* original = doubled.Elements.Items(i);
+    auto copy = std::make_unique<model::TSoilElem3DTetra>(model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(n + i));
+    copy->SetNodes(original->Nodes());
+    copy->SetCluster(original->Cluster());
+    doubled.Elements.Add(copy.release());
+  }
+  int plainSurplus = -1, doubledSurplus = -1;
+  std::set<std::pair<int, int>> expected = LinkAll(plain.Elements, plainSurplus);
+  const std::size_t innerFaces = expected.size();
+  for (int i = 0; i < n; ++i) {
+    const model::TSoilElem* element = plain.Elements.Items(i);
+    for (auto side : {model::esSoil_TSide_1, model::esSoil_TSide_2, model::esSoil_TSide_3, model::esSoil_TSide_4})
+      if (element->GetAdjacentElement(side) == nullptr) expected.emplace(i, n + i);
+  }
+  EXPECT_EQ(LinkAll(doubled.Elements, doubledSurplus), expected);
+  EXPECT_EQ(doubledSurplus, static_cast<int>(2 * innerFaces));
 }
 
 TEST(SoilSideLinkerTest, KeysIgnoreTheOrderOfTheNodes) {
