@@ -1,6 +1,9 @@
 #include "model/mesh/stress_point.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -94,7 +97,7 @@ void TStressPointList::ReleaseReserved() {
   const std::size_t reserved = std::min(FItems.size(), static_cast<std::size_t>(FReservedCount));
   for (std::size_t i = 0; i < reserved; ++i)
     if (FItems[i] == FReserved + i) FReserved[i].~TStressPoint();
-  ::operator delete(FReserved);
+  std::free(FReserved);
   FReserved = nullptr;
   FReservedCount = 0;
 }
@@ -104,7 +107,22 @@ void TStressPointList::ReserveSoilPoints(std::int32_t count) {
   if (count <= 0) return;
   CheckNewID(count);
   FItems.assign(static_cast<std::size_t>(count), nullptr);
-  FReserved = static_cast<TStressPoint*>(::operator new(sizeof(TStressPoint) * static_cast<std::size_t>(count)));
+  // A block from 2 MB on in huge pages where the system grants them: the
+  // points of a large mesh then take a few hundred page faults instead of
+  // tens of thousands.
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  static_assert(alignof(TStressPoint) <= alignof(std::max_align_t));
+  const std::size_t bytes = sizeof(TStressPoint) * static_cast<std::size_t>(count);
+  void* memory = nullptr;
+  if (bytes >= kHugePage) {
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    memory = std::aligned_alloc(kHugePage, rounded);
+    if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
+  } else {
+    memory = std::malloc(bytes);
+  }
+  if (memory == nullptr) throw std::bad_alloc();
+  FReserved = static_cast<TStressPoint*>(memory);
   FReservedCount = count;
 }
 
