@@ -55,6 +55,15 @@ void TBufNodeVectorData::PrepareNodeFilling(int nrNodes) {
   if (nrNodes < 0) Checked(-1);
   if (FNodeBuffer.size() == size) return;
   KeepInterpolationSource();
+  if (FNodeBuffer.empty() && FKeptStorage.size() == size) {
+    FNodeBuffer.swap(FKeptStorage);
+    double* values = FNodeBuffer.data();
+    buffer_detail::ForClaimedRanges("Zeroing node vectors", static_cast<int>(size / 3), [&](int first, int last) {
+      std::fill(values + 3 * static_cast<std::size_t>(first), values + 3 * (static_cast<std::size_t>(last) + 1), 0.0);
+    });
+    return;
+  }
+  FKeptStorage = decltype(FKeptStorage)();
   FNodeBuffer.resize(size, 0.0);
 }
 
@@ -199,6 +208,14 @@ void TBufNodeVectorData::ConvertValues(double factor) {
 
 void TBufNodeVectorData::Clear() {
   FNodeBuffer = decltype(FNodeBuffer)();
+  FKeptStorage = decltype(FKeptStorage)();
+  ForgetInterpolation();
+}
+
+void TBufNodeVectorData::ClearKeepingStorage() {
+  // Memory kept at the last clear and not taken back since goes now.
+  FKeptStorage = decltype(FKeptStorage)();
+  if (!FNodeBuffer.empty()) FKeptStorage.swap(FNodeBuffer);
   ForgetInterpolation();
 }
 

@@ -37,6 +37,8 @@ class TBufNodeVectorData {
  public:
   // Sizes the node array to 3 x (nrNodes + 1) (kept when unchanged, new
   // entries 0); a negative or overflowing size raises runtime::EMathError.
+  // An empty buffer whose memory ClearKeepingStorage kept at this size takes
+  // that memory back and zeroes it on all cores.
   void PrepareNodeFilling(int nrNodes);
   // Zeroes the node array; the stress-point vectors are not touched.
   void ZeroValues();
@@ -66,8 +68,18 @@ class TBufNodeVectorData {
   // Nothing when "factor" is 1 within the default tolerance.
   void ConvertValues(double factor);
   void Clear();
+  // As Clear for every reader (no values, no stress points, not available),
+  // but the node array's memory stays for the next PrepareNodeFilling of the
+  // same size, so that a step of the same mesh neither frees nor faults in
+  // its pages again. Memory kept so and not taken back by the time of the
+  // next clear is freed then; Clear and a preparation of another size free
+  // it at once.
+  void ClearKeepingStorage();
+  // Frees the memory ClearKeepingStorage kept; the values are not touched.
+  void FreeKeptStorage() { FKeptStorage = decltype(FKeptStorage)(); }
   std::size_t MemoryBytes() const {
-    return (FNodeBuffer.capacity() + FInterpolationSource.capacity() + FStressPointFactors.capacity()) *
+    return (FNodeBuffer.capacity() + FKeptStorage.capacity() + FInterpolationSource.capacity() +
+            FStressPointFactors.capacity()) *
                sizeof(double) +
            FInterpolated.capacity() + FStressPointOwners.capacity() * sizeof(std::int32_t);
   }
@@ -84,6 +96,9 @@ class TBufNodeVectorData {
   void ForgetInterpolation();
 
   std::vector<double> FNodeBuffer;
+  // The memory of a node array kept by ClearKeepingStorage; its values are
+  // never read.
+  std::vector<double> FKeptStorage;
   // What the last interpolation covered: its element list, the stress points
   // per element, their count (per element times elements), and per element
   // position 1 when the element was interpolated.

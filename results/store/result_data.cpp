@@ -93,10 +93,15 @@ void TResultData::ForgetResultGroups(TResultGroupSet groups) {
   FLoadedResultGroups = FLoadedResultGroups - loaded;
 }
 
-void TResultData::ResetLoadedResultGroups() {
+void TResultData::ResetLoadedResultGroups() { ResetLoadedResultGroups(false); }
+
+void TResultData::ResetLoadedResultGroups(bool keepNodeStorage) {
   {
     std::lock_guard guard(FMonitor);
-    UnloadResultGroups(FLoadedResultGroups);
+    // Memory kept at the last reset that no group took back since goes,
+    // also that of groups no longer loaded.
+    for (const auto& buffer : FVectorBuffers) buffer->FreeKeptStorage();
+    UnloadResultGroups(FLoadedResultGroups, keepNodeStorage);
     FLoadedResultGroups = {};
   }
   SetLoadedResultGroups(FInitialResultGroups);
@@ -119,7 +124,9 @@ int TResultData::DisallowUnloadingDepth() const {
 
 void TResultData::Reset() {
   FContourTypePresent.fill(true);
-  ResetLoadedResultGroups();
+  // The next step is mostly of the same mesh: its node vectors reuse the
+  // memory of this one's.
+  ResetLoadedResultGroups(true);
   FEmbeddedPilesFootForces.clear();
   FNodeSmoothInformation->Clear();
   std::lock_guard guard(FMonitor);
@@ -137,9 +144,12 @@ void TResultData::SetContourTypeNotPresent(std::span<const TContourType> contour
   }
 }
 
-void TResultData::UnloadResultGroups(TResultGroupSet groups) {
+void TResultData::UnloadResultGroups(TResultGroupSet groups, bool keepNodeStorage) {
   auto clearVector = [&](TContourType key, std::initializer_list<TContourExtremeGroup> extremes) {
-    GetVectorContourBuffer(key).Clear();
+    if (keepNodeStorage)
+      GetVectorContourBuffer(key).ClearKeepingStorage();
+    else
+      GetVectorContourBuffer(key).Clear();
     for (TContourExtremeGroup extreme : extremes) GetExtremeContourBuffer(extreme).Clear();
   };
   for (TResultGroup group : groups.Groups()) {

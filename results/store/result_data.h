@@ -298,7 +298,10 @@ class TResultData {
 
  private:
   void PrepareResultGroups(TResultGroupSet groups);
-  void UnloadResultGroups(TResultGroupSet groups);
+  // With "keepNodeStorage" the node vectors keep their memory for the next
+  // preparation of the same size.
+  void UnloadResultGroups(TResultGroupSet groups, bool keepNodeStorage = false);
+  void ResetLoadedResultGroups(bool keepNodeStorage);
   void BuildElasticZones();
   const TRodkinResultTypeMapper& Mapper();
 

@@ -9,6 +9,7 @@
 
 #include "model/definitions/data_model_texts.h"
 #include "model/structures/structure.h"
+#include "results/buffers/buffer_tasks.h"
 #include "results/providers/register_providers.h"
 #include "results/store/data_provider_registry.h"
 #include "results/store/result_data.h"
@@ -175,6 +176,61 @@ TEST_F(ResultDataTest, UnloadingGivesTheBuffersMemoryBack) {
   FStore->PSteadyWithSuction().SetNodeValue(*Element(0), 0, -10);
   EXPECT_EQ(FStore->PSteadyWithSuction().MemoryBytes(),
             stressPoints + (FMesh.Elements.Count() + 1) * 6 * sizeof(double));
+}
+
+// A step change resets the store and reads the next step into buffers of
+// the same sizes: the node vectors take their old memory back, but nothing
+// of the old step shows through, whatever the next step writes or leaves.
+TEST_F(ResultDataTest, AResetKeepsTheNodeVectorsMemoryButNoneOfItsValues) {
+  const int savedMinItems = buffer_detail::MinItemsPerTask();
+  buffer_detail::MinItemsPerTask() = 2;  // zero the kept memory in several tasks
+  const TResultGroupSet groups{rgTotalDisplacements, rgPhaseDisplacements};
+  FStore->SetLoadedResultGroups(groups);
+  TBufNodeVectorData& utot = FStore->GetVectorContourBuffer(ctUtot);
+  TBufNodeVectorData& putot = FStore->GetVectorContourBuffer(ctPUtot);
+  for (int node = 1; node <= FMesh.Nodes.Count(); ++node) {
+    utot.SetVector(node, node, -node, 0.5 * node);
+    putot.SetVector(node, 2.0 * node, 1, -1);
+  }
+  FStore->InterpolateData(groups, FMesh.Nodes, FMesh.Elements);
+  ASSERT_GT(utot.GetStressPointVector(1).X, 0.0);
+  const double* kept = utot.NodeBuffer().data();
+  const std::size_t loadedBytes = FStore->MemoryBytes();
+
+  // The next step loads the total displacements only and sets one node.
+  FStore->Reset();
+  EXPECT_FALSE(utot.Available());
+  EXPECT_FALSE(putot.Available());
+  EXPECT_THROW(utot.GetVector(1), runtime::EIndexOutOfBounds);
+  EXPECT_THROW(utot.GetStressPointVector(1), runtime::EIndexOutOfBounds);
+  EXPECT_GE(FStore->MemoryBytes(), 2 * utot.NodeBuffer().capacity());  // kept memory is counted
+  FStore->SetLoadedResultGroups({rgTotalDisplacements});
+  EXPECT_EQ(utot.NodeBuffer().data(), kept);
+  utot.SetVector(4, 7, 8, 9);
+  const std::vector<double> fresh = [&] {
+    std::vector<double> values(utot.NodeBuffer().size(), 0.0);
+    values[12] = 7, values[13] = 8, values[14] = 9;
+    return values;
+  }();
+  EXPECT_EQ(utot.NodeBuffer(), fresh);
+  EXPECT_THROW(utot.GetStressPointVector(1), runtime::EIndexOutOfBounds);
+  EXPECT_LT(FStore->MemoryBytes(), loadedBytes);
+
+  // The phase displacements' memory, not taken back in that step, goes at
+  // the next reset; a reset with another node count takes fresh memory.
+  FStore->Reset();
+  EXPECT_EQ(putot.MemoryBytes(), 0u);
+  EXPECT_GE(utot.MemoryBytes(), 3 * (FProject.Nodes + 1) * sizeof(double));
+  FProject.Nodes += 3;
+  FStore->SetLoadedResultGroups(groups);
+  EXPECT_EQ(utot.NodeBuffer(), std::vector<double>(3 * (FProject.Nodes + 1), 0.0));
+  EXPECT_EQ(putot.NodeBuffer(), std::vector<double>(3 * (FProject.Nodes + 1), 0.0));
+
+  // Unloading the groups (as for memory) keeps nothing.
+  FStore->ResetLoadedResultGroups();
+  EXPECT_EQ(utot.MemoryBytes(), 0u);
+  EXPECT_EQ(putot.MemoryBytes(), 0u);
+  buffer_detail::MinItemsPerTask() = savedMinItems;
 }
 
 TEST_F(ResultDataTest, InterpolationComputesStrainsOnlyForTheGivenGroups) {
