@@ -1,7 +1,5 @@
 #include "model/mesh/soil_element.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +16,7 @@
 #include "model/model_errors.h"
 #include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
+#include "runtime/large_blocks.h"
 #include "runtime/number_format.h"
 
 namespace vrk::model {
@@ -267,13 +266,6 @@ TSoilElemList::~TSoilElemList() {
   FreeBlocks();
 }
 
-namespace {
-// Blocks from this size on are laid out in huge pages where the system
-// grants them: a mesh's elements then take a few hundred page faults
-// instead of tens of thousands.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-}  // namespace
-
 std::byte* TSoilElemList::AllocateElementBlock(std::size_t count, std::size_t size) {
   if (!FOwnsObjects) throw EModelError("Only the list that owns its soil elements can hold element memory");
   if (count != 0 && size > std::numeric_limits<std::size_t>::max() / count)
@@ -281,16 +273,7 @@ std::byte* TSoilElemList::AllocateElementBlock(std::size_t count, std::size_t si
                       " bytes cannot be addressed");
   const std::size_t bytes = std::max<std::size_t>(count * size, 1);
   FBlocks.reserve(FBlocks.size() + 1);
-  std::byte* memory = nullptr;
-  if (bytes >= kHugePage) {
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    memory = static_cast<std::byte*>(std::aligned_alloc(kHugePage, rounded));
-    if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
-  } else {
-    memory = static_cast<std::byte*>(std::aligned_alloc(
-        alignof(std::max_align_t),
-        (bytes + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t)));
-  }
+  auto* memory = static_cast<std::byte*>(runtime::AllocateLargeBlock(bytes));
   if (memory == nullptr) throw std::bad_alloc();
   FBlocks.push_back({memory, bytes});
   return memory;

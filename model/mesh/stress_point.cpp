@@ -1,7 +1,5 @@
 #include "model/mesh/stress_point.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -10,6 +8,7 @@
 #include "model/mesh/node.h"
 #include "model/model_errors.h"
 #include "runtime/errors.h"
+#include "runtime/large_blocks.h"
 #include "runtime/translation.h"
 
 namespace vrk::model {
@@ -107,20 +106,8 @@ void TStressPointList::ReserveSoilPoints(std::int32_t count) {
   if (count <= 0) return;
   CheckNewID(count);
   FItems.assign(static_cast<std::size_t>(count), nullptr);
-  // A block from 2 MB on in huge pages where the system grants them: the
-  // points of a large mesh then take a few hundred page faults instead of
-  // tens of thousands.
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
   static_assert(alignof(TStressPoint) <= alignof(std::max_align_t));
-  const std::size_t bytes = sizeof(TStressPoint) * static_cast<std::size_t>(count);
-  void* memory = nullptr;
-  if (bytes >= kHugePage) {
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    memory = std::aligned_alloc(kHugePage, rounded);
-    if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
-  } else {
-    memory = std::malloc(bytes);
-  }
+  void* memory = runtime::AllocateLargeBlock(sizeof(TStressPoint) * static_cast<std::size_t>(count));
   if (memory == nullptr) throw std::bad_alloc();
   FReserved = static_cast<TStressPoint*>(memory);
   FReservedCount = count;

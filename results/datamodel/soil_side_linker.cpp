@@ -1,7 +1,5 @@
 #include "results/datamodel/soil_side_linker.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "model/structures/structure_interface.h"
 #include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
+#include "runtime/large_blocks.h"
 #include "runtime/logging.h"
 
 namespace vrk::results {
@@ -62,7 +61,6 @@ constexpr std::uint64_t kCountedSpread = 4;
 // Sides of one largest node that are put in order by insertion; longer
 // runs (faulty meshes) by a sort.
 constexpr std::size_t kInsertionRun = 24;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
@@ -72,17 +70,8 @@ void TSoilSideLinker::TSideList::Allocate(std::size_t count) {
   FMemory.reset();
   FCount = 0;
   if (count == 0) return;
-  if (count > (std::numeric_limits<std::size_t>::max() - kHugePage) / sizeof(TSideEntry)) throw std::bad_alloc();
-  const std::size_t bytes = count * sizeof(TSideEntry);
-  void* memory = nullptr;
-  if (bytes >= kHugePage) {
-    // A few hundred page faults instead of tens of thousands.
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    memory = std::aligned_alloc(kHugePage, rounded);
-    if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
-  } else {
-    memory = std::malloc(bytes);
-  }
+  if (count > std::numeric_limits<std::size_t>::max() / sizeof(TSideEntry)) throw std::bad_alloc();
+  void* memory = runtime::AllocateLargeBlock(count * sizeof(TSideEntry));
   if (memory == nullptr) throw std::bad_alloc();
   FMemory.reset(static_cast<TSideEntry*>(memory));
   FCount = count;
