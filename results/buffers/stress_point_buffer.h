@@ -368,6 +368,11 @@ class TStressPointBuffer {
   // SmoothFused; stored by the first query that gets to it.
   V SmoothedOnRequest(std::int32_t nodeID, bool one, int index) const;
   V SmoothEntry(std::int32_t nodeID, bool one, int index) const;
+  // The weight that entry "index" (one-material or multi-material) of the
+  // information averages over, 0 when there is nothing to average.
+  static double EntryWeight(const TNodeSmoothInformation& info, bool water, bool one, int index);
+  // "sum" over "weight" (EntryWeight), NaN for none.
+  static V Averaged(V sum, double weight, bool zeroSmall);
   // SmoothRemainingNodes of buffers that asked for some value, or share no
   // pass with others: entry by entry as they are asked for.
   void SmoothRemainingOnRequest();

@@ -218,13 +218,24 @@ V TStressPointBuffer<V>::SmoothEntry(std::int32_t nodeID, bool one, int index) c
     TValue::AddScaled(sum, invDet,
                       ExtrapolateFrom(&table.StressPointIDs[pos * perElement], static_cast<int>(perElement), local));
   }
+  return Averaged(sum, EntryWeight(info, water, one, index), FNodeTableOptions.ZeroSmall);
+}
+
+template <class V>
+double TStressPointBuffer<V>::EntryWeight(const TNodeSmoothInformation& info, bool water, bool one, int index) {
   const double full = one ? info.GetOneMaterialWeight(index) : info.GetMultiMaterialWeight(index);
   double weight = full;
   if (water) weight = one ? info.GetWaterOneMaterialWeight(index) : info.GetWaterMultiMaterialWeight(index);
-  // As SmoothFused: no weight left, or only a rounding residue.
-  if (!(weight > 0.0) || weight <= 1e-12 * full) return TValue::NaN();
+  // No weight left, or only the rounding residue of subtracting the
+  // weights of dry elements: there is nothing to average.
+  return !(weight > 0.0) || weight <= 1e-12 * full ? 0.0 : weight;
+}
+
+template <class V>
+V TStressPointBuffer<V>::Averaged(V sum, double weight, bool zeroSmall) {
+  if (!(weight > 0.0)) return TValue::NaN();
   TValue::Scale(sum, 1.0 / weight);
-  if (FNodeTableOptions.ZeroSmall) TValue::ZeroSmall(sum);
+  if (zeroSmall) TValue::ZeroSmall(sum);
   return sum;
 }
 
@@ -336,21 +347,11 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
         TValue::AddScaled(sums[b], invDet, value);
       }
     }
-    const double full = one ? info.GetOneMaterialWeight(index) : info.GetMultiMaterialWeight(index);
-    double weight = full;
-    if (options.Water) weight = one ? info.GetWaterOneMaterialWeight(index) : info.GetWaterMultiMaterialWeight(index);
-    const bool empty = !(weight > 0.0) || weight <= 1e-12 * full;
+    const double weight = EntryWeight(info, options.Water, one, index);
     for (std::size_t b = 0; b < nrBuffers; ++b) {
-      V sum = sums[b];
-      if (empty) {
-        sum = TValue::NaN();
-      } else {
-        TValue::Scale(sum, 1.0 / weight);
-        if (options.ZeroSmall) TValue::ZeroSmall(sum);
-      }
       TStressPointBuffer& buffer = *buffers[b];
       (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-          sum;
+          Averaged(sums[b], weight, options.ZeroSmall);
     }
   };
   ForClaimedRanges("Smoothing", info.LinkCount(), [&](int first, int last) {
@@ -448,24 +449,11 @@ void TStressPointBuffer<V>::SmoothFused(std::span<TStressPointBuffer* const> buf
         }
         const bool one = t < nrOne;
         const int index = one ? t : t - nrOne;
-        const double full = one ? info.GetOneMaterialWeight(index) : info.GetMultiMaterialWeight(index);
-        double weight = full;
-        if (options.Water)
-          weight = one ? info.GetWaterOneMaterialWeight(index) : info.GetWaterMultiMaterialWeight(index);
-        // No weight left, or only the rounding residue of subtracting the
-        // weights of dry elements: there is nothing to average.
-        const bool empty = !(weight > 0.0) || weight <= 1e-12 * full;
+        const double weight = EntryWeight(info, options.Water, one, index);
         for (std::size_t b = 0; b < nrFused; ++b) {
-          V sum = sums[b];
-          if (empty) {
-            sum = TValue::NaN();
-          } else {
-            TValue::Scale(sum, 1.0 / weight);
-            if (options.ZeroSmall) TValue::ZeroSmall(sum);
-          }
           TStressPointBuffer& buffer = *fused[b];
           (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-              sum;
+              Averaged(sums[b], weight, options.ZeroSmall);
         }
       }
     };
