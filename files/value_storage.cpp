@@ -9,11 +9,13 @@
 #include <new>
 #include <utility>
 
+#include "runtime/large_blocks.h"
+
 namespace vrk::files {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugePage = runtime::kHugePageBytes;
 constexpr std::size_t kPoolLimit = std::size_t{1} << 30;
 
 struct TPoolEntry {
@@ -86,9 +88,8 @@ TValueStorage::TValueStorage(std::int64_t bytes) {
     FReserved = taken;
     return;
   }
-  FData = static_cast<std::byte*>(std::aligned_alloc(kHugePage, rounded));
+  FData = static_cast<std::byte*>(runtime::AllocateLargeBlock(rounded));
   if (FData == nullptr) throw std::bad_alloc();
-  ::madvise(FData, rounded, MADV_HUGEPAGE);
   FReserved = rounded;
 }
 
