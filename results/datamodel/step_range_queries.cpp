@@ -94,9 +94,8 @@ void TStepRangeQueries::Clear() {
   for (TResult& result : FResults) {
     result.Filled = false;
     result.Values = {};
+    result.Kept = {};
   }
-  // The layout belongs to the mesh, which a step change keeps: FillElements
-  // lays it out again for another mesh.
 }
 
 TStepRangeQueries::TResult& TStepRangeQueries::Result(std::uint32_t resultIndex, bool elementWise) {
@@ -110,6 +109,10 @@ TStepRangeQueries::TResult& TStepRangeQueries::Result(std::uint32_t resultIndex,
       !(elementWise && result.Location == TStepRangeLocation::srlFullyContinuous))
     throw runtime::EIndexOutOfBounds("Result index " + std::to_string(resultIndex) +
                                      " does not lie at the points asked for");
+  // Values by node ID belong to the mesh they were read for.
+  if (result.Filled && (result.MeshVersion != FDataModel.MeshVersion() ||
+                        result.ElementCount != static_cast<std::size_t>(FDataModel.SoilElementList().Count())))
+    result.Filled = false;
   if (!result.Filled) Fill(result);
   return result;
 }
@@ -119,6 +122,8 @@ void TStepRangeQueries::Fill(TResult& result) {
     FillNodes(result);
   else
     FillElements(result);
+  result.MeshVersion = FDataModel.MeshVersion();
+  result.ElementCount = static_cast<std::size_t>(FDataModel.SoilElementList().Count());
   result.Filled = true;
 }
 
@@ -140,204 +145,56 @@ void TStepRangeQueries::FillNodes(TResult& result) {
   });
 }
 
-void TStepRangeQueries::LayOutElements() {
-  const model::TSoilElemList& elements = FDataModel.SoilElementList();
-  const int count = elements.Count();
-  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
-  const int blocks = RangeBlockCount(static_cast<std::size_t>(count));
-  // Asking the elements is the costly part (an object each): on all cores,
-  // by list position; the offsets then follow from these arrays alone.
-  // Every entry is written by the block it lies in.
-  FPositionIds.resize(static_cast<std::size_t>(count));
-  TUnfilledVector<std::uint32_t> nodeCounts(static_cast<std::size_t>(count));
-  TUnfilledVector<std::uint32_t> stressPointCounts(static_cast<std::size_t>(count));
-  // Per block: the highest ID, the values of its elements, and whether its
-  // IDs rise (then, with the blocks' own IDs rising too, no ID is given
-  // twice and the per-ID tables can be written on all cores).
-  struct TBlockSums {
-    std::int32_t LowestID = std::numeric_limits<std::int32_t>::max();
-    std::int32_t HighestID = -1;
-    bool Rising = true;
-    std::size_t NodeValues = 0;
-    std::size_t StressPointValues = 0;
-  };
-  std::vector<TBlockSums> sums(static_cast<std::size_t>(blocks));
-  runtime::ExecuteClaimedBlocks("Element layout", blocks, [&](int b) {
-    TBlockSums& sum = sums[static_cast<std::size_t>(b)];
-    for (int i = b * kRangeBlock; i < std::min(count, (b + 1) * kRangeBlock); ++i) {
-      if (i + kRangePrefetch < count) __builtin_prefetch(items[i + kRangePrefetch]);
-      const model::TSoilElem* soilElem = items[i];
-      const auto at = static_cast<std::size_t>(i);
-      const std::int32_t id = soilElem == nullptr ? -1 : soilElem->GlobalID().AsOneBasedIndex();
-      if (id < 0) {
-        FPositionIds[at] = -1;
-        nodeCounts[at] = stressPointCounts[at] = 0;
-        continue;
-      }
-      FPositionIds[at] = id;
-      nodeCounts[at] = static_cast<std::uint32_t>(soilElem->Nodes().size());
-      stressPointCounts[at] = static_cast<std::uint32_t>(std::max(soilElem->NrStressPoints(), 0));
-      sum.Rising = sum.Rising && id > sum.HighestID;
-      sum.LowestID = std::min(sum.LowestID, id);
-      sum.HighestID = std::max(sum.HighestID, id);
-      sum.NodeValues += nodeCounts[at];
-      sum.StressPointValues += stressPointCounts[at];
-    }
-  });
-  std::int32_t highestID = 0;
-  bool rising = true;
-  std::int32_t highestBefore = -1;
-  FNodeValueCount = FStressPointValueCount = 0;
-  std::vector<std::size_t> blockNodeValueStarts;
-  std::vector<std::size_t> blockStressPointStarts;
-  blockStressPointStarts.reserve(static_cast<std::size_t>(blocks));
-  blockNodeValueStarts.reserve(static_cast<std::size_t>(blocks));
-  for (const TBlockSums& sum : sums) {
-    blockNodeValueStarts.push_back(FNodeValueCount);
-    blockStressPointStarts.push_back(FStressPointValueCount);
-    FNodeValueCount += sum.NodeValues;
-    FStressPointValueCount += sum.StressPointValues;
-    highestID = std::max(highestID, sum.HighestID);
-    if (sum.HighestID < 0) continue;
-    rising = rising && sum.Rising && sum.LowestID > highestBefore;
-    highestBefore = sum.HighestID;
-  }
-  FLayoutMeshVersion = FDataModel.MeshVersion();
-  const auto slots = static_cast<std::size_t>(highestID) + 1;
-  FNodeOffsets.resize(slots);
-  FStressPointOffsets.resize(slots);
-  FNodeCounts.resize(slots);
-  FStressPointCounts.resize(slots);
-  constexpr std::size_t kSlotsPerBlock = std::size_t{1} << 16;
-  runtime::ExecuteClaimedBlocks("Element layout", static_cast<int>((slots + kSlotsPerBlock - 1) / kSlotsPerBlock),
-                                [&](int b) {
-                                  const std::size_t from = static_cast<std::size_t>(b) * kSlotsPerBlock;
-                                  const std::size_t to = std::min(slots, from + kSlotsPerBlock);
-                                  std::fill(FNodeOffsets.begin() + from, FNodeOffsets.begin() + to, -1);
-                                  std::fill(FStressPointOffsets.begin() + from, FStressPointOffsets.begin() + to, -1);
-                                  std::fill(FNodeCounts.begin() + from, FNodeCounts.begin() + to, 0);
-                                  std::fill(FStressPointCounts.begin() + from, FStressPointCounts.begin() + to, 0);
-                                });
-  // The offsets of a block follow from the values of the blocks before it.
-  // An ID given twice takes what its last place gives (its offsets and
-  // counts), as a walk in list order would write it: then in that order.
-  auto layOut = [&](int b) {
-    std::size_t nodeValues = blockNodeValueStarts[static_cast<std::size_t>(b)];
-    std::size_t stressPointValues = blockStressPointStarts[static_cast<std::size_t>(b)];
-    for (int i = b * kRangeBlock; i < std::min(count, (b + 1) * kRangeBlock); ++i) {
-      const auto at = static_cast<std::size_t>(i);
-      if (FPositionIds[at] < 0) continue;
-      const auto id = static_cast<std::size_t>(FPositionIds[at]);
-      FNodeOffsets[id] = static_cast<std::int64_t>(nodeValues);
-      FStressPointOffsets[id] = static_cast<std::int64_t>(stressPointValues);
-      FNodeCounts[id] = nodeCounts[at];
-      FStressPointCounts[id] = stressPointCounts[at];
-      nodeValues += nodeCounts[at];
-      stressPointValues += stressPointCounts[at];
-    }
-  };
-  if (rising) {
-    runtime::ExecuteClaimedBlocks("Element layout", blocks, layOut);
-  } else {
-    for (int b = 0; b < blocks; ++b) layOut(b);
-  }
-}
-
-void TStepRangeQueries::KeepLayoutCurrent(const TResult* filling) {
-  const auto count = static_cast<std::size_t>(FDataModel.SoilElementList().Count());
-  if (!FNodeOffsets.empty() && FPositionIds.size() == count && FLayoutMeshVersion == FDataModel.MeshVersion()) return;
-  // Values kept for the old list would be read at the new places.
-  for (TResult& kept : FResults)
-    if (&kept != filling && IsElementWiseLocation(kept.Location)) {
-      kept.Filled = false;
-      kept.Values = {};
-    }
-  LayOutElements();
-}
-
 void TStepRangeQueries::FillElements(TResult& result) {
   const bool atStressPoints = result.Location == TStepRangeLocation::srlStressPoint;
   const bool smoothed = result.Location == TStepRangeLocation::srlPartiallyContinuous;
   // A node quantity has one value per node, whichever element asks: each
   // node is asked once (a tetrahedron mesh has about seven element nodes per
   // node), and the element nodes take their node's value, by node ID; the
-  // queries find the nodes from the elements' own node lists. Only where an
-  // element has a node outside those values are the places filled
-  // (FillPlaces).
+  // queries find the nodes from the elements' own node lists. Other
+  // quantities are read by the queries, at the elements they are asked
+  // over.
   result.ByNode = false;
+  result.Values = {};
+  result.Kept = {};
   if (!atStressPoints && HasOneValuePerNode(result.ContourType)) {
     result.Values = ReadNodeValuesOnce(result.ContourType, smoothed);
     result.ByNode = true;
-    return;
   }
-  FillPlaces(result, {});
 }
 
-void TStepRangeQueries::FillPlaces(TResult& result, const TValues& nodeValues) {
-  model::TSoilElemList& elements = FDataModel.SoilElementList();
-  const int count = elements.Count();
-  KeepLayoutCurrent(&result);
-  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
-  const bool atStressPoints = result.Location == TStepRangeLocation::srlStressPoint;
-  const auto dataSize = static_cast<std::size_t>(result.DataSize);
-  const bool smoothed = result.Location == TStepRangeLocation::srlPartiallyContinuous;
-  const model::TContourType contourType = result.ContourType;
-  const bool oneValuePerNode = !atStressPoints && HasOneValuePerNode(contourType);
-  result.ByNode = false;
-  result.Values.assign(atStressPoints ? FStressPointValueCount * dataSize : FNodeValueCount, kRangeNoValue);
-  // The effective stresses come straight from their buffer.
-  const TElementNodeStressReader stresses = atStressPoints || oneValuePerNode
-                                                ? TElementNodeStressReader()
-                                                : FDataModel.ElementNodeValueReader(contourType, smoothed);
-  runtime::ExecuteClaimedBlocks("Element values", RangeBlockCount(static_cast<std::size_t>(count)), [&](int b) {
-    for (int e = b * kRangeBlock; e < std::min(count, (b + 1) * kRangeBlock); ++e) {
-      PrefetchElementAndNodeList(items, e, count);
-      const std::int32_t id = FPositionIds[static_cast<std::size_t>(e)];
-      if (id < 0) continue;
-      model::TSoilElem* soilElem = items[e];
-      if (!atStressPoints) {
-        double* values = result.Values.data() + FNodeOffsets[static_cast<std::size_t>(id)];
-        if (stresses.Ready() && stresses.ReadElement(*soilElem, std::span(values, soilElem->Nodes().size()))) continue;
-        for (model::TNode* node : soilElem->Nodes()) {
-          auto read = [&] {
-            return FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
-          };
-          const auto nodeID = static_cast<std::size_t>(node->ID());
-          if (oneValuePerNode && nodeID < nodeValues.size())
-            *values = nodeValues[nodeID];
-          else if (!stresses.Read(*soilElem, node->ID(), *values))
-            *values = read();
-          ++values;
-        }
-        continue;
-      }
-      double* values =
-          result.Values.data() + static_cast<std::size_t>(FStressPointOffsets[static_cast<std::size_t>(id)]) * dataSize;
-      for (int k = 0; k < soilElem->NrStressPoints(); ++k, values += dataSize) {
-        model::TStressPoint* stressPoint = soilElem->GetStressPoint(k);
-        if (stressPoint == nullptr) continue;
-        if (dataSize == 1) {
-          values[0] =
-              FDataModel.GetSoilStressPointContourTypeData(contourType, soilElem, stressPoint, 0, kRangeNoValue);
-          continue;
-        }
-        const geometry::TVrkPointRec vector =
-            FDataModel.GetSoilStressPointContourTypeVector(contourType, soilElem, stressPoint, 0, kRangeNoValue);
-        const double components[3] = {vector.X, vector.Y, vector.Z};
-        std::copy_n(components, dataSize, values);
-      }
-    }
-  });
+bool TStepRangeQueries::KeptAnswerHolds(const TResult& result, std::span<const std::uint32_t> elementIds,
+                                        std::span<const std::uint32_t> nodeCounts,
+                                        std::uint32_t stressPointsPerElement) const {
+  const TKeptAnswer& kept = result.Kept;
+  return kept.Valid && kept.MeshVersion == FDataModel.MeshVersion() &&
+         kept.ElementCount == static_cast<std::size_t>(FDataModel.SoilElementList().Count()) &&
+         kept.StressPointsPerElement == stressPointsPerElement && std::ranges::equal(kept.ElementIds, elementIds) &&
+         std::ranges::equal(kept.NodeCounts, nodeCounts);
 }
 
-const model::TSoilElem* TStepRangeQueries::ElementOfId(std::uint32_t id) const {
+void TStepRangeQueries::KeepAnswer(TResult& result, std::span<const std::uint32_t> elementIds,
+                                   std::span<const std::uint32_t> nodeCounts, std::uint32_t stressPointsPerElement,
+                                   const TStepRange& range) {
+  TKeptAnswer& kept = result.Kept;
+  kept.Valid = false;
+  kept.ElementIds.assign(elementIds.begin(), elementIds.end());
+  kept.NodeCounts.assign(nodeCounts.begin(), nodeCounts.end());
+  kept.StressPointsPerElement = stressPointsPerElement;
+  kept.MeshVersion = FDataModel.MeshVersion();
+  kept.ElementCount = static_cast<std::size_t>(FDataModel.SoilElementList().Count());
+  kept.Range = range;
+  kept.Valid = true;
+}
+
+model::TSoilElem* TStepRangeQueries::ElementOfId(std::uint32_t id) const {
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
   // Loaded models keep each element at the position its ID names.
   if (id >= 1 && id <= static_cast<std::uint32_t>(elements.Count()))
-    if (const model::TSoilElem* soilElem = *(elements.begin() + (id - 1));
+    if (model::TSoilElem* soilElem = *(elements.begin() + (id - 1));
         soilElem != nullptr && soilElem->GlobalID().AsOneBasedIndex() == static_cast<std::int32_t>(id))
       return soilElem;
-  const model::TSoilElem* soilElem =
+  model::TSoilElem* soilElem =
       elements.Get(model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(id)));
   if (soilElem == nullptr || id > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
     throw runtime::EIndexOutOfBounds("Element id " + std::to_string(id) + " is not in the model");
@@ -545,13 +402,6 @@ TStepRangeQueries::TValues TStepRangeQueries::ReadNodeValuesOnce(model::TContour
   return values;
 }
 
-std::size_t TStepRangeQueries::ElementOffset(const TResult& result, std::uint32_t elementId) const {
-  const auto& offsets = result.Location == TStepRangeLocation::srlStressPoint ? FStressPointOffsets : FNodeOffsets;
-  if (elementId >= offsets.size() || offsets[elementId] < 0)
-    throw runtime::EIndexOutOfBounds("Element id " + std::to_string(elementId) + " is not in the model");
-  return static_cast<std::size_t>(offsets[elementId]);
-}
-
 TStepRange TStepRangeQueries::GetNodesMinMax(std::uint32_t resultIndex, std::span<const std::uint32_t> nodeIds) {
   const TResult& result = Result(resultIndex, false);
   const model::TNodeList& nodes = FDataModel.Nodes();
@@ -578,27 +428,19 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
     if (FirstNodePlacesHold(elementIds, nodeCounts, result.Values.size())) return KeptFirstPlacesRange(result.Values);
     TStepRange range;
     if (WalkFirstNodePlaces(result.Values, elementIds, nodeCounts, range)) return range;
-    // An element with a node outside the values: each place gets its own.
+    // An element with a node outside the values: each place gets its own,
+    // its node's value where it has one.
     if (result.ByNode) {
-      const TValues nodeValues = std::move(result.Values);
-      FillPlaces(result, nodeValues);
+      if (KeptAnswerHolds(result, elementIds, nodeCounts, 0)) return result.Kept.Range;
+      const TStepRange range = WalkElementNodes(result, elementIds, nodeCounts, result.Values);
+      KeepAnswer(result, elementIds, nodeCounts, 0, range);
+      return range;
     }
   }
   if (result.Location != TStepRangeLocation::srlFullyContinuous) {
-    // The values of an element lie together from its offset on: the walk
-    // reads the kept arrays only and names the node of an extreme at the
-    // end (the search keeps the value's position as its point).
-    TStepRange range =
-        BlockwiseRange(kRangeBlock, "Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
-          const std::uint32_t id = elementIds[i];
-          const std::size_t offset = ElementOffset(result, id);
-          const std::size_t count = std::min<std::size_t>(nodeCounts[i], FNodeCounts[id]);
-          for (std::size_t k = 0; k < count; ++k) search.Take(result.Values[offset + k], offset + k, id);
-        });
-    if (range.Found) {
-      range.MinPointId = NodeIdAtValue(range.MinElementId, range.MinPointId);
-      range.MaxPointId = NodeIdAtValue(range.MaxElementId, range.MaxPointId);
-    }
+    if (KeptAnswerHolds(result, elementIds, nodeCounts, 0)) return result.Kept.Range;
+    const TStepRange range = WalkElementNodes(result, elementIds, nodeCounts, {});
+    KeepAnswer(result, elementIds, nodeCounts, 0, range);
     return range;
   }
   return BlockwiseRange(kRangeBlock, "Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
@@ -615,42 +457,102 @@ TStepRange TStepRangeQueries::GetElementNodesMinMax(std::uint32_t resultIndex,
   });
 }
 
-std::uint64_t TStepRangeQueries::NodeIdAtValue(std::uint64_t elementId, std::uint64_t valueIndex) const {
-  const model::TSoilElem* soilElem = FDataModel.SoilElementList().Get(
-      model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(elementId)));
-  const std::size_t k = valueIndex - static_cast<std::size_t>(FNodeOffsets[elementId]);
-  return static_cast<std::uint64_t>(soilElem->Nodes()[k]->ID());
+TStepRange TStepRangeQueries::WalkElementNodes(const TResult& result, std::span<const std::uint32_t> elementIds,
+                                               std::span<const std::uint32_t> nodeCounts, const TValues& nodeValues) {
+  const model::TContourType contourType = result.ContourType;
+  const bool smoothed = result.Location == TStepRangeLocation::srlPartiallyContinuous;
+  const bool oneValuePerNode = HasOneValuePerNode(contourType);
+  // The effective stresses come straight from their buffer.
+  const TElementNodeStressReader stresses =
+      oneValuePerNode ? TElementNodeStressReader() : FDataModel.ElementNodeValueReader(contourType, smoothed);
+  const model::TSoilElemList& elements = FDataModel.SoilElementList();
+  const int listCount = elements.Count();
+  model::TSoilElem* const* items = listCount > 0 ? &*elements.begin() : nullptr;
+  auto ahead = [&](std::size_t i) -> model::TSoilElem* {
+    if (i >= elementIds.size()) return nullptr;
+    const std::uint32_t id = elementIds[i];
+    return id >= 1 && id <= static_cast<std::uint32_t>(listCount) ? items[id - 1] : nullptr;
+  };
+  // Ties go to the first place of the walk: elements in the order given,
+  // each in its own node order.
+  return BlockwiseRange(kRangeBlock, "Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
+    if (const model::TSoilElem* later = ahead(i + kRangePrefetch)) __builtin_prefetch(later);
+    if (const model::TSoilElem* later = ahead(i + kRangePrefetch / 2)) __builtin_prefetch(later->Nodes().data());
+    const std::uint32_t id = elementIds[i];
+    model::TSoilElem* soilElem = ElementOfId(id);
+    const auto& nodes = soilElem->Nodes();
+    const std::size_t count = std::min<std::size_t>(nodeCounts[i], nodes.size());
+    if (count == 0) return;
+    constexpr std::size_t kLocalValues = 32;
+    std::array<double, kLocalValues> local;
+    std::vector<double> many;
+    std::span<double> values(local.data(), nodes.size());
+    if (nodes.size() > kLocalValues) {
+      many.resize(nodes.size());
+      values = many;
+    }
+    if (stresses.Ready() && stresses.ReadElement(*soilElem, values)) {
+      for (std::size_t k = 0; k < count; ++k) search.Take(values[k], static_cast<std::uint64_t>(nodes[k]->ID()), id);
+      return;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      model::TNode* node = nodes[k];
+      const std::int32_t nodeID = node->ID();
+      double value = kRangeNoValue;
+      if (oneValuePerNode && static_cast<std::size_t>(nodeID) < nodeValues.size())
+        value = nodeValues[static_cast<std::size_t>(nodeID)];
+      else if (!stresses.Read(*soilElem, nodeID, value))
+        value = FDataModel.GetSoilNodeContourTypeData(contourType, soilElem, node, 0, kRangeNoValue, smoothed);
+      search.Take(value, static_cast<std::uint64_t>(nodeID), id);
+    }
+  });
 }
 
-std::uint64_t TStepRangeQueries::StressPointIdAt(std::uint64_t elementId, std::uint64_t stressPointIndex) const {
-  const model::TSoilElem* soilElem = FDataModel.SoilElementList().Get(
-      model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(elementId)));
-  return static_cast<std::uint64_t>(soilElem->GetStressPoint(static_cast<int>(stressPointIndex))->ID());
+TStepRange TStepRangeQueries::WalkStressPoints(const TResult& result, std::uint32_t stressPointsPerElement,
+                                               std::span<const std::uint32_t> elementIds) {
+  const model::TContourType contourType = result.ContourType;
+  const auto dataSize = static_cast<std::size_t>(result.DataSize);
+  const model::TSoilElemList& elements = FDataModel.SoilElementList();
+  const int listCount = elements.Count();
+  model::TSoilElem* const* items = listCount > 0 ? &*elements.begin() : nullptr;
+  auto ahead = [&](std::size_t i) -> model::TSoilElem* {
+    if (i >= elementIds.size()) return nullptr;
+    const std::uint32_t id = elementIds[i];
+    return id >= 1 && id <= static_cast<std::uint32_t>(listCount) ? items[id - 1] : nullptr;
+  };
+  // A stress point without values has only missing ones; at a point with
+  // several values a missing one ends that point's values.
+  return BlockwiseRange(kRangeBlock, "Stress point range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
+    if (const model::TSoilElem* later = ahead(i + kRangePrefetch)) __builtin_prefetch(later);
+    const std::uint32_t id = elementIds[i];
+    model::TSoilElem* soilElem = ElementOfId(id);
+    const std::uint32_t count =
+        std::min(stressPointsPerElement, static_cast<std::uint32_t>(std::max(soilElem->NrStressPoints(), 0)));
+    for (std::uint32_t k = 0; k < count; ++k) {
+      model::TStressPoint* stressPoint = soilElem->GetStressPoint(static_cast<int>(k));
+      if (stressPoint == nullptr) continue;
+      const auto point = static_cast<std::uint64_t>(stressPoint->ID());
+      if (dataSize == 1) {
+        search.Take(FDataModel.GetSoilStressPointContourTypeData(contourType, soilElem, stressPoint, 0, kRangeNoValue),
+                    point, id);
+        continue;
+      }
+      const geometry::TVrkPointRec vector =
+          FDataModel.GetSoilStressPointContourTypeVector(contourType, soilElem, stressPoint, 0, kRangeNoValue);
+      const double components[3] = {vector.X, vector.Y, vector.Z};
+      for (std::size_t c = 0; c < dataSize && std::isfinite(components[c]); ++c) search.Take(components[c], point, id);
+    }
+  });
 }
 
 TStepRange TStepRangeQueries::GetStressPointsMinMax(std::uint32_t resultIndex, std::uint32_t stressPointsPerElement,
                                                     std::span<const std::uint32_t> elementIds) {
-  const TResult& result = Result(resultIndex, true);
+  TResult& result = Result(resultIndex, true);
   if (result.Location != TStepRangeLocation::srlStressPoint)
     throw runtime::EIndexOutOfBounds("Result index " + std::to_string(resultIndex) + " does not lie at stress points");
-  const auto dataSize = static_cast<std::size_t>(result.DataSize);
-  // A stress point without values (none at its place) has only missing
-  // ones, so the walk reads the kept arrays only and names the stress
-  // point of an extreme at the end.
-  TStepRange range =
-      BlockwiseRange(kRangeBlock, "Stress point range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
-        const std::uint32_t id = elementIds[i];
-        const std::size_t offset = ElementOffset(result, id) * dataSize;
-        const std::uint32_t count = std::min(stressPointsPerElement, FStressPointCounts[id]);
-        for (std::uint32_t k = 0; k < count; ++k) {
-          const double* values = result.Values.data() + offset + static_cast<std::size_t>(k) * dataSize;
-          for (std::size_t c = 0; c < dataSize && std::isfinite(values[c]); ++c) search.Take(values[c], k, id);
-        }
-      });
-  if (range.Found) {
-    range.MinPointId = StressPointIdAt(range.MinElementId, range.MinPointId);
-    range.MaxPointId = StressPointIdAt(range.MaxElementId, range.MaxPointId);
-  }
+  if (KeptAnswerHolds(result, elementIds, {}, stressPointsPerElement)) return result.Kept.Range;
+  const TStepRange range = WalkStressPoints(result, stressPointsPerElement, elementIds);
+  KeepAnswer(result, elementIds, {}, stressPointsPerElement, range);
   return range;
 }
 

@@ -2,9 +2,12 @@
 // TStepRangeQueries: the extremes of one quantity of the loaded step over a
 // given set of nodes, element nodes or stress points, with the ids of the
 // points and elements where they lie. A legend asks for the range of what
-// a view shows; the values behind it are read once per quantity from the
-// model's result facade and kept until the model forgets its step (a
-// reload, a change of units or of the loaded result groups calls Clear).
+// a view shows. Quantities with one value per node are read once per
+// quantity from the model's result facade and kept until the model forgets
+// its step (a reload, a change of units or of the loaded result groups
+// calls Clear); the others are read at the elements a query is asked over,
+// and only the answer is kept, for the same question asked again (a
+// legend asks at every rebuild of its view).
 //
 // A quantity is asked for by a result index that GetResultIndex hands out
 // for (quantity, values per point, where the values lie). Quantities with
@@ -26,7 +29,7 @@
 // missing one ends that point's values.
 //
 // Main thread only; the first query of a quantity reads its values on all
-// cores, and a query over many elements walks the kept values on all cores
+// cores, and a query over many elements walks them on all cores
 // (block by block, the blocks' extremes joined in the order given, so ties
 // still go to the point met first). The model must outlive this object.
 
@@ -107,36 +110,58 @@ class TStepRangeQueries {
   // Values by node ID or by place.
   using TValues = TUnfilledVector<double>;
 
+  // The answer of the last walk over an element-wise result, for the
+  // elements, counts and mesh it was walked over: a legend asks again at
+  // every rebuild of a view, mostly over the same elements.
+  struct TKeptAnswer {
+    bool Valid = false;
+    std::uint64_t MeshVersion = 0;
+    std::size_t ElementCount = 0;
+    std::uint32_t StressPointsPerElement = 0;
+    TUnfilledVector<std::uint32_t> ElementIds;
+    TUnfilledVector<std::uint32_t> NodeCounts;
+    TStepRange Range;
+  };
+
   struct TResult {
     model::TContourType ContourType{};
     int DataSize = 1;
     TStepRangeLocation Location{};
     bool Filled = false;
-    // Nodes: by node ID. Element nodes and stress points: the element's
-    // values from its offset on, DataSize values a stress point; but by
-    // node ID for element nodes of a quantity with one value per node
-    // (ByNode), each place taking its node's value.
+    // Nodes: by node ID. Element nodes of a quantity with one value per
+    // node (ByNode): by node ID too, each place taking its node's value.
+    // Other element-wise results keep no values: a query reads those of
+    // the elements it is asked over and keeps its answer only.
     TValues Values;
     bool ByNode = false;
+    // The mesh and element count the values were read for.
+    std::uint64_t MeshVersion = 0;
+    std::size_t ElementCount = 0;
+    TKeptAnswer Kept;
   };
 
   TResult& Result(std::uint32_t resultIndex, bool elementWise);
   void Fill(TResult& result);
   void FillNodes(TResult& result);
-  // Where each element's values lie, from the element list.
-  void LayOutElements();
   void FillElements(TResult& result);
-  // The element-wise values at every place of the layout; a node's value
-  // from "nodeValues" (by node ID) where it has one there.
-  void FillPlaces(TResult& result, const TValues& nodeValues);
   // The values of a node quantity by node ID, each read once: from its
   // buffer by node where the model reads it so (TNodeDisplacementReader),
   // else through the first element of the walk over the element list that
   // has the node.
   TValues ReadNodeValuesOnce(model::TContourType contourType, bool smoothed);
-  // Lays the elements out again where the layout belongs to another mesh
-  // or element list; the element-wise results kept but "filling" go.
-  void KeepLayoutCurrent(const TResult* filling);
+  // The extremes of the element-wise values at the places of the elements
+  // and counts given, read element by element on all cores; a node's value
+  // from "nodeValues" (by node ID) where the quantity has one per node and
+  // the node lies in it. Stress points: "nodeCounts" is empty and
+  // "stressPointsPerElement" the count of each element.
+  TStepRange WalkElementNodes(const TResult& result, std::span<const std::uint32_t> elementIds,
+                              std::span<const std::uint32_t> nodeCounts, const TValues& nodeValues);
+  TStepRange WalkStressPoints(const TResult& result, std::uint32_t stressPointsPerElement,
+                              std::span<const std::uint32_t> elementIds);
+  bool KeptAnswerHolds(const TResult& result, std::span<const std::uint32_t> elementIds,
+                       std::span<const std::uint32_t> nodeCounts, std::uint32_t stressPointsPerElement) const;
+  void KeepAnswer(TResult& result, std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts,
+                  std::uint32_t stressPointsPerElement, const TStepRange& range);
   // Each node of the given elements once, with the element of the place
   // where a walk over the elements' places first meets it, in the order
   // of those first places (FFirstPlaces). A quantity held per node has the
@@ -156,31 +181,10 @@ class TStepRangeQueries {
                            std::size_t nodeSlots) const;
   // The element of that one-based ID; raises runtime::EIndexOutOfBounds
   // where there is none.
-  const model::TSoilElem* ElementOfId(std::uint32_t id) const;
-  // The offset of the element's first value in an element-wise result.
-  std::size_t ElementOffset(const TResult& result, std::uint32_t elementId) const;
-  // The ID of the node whose value lies at that place of an element-node
-  // result, and of the element's stress point at that position.
-  std::uint64_t NodeIdAtValue(std::uint64_t elementId, std::uint64_t valueIndex) const;
-  std::uint64_t StressPointIdAt(std::uint64_t elementId, std::uint64_t stressPointIndex) const;
+  model::TSoilElem* ElementOfId(std::uint32_t id) const;
 
   TDataModel& FDataModel;
   std::vector<TResult> FResults;
-  // Per one-based element id: the first value of the element at its nodes
-  // and at its stress points (-1: no such element), laid out when the first
-  // element-wise result is read.
-  TUnfilledVector<std::int64_t> FNodeOffsets;
-  TUnfilledVector<std::int64_t> FStressPointOffsets;
-  // Per one-based element id: its node and stress-point counts.
-  TUnfilledVector<std::uint32_t> FNodeCounts;
-  TUnfilledVector<std::uint32_t> FStressPointCounts;
-  // Per position in the element list: the element's one-based id (-1: no
-  // element there or a negative id), so that a fill need not ask it again.
-  TUnfilledVector<std::int32_t> FPositionIds;
-  std::size_t FNodeValueCount = 0;
-  std::size_t FStressPointValueCount = 0;
-  // The mesh the layout belongs to.
-  std::uint64_t FLayoutMeshVersion = 0;
   // What WalkFirstNodePlaces found for the elements and counts asked last,
   // and the mesh and element count it holds for.
   struct TFirstPlaces {
