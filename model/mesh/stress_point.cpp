@@ -13,6 +13,10 @@
 
 namespace vrk::model {
 
+// A mesh holds millions of these: no table of virtual functions, and the
+// flags share the padding after the IDs.
+static_assert(sizeof(TStressPoint) <= 48);
+
 void TStressPoint::SetIPL(std::int32_t code) {
   if (code == std::numeric_limits<std::int32_t>::min())
     throw runtime::EMathError("Plastic-point code " + std::to_string(code) + " has no absolute value");
@@ -133,7 +137,7 @@ TStressPoint* TStressPointList::Add(std::int32_t stressPointID, double x, double
 TStructureStressPoint* TStressPointList::AddStructureStressPoint(std::int32_t stressPointID, double x, double y,
                                                                  double z) {
   if (TStressPoint* existing = Get(stressPointID)) {
-    if (auto* structurePoint = dynamic_cast<TStructureStressPoint*>(existing)) return structurePoint;
+    if (!existing->OriginatesFromSoil()) return static_cast<TStructureStressPoint*>(existing);
     throw EModelError("Stress point " + std::to_string(stressPointID) + " already exists as a soil stress point");
   }
   CheckNewID(stressPointID);

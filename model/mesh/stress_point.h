@@ -21,15 +21,18 @@
 
 namespace vrk::model {
 
+// Not polymorphic: a mesh has a million of these or more, and a table of
+// virtual functions would add 8 bytes to each. Whether a point is a
+// structure's is a flag; TStructureStressPoint objects are owned and
+// destroyed as what they are.
 class TStressPoint {
  public:
   TStressPoint(std::int32_t id, double x, double y, double z) : FID(id), FGlobalID(id), FCoord{x, y, z} {}
-  virtual ~TStressPoint() = default;
   TStressPoint(const TStressPoint&) = delete;
   TStressPoint& operator=(const TStressPoint&) = delete;
 
   // True for soil stress points, false for those of structures.
-  virtual bool OriginatesFromSoil() const { return true; }
+  bool OriginatesFromSoil() const { return FFromSoil; }
 
   std::int32_t ID() const { return FID; }
   std::int32_t GlobalID() const { return FGlobalID; }
@@ -61,10 +64,18 @@ class TStressPoint {
   // Name, a blank and the updated position "(%.4f, %.4f, %.4f)".
   std::string ToString() const;
 
+ protected:
+  // A structure's stress point.
+  struct TOfStructure {};
+  TStressPoint(TOfStructure, std::int32_t id, double x, double y, double z) : TStressPoint(id, x, y, z) {
+    FFromSoil = false;
+  }
+
  private:
   std::int32_t FID;
   std::int32_t FGlobalID;
   std::uint8_t FIPL = 0;
+  bool FFromSoil = true;
   TPlasticPointSet FIPLHistory;
   std::unique_ptr<geometry::TVrkPointRec> FUpdatedCoord;
   geometry::TVrkPointRec FCoord;
@@ -72,8 +83,7 @@ class TStressPoint {
 
 class TStructureStressPoint : public TStressPoint {
  public:
-  using TStressPoint::TStressPoint;
-  bool OriginatesFromSoil() const override { return false; }
+  TStructureStressPoint(std::int32_t id, double x, double y, double z) : TStressPoint(TOfStructure{}, id, x, y, z) {}
   const TStressRec& Stress() const { return FStress; }
   void SetStress(const TStressRec& value) { FStress = value; }
 
@@ -82,7 +92,7 @@ class TStructureStressPoint : public TStressPoint {
 };
 
 // An owning list of stress points indexed by ID. The points live in chunked
-// pools that never move them (no allocation per point; 56 bytes a point plus
+// pools that never move them (no allocation per point; 48 bytes a point plus
 // 8 for the index). The list refuses IDs that
 // would make it grow beyond its ID limit, so that a corrupt ID in a file
 // cannot allocate gigabytes; the owner sets the limit from the mesh counts

@@ -390,7 +390,8 @@ bool TAtomicStructureStressPointDataProvider::DoGetScalarData(const TDataQueryCo
     case 169:
     case 171:
     case 172: {
-      const auto* sp = dynamic_cast<const TStructureStressPoint*>(&context.GetStressPoint());
+      const TStressPoint& point = context.GetStressPoint();
+      const auto* sp = point.OriginatesFromSoil() ? nullptr : static_cast<const TStructureStressPoint*>(&point);
       if (type == fsInterface && sp != nullptr)
         value = t == 169 ? sp->Stress().Sxx : t == 171 ? sp->Stress().Syy : sp->Stress().Szz;
       return true;
