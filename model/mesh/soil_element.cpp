@@ -302,30 +302,57 @@ TSoilElem* TSoilElemList::Items(int index) const {
   return FItems[static_cast<std::size_t>(index)];
 }
 
+void TSoilElemList::IndexAll() {
+  if (FIndexed) return;
+  FSortList.Clear();
+  FSortList.SetSorted(false);
+  FSortList.SetCapacity(Count());
+  for (TSoilElem* element : FItems)
+    if (element) FSortList.AddObject(element->GlobalID().AsOneBasedIndex(), element);
+  // Rising IDs: in order already, also where a large add sorts at its end.
+  FSortList.SetSorted(!FLargeAdd);
+  FIndexed = true;
+}
+
 void TSoilElemList::Grow(int count) {
-  if (count > Count()) FItems.resize(static_cast<std::size_t>(count), nullptr);
+  if (count <= Count()) return;
+  IndexAll();
+  FItems.resize(static_cast<std::size_t>(count), nullptr);
 }
 
 void TSoilElemList::Reserve(int count) {
   if (count <= 0) return;
   FItems.reserve(static_cast<std::size_t>(count));
-  if (FSortList.Capacity() < count) FSortList.SetCapacity(count);
+  if (FIndexed && FSortList.Capacity() < count) FSortList.SetCapacity(count);
 }
 
 int TSoilElemList::Add(TSoilElem* soilElem) {
+  const std::int32_t id = soilElem->GlobalID().AsOneBasedIndex();
+  if (!FIndexed && !FItems.empty() && id <= FItems.back()->GlobalID().AsOneBasedIndex()) IndexAll();
   FItems.push_back(soilElem);
-  FSortList.AddObject(soilElem->GlobalID().AsOneBasedIndex(), soilElem);
+  if (FIndexed) FSortList.AddObject(id, soilElem);
   return Count() - 1;
 }
 
 void TSoilElemList::AddAt(int index, TSoilElem* soilElem) {
   Items(index);  // checks the index
+  // The index keeps what it filed until the next Resort.
+  IndexAll();
   TSoilElem*& slot = FItems[static_cast<std::size_t>(index)];
   if (FOwnsObjects && slot != soilElem) Dispose(slot);
   slot = soilElem;
 }
 
 TSoilElem* TSoilElemList::Get(TSoilElem::TGlobalID globalID) const {
+  const std::int32_t id = globalID.AsOneBasedIndex();
+  if (!FIndexed) {
+    // Rising IDs without gaps put an element at the position its ID names.
+    if (id >= 1 && id <= Count() && FItems[static_cast<std::size_t>(id - 1)]->GlobalID().AsOneBasedIndex() == id)
+      return FItems[static_cast<std::size_t>(id - 1)];
+    const auto found = std::ranges::lower_bound(
+        FItems, id, {}, [](const TSoilElem* element) { return element->GlobalID().AsOneBasedIndex(); });
+    return found != FItems.end() && (*found)->GlobalID().AsOneBasedIndex() == id ? *found : nullptr;
+  }
   int position = -1;
   if (!FSortList.Find(globalID.AsOneBasedIndex(), position)) return nullptr;
   return static_cast<TSoilElem*>(FSortList.GetObject(position));
@@ -333,14 +360,17 @@ TSoilElem* TSoilElemList::Get(TSoilElem::TGlobalID globalID) const {
 
 void TSoilElemList::Delete(int index) {
   TSoilElem* element = Items(index);
-  const int filed = FSortList.IndexOfObject(element);
-  if (filed >= 0) FSortList.Delete(filed);
+  if (FIndexed) {
+    const int filed = FSortList.IndexOfObject(element);
+    if (filed >= 0) FSortList.Delete(filed);
+  }
   FItems.erase(FItems.begin() + index);
   if (FOwnsObjects) Dispose(element);
 }
 
 void TSoilElemList::Clear() {
   FSortList.Clear();
+  FIndexed = false;
   if (FOwnsObjects)
     for (TSoilElem* element : FItems) Dispose(element);
   FItems.clear();
@@ -348,6 +378,7 @@ void TSoilElemList::Clear() {
 }
 
 void TSoilElemList::Renumber(std::int32_t oldNumber, std::int32_t newNumber) {
+  IndexAll();
   int position = -1;
   if (!FSortList.Find(oldNumber, position)) return;
   auto* element = static_cast<TSoilElem*>(FSortList.GetObject(position));
@@ -357,7 +388,16 @@ void TSoilElemList::Renumber(std::int32_t oldNumber, std::int32_t newNumber) {
 }
 
 void TSoilElemList::Resort() {
+  const bool rising = std::ranges::none_of(FItems, [](const TSoilElem* element) { return element == nullptr; }) &&
+                      std::ranges::adjacent_find(FItems, [](const TSoilElem* a, const TSoilElem* b) {
+                        return a->GlobalID().AsOneBasedIndex() >= b->GlobalID().AsOneBasedIndex();
+                      }) == FItems.end();
   FSortList.Clear();
+  if (rising) {
+    FIndexed = false;
+    return;
+  }
+  FIndexed = true;
   FSortList.SetSorted(false);
   FSortList.SetCapacity(Count());
   for (TSoilElem* element : FItems)
@@ -365,8 +405,15 @@ void TSoilElemList::Resort() {
   FSortList.SetSorted(true);
 }
 
-void TSoilElemList::StartLargeAdd() { FSortList.SetSorted(false); }
-void TSoilElemList::EndLargeAdd() { FSortList.SetSorted(true); }
+void TSoilElemList::StartLargeAdd() {
+  FLargeAdd = true;
+  if (FIndexed) FSortList.SetSorted(false);
+}
+
+void TSoilElemList::EndLargeAdd() {
+  FLargeAdd = false;
+  if (FIndexed) FSortList.SetSorted(true);
+}
 
 namespace {
 

@@ -321,8 +321,19 @@ class TSoilElemList {
   void Dispose(TSoilElem* element);
   void FreeBlocks();
 
+  // Files every element of the list in FSortList, from then on kept
+  // there (nothing when it is already).
+  void IndexAll();
+
   std::vector<TSoilElem*> FItems;
+  // The elements by ID. A list whose elements were added with rising IDs
+  // and no empty positions (as a loaded mesh's) needs no index: a look-up
+  // searches the list itself. FSortList is filled only once the list
+  // leaves that order (FIndexed), so a mesh's lists save 16 bytes an
+  // element.
   objectmodel::TVrkIntegerList FSortList;
+  bool FIndexed = false;
+  bool FLargeAdd = false;
   std::vector<TElementBlock> FBlocks;
   bool FOwnsObjects;
 };

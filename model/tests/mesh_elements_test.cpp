@@ -419,6 +419,75 @@ TEST(SoilElemListTest, AddAtAndResortForClusterLists) {
   EXPECT_EQ(owner.Items(0)->GlobalID().AsOneBasedIndex(), 1);
 }
 
+// A list filled with rising IDs keeps no index of its own; every way of
+// leaving that order must find the same elements as a list that always
+// kept one.
+TEST(SoilElemListTest, RisingIDsAreFoundWithoutAnIndexAndEveryOtherOrderStillFindsItsElements) {
+  using TGlobalID = TSoilElem::TGlobalID;
+  auto id = [](int value) { return TGlobalID::CreateFromOneBasedIndex(value); };
+  struct TCase {
+    const char* Name;
+    int Count;
+    int Step;
+  };
+  for (const TCase& c : {TCase{"at their positions", 700, 1}, TCase{"with gaps", 500, 3}}) {
+    SCOPED_TRACE(c.Name);
+    TSoilElemList list(true);
+    std::vector<TSoilElem*> added;
+    list.StartLargeAdd();
+    for (int k = 1; k <= c.Count; ++k) added.push_back(new TTestTriangle(k * c.Step));
+    for (TSoilElem* element : added) list.Add(element);
+    list.EndLargeAdd();
+    for (int k = 1; k <= c.Count; ++k) ASSERT_EQ(list.Get(id(k * c.Step)), added[static_cast<std::size_t>(k - 1)]);
+    EXPECT_EQ(list.Get(id(0)), nullptr);
+    EXPECT_EQ(list.Get(id(c.Count * c.Step + 1)), nullptr);
+    if (c.Step > 1) {
+      EXPECT_EQ(list.Get(id(c.Step + 1)), nullptr);
+    }
+    EXPECT_EQ(list.Get(TGlobalID::None), nullptr);
+    // Deleting keeps the order; an ID at or below the last one leaves it.
+    list.Delete(1);
+    EXPECT_EQ(list.Get(id(2 * c.Step)), nullptr);
+    EXPECT_EQ(list.Get(id(3 * c.Step)), added[2]);
+    auto* late = new TTestTriangle(2 * c.Step);
+    list.Add(late);
+    auto* twin = new TTestTriangle(5 * c.Step);
+    list.Add(twin);
+    EXPECT_EQ(list.Get(id(2 * c.Step)), late);
+    EXPECT_NE(list.Get(id(5 * c.Step)), nullptr);
+    for (int k = 3; k <= c.Count; ++k) {
+      if (k != 5) {
+        ASSERT_EQ(list.Get(id(k * c.Step)), added[static_cast<std::size_t>(k - 1)]);
+      }
+    }
+    list.Renumber(2 * c.Step, 100000);
+    EXPECT_EQ(list.Get(id(100000)), late);
+    EXPECT_EQ(list.Get(id(2 * c.Step)), nullptr);
+    // After Clear the list is filled in order again.
+    list.Clear();
+    list.Add(new TTestTriangle(4));
+    list.Add(new TTestTriangle(8));
+    EXPECT_EQ(list.Get(id(8))->GlobalID().AsOneBasedIndex(), 8);
+    EXPECT_EQ(list.Get(id(5)), nullptr);
+  }
+  // AddAt leaves the index as it filed the elements until Resort, on a
+  // list in order too; Resort of a list back in order finds by position.
+  TSoilElemList owner(true);
+  for (int k = 1; k <= 5; ++k) owner.Add(new TTestTriangle(k));
+  TSoilElemList cluster(false);
+  for (int k = 0; k < 3; ++k) cluster.Add(owner.Items(k));
+  cluster.AddAt(0, owner.Items(4));
+  EXPECT_EQ(cluster.Get(id(1)), owner.Items(0));
+  EXPECT_EQ(cluster.Get(id(5)), nullptr);
+  cluster.Resort();
+  EXPECT_EQ(cluster.Get(id(1)), nullptr);
+  EXPECT_EQ(cluster.Get(id(5)), owner.Items(4));
+  cluster.AddAt(0, owner.Items(0));
+  cluster.Resort();
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(cluster.Get(id(k)), owner.Items(k - 1));
+  EXPECT_EQ(cluster.Get(id(5)), nullptr);
+}
+
 // Elements made in the list's own memory are destroyed exactly once, in
 // place, by every way an owning list lets go of them, beside elements of
 // their own allocation.
