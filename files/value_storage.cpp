@@ -58,7 +58,11 @@ std::byte* TakeFromPool(std::size_t reserved, std::size_t& taken) {
 bool GiveToPool(std::byte* data, std::size_t reserved) {
   TPool* pool = gPool.load();
   if (pool == nullptr || reserved > kPoolLimit) return false;
-  ::madvise(data, reserved, MADV_FREE);
+  // The pages go back to the system now: pages marked to be taken back
+  // only under memory pressure still count as the program's, for as long
+  // as the storage lies in the pool. The storage keeps its huge-page
+  // mapping, so its next user refaults it in a few faults of 2 MiB.
+  ::madvise(data, reserved, MADV_DONTNEED);
   std::lock_guard lock(pool->Mutex);
   pool->Entries.push_back({data, reserved, false});
   pool->Total += reserved;

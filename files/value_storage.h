@@ -6,9 +6,9 @@
 // once. While the files unit is initialised, large storage that is freed is
 // kept in a bounded pool (at most 1 GiB, oldest given back first) and
 // handed to the next block of a similar size, so that reading the next step
-// of a project does not pay again for mapping and zeroing fresh pages. Pooled
-// pages are marked MADV_FREE: under memory pressure the kernel takes them
-// back without writing them anywhere.
+// of a project does not pay again for mapping fresh storage. Pooled pages go
+// back to the system (MADV_DONTNEED): the storage keeps its mapping on huge
+// pages, which its next user faults in again 2 MiB at a time.
 //
 // The contents of new storage are undefined; its users write every byte
 // they later read.

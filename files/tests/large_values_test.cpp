@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -160,6 +162,39 @@ TEST(LargeValues, PooledStorageNotTakenBetweenTwoReleasesIsFreedAndTakenStorageS
   EXPECT_EQ(ReleaseUnusedValueStorage(), 0u);
   EXPECT_EQ(ReleaseUnusedValueStorage(), std::size_t{6} << 20);
   EXPECT_EQ(ReleaseUnusedValueStorage(), 0u);
+}
+
+// Pooled storage keeps its address for the next block but none of its
+// pages: they leave the resident memory when the storage is freed, and the
+// next user writes and reads the storage as new.
+TEST(LargeValues, PooledStorageLeavesTheResidentMemoryAndServesTheNextBlock) {
+  ReleaseUnusedValueStorage();
+  ReleaseUnusedValueStorage();
+  constexpr std::size_t kBytes = std::size_t{8} << 20;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  auto residentPages = [&](std::byte* data) {
+    std::vector<unsigned char> resident(kBytes / page);
+    EXPECT_EQ(::mincore(data, kBytes, resident.data()), 0);
+    return std::count_if(resident.begin(), resident.end(), [](unsigned char flags) { return (flags & 1) != 0; });
+  };
+  std::byte* data = nullptr;
+  {
+    TValueStorage values(kBytes);
+    data = values.get();
+    std::fill_n(data, kBytes, std::byte{0x5a});
+    EXPECT_EQ(residentPages(data), static_cast<std::ptrdiff_t>(kBytes / page));
+  }
+  // In the pool: still mapped, nothing resident.
+  EXPECT_EQ(residentPages(data), 0);
+  {
+    TValueStorage next(kBytes);
+    ASSERT_EQ(next.get(), data);
+    std::iota(reinterpret_cast<unsigned char*>(next.get()), reinterpret_cast<unsigned char*>(next.get()) + kBytes,
+              static_cast<unsigned char>(0));
+    for (std::size_t i = 0; i < kBytes; i += 4093) ASSERT_EQ(static_cast<unsigned char>(next.get()[i]), i % 256);
+  }
+  ReleaseUnusedValueStorage();
+  ReleaseUnusedValueStorage();
 }
 
 }  // namespace
