@@ -252,8 +252,14 @@ void TSoilElementSetUp::SwitchOnAllSoil() {
 }
 
 void TSoilElementSetUp::TestCurvedSoil() {
-  for (TSoilElem* element : FModel.SoilElementList())
-    if (element) element->TestCurved();
+  // Each element sets its own flag from its nodes' positions: on all cores.
+  const model::TSoilElemList& list = FModel.SoilElementList();
+  const int count = list.Count();
+  TSoilElem* const* items = count > 0 ? &*list.begin() : nullptr;
+  runtime::ExecuteClaimedBlocks("Curved soil elements", (count + kCreationBlock - 1) / kCreationBlock, [&](int b) {
+    for (int i = b * kCreationBlock; i < std::min(count, (b + 1) * kCreationBlock); ++i)
+      if (TSoilElem* element = items[i]) element->TestCurved();
+  });
 }
 
 void TSoilElementSetUp::CalculateClusterCenterPoints() {
