@@ -513,46 +513,83 @@ void TEntityRegistry::GetMeshEntityParents(std::int32_t idx, std::vector<TEntity
 
 void TEntityRegistry::RecordMeshParent(TEntityCollection& parent, const TMeshChildren& children) {
   TMeshKind& mesh = FMesh[static_cast<int>(children.Kind)];
-  std::vector<TEntityCollection*> parents;
-  const bool anyMade = !FMeshAdapters.empty();
-  const auto adopted = [&](std::int32_t position, bool hadParent) {
-    if (anyMade)
-      if (TEntity* made = MadeMeshEntity(mesh.Base + position)) made->AddRecordedParent(&parent);
-    if (!hadParent) return;
-    // As a second parent does: IsSubTree goes above all of the entity's
-    // parents (ancestors cleared before are not walked again).
-    parents.clear();
-    AppendParentsOf(children.Kind, position, parents);
+  // The parents of every adopted entity that had a parent already, each
+  // once: IsSubTree goes above all of them, as a second parent of each of
+  // those entities clears it (clearing is the same in any order, and the
+  // ancestors cleared once are not walked again).
+  std::vector<char> slotAbove;
+  bool anyAbove = false;
+  const auto markAbove = [&](std::int32_t slot) {
+    if (slotAbove.empty()) slotAbove.assign(FMeshParentSlots.size(), 0);
+    slotAbove[static_cast<std::size_t>(slot)] = 1;
+    anyAbove = true;
+  };
+  const auto markParentsOf = [&](std::int32_t position) {
+    anyAbove = true;
+    if (mesh.FirstParent.empty()) return;
+    const std::int32_t first = mesh.FirstParent[static_cast<std::size_t>(position)];
+    if (first < 0) return;
+    markAbove(first);
+    const auto [from, to] = mesh.MoreParents.equal_range(position);
+    for (auto it = from; it != to; ++it) markAbove(it->second);
+  };
+  const auto invalidateAbove = [&] {
+    if (!anyAbove) return;
+    std::vector<TEntityCollection*> parents(mesh.AllParents);
+    for (std::size_t slot = 0; slot < slotAbove.size(); ++slot)
+      if (slotAbove[slot] != 0) parents.push_back(FMeshParentSlots[slot]);
     TEntity::InvalidateAbove(parents);
   };
-  const auto hasParent = [&mesh](std::int32_t position) {
-    return !mesh.AllParents.empty() ||
-           (!mesh.FirstParent.empty() && mesh.FirstParent[static_cast<std::size_t>(position)] >= 0);
+  const std::int32_t base = mesh.Base;
+  const std::int32_t count = mesh.Count;
+  // The adapters made so far of the kind, each with how often "parent"
+  // adopts it; the mesh positions themselves are walked only where they
+  // have to be.
+  const auto recordInMade = [&](const auto& timesAdopted) {
+    for (const auto& [idx, made] : FMeshAdapters)
+      if (idx >= base && idx < base + count)
+        for (int n = timesAdopted(idx - base); n > 0; --n) made->AddRecordedParent(&parent);
   };
   if (children.All) {
-    const bool shared = !mesh.AllParents.empty() || !mesh.FirstParent.empty();
-    std::vector<bool> had;
-    if (shared) {
-      had.resize(static_cast<std::size_t>(mesh.Count));
-      for (std::int32_t p = 0; p < mesh.Count; ++p) had[static_cast<std::size_t>(p)] = hasParent(p);
-    }
+    const bool hadAll = !mesh.AllParents.empty();
     mesh.AllParents.push_back(&parent);
-    for (std::int32_t p = 0; p < mesh.Count; ++p) adopted(p, shared && had[static_cast<std::size_t>(p)]);
+    if (!mesh.FirstParent.empty()) {
+      // Every position that has a parent of a list had one before.
+      for (std::int32_t p = 0; p < count; ++p) {
+        const std::int32_t first = mesh.FirstParent[static_cast<std::size_t>(p)];
+        if (first >= 0) markAbove(first);
+      }
+      for (const auto& [position, slot] : mesh.MoreParents) markAbove(slot);
+    }
+    if (hadAll && count > 0) anyAbove = true;
+    invalidateAbove();
+    recordInMade([](std::int32_t) { return 1; });
     return;
   }
   if (children.Positions == nullptr || children.Positions->empty()) return;
   const auto slot = static_cast<std::int32_t>(FMeshParentSlots.size());
   FMeshParentSlots.push_back(&parent);
-  if (mesh.FirstParent.empty()) mesh.FirstParent.assign(static_cast<std::size_t>(mesh.Count), -1);
+  if (mesh.FirstParent.empty()) mesh.FirstParent.assign(static_cast<std::size_t>(count), -1);
+  const bool hadAll = !mesh.AllParents.empty();
   for (const std::int32_t p : *children.Positions) {
-    const bool hadParent = hasParent(p);
     std::int32_t& first = mesh.FirstParent[static_cast<std::size_t>(p)];
-    if (first < 0)
+    if (first < 0) {
       first = slot;
-    else
-      mesh.MoreParents.emplace(p, slot);
-    adopted(p, hadParent);
+      if (hadAll) markAbove(slot);
+      continue;
+    }
+    mesh.MoreParents.emplace(p, slot);
+    markParentsOf(p);
   }
+  invalidateAbove();
+  if (FMeshAdapters.empty()) return;
+  recordInMade([&](std::int32_t position) {
+    int times = mesh.FirstParent[static_cast<std::size_t>(position)] == slot ? 1 : 0;
+    const auto [from, to] = mesh.MoreParents.equal_range(position);
+    for (auto it = from; it != to; ++it)
+      if (it->second == slot) ++times;
+    return times;
+  });
 }
 
 TEntity* TEntityRegistry::GetInternalEntity(const TSoilElem& soilElem) const {

@@ -1,7 +1,11 @@
 #include "model/entitystates/state_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/entitystates/leaf_state_tracker_factory.h"
 #include "runtime/claimed_block_loop.h"
@@ -358,6 +362,42 @@ void TStateManager::RebuildLeafStateTrackers() {
   FEntityStateTracker = std::move(states);
 }
 
+namespace {
+
+using TSetBits = std::array<std::int64_t, kStateTypeCount>;
+
+// Adds to "setBits" how many of the dense leaves' bytes have each state
+// type's bit set, eight bytes at a time.
+void CountSetBits(const std::uint8_t* bits, std::int64_t count, TSetBits& setBits) {
+  constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+  constexpr std::uint64_t kByteLanes = 0x00FF00FF00FF00FFull;
+  // A lane of a word holds one leaf's bit; 255 words fill a lane at most.
+  constexpr std::int64_t kWordsPerFlush = 255;
+  const auto laneSum = [](std::uint64_t lanes) {
+    const std::uint64_t pairs = (lanes & kByteLanes) + ((lanes >> 8) & kByteLanes);
+    return static_cast<std::int64_t>((pairs * 0x0001000100010001ull) >> 48);
+  };
+  std::int64_t i = 0;
+  while (count - i >= 8) {
+    const std::int64_t words = std::min(kWordsPerFlush, (count - i) / 8);
+    std::uint64_t lanes[kStateTypeCount] = {};
+    for (std::int64_t w = 0; w < words; ++w, i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bits + i, sizeof word);
+      for (int t = 0; t < kStateTypeCount; ++t) lanes[t] += (word >> t) & kLowBits;
+    }
+    for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += laneSum(lanes[t]);
+  }
+  for (; i < count; ++i)
+    for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += (bits[i] >> t) & 1;
+}
+
+// Children from this many on are counted on every core.
+constexpr std::int32_t kParallelChildren = 1 << 17;
+constexpr std::int32_t kChildBlock = 1 << 15;
+
+}  // namespace
+
 TStateTracker TStateManager::SumChildStates(const IStateEntity& collection, std::vector<TIdxRun>& runs) const {
   TStateTracker sums{};
   runs.clear();
@@ -365,27 +405,52 @@ TStateTracker TStateManager::SumChildStates(const IStateEntity& collection, std:
   const TEntityStateTracker& states = *FEntityStateTracker;
   const int dense = states.DenseCount;
   const std::uint8_t* bits = states.Dense.data();
-  for (const TIdxRun& run : runs) {
-    std::int32_t setBits[kStateTypeCount] = {};
-    const auto count = [&setBits](std::uint8_t b) {
-      for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += (b >> t) & 1;
-    };
+  const auto addOther = [&](std::int32_t idx) {
+    const TStateTracker scores = TrackerAt(idx);
+    const TStateScore maximum = MaxScoreAt(idx);
+    for (int t = 0; t < kStateTypeCount; ++t) sums[t] += ScoreToTriState(scores[t], maximum);
+  };
+  // The children first .. first + size - 1 of the run: the set bits of
+  // dense leaves are counted, the others handed to "other".
+  const auto countRange = [&](const TIdxRun& run, std::int32_t first, std::int32_t size, TSetBits& setBits,
+                              const auto& other) {
     if (run.List == nullptr && run.Base >= 0 && std::int64_t{run.Base} + run.Count <= dense) {
-      for (std::int32_t i = 0; i < run.Count; ++i) count(bits[run.Base + i]);
+      CountSetBits(bits + run.Base + first, size, setBits);
+      return;
+    }
+    for (std::int32_t i = first; i < first + size; ++i) {
+      const std::int32_t idx = run.At(i);
+      if (idx >= 0 && idx < dense)
+        for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += (bits[idx] >> t) & 1;
+      else
+        other(idx);
+    }
+  };
+  for (const TIdxRun& run : runs) {
+    TSetBits setBits{};
+    if (run.Count < kParallelChildren) {
+      countRange(run, 0, run.Count, setBits, addOther);
     } else {
-      for (std::int32_t i = 0; i < run.Count; ++i) {
-        const std::int32_t idx = run.At(i);
-        if (idx >= 0 && idx < dense) {
-          count(bits[idx]);
-          continue;
-        }
-        const TStateTracker scores = TrackerAt(idx);
-        const TStateScore maximum = MaxScoreAt(idx);
-        for (int t = 0; t < kStateTypeCount; ++t) sums[t] += ScoreToTriState(scores[t], maximum);
+      // Each block counts its own dense leaves (integer counts: their order
+      // does not matter); the other children are added here after, in
+      // order, as their states may need the model.
+      const int blocks = (run.Count + kChildBlock - 1) / kChildBlock;
+      std::vector<TSetBits> blockBits(static_cast<std::size_t>(blocks), TSetBits{});
+      std::vector<std::vector<std::int32_t>> blockOthers(static_cast<std::size_t>(blocks));
+      runtime::ExecuteClaimedBlocks("Collection states", blocks, [&](int block) {
+        const auto at = static_cast<std::size_t>(block);
+        const std::int32_t first = block * kChildBlock;
+        countRange(run, first, std::min(kChildBlock, run.Count - first), blockBits[at],
+                   [&](std::int32_t idx) { blockOthers[at].push_back(idx); });
+      });
+      for (int block = 0; block < blocks; ++block) {
+        const auto at = static_cast<std::size_t>(block);
+        for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += blockBits[at][t];
+        for (const std::int32_t idx : blockOthers[at]) addOther(idx);
       }
     }
     // A dense leaf adds sTrue (2) for a set bit, sFalse (0) otherwise.
-    for (int t = 0; t < kStateTypeCount; ++t) sums[t] += 2 * setBits[t];
+    for (int t = 0; t < kStateTypeCount; ++t) sums[t] += static_cast<TStateScore>(2 * setBits[t]);
   }
   return sums;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,106 @@ TEST(EntityRegistryTest, AMeshOfAnotherVersionIsNumberedAgain) {
     data.MeshVersionNo = nextVersion;
     data.StepNo = 1;
     EXPECT_EQ(firstCluster(), (std::vector<std::string>{"Soil element-3", "Soil element-2"}));
+  }
+}
+
+// A collection whose children are the mesh entities it is given.
+class TMeshAdopter : public TEntityCollection {
+ public:
+  TMeshAdopter(TSharedEntityData& shared, std::string description, std::optional<TMeshChildren> children)
+      : TEntityCollection(shared), FDescription(std::move(description)), FMesh(std::move(children)) {}
+  std::string GetDescription() const override { return FDescription; }
+
+ protected:
+  void CreateChildren() override {
+    if (FMesh) AdoptMeshEntities(*FMesh);
+  }
+
+ private:
+  std::string FDescription;
+  std::optional<TMeshChildren> FMesh;
+};
+
+// Collections adopt soil elements (all of them, or lists that may overlap
+// and repeat a position) while some adapters are made already: each
+// entity's parents follow from the adoptions alone, and a collection stays
+// a subtree exactly while none of its elements has a second parent.
+TEST(EntityRegistryTest, AdoptedMeshEntitiesKnowTheirParentsAndSecondParentsClearSubTrees) {
+  constexpr std::int32_t kElements = 6;
+  using TList = std::vector<std::int32_t>;
+  struct TCase {
+    const char* What;
+    // Per adopter: its positions, or every element when empty; adopters
+    // 0 and 1 lie under one top collection, the others under one each.
+    std::vector<TList> Adopters;
+  };
+  const TCase cases[] = {
+      {"disjoint lists", {{0, 1, 2}, {3, 4, 5}}},        {"overlapping lists", {{0, 1, 2}, {2, 3}, {5}}},
+      {"a list repeating a position", {{4}, {1, 1, 2}}}, {"every element after lists", {{0}, {3, 5}, {}}},
+      {"lists after every element", {{}, {4}, {0, 2}}},  {"every element twice", {{}, {}, {1}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TEntityStandIn data;
+    data.AddMaterials(1);
+    data.BuildMesh({kElements}, 4);
+    TSharedEntityData shared(data);
+    CreateSoilElementEntities(shared);
+    const TEntityRegistry& registry = shared.EntityRegistry();
+    constexpr auto kind = TMeshEntityKind::mekSoilElement;
+    ASSERT_EQ(registry.MeshEntityCount(kind), kElements);
+    // Adapters made before any adoption take their parents as they come.
+    const std::set<std::int32_t> madeEarly{1, 4};
+    for (const std::int32_t p : madeEarly) registry.MeshEntityAt(kind, p);
+
+    std::vector<TMeshAdopter*> tops;
+    std::vector<TMeshAdopter*> adopters;
+    // Per element: its parents in adoption order, and every-element parents
+    // first (the order the registry keeps before an adapter is made).
+    std::vector<std::vector<TEntityCollection*>> adoption(kElements);
+    std::vector<std::vector<TEntityCollection*>> allFirst(kElements);
+    std::vector<std::vector<TEntityCollection*>> lists(kElements);
+    for (std::size_t a = 0; a < c.Adopters.size(); ++a) {
+      const TList& positions = c.Adopters[a];
+      TMeshChildren children{kind, positions.empty(), nullptr};
+      if (!positions.empty()) children.Positions = std::make_shared<const TList>(positions);
+      auto* adopter = new TMeshAdopter(shared, "A" + std::to_string(a), children);
+      if (a != 1) tops.push_back(new TMeshAdopter(shared, "T" + std::to_string(a), std::nullopt));
+      tops.back()->AddChild(adopter);
+      adopter->GetChildrenExceptMesh();
+      adopters.push_back(adopter);
+      TList each = positions;
+      if (each.empty())
+        for (std::int32_t p = 0; p < kElements; ++p) each.push_back(p);
+      for (const std::int32_t p : each) {
+        adoption[static_cast<std::size_t>(p)].push_back(adopter);
+        (positions.empty() ? allFirst : lists)[static_cast<std::size_t>(p)].push_back(adopter);
+      }
+    }
+    std::set<TEntity*> shared2;  // adopters holding an element of two parents
+    for (std::int32_t p = 0; p < kElements; ++p) {
+      SCOPED_TRACE("element " + std::to_string(p));
+      const auto at = static_cast<std::size_t>(p);
+      if (adoption[at].size() >= 2) shared2.insert(adoption[at].begin(), adoption[at].end());
+      std::vector<TEntityCollection*> expected = allFirst[at];
+      expected.insert(expected.end(), lists[at].begin(), lists[at].end());
+      const std::int32_t idx = registry.MeshEntityBase(kind) + p;
+      std::vector<TEntityCollection*> parents;
+      registry.GetMeshEntityParents(idx, parents);
+      EXPECT_EQ(parents, madeEarly.contains(p) ? adoption[at] : expected);
+      // Made now, the adapter takes what the registry recorded.
+      EXPECT_EQ(registry.MeshEntityAt(kind, p)->GetParents(), parents);
+    }
+    for (TMeshAdopter* adopter : adopters) {
+      SCOPED_TRACE(adopter->GetDescription());
+      const bool subTree = !shared2.contains(adopter);
+      EXPECT_EQ(adopter->IsSubTree(), subTree);
+      // The top stays a subtree while none of the adopters under it lost it.
+      bool topSubTree = true;
+      for (TMeshAdopter* other : adopters)
+        if (other->GetParent(0) == adopter->GetParent(0) && shared2.contains(other)) topSubTree = false;
+      EXPECT_EQ(adopter->GetParent(0)->IsSubTree(), topSubTree);
+    }
   }
 }
 

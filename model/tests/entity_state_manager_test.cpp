@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <typeindex>
+#include <vector>
 
 #include "model/entitystates/leaf_state_tracker_factory.h"
 #include "model/entitystates/state_manager.h"
@@ -327,6 +332,113 @@ TEST(EntityStateManagerTest, AFailingHandlerLeavesNoBracketOpen) {
   t.Manager.Visibilities().SetState(t.S1, true, false);  // a bracket of its own again
   EXPECT_EQ(t.Events.Count - before, 1);
   EXPECT_EQ(handler.Calls, 2);
+}
+
+// Many leaves answered in bulk, then a leaf of its own (inactive), a
+// collection holding the bulk leaves as one run, one holding them as a
+// list (reversed, the own leaf in its middle), and the root.
+class TBulkLeafModel : public IStateModel {
+ public:
+  // A collection whose children are given as index runs.
+  class TRunCollection : public TFakeEntity {
+   public:
+    using TFakeEntity::TFakeEntity;
+    int ChildCount() const override { return static_cast<int>(List.size()) + Run; }
+    void AppendChildIdxRuns(std::vector<TIdxRun>& runs) const override {
+      if (Run > 0) runs.push_back({0, Run, nullptr});
+      if (!List.empty()) runs.push_back({0, static_cast<std::int32_t>(List.size()), List.data()});
+    }
+    int Run = 0;
+    std::vector<std::int32_t> List;
+  };
+
+  TBulkLeafModel(int bulk, std::vector<std::uint8_t> active) : FBulk(bulk), FActive(std::move(active)) {
+    Own.Active = false;
+    Whole.Run = bulk;
+    for (int i = bulk - 1; i >= 0; --i) {
+      if (i == bulk / 2) Listed.List.push_back(bulk);
+      Listed.List.push_back(i);
+    }
+    Top.AddChild(Own), Top.AddChild(Whole), Top.AddChild(Listed);
+    int idx = bulk;
+    for (TFakeEntity* entity : FObjects) entity->Index = idx++;
+  }
+  IStateEntity* Root() override { return &Top; }
+  int EntityCount() const override { return FBulk + static_cast<int>(FObjects.size()); }
+  IStateEntity* Entity(int index) const override {
+    return index >= FBulk ? FObjects[static_cast<std::size_t>(index - FBulk)] : nullptr;
+  }
+  IStateEntity* WaterloadsGroupEntity() const override { return nullptr; }
+  IStateEntity* GetInternalEntity(const TSoilElem*) const override { return nullptr; }
+  IStateEntity* GetInternalEntity(const TStructure*) const override { return nullptr; }
+  IStateEntity* GetInternalEntity(const TNode*) const override { return nullptr; }
+  IStateEntity* GetInternalEntity(const TStressPoint*) const override { return nullptr; }
+  IStateEntity* GetNodeEntity(int) const override { return nullptr; }
+  IStateEntity* GetStressPointEntity(int) const override { return nullptr; }
+  IStateEntity* GetSoilElementEntity(int) const override { return nullptr; }
+  std::vector<IStateEntity*> CreateEntityEnumerableByType(std::type_index) const override { return {}; }
+  int DenseLeafCount() const override { return FBulk; }
+  void GetDenseLeafActivity(int idx, int count, std::uint8_t* active) const override {
+    std::copy_n(FActive.begin() + idx, count, active);
+  }
+
+  TFakeEntity Own{"own"};
+  TRunCollection Whole{"whole", false};
+  TRunCollection Listed{"listed", false};
+
+ private:
+  TFakeEntity Top{"root", false};
+  int FBulk;
+  std::vector<std::uint8_t> FActive;
+  std::vector<TFakeEntity*> FObjects{&Own, &Whole, &Listed, &Top};
+};
+
+// Collections of more than a hundred thousand bulk leaves sum their
+// children's states in blocks: the sums equal a count of the leaves'
+// states, wherever the inactive leaves lie (word and block edges, the
+// ends).
+TEST(EntityStateManagerTest, LargeCollectionsSumTheStatesOfAllTheirLeaves) {
+  constexpr int kBulk = 140005;
+  struct TCase {
+    const char* What;
+    std::vector<int> Inactive;  // the others are active; {-1}: none active
+  };
+  const TCase cases[] = {
+      {"all active", {}},
+      {"none active", {-1}},
+      {"one inactive at each edge", {0, 7, 8, 2039, 2040, 2047, 32767, 32768, 131071, 131072, kBulk - 1}},
+      {"every seventh inactive", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<std::uint8_t> active(kBulk, c.Inactive == std::vector<int>{-1} ? 0 : 1);
+    if (active[0] != 0)
+      for (const int i : c.Inactive) active[static_cast<std::size_t>(i)] = 0;
+    if (std::string(c.What) == "every seventh inactive")
+      for (int i = 0; i < kBulk; i += 7) active[static_cast<std::size_t>(i)] = 0;
+    const auto activeCount = static_cast<int>(std::count(active.begin(), active.end(), std::uint8_t{1}));
+    TBulkLeafModel model(kBulk, active);
+    TStateManager manager;
+    manager.Initialize(&model);
+    // A bulk leaf adds 2 where its state is set; the own leaf adds its
+    // tri-state (inactive, not visible).
+    std::array<int, kStateTypeCount> bulkSums{};
+    for (int i = 0; i < kBulk; ++i)
+      for (int t = 0; t < kStateTypeCount; ++t)
+        bulkSums[static_cast<std::size_t>(t)] += 2 * ((manager.DenseBitsAt(i) >> t) & 1);
+    EXPECT_EQ(bulkSums[stActive], 2 * activeCount);
+    const TStateTracker own = manager.TrackerAt(model.Own.Idx());
+    for (int t = 0; t < kStateTypeCount; ++t) {
+      SCOPED_TRACE("state type " + std::to_string(t));
+      EXPECT_EQ(manager.TrackerAt(model.Whole.Idx())[t], bulkSums[static_cast<std::size_t>(t)]);
+      EXPECT_EQ(manager.TrackerAt(model.Listed.Idx())[t],
+                bulkSums[static_cast<std::size_t>(t)] + TStateManager::ScoreToTriState(own[t], 2));
+    }
+    const TTriState expected = activeCount == kBulk ? sTrue : activeCount == 0 ? sFalse : sMixed;
+    EXPECT_EQ(manager.ActiveStates().GetTriState(model.Whole), expected);
+    EXPECT_EQ(manager.Visibilities().GetTriState(model.Whole), expected);
+    EXPECT_EQ(manager.ActiveStates().GetTriState(model.Listed), activeCount == 0 ? sFalse : sMixed);
+  }
 }
 
 }  // namespace
