@@ -511,6 +511,12 @@ void TEntityRegistry::GetMeshEntityParents(std::int32_t idx, std::vector<TEntity
   if (MeshKindOf(idx, kind, position)) AppendParentsOf(kind, position, parents);
 }
 
+namespace {
+// Lists of positions from this length on are recorded on every core.
+constexpr std::int32_t kParallelPositions = 1 << 16;
+constexpr std::int32_t kPositionBlock = 1 << 14;
+}  // namespace
+
 void TEntityRegistry::RecordMeshParent(TEntityCollection& parent, const TMeshChildren& children) {
   TMeshKind& mesh = FMesh[static_cast<int>(children.Kind)];
   // The parents of every adopted entity that had a parent already, each
@@ -570,16 +576,43 @@ void TEntityRegistry::RecordMeshParent(TEntityCollection& parent, const TMeshChi
   const auto slot = static_cast<std::int32_t>(FMeshParentSlots.size());
   FMeshParentSlots.push_back(&parent);
   if (mesh.FirstParent.empty()) mesh.FirstParent.assign(static_cast<std::size_t>(count), -1);
-  const bool hadAll = !mesh.AllParents.empty();
-  for (const std::int32_t p : *children.Positions) {
-    std::int32_t& first = mesh.FirstParent[static_cast<std::size_t>(p)];
-    if (first < 0) {
-      first = slot;
-      if (hadAll) markAbove(slot);
-      continue;
-    }
+  const std::vector<std::int32_t>& positions = *children.Positions;
+  // Each position this parent is not the first parent of (it had one, or
+  // the list holds it twice) becomes a later parent, in list order.
+  const auto addLater = [&](std::int32_t p) {
     mesh.MoreParents.emplace(p, slot);
     markParentsOf(p);
+  };
+  // With parents of every entity, each entity has one before this.
+  if (!mesh.AllParents.empty()) markAbove(slot);
+  const auto size = static_cast<std::int32_t>(positions.size());
+  if (size < kParallelPositions) {
+    for (const std::int32_t p : positions) {
+      std::int32_t& first = mesh.FirstParent[static_cast<std::size_t>(p)];
+      if (first < 0)
+        first = slot;
+      else
+        addLater(p);
+    }
+  } else {
+    // A position takes the slot as its first parent where it has none; the
+    // claims of a position listed twice meet on it, and one loses.
+    const int blocks = (size + kPositionBlock - 1) / kPositionBlock;
+    std::vector<std::vector<std::int32_t>> later(static_cast<std::size_t>(blocks));
+    std::int32_t* firstParents = mesh.FirstParent.data();
+    runtime::ExecuteClaimedBlocks("Mesh parents", blocks, [&](int block) {
+      const std::int32_t from = block * kPositionBlock;
+      const std::int32_t to = std::min(size, from + kPositionBlock);
+      for (std::int32_t i = from; i < to; ++i) {
+        const std::int32_t p = positions[static_cast<std::size_t>(i)];
+        std::int32_t none = -1;
+        if (!std::atomic_ref<std::int32_t>(firstParents[p])
+                 .compare_exchange_strong(none, slot, std::memory_order_relaxed))
+          later[static_cast<std::size_t>(block)].push_back(p);
+      }
+    });
+    for (const std::vector<std::int32_t>& list : later)
+      for (const std::int32_t p : list) addLater(p);
   }
   invalidateAbove();
   if (FMeshAdapters.empty()) return;

@@ -237,23 +237,37 @@ class TMeshAdopter : public TEntityCollection {
 // entity's parents follow from the adoptions alone, and a collection stays
 // a subtree exactly while none of its elements has a second parent.
 TEST(EntityRegistryTest, AdoptedMeshEntitiesKnowTheirParentsAndSecondParentsClearSubTrees) {
-  constexpr std::int32_t kElements = 6;
   using TList = std::vector<std::int32_t>;
   struct TCase {
     const char* What;
+    std::int32_t Elements;
     // Per adopter: its positions, or every element when empty; adopters
     // 0 and 1 lie under one top collection, the others under one each.
     std::vector<TList> Adopters;
   };
-  const TCase cases[] = {
-      {"disjoint lists", {{0, 1, 2}, {3, 4, 5}}},        {"overlapping lists", {{0, 1, 2}, {2, 3}, {5}}},
-      {"a list repeating a position", {{4}, {1, 1, 2}}}, {"every element after lists", {{0}, {3, 5}, {}}},
-      {"lists after every element", {{}, {4}, {0, 2}}},  {"every element twice", {{}, {}, {1}}},
+  std::vector<TCase> cases = {
+      {"disjoint lists", 6, {{0, 1, 2}, {3, 4, 5}}},        {"overlapping lists", 6, {{0, 1, 2}, {2, 3}, {5}}},
+      {"a list repeating a position", 6, {{4}, {1, 1, 2}}}, {"every element after lists", 6, {{0}, {3, 5}, {}}},
+      {"lists after every element", 6, {{}, {4}, {0, 2}}},  {"every element twice", 6, {{}, {}, {1}}},
   };
+  // Lists long enough to be recorded on every core: one over all elements
+  // backwards with two repeats, after a short one, and another after it
+  // that meets it on a few.
+  constexpr std::int32_t kMany = 70001;
+  TList backwards;
+  for (std::int32_t p = kMany - 1; p >= 0; --p) {
+    backwards.push_back(p);
+    if (p == 40000 || p == 7) backwards.push_back(p);
+  }
+  TList evens;
+  for (std::int32_t p = 0; p < kMany; p += 2) evens.push_back(p);
+  cases.push_back({"long lists", kMany, {{3, 69999}, backwards, {}}});
+  cases.push_back({"long disjoint lists", kMany, {evens, {1, 3, 5}}});
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     TEntityStandIn data;
     data.AddMaterials(1);
+    const std::int32_t kElements = c.Elements;
     data.BuildMesh({kElements}, 4);
     TSharedEntityData shared(data);
     CreateSoilElementEntities(shared);
@@ -289,18 +303,24 @@ TEST(EntityRegistryTest, AdoptedMeshEntitiesKnowTheirParentsAndSecondParentsClea
       }
     }
     std::set<TEntity*> shared2;  // adopters holding an element of two parents
-    for (std::int32_t p = 0; p < kElements; ++p) {
-      SCOPED_TRACE("element " + std::to_string(p));
+    int wrong = 0;
+    std::vector<TEntityCollection*> parents;
+    for (std::int32_t p = 0; p < kElements && wrong < 5; ++p) {
       const auto at = static_cast<std::size_t>(p);
       if (adoption[at].size() >= 2) shared2.insert(adoption[at].begin(), adoption[at].end());
       std::vector<TEntityCollection*> expected = allFirst[at];
       expected.insert(expected.end(), lists[at].begin(), lists[at].end());
-      const std::int32_t idx = registry.MeshEntityBase(kind) + p;
-      std::vector<TEntityCollection*> parents;
-      registry.GetMeshEntityParents(idx, parents);
-      EXPECT_EQ(parents, madeEarly.contains(p) ? adoption[at] : expected);
-      // Made now, the adapter takes what the registry recorded.
-      EXPECT_EQ(registry.MeshEntityAt(kind, p)->GetParents(), parents);
+      registry.GetMeshEntityParents(registry.MeshEntityBase(kind) + p, parents);
+      if (parents != (madeEarly.contains(p) ? adoption[at] : expected)) {
+        ADD_FAILURE() << "element " << p << ": other parents than its adoptions";
+        ++wrong;
+      }
+      // Made now, the adapter takes what the registry recorded (the long
+      // cases make every tenth).
+      if ((kElements < 100 || p % 10 == 0) && registry.MeshEntityAt(kind, p)->GetParents() != parents) {
+        ADD_FAILURE() << "element " << p << ": its new adapter has other parents than recorded";
+        ++wrong;
+      }
     }
     for (TMeshAdopter* adopter : adopters) {
       SCOPED_TRACE(adopter->GetDescription());
