@@ -335,7 +335,8 @@ class TMenuBarChangeBatch : public QObject {
     for (const QPointer<QMenuBar>& bar : FBars)
       if (bar) bar->removeEventFilter(this);
     for (const auto& [bar, action] : FHeld) {
-      if (!bar || !action) continue;
+      // An entry taken off the bar meanwhile was laid out away at once.
+      if (!bar || !action || !bar->actions().contains(action.data())) continue;
       const auto before = FBefore.find(action.data());
       if (!FFresh.contains(action.data()) && before != FBefore.end() && before->second == TLook(*action)) continue;
       QActionEvent changed(QEvent::ActionChanged, action);
