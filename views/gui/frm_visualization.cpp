@@ -1,24 +1,17 @@
 #include "views/gui/frm_visualization.h"
 
-#include <QActionEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
-#include <set>
 #include <tuple>
 #include <typeinfo>
-#include <utility>
-#include <vector>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
@@ -316,81 +309,6 @@ QAction* TFrmVisualization::MenuItem(const QString& name) const {
 
 namespace {
 
-// Holds back the ActionChanged events of the menu bars that show the given
-// menus while it lives, then lets each bar know of the entries that ended
-// in another state than they began in: adjusting the menus shows an entry
-// and hides it again, and each change would lay the bar out and paint it.
-class TMenuBarChangeBatch : public QObject {
- public:
-  explicit TMenuBarChangeBatch(const QList<QMenu*>& menus) {
-    for (QMenu* menu : menus)
-      for (QObject* object : menu->menuAction()->associatedObjects())
-        if (auto* bar = qobject_cast<QMenuBar*>(object); bar != nullptr && !FBars.contains(bar)) FBars.push_back(bar);
-    for (QMenuBar* bar : FBars) {
-      for (QAction* action : bar->actions()) FBefore.emplace(action, TLook(*action));
-      bar->installEventFilter(this);
-    }
-  }
-  ~TMenuBarChangeBatch() override {
-    for (const QPointer<QMenuBar>& bar : FBars)
-      if (bar) bar->removeEventFilter(this);
-    for (const auto& [bar, action] : FHeld) {
-      // An entry taken off the bar meanwhile was laid out away at once.
-      if (!bar || !action || !bar->actions().contains(action.data())) continue;
-      const auto before = FBefore.find(action.data());
-      if (!FFresh.contains(action.data()) && before != FBefore.end() && before->second == TLook(*action)) continue;
-      QActionEvent changed(QEvent::ActionChanged, action);
-      QCoreApplication::sendEvent(bar, &changed);
-    }
-  }
-  TMenuBarChangeBatch(const TMenuBarChangeBatch&) = delete;
-  TMenuBarChangeBatch& operator=(const TMenuBarChangeBatch&) = delete;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::ActionChanged && type != QEvent::ActionAdded && type != QEvent::ActionRemoved) return false;
-    QAction* action = static_cast<QActionEvent*>(event)->action();
-    if (type != QEvent::ActionChanged) {
-      // A bar takes additions and removals at once; an entry added now has
-      // no state of before.
-      FFresh.insert(action);
-      return false;
-    }
-    auto* bar = static_cast<QMenuBar*>(watched);
-    for (const auto& [heldBar, heldAction] : FHeld)
-      if (heldBar == bar && heldAction == action) return true;
-    FHeld.emplace_back(bar, action);
-    return true;
-  }
-
- private:
-  // What a bar shows of an entry.
-  struct TLook {
-    explicit TLook(const QAction& action)
-        : Visible(action.isVisible()),
-          Enabled(action.isEnabled()),
-          Separator(action.isSeparator()),
-          Checked(action.isChecked()),
-          Text(action.text()),
-          Font(action.font()),
-          Icon(action.icon().cacheKey()),
-          Shortcut(action.shortcut()),
-          Menu(action.menu()) {}
-    bool operator==(const TLook&) const = default;
-    bool Visible, Enabled, Separator, Checked;
-    QString Text;
-    QFont Font;
-    qint64 Icon;
-    QKeySequence Shortcut;
-    QMenu* Menu;
-  };
-  QList<QPointer<QMenuBar>> FBars;
-  std::map<const QAction*, TLook> FBefore;
-  std::set<const QAction*> FFresh;
-  std::vector<std::pair<QPointer<QMenuBar>, QPointer<QAction>>> FHeld;
-};
-
 // Hides a menu that holds nothing visible but separators.
 void HideEmptyMenu(QMenu& menu) {
   for (const QAction* action : menu.actions())
@@ -401,7 +319,6 @@ void HideEmptyMenu(QMenu& menu) {
 }  // namespace
 
 void TFrmVisualization::AdjustMenuToCurrentView() {
-  const TMenuBarChangeBatch batch(Menus());
   std::optional<reports::TMenuVisibiltyData> situation;
   if (MenuVisibilityData) situation = MenuVisibilityData();
   if (situation) {

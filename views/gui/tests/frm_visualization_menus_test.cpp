@@ -5,14 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTreeWidget>
-
-#include <string>
-#include <tuple>
-#include <vector>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
@@ -298,51 +293,6 @@ TEST(FrmVisualizationModelMenus, ScanLineAndHintModesReachTheViewThroughThePanel
   hint.Box().close();
   EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0)) << "closing the box ends the mode";
   EXPECT_FALSE(hint.Box().isVisible());
-}
-
-// What a menu bar shows: per entry its text, whether it shows, and where
-// (left, top, width, height).
-using TBarPicture = std::vector<std::tuple<std::string, bool, int, int, int, int>>;
-TBarPicture BarPicture(QMenuBar& bar) {
-  TBarPicture picture;
-  for (QAction* action : bar.actions()) {
-    const QRect at = bar.actionGeometry(action);
-    picture.emplace_back(action->text().toStdString(), action->isVisible(), at.left(), at.top(), at.width(),
-                         at.height());
-  }
-  return picture;
-}
-
-// Adjusting the menus shows the form's menus and hides the empty ones
-// again; the menu bar that shows them is laid out as a new bar of the same
-// entries is, whether the entries ended as they began or not.
-TEST(FrmVisualizationModelMenus, TheMenuBarShowsTheMenusAsAdjusted) {
-  TMenuFormRig rig(true);
-  rig.Form.AddDevelopItem("mnuDevelopProbe", "Probe");
-  rig.Form.DevelopMenuFilled();
-  QMenuBar bar;
-  for (QMenu* menu : rig.Form.Menus())
-    if (qobject_cast<QMenu*>(menu->parent()) == nullptr) bar.addAction(menu->menuAction());
-  bar.resize(1600, 40);
-  bar.show();
-  const auto laidOutAsNew = [&] {
-    QMenuBar fresh;
-    for (QAction* action : bar.actions()) fresh.addAction(action);
-    fresh.resize(bar.size());
-    fresh.show();
-    return BarPicture(fresh);
-  };
-  std::vector<TBarPicture> pictures;
-  for (const bool develop : {false, true, true, false}) {
-    SCOPED_TRACE(develop ? "develop menu shown" : "develop menu hidden");
-    rig.Form.ShowDevelopMenu(develop);
-    rig.Form.AdjustMenuToCurrentView();
-    EXPECT_EQ(rig.Form.DevelopMenu()->menuAction()->isVisible(), develop);
-    EXPECT_EQ(BarPicture(bar), laidOutAsNew());
-    pictures.push_back(BarPicture(bar));
-  }
-  EXPECT_NE(pictures[0], pictures[1]) << "the develop menu takes its place in the bar";
-  EXPECT_EQ(pictures[0], pictures[3]);
 }
 
 }  // namespace
