@@ -285,9 +285,33 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   std::atomic<bool> numbered{true};
   // Whether every element and every neighbour found a place in the table.
   std::atomic<bool> tableComplete{true};
+  // The elements of a loaded model are made side by side in one block of
+  // memory, element i at i sizes from the first one. A neighbour's list
+  // position then follows from its address, without waiting for the
+  // neighbour itself to come from memory (checked against the list, so any
+  // other layout falls back to the global ID below).
+  const auto firstAddress = count >= 2 ? reinterpret_cast<std::uintptr_t>(items[0]) : 0;
+  const auto secondAddress = count >= 2 ? reinterpret_cast<std::uintptr_t>(items[1]) : 0;
+  std::uintptr_t spacing = firstAddress != 0 && secondAddress > firstAddress ? secondAddress - firstAddress : 0;
+  // One block from the first to the last element, or the layout is not
+  // relied on (nor the neighbours left unread ahead of their turn).
+  if (spacing != 0 && reinterpret_cast<std::uintptr_t>(items[count - 1]) != firstAddress + (size - 1) * spacing)
+    spacing = 0;
+  // Divided by multiplying (a division would take longer than the rest of
+  // the lookup); the list check below rejects an address between elements.
+  const double perByte = spacing != 0 ? 1.0 / static_cast<double>(spacing) : 0.0;
+  auto positionByAddress = [&](const model::TSoilElem* neighbour) -> std::int32_t {
+    const auto address = reinterpret_cast<std::uintptr_t>(neighbour);
+    if (spacing == 0 || address < firstAddress) return kNeighbourNotListed;
+    const double place = static_cast<double>(address - firstAddress) * perByte + 0.5;
+    if (place >= static_cast<double>(count)) return kNeighbourNotListed;
+    const auto position = static_cast<std::int32_t>(place);
+    return items[position] == neighbour ? position : kNeighbourNotListed;
+  };
   auto neighbourPosition = [&](const model::TSoilElem* neighbour, std::int32_t guess) {
     if (neighbour == nullptr) return kNoNeighbour;
     if (guess >= 0 && guess < count && items[guess] == neighbour) return guess;
+    if (const std::int32_t byAddress = positionByAddress(neighbour); byAddress >= 0) return byAddress;
     // Loaded models keep each element at the position of its global ID.
     const std::int32_t position = neighbour->GlobalID().AsOneBasedIndex() - 1;
     if (position >= 0 && position < count && items[position] == neighbour) return position;
@@ -300,7 +324,7 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   auto readElements = [&](int, int first, int last) {
     for (int i = first; i <= last; ++i) {
       if (i + detail3d::kExposedReadAhead <= last) detail3d::PrefetchSoilElem(items[i + detail3d::kExposedReadAhead]);
-      if (!tableHolds && i + detail3d::kNeighbourReadAhead <= last)
+      if (!tableHolds && spacing == 0 && i + detail3d::kNeighbourReadAhead <= last)
         detail3d::PrefetchNeighbours(items[i + detail3d::kNeighbourReadAhead], sides);
       const model::TSoilElem* soilElem = items[i];
       const auto at = static_cast<std::size_t>(i);
@@ -448,6 +472,7 @@ void TVisualizationModel3D::BuildPlotData() {
                        plotType == plot::ptSingleIsoArea);
   if (ProjectManager().Is3D() && PlotOutputSettings() != nullptr) PlotOutputSettings()->IsCrossSecDisplayed = true;
   FDummyElementSideCount = 0;
+  FBlockElementSideCount = 0;
   CreateStructurePlotRecs();
   PlotData()->AddStressPointCollection(plot::layerGeo);
   PlotData()->AddNodeCollection(plot::layerGeo, false);

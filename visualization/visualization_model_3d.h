@@ -48,10 +48,50 @@ struct TSoilNodeNormal {
   const model::TSoilElem* SoilElem = nullptr;
 };
 
+// The cluster normals of a node, in the order their clusters were met.
+// Most nodes lie in one cluster, so the first is held in place and only
+// the nodes between clusters take room on the heap: a build fills one list
+// per exposed node on all cores, and allocating each one was most of that.
+class TSoilNodeNormals {
+ public:
+  std::size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  TSoilNodeNormal* data() { return FSize > 1 ? FMore.data() : &FFirst; }
+  const TSoilNodeNormal* data() const { return FSize > 1 ? FMore.data() : &FFirst; }
+  TSoilNodeNormal* begin() { return data(); }
+  TSoilNodeNormal* end() { return data() + FSize; }
+  const TSoilNodeNormal* begin() const { return data(); }
+  const TSoilNodeNormal* end() const { return data() + FSize; }
+  TSoilNodeNormal& front() { return *data(); }
+  const TSoilNodeNormal& front() const { return *data(); }
+  TSoilNodeNormal& operator[](std::size_t index) { return data()[index]; }
+  const TSoilNodeNormal& operator[](std::size_t index) const { return data()[index]; }
+  void push_back(const TSoilNodeNormal& entry) {
+    if (FSize == 0) {
+      FFirst = entry;
+    } else {
+      // From the second on all of them are on the heap, the first copied.
+      if (FSize == 1) FMore.assign(1, FFirst);
+      FMore.push_back(entry);
+    }
+    ++FSize;
+  }
+  // Keeps the heap room for the next build.
+  void clear() {
+    FSize = 0;
+    FMore.clear();
+  }
+
+ private:
+  TSoilNodeNormal FFirst;
+  std::vector<TSoilNodeNormal> FMore;
+  std::size_t FSize = 0;
+};
+
 struct TNodeData {
   const model::TNode* Node = nullptr;
   geometry::TVrkPointRec Normal;
-  std::vector<TSoilNodeNormal> SoilNodeNormalList;
+  TSoilNodeNormals SoilNodeNormalList;
 
   // Adds the face normal to the node's and to its cluster's normal.
   void Add(const model::TSoilElem& soilElem, const geometry::TVrkPointRec& normal);
@@ -199,7 +239,7 @@ class TVisualizationModel3D : public TVisualizationBase {
   // A side for the element, owned by the builder and valid until the next
   // build, which refills it.
   const model::T3DElemSide* AddDummyElementSide(const model::TSoilElem& soilElem, model::TModelComponentType side);
-  int DummyElementSideCount() const { return FDummyElementSideCount; }
+  int DummyElementSideCount() const { return FDummyElementSideCount + FBlockElementSideCount; }
 
   // Six quads of the box around P with the given half sizes, each facing
   // outward, into the gradient-box record.
@@ -384,10 +424,17 @@ class TVisualizationModel3D : public TVisualizationBase {
     plot::TPlotRecTris SoilTris{false, false, false};
     plot::TPlotRecLinePieces SoilLines;
     std::vector<TFaceText> Texts;
-    // The block's element sides are the first SideCount; the rest are kept
-    // for the next build.
-    std::vector<std::unique_ptr<model::T3DElemSide>> Sides;
+    // The block's element sides, in arrays that never move (the records
+    // point at them) and are kept for the next build, which refills them:
+    // one allocation for the sides a block expects instead of one a side,
+    // which the workers would wait for each other to make. This build's
+    // are the first SideCount, filled up to ChunkUsed in chunk ChunkAt.
+    std::vector<std::unique_ptr<model::T3DElemSide[]>> SideChunks;
+    std::vector<int> SideChunkSizes;
     int SideCount = 0;
+    int SidesExpected = 0;
+    std::size_t ChunkAt = 0;
+    int ChunkUsed = 0;
   };
   // A pass over the exposed sides: what it asks once instead of at every
   // side, and where it draws (the builder's records, or a block's own).
@@ -575,6 +622,8 @@ class TVisualizationModel3D : public TVisualizationBase {
   // The sides of this build are the first FDummyElementSideCount.
   std::vector<std::unique_ptr<model::T3DElemSide>> FDummyElementSides;
   int FDummyElementSideCount = 0;
+  // The sides of this build that the blocks of drawing on all cores hold.
+  int FBlockElementSideCount = 0;
   std::unordered_set<const model::TSoilElem*> FFilterHidden;
   TFaceCornerCache FCornerCache;
   // Where the contour pass under way takes its node values; null outside

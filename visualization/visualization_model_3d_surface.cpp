@@ -282,17 +282,22 @@ const model::T3DElemSide* TVisualizationModel3D::MakeElementSide(const TSideDraw
                                                                  model::TModelComponentType sideType) {
   TSideBlock* block = drawing.Block;
   if (block == nullptr) return AddDummyElementSide(soilElem, sideType);
-  // The block's spare sides are those the builder handed back at the last
-  // join; new ones only while the surface grows.
-  const auto at = static_cast<std::size_t>(block->SideCount++);
-  if (at == block->Sides.size()) block->Sides.push_back(nullptr);
-  std::unique_ptr<model::T3DElemSide>& entry = block->Sides[at];
-  if (!entry) entry = std::make_unique<model::T3DElemSide>();
-  // The spare sides lie anywhere in the heap: the next one is asked for
-  // while this one is filled.
-  if (at + 1 < block->Sides.size() && block->Sides[at + 1]) __builtin_prefetch(block->Sides[at + 1].get(), 1);
-  FillElementSide(*entry, soilElem, sideType);
-  return entry.get();
+  while (block->ChunkAt < block->SideChunks.size() && block->ChunkUsed == block->SideChunkSizes[block->ChunkAt]) {
+    ++block->ChunkAt;
+    block->ChunkUsed = 0;
+  }
+  if (block->ChunkAt == block->SideChunks.size()) {
+    // New sides only while the surface grows: the block's expected count
+    // at once, a few more where it was short.
+    constexpr int kFewSides = 16;
+    const int sides = std::max(kFewSides, block->SidesExpected - block->SideCount);
+    block->SideChunks.push_back(std::make_unique<model::T3DElemSide[]>(static_cast<std::size_t>(sides)));
+    block->SideChunkSizes.push_back(sides);
+  }
+  model::T3DElemSide& entry = block->SideChunks[block->ChunkAt][static_cast<std::size_t>(block->ChunkUsed++)];
+  ++block->SideCount;
+  FillElementSide(entry, soilElem, sideType);
+  return &entry;
 }
 
 void TVisualizationModel3D::DrawContourElements(const TSideDrawing& drawing, TContourTriangle& triangle,
@@ -397,6 +402,8 @@ void TVisualizationModel3D::DrawContourBlocks(const TSideDrawing& drawing, std::
       block.SoilLines.Clear();
       block.Texts.clear();
       block.SideCount = 0;
+      block.ChunkAt = 0;
+      block.ChunkUsed = 0;
       TSideDrawing local = drawing;
       local.SoilTris = &block.SoilTris;
       local.SoilLines = &block.SoilLines;
@@ -414,6 +421,7 @@ void TVisualizationModel3D::DrawContourBlocks(const TSideDrawing& drawing, std::
 
 void TVisualizationModel3D::ReserveRecords(const TSideDrawing& drawing, TSideBlock& block,
                                            std::span<const int> positions) const {
+  block.SidesExpected = 0;
   if (!FExposedValid) return;
   int sides = 0;
   for (const int position : positions) {
@@ -427,6 +435,7 @@ void TVisualizationModel3D::ReserveRecords(const TSideDrawing& drawing, TSideBlo
   constexpr int kTrianglesPerSide = 5;
   constexpr int kOutlinePiecesPerSide = 6;
   constexpr int kInnerEdgePiecesPerSide = 12;
+  block.SidesExpected = sides;
   const int triangles = sides * kTrianglesPerSide;
   if (block.Bands.Capacity() < triangles) block.Bands.SetCapacity(triangles);
   const int pieces = sides * ((drawing.ElementContours ? kOutlinePiecesPerSide : 0) +
@@ -448,15 +457,8 @@ void TVisualizationModel3D::JoinSideBlocks(const TSideDrawing& drawing, int bloc
   FSoilPlotRecLines->AppendInOrder(soilLines);
   for (int b = 0; b < blocks; ++b) {
     TSideBlock& block = *FSideBlocks[static_cast<std::size_t>(b)];
-    // The builder takes the block's sides in order and hands it its spare
-    // ones for the next build; the records keep pointing at the same sides.
-    for (int i = 0; i < block.SideCount; ++i) {
-      if (static_cast<std::size_t>(FDummyElementSideCount) == FDummyElementSides.size())
-        FDummyElementSides.push_back(nullptr);
-      std::swap(FDummyElementSides[static_cast<std::size_t>(FDummyElementSideCount++)],
-                block.Sides[static_cast<std::size_t>(i)]);
-    }
-    block.SideCount = 0;
+    // The block keeps its sides until the next build refills it.
+    FBlockElementSideCount += block.SideCount;
     for (const TFaceText& text : block.Texts) {
       if (text.Quad)
         PlotData()->AddQuadAreaText(text.Corners[0], text.Corners[1], text.Corners[2], text.Corners[3], plot::layerMain,
