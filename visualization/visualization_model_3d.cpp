@@ -135,6 +135,24 @@ int TNodeDataDictionary::AddSlot(const model::TNode& node, std::int32_t nodeID) 
   return FCount++;
 }
 
+void TNodeDataDictionary::ReserveIDs(std::int32_t maxNodeID) {
+  if (maxNodeID >= 0 && static_cast<std::size_t>(maxNodeID) >= FSlot.size())
+    FSlot.resize(static_cast<std::size_t>(maxNodeID) + 1, -1);
+}
+
+void TNodeDataDictionary::Extend(int count) {
+  FCount += count;
+  if (FEntries.size() < static_cast<std::size_t>(FCount)) FEntries.resize(static_cast<std::size_t>(FCount));
+}
+
+void TNodeDataDictionary::SetEntry(int slot, const model::TNode& node, std::int32_t nodeID) {
+  FSlot[static_cast<std::size_t>(nodeID)] = slot;
+  TNodeData& entry = FEntries[static_cast<std::size_t>(slot)];
+  entry.Node = &node;
+  entry.Normal = {};
+  entry.SoilNodeNormalList.clear();
+}
+
 const TNodeData* TNodeDataDictionary::Find(std::int32_t nodeID) const {
   if (nodeID < 0 || static_cast<std::size_t>(nodeID) >= FSlot.size()) return nullptr;
   const std::int32_t slot = FSlot[static_cast<std::size_t>(nodeID)];
@@ -717,19 +735,114 @@ void TVisualizationModel3D::FillNodeDataDictionary(int blocks, int segments) {
   // are kept by groups of entries for that.
   constexpr int kEntriesPerGroup = 1024;
   for (std::vector<TNodeOccurrence>& group : FNodeOccurrences) group.clear();
-  for (int b = 0; b < blocks; ++b) {
+  // The join runs on all cores too, in passes over the blocks: the
+  // occurrences of each block are numbered on from the blocks before it;
+  // a node's entry is made by its first occurrence, the smallest number
+  // among its own; the entries are numbered in the order of those first
+  // occurrences, block after block; and each group's occurrences are laid
+  // out block after block, each block at its own place (counted first).
+  const auto blockCount = static_cast<std::size_t>(blocks);
+  auto keptSide = [&](const TNodePassSide& side) {
+    return side.Sequence <= ends[static_cast<std::size_t>(side.Segment)];
+  };
+  // Occurrence numbers start at 0 for every build; the highest node ID
+  // and whether any is negative are found on the way.
+  std::vector<std::uint32_t> occurrenceStarts(blockCount + 1, 0);
+  std::vector<std::int32_t> highestIDs(blockCount, -1);
+  std::vector<std::int32_t> lowestIDs(blockCount, 0);
+  detail3d::RunExposedBlocks("Exposed node counts", blocks, 1, [&](int b, int, int) {
     const TNodePassBlock& found = FNodePassBlocks[static_cast<std::size_t>(b)];
+    std::uint32_t count = 0;
+    std::int32_t highest = -1, lowest = 0;
     for (const TNodePassSide& side : found.Sides) {
-      if (side.Sequence > ends[static_cast<std::size_t>(side.Segment)]) continue;
+      if (!keptSide(side)) continue;
+      count += static_cast<std::uint32_t>(side.Count);
       for (int i = side.First; i < side.First + side.Count; ++i) {
-        const TNodePassNode& node = found.Nodes[static_cast<std::size_t>(i)];
-        const int slot = FNodeDataDictionary.AddSlot(*node.Node, node.ID);
-        const auto group = static_cast<std::size_t>(slot / kEntriesPerGroup);
-        if (group == FNodeOccurrences.size()) FNodeOccurrences.emplace_back();
-        FNodeOccurrences[group].push_back({slot, &side});
+        const std::int32_t id = found.Nodes[static_cast<std::size_t>(i)].ID;
+        highest = std::max(highest, id);
+        lowest = std::min(lowest, id);
       }
     }
+    occurrenceStarts[static_cast<std::size_t>(b) + 1] = count;
+    highestIDs[static_cast<std::size_t>(b)] = highest;
+    lowestIDs[static_cast<std::size_t>(b)] = lowest;
+  });
+  std::int32_t highestID = -1;
+  for (std::size_t b = 0; b < blockCount; ++b) {
+    if (lowestIDs[b] < 0) throw runtime::EIndexOutOfBounds("Node ID " + std::to_string(lowestIDs[b]) + " is negative");
+    highestID = std::max(highestID, highestIDs[b]);
+    occurrenceStarts[b + 1] += occurrenceStarts[b];
   }
+  FNodeDataDictionary.ReserveIDs(highestID);
+  constexpr std::uint32_t kNotMet = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t>& firstMet = FNodeFirstOccurrences;
+  firstMet.assign(static_cast<std::size_t>(std::max(highestID, -1) + 1), kNotMet);
+  // Calls "visit" (occurrence number, node) for the kept occurrences of a
+  // block in the order of the walk.
+  auto forEachOccurrence = [&](int b, const auto& visit) {
+    const TNodePassBlock& found = FNodePassBlocks[static_cast<std::size_t>(b)];
+    std::uint32_t number = occurrenceStarts[static_cast<std::size_t>(b)];
+    for (const TNodePassSide& side : found.Sides) {
+      if (!keptSide(side)) continue;
+      for (int i = side.First; i < side.First + side.Count; ++i)
+        visit(number++, side, found.Nodes[static_cast<std::size_t>(i)]);
+    }
+  };
+  detail3d::RunExposedBlocks("Exposed node firsts", blocks, 1, [&](int b, int, int) {
+    forEachOccurrence(b, [&](std::uint32_t number, const TNodePassSide&, const TNodePassNode& node) {
+      std::atomic_ref<std::uint32_t> first(firstMet[static_cast<std::size_t>(node.ID)]);
+      std::uint32_t known = first.load(std::memory_order_relaxed);
+      while (number < known && !first.compare_exchange_weak(known, number, std::memory_order_relaxed)) {
+      }
+    });
+  });
+  std::vector<std::int32_t> entryStarts(blockCount + 1, 0);
+  detail3d::RunExposedBlocks("Exposed node entries", blocks, 1, [&](int b, int, int) {
+    std::int32_t firsts = 0;
+    forEachOccurrence(b, [&](std::uint32_t number, const TNodePassSide&, const TNodePassNode& node) {
+      if (firstMet[static_cast<std::size_t>(node.ID)] == number) ++firsts;
+    });
+    entryStarts[static_cast<std::size_t>(b) + 1] = firsts;
+  });
+  const int base = FNodeDataDictionary.Count();
+  entryStarts[0] = base;
+  for (std::size_t b = 0; b < blockCount; ++b) entryStarts[b + 1] += entryStarts[b];
+  const int total = entryStarts[blockCount];
+  FNodeDataDictionary.Extend(total - base);
+  detail3d::RunExposedBlocks("Exposed node entries", blocks, 1, [&](int b, int, int) {
+    std::int32_t slot = entryStarts[static_cast<std::size_t>(b)];
+    forEachOccurrence(b, [&](std::uint32_t number, const TNodePassSide&, const TNodePassNode& node) {
+      if (firstMet[static_cast<std::size_t>(node.ID)] == number)
+        FNodeDataDictionary.SetEntry(slot++, *node.Node, node.ID);
+    });
+  });
+  // Each block's share of each group, then the groups laid out.
+  const auto groupCount = static_cast<std::size_t>((total + kEntriesPerGroup - 1) / kEntriesPerGroup);
+  std::vector<std::uint32_t> shares(blockCount * groupCount, 0);
+  detail3d::RunExposedBlocks("Exposed node groups", blocks, 1, [&](int b, int, int) {
+    std::uint32_t* share = shares.data() + static_cast<std::size_t>(b) * groupCount;
+    forEachOccurrence(b, [&](std::uint32_t, const TNodePassSide&, const TNodePassNode& node) {
+      ++share[static_cast<std::size_t>(FNodeDataDictionary.SlotOf(node.ID) / kEntriesPerGroup)];
+    });
+  });
+  if (FNodeOccurrences.size() < groupCount) FNodeOccurrences.resize(groupCount);
+  for (std::size_t g = 0; g < groupCount; ++g) {
+    std::uint32_t at = 0;
+    for (std::size_t b = 0; b < blockCount; ++b) {
+      const std::uint32_t share = shares[b * groupCount + g];
+      shares[b * groupCount + g] = at;
+      at += share;
+    }
+    FNodeOccurrences[g].resize(at);
+  }
+  detail3d::RunExposedBlocks("Exposed node groups", blocks, 1, [&](int b, int, int) {
+    std::uint32_t* place = shares.data() + static_cast<std::size_t>(b) * groupCount;
+    forEachOccurrence(b, [&](std::uint32_t, const TNodePassSide& side, const TNodePassNode& node) {
+      const std::int32_t slot = FNodeDataDictionary.SlotOf(node.ID);
+      const auto group = static_cast<std::size_t>(slot / kEntriesPerGroup);
+      FNodeOccurrences[group][place[group]++] = {slot, &side};
+    });
+  });
   const std::span<TNodeData> entries = FNodeDataDictionary.Entries();
   auto sum = [&](int, int firstGroup, int lastGroup) {
     // The cluster of each entry's first cluster normal, so that the usual

@@ -147,6 +147,14 @@ class TNodeDataDictionary {
   // The same by the entry's place in Entries(); "nodeID" is the node's ID,
   // read by the caller.
   int AddSlot(const model::TNode& node, std::int32_t nodeID);
+  // For a join of many nodes on all cores: room for IDs up to "maxNodeID";
+  // then "count" more entries, each set once by SetEntry (on any thread,
+  // each slot by one) before it is read.
+  void ReserveIDs(std::int32_t maxNodeID);
+  void Extend(int count);
+  void SetEntry(int slot, const model::TNode& node, std::int32_t nodeID);
+  // The slot of a node ID below IDLimit, -1 when it has none.
+  std::int32_t SlotOf(std::int32_t nodeID) const { return FSlot[static_cast<std::size_t>(nodeID)]; }
   // Null when the node has no entry.
   const TNodeData* Find(std::int32_t nodeID) const;
   // Calls "visit" with every entry in increasing node ID: a walk over the
@@ -608,6 +616,8 @@ class TVisualizationModel3D : public TVisualizationBase {
   std::vector<TNodePassBlock> FNodePassBlocks;
   // The occurrences by groups of entries, each group in the order met.
   std::vector<std::vector<TNodeOccurrence>> FNodeOccurrences;
+  // The number of each node ID's first occurrence in the join.
+  std::vector<std::uint32_t> FNodeFirstOccurrences;
   // The node symbols of DrawSurfaceNodes by blocks of node IDs.
   struct alignas(64) TNodeSymbolBlock {
     std::vector<const TNodeData*> Entries;
