@@ -380,7 +380,7 @@ void TVisualizationModel3D::DrawContours() {
 void TVisualizationModel3D::DrawContourBlocks(const TSideDrawing& drawing, std::span<const int> positions) {
   const int count = static_cast<int>(positions.size());
   if (count == 0) return;
-  constexpr int kElementsPerBlock = 64;
+  constexpr int kElementsPerBlock = 256;
   const int blocks = (count + kElementsPerBlock - 1) / kElementsPerBlock;
   while (static_cast<int>(FSideBlocks.size()) < blocks) FSideBlocks.push_back(std::make_unique<TSideBlock>());
   // A cluster finds its material colour on first use: found here, the
