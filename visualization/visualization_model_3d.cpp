@@ -286,11 +286,14 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   // there, so a changed mesh is found out side by side.
   constexpr std::int32_t kNoNeighbour = -1;
   constexpr std::int32_t kNeighbourNotListed = -2;
-  FNeighbourPositions.resize(size * stride, kNoNeighbour);
+  // Positions kept from the last build are only guesses, checked against
+  // the list; new room holds none and is written whole by the first pass.
+  const std::size_t keptPositions = std::min(FNeighbourPositions.size(), size * stride);
+  FNeighbourPositions.resize(size * stride);
   const bool exploded = DisplayManager().DoExplode();
   const std::uint64_t meshVersion = FResults.MeshVersion();
   const bool tableHolds = meshVersion != 0 && meshVersion == FMeshTableVersion && FMeshTableIndex.size() == size &&
-                          FNeighbourPositions.size() == size * stride;
+                          keptPositions == size * stride;
   if (!tableHolds) {
     FMeshTableVersion = 0;
     FMeshTableIndex.resize(size);
@@ -351,23 +354,29 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
       FMeshTableIndex[at] = -1;
       FMeshTableSides[at] = 0;
       FMeshTableMaterialPoint[at] = 0;
+      std::int32_t* positions = &FNeighbourPositions[at * stride];
       if (soilElem == nullptr) {
+        std::fill_n(positions, stride, kNoNeighbour);
         tableComplete = false;
         continue;
       }
       const std::int32_t index = soilElem->GlobalID().AsOneBasedIndex() - 1;
       if (index < 0 || index >= count) {
+        std::fill_n(positions, stride, kNoNeighbour);
         numbered = false;
         tableComplete = false;
         continue;
       }
-      std::int32_t* positions = &FNeighbourPositions[at * stride];
+      const bool kept = (at + 1) * stride <= keptPositions;
       const model::TModelComponentSet supported = soilElem->SupportedSideTypes();
       std::uint16_t has = 0;
       for (std::size_t k = 0; k < stride; ++k) {
-        if (!supported.Contains(sides[k])) continue;
+        if (!supported.Contains(sides[k])) {
+          positions[k] = kNoNeighbour;
+          continue;
+        }
         has = static_cast<std::uint16_t>(has | (1u << k));
-        positions[k] = neighbourPosition(soilElem->GetAdjacentElement(sides[k]), positions[k]);
+        positions[k] = neighbourPosition(soilElem->GetAdjacentElement(sides[k]), kept ? positions[k] : kNoNeighbour);
         if (positions[k] == kNeighbourNotListed) tableComplete = false;
       }
       FMeshTableIndex[at] = index;
