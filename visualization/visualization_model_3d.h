@@ -31,6 +31,7 @@
 #include "model/mesh/cluster.h"
 #include "model/mesh/soil_element.h"
 #include "plot/plot_rec_geometry.h"
+#include "runtime/unfilled_vector.h"
 #include "visualization/contour_tetra.h"
 #include "visualization/contour_triangle.h"
 #include "visualization/model_3d_results.h"
@@ -183,30 +184,6 @@ class TNodeDataDictionary {
   std::vector<TNodeData> FEntries;
   int FCount = 0;
 };
-
-// An allocator whose vectors grow without writing the new elements: for
-// tables by element that a pass on all cores writes whole, so that each
-// core touches its own new pages first instead of one thread zeroing them.
-template <class T>
-struct TUnfilledAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = TUnfilledAllocator<U>;
-  };
-  TUnfilledAllocator() = default;
-  template <class U>
-  TUnfilledAllocator(const TUnfilledAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* place) noexcept {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <class U, class... TArgs>
-  void construct(U* place, TArgs&&... args) {
-    ::new (static_cast<void*>(place)) U(std::forward<TArgs>(args)...);
-  }
-};
-template <class T>
-using TUnfilledVector = std::vector<T, TUnfilledAllocator<T>>;
 
 class TVisualizationModel3D : public TVisualizationBase {
  public:
@@ -569,12 +546,12 @@ class TVisualizationModel3D : public TVisualizationBase {
 
   IModel3DResults& FResults;
   std::vector<std::uint16_t> FExposedSides;
-  TUnfilledVector<std::uint8_t> FExposedAtPosition;
+  runtime::TUnfilledVector<std::uint8_t> FExposedAtPosition;
   // IsShown of every element by list position, found with the masks.
-  TUnfilledVector<std::uint8_t> FShownAtPosition;
+  runtime::TUnfilledVector<std::uint8_t> FShownAtPosition;
   // The list position of each element's neighbour across each soil side
   // (-1: none or not in the list), kept from build to build.
-  TUnfilledVector<std::int32_t> FNeighbourPositions;
+  runtime::TUnfilledVector<std::int32_t> FNeighbourPositions;
   // The mesh as the exposed-side pass reads it, by list position: index
   // by global ID, the sides the element has (bit k: k-th soil side) and
   // whether it is of the material-point kind. Together with the neighbour
@@ -582,11 +559,11 @@ class TVisualizationModel3D : public TVisualizationBase {
   // version it was made for (0: not made, or the mesh is not one the
   // table can stand for), so a rebuild of an unchanged mesh reads only
   // these arrays and the elements with an open side.
-  TUnfilledVector<std::int32_t> FMeshTableIndex;
-  TUnfilledVector<std::uint16_t> FMeshTableSides;
-  TUnfilledVector<std::uint8_t> FMeshTableMaterialPoint;
+  runtime::TUnfilledVector<std::int32_t> FMeshTableIndex;
+  runtime::TUnfilledVector<std::uint16_t> FMeshTableSides;
+  runtime::TUnfilledVector<std::uint8_t> FMeshTableMaterialPoint;
   std::uint64_t FMeshTableVersion = 0;
-  TUnfilledVector<std::uint8_t> FMaterialPointAtPosition;
+  runtime::TUnfilledVector<std::uint8_t> FMaterialPointAtPosition;
   // The elements with an exposed side or of the material-point kind, by
   // address: the only ones the node pass has to look at.
   std::vector<const model::TSoilElem*> FNodePassElements;

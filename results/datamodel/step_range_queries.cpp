@@ -45,6 +45,27 @@ void PrefetchElementAndNodeList(model::TSoilElem* const* items, int e, int count
     __builtin_prefetch(items[e + kRangePrefetch / 2]->Nodes().data());
 }
 
+// The elements a walk over the IDs given meets some places ahead, where the
+// list keeps each at the position its ID names: null past the end of the
+// walk and for an ID outside the list.
+class TElementsAhead {
+ public:
+  TElementsAhead(const model::TSoilElemList& elements, std::span<const std::uint32_t> elementIds)
+      : FItems(elements.Count() > 0 ? &*elements.begin() : nullptr),
+        FListCount(static_cast<std::uint32_t>(std::max(elements.Count(), 0))),
+        FElementIds(elementIds) {}
+  model::TSoilElem* operator()(std::size_t i) const {
+    if (i >= FElementIds.size()) return nullptr;
+    const std::uint32_t id = FElementIds[i];
+    return id >= 1 && id <= FListCount ? FItems[id - 1] : nullptr;
+  }
+
+ private:
+  model::TSoilElem* const* FItems;
+  std::uint32_t FListCount;
+  std::span<const std::uint32_t> FElementIds;
+};
+
 bool IsElementWiseLocation(TStepRangeLocation location) {
   return location != TStepRangeLocation::srlFullyContinuous && location != TStepRangeLocation::srlMaterialPoint;
 }
@@ -215,7 +236,6 @@ bool TStepRangeQueries::WalkFirstNodePlaces(const TValues& values, std::span<con
   FFirstPlaces = {};
   const model::TSoilElemList& elements = FDataModel.SoilElementList();
   const int listCount = elements.Count();
-  model::TSoilElem* const* items = listCount > 0 ? &*elements.begin() : nullptr;
   // A place is numbered by its element's position in the list given (high
   // half) and its own in the element (low half); each node keeps the
   // lowest number of its places, on all cores.
@@ -243,13 +263,7 @@ bool TStepRangeQueries::WalkFirstNodePlaces(const TValues& values, std::span<con
   };
   std::vector<std::vector<TCandidate>> candidates(static_cast<std::size_t>(blocks));
   std::atomic<bool> uncovered{false};
-  // The element a walk over the IDs given meets that many places ahead,
-  // where the list keeps it at the position its ID names.
-  auto ahead = [&](std::size_t i) -> model::TSoilElem* {
-    if (i >= elementIds.size()) return nullptr;
-    const std::uint32_t id = elementIds[i];
-    return id >= 1 && id <= static_cast<std::uint32_t>(listCount) ? items[id - 1] : nullptr;
-  };
+  const TElementsAhead ahead(elements, elementIds);
   runtime::ExecuteClaimedBlocks("First node places", blocks, [&](int b) {
     const auto from = static_cast<std::size_t>(b) * kRangeBlock;
     const std::size_t to = std::min(elementIds.size(), from + kRangeBlock);
@@ -465,14 +479,7 @@ TStepRange TStepRangeQueries::WalkElementNodes(const TResult& result, std::span<
   // The effective stresses come straight from their buffer.
   const TElementNodeStressReader stresses =
       oneValuePerNode ? TElementNodeStressReader() : FDataModel.ElementNodeValueReader(contourType, smoothed);
-  const model::TSoilElemList& elements = FDataModel.SoilElementList();
-  const int listCount = elements.Count();
-  model::TSoilElem* const* items = listCount > 0 ? &*elements.begin() : nullptr;
-  auto ahead = [&](std::size_t i) -> model::TSoilElem* {
-    if (i >= elementIds.size()) return nullptr;
-    const std::uint32_t id = elementIds[i];
-    return id >= 1 && id <= static_cast<std::uint32_t>(listCount) ? items[id - 1] : nullptr;
-  };
+  const TElementsAhead ahead(FDataModel.SoilElementList(), elementIds);
   // Ties go to the first place of the walk: elements in the order given,
   // each in its own node order.
   return BlockwiseRange(kRangeBlock, "Element node range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {
@@ -512,14 +519,7 @@ TStepRange TStepRangeQueries::WalkStressPoints(const TResult& result, std::uint3
                                                std::span<const std::uint32_t> elementIds) {
   const model::TContourType contourType = result.ContourType;
   const auto dataSize = static_cast<std::size_t>(result.DataSize);
-  const model::TSoilElemList& elements = FDataModel.SoilElementList();
-  const int listCount = elements.Count();
-  model::TSoilElem* const* items = listCount > 0 ? &*elements.begin() : nullptr;
-  auto ahead = [&](std::size_t i) -> model::TSoilElem* {
-    if (i >= elementIds.size()) return nullptr;
-    const std::uint32_t id = elementIds[i];
-    return id >= 1 && id <= static_cast<std::uint32_t>(listCount) ? items[id - 1] : nullptr;
-  };
+  const TElementsAhead ahead(FDataModel.SoilElementList(), elementIds);
   // A stress point without values has only missing ones; at a point with
   // several values a missing one ends that point's values.
   return BlockwiseRange(kRangeBlock, "Stress point range", elementIds.size(), [&](TRangeSearch& search, std::size_t i) {

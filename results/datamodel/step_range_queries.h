@@ -41,6 +41,7 @@
 
 #include "model/definitions/contour_type.h"
 #include "results/datamodel/range_search.h"
+#include "runtime/unfilled_vector.h"
 
 namespace vrk::model {
 class TSoilElem;
@@ -87,26 +88,8 @@ class TStepRangeQueries {
   void Clear();
 
  private:
-  // Makes the elements of a vector it grows without writing them, for a
-  // table that a pass on all cores fills whole: each core then touches the
-  // new pages it fills itself, instead of the main thread all of them.
   template <class T>
-  struct TUnfilledAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-      using other = TUnfilledAllocator<U>;
-    };
-    template <class U>
-    void construct(U* place) noexcept {
-      ::new (static_cast<void*>(place)) U;
-    }
-    template <class U, class... TArgs>
-    void construct(U* place, TArgs&&... args) {
-      ::new (static_cast<void*>(place)) U(std::forward<TArgs>(args)...);
-    }
-  };
-  template <class T>
-  using TUnfilledVector = std::vector<T, TUnfilledAllocator<T>>;
+  using TUnfilledVector = runtime::TUnfilledVector<T>;
   // Values by node ID or by place.
   using TValues = TUnfilledVector<double>;
 
