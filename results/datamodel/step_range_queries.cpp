@@ -187,11 +187,15 @@ void TStepRangeQueries::FillElements(TResult& result) {
 bool TStepRangeQueries::KeptAnswerHolds(const TResult& result, std::span<const std::uint32_t> elementIds,
                                         std::span<const std::uint32_t> nodeCounts,
                                         std::uint32_t stressPointsPerElement) const {
-  const TKeptAnswer& kept = result.Kept;
-  return kept.Valid && kept.MeshVersion == FDataModel.MeshVersion() &&
-         kept.ElementCount == static_cast<std::size_t>(FDataModel.SoilElementList().Count()) &&
-         kept.StressPointsPerElement == stressPointsPerElement && std::ranges::equal(kept.ElementIds, elementIds) &&
-         std::ranges::equal(kept.NodeCounts, nodeCounts);
+  return result.Kept.StressPointsPerElement == stressPointsPerElement &&
+         WalkedOverHolds(result.Kept, elementIds, nodeCounts);
+}
+
+bool TStepRangeQueries::WalkedOverHolds(const TWalkedOver& walked, std::span<const std::uint32_t> elementIds,
+                                        std::span<const std::uint32_t> nodeCounts) const {
+  return walked.Valid && walked.MeshVersion == FDataModel.MeshVersion() &&
+         walked.ElementCount == static_cast<std::size_t>(FDataModel.SoilElementList().Count()) &&
+         std::ranges::equal(walked.ElementIds, elementIds) && std::ranges::equal(walked.NodeCounts, nodeCounts);
 }
 
 void TStepRangeQueries::KeepAnswer(TResult& result, std::span<const std::uint32_t> elementIds,
@@ -224,11 +228,7 @@ model::TSoilElem* TStepRangeQueries::ElementOfId(std::uint32_t id) const {
 
 bool TStepRangeQueries::FirstNodePlacesHold(std::span<const std::uint32_t> elementIds,
                                             std::span<const std::uint32_t> nodeCounts, std::size_t nodeSlots) const {
-  const TFirstPlaces& kept = FFirstPlaces;
-  return kept.Valid && kept.MeshVersion == FDataModel.MeshVersion() &&
-         kept.ElementCount == static_cast<std::size_t>(FDataModel.SoilElementList().Count()) &&
-         kept.NodeSlots <= nodeSlots && std::ranges::equal(kept.ElementIds, elementIds) &&
-         std::ranges::equal(kept.NodeCounts, nodeCounts);
+  return FFirstPlaces.NodeSlots <= nodeSlots && WalkedOverHolds(FFirstPlaces, elementIds, nodeCounts);
 }
 
 bool TStepRangeQueries::WalkFirstNodePlaces(const TValues& values, std::span<const std::uint32_t> elementIds,

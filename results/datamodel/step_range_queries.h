@@ -93,16 +93,21 @@ class TStepRangeQueries {
   // Values by node ID or by place.
   using TValues = TUnfilledVector<double>;
 
-  // The answer of the last walk over an element-wise result, for the
-  // elements, counts and mesh it was walked over: a legend asks again at
-  // every rebuild of a view, mostly over the same elements.
-  struct TKeptAnswer {
+  // The elements, their node counts and the mesh (its version and element
+  // count) a kept walk went over.
+  struct TWalkedOver {
     bool Valid = false;
     std::uint64_t MeshVersion = 0;
     std::size_t ElementCount = 0;
-    std::uint32_t StressPointsPerElement = 0;
     TUnfilledVector<std::uint32_t> ElementIds;
     TUnfilledVector<std::uint32_t> NodeCounts;
+  };
+
+  // The answer of the last walk over an element-wise result, for the
+  // elements, counts and mesh it was walked over: a legend asks again at
+  // every rebuild of a view, mostly over the same elements.
+  struct TKeptAnswer : TWalkedOver {
+    std::uint32_t StressPointsPerElement = 0;
     TStepRange Range;
   };
 
@@ -158,6 +163,10 @@ class TStepRangeQueries {
                            std::span<const std::uint32_t> nodeCounts, TStepRange& range);
   // The extremes of "values" (by node ID) over the kept first places.
   TStepRange KeptFirstPlacesRange(const TValues& values) const;
+  // Whether a kept walk went over these elements and counts of the mesh as
+  // it is now.
+  bool WalkedOverHolds(const TWalkedOver& walked, std::span<const std::uint32_t> elementIds,
+                       std::span<const std::uint32_t> nodeCounts) const;
   // Whether the kept first places are those of these elements and counts
   // in the current mesh, their nodes all below "nodeSlots".
   bool FirstNodePlacesHold(std::span<const std::uint32_t> elementIds, std::span<const std::uint32_t> nodeCounts,
@@ -170,14 +179,9 @@ class TStepRangeQueries {
   std::vector<TResult> FResults;
   // What WalkFirstNodePlaces found for the elements and counts asked last,
   // and the mesh and element count it holds for.
-  struct TFirstPlaces {
-    bool Valid = false;
-    std::uint64_t MeshVersion = 0;
-    std::size_t ElementCount = 0;
+  struct TFirstPlaces : TWalkedOver {
     // Above the highest node ID of the places.
     std::size_t NodeSlots = 0;
-    TUnfilledVector<std::uint32_t> ElementIds;
-    TUnfilledVector<std::uint32_t> NodeCounts;
     // Node ID, one-based element id; by block of the walk, in order.
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> Places;
   };
