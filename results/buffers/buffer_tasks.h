@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 
 #include "runtime/claimed_block_loop.h"
 #include "runtime/processor_info.h"
+#include "runtime/unfilled_vector.h"
 
 namespace vrk::results::buffer_detail {
 
@@ -47,25 +45,9 @@ void ForClaimedRanges(std::string_view name, int count, const F& body) {
   });
 }
 
-// An allocator whose vectors leave plain values (doubles, stress records)
-// unset when they grow: for arrays that a parallel pass writes entry by
-// entry right after, so that no thread first zeroes them all alone.
+// The vectors of the buffers that a parallel pass writes entry by entry
+// right after they grow leave their plain values unset.
 template <class T>
-struct TUnsetValueAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = TUnsetValueAllocator<U>;
-  };
-  TUnsetValueAllocator() = default;
-  template <class U>
-  TUnsetValueAllocator(const TUnsetValueAllocator<U>&) noexcept {}
-  template <class U, class... A>
-  void construct(U* p, A&&... args) {
-    if constexpr (sizeof...(A) == 0 && std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>)
-      static_cast<void>(p);
-    else
-      ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
-  }
-};
+using TUnsetValueAllocator = runtime::TUnfilledAllocator<T>;
 
 }  // namespace vrk::results::buffer_detail
