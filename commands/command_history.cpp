@@ -24,9 +24,23 @@ std::string TCommandHistory::AsText() const {
 
 namespace {
 
+unsigned char AsciiLower(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 32) : byte;
+}
+
+// Orders as the ASCII lower-case forms compare (bytes unsigned, as
+// std::string compares), words of the same lower-case form by their own
+// bytes; without making the lower-case copies, as a sort of a project's
+// thousands of words compares them many times each.
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  const std::string lowerA = objectmodel::AsciiLowerCase(a), lowerB = objectmodel::AsciiLowerCase(b);
-  return lowerA != lowerB ? lowerA < lowerB : a < b;
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char lowerA = AsciiLower(a[i]), lowerB = AsciiLower(b[i]);
+    if (lowerA != lowerB) return lowerA < lowerB;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
 }
 
 bool IsWordByte(char c) {

@@ -23,6 +23,20 @@ TEST(CommandHistory, KeepsTheNewestTenThousandInOrder) {
   EXPECT_EQ(history.AsText(), "a\nb\n");
 }
 
+TEST(AutoCompleter, OrdersWordsByTheirLowerCaseFormThenByTheirOwnBytes) {
+  TCompletionWords words;
+  words.Commands = {
+      "zoom", "Zoom", "ZOOM", "zoo", "Plot_10", "plot_1", "Plot_1", "plot_1", "\xc3\xa9tape", "\xc3\x89tape", "a[b",
+      "A_b",  "aB",   "ab",   "Ab",  "",        "_x",     "Z",      "z0"};
+  TAutoCompleter completer;
+  completer.SetWords(words);
+  // Lower case first (ASCII letters only, bytes unsigned), then the word's
+  // own bytes; equal words once.
+  EXPECT_EQ(completer.Completions(""),
+            (std::vector<std::string>{"", "_x", "a[b", "A_b", "Ab", "aB", "ab", "Plot_1", "plot_1", "Plot_10", "Z",
+                                      "z0", "zoo", "ZOOM", "Zoom", "zoom", "\xc3\x89tape", "\xc3\xa9tape"}));
+}
+
 struct TCompletionCase {
   const char* Text;
   std::size_t Cursor;
