@@ -51,7 +51,7 @@ bool TSoilHash::CellRange(int axis, double low, double high, int& first, int& la
   return true;
 }
 
-model::TSoilElem* TSoilHash::Select(const std::vector<model::TSoilElem*>& cell, const geometry::TVrkPointRec& point,
+model::TSoilElem* TSoilHash::Select(std::span<model::TSoilElem* const> cell, const geometry::TVrkPointRec& point,
                                     const TSoilSelectFunc& selectFunc, bool useUpdatedMesh) {
   model::TSoilElem* result = nullptr;
   for (model::TSoilElem* element : cell) {
@@ -85,9 +85,11 @@ model::TSoilElem* TSoilHash2D::GetSoilElemAt(const geometry::TVrkPointRec& point
                 point, selectFunc, useUpdatedMesh);
 }
 
-TSoilHash3D::TSoilHash3D(const geometry::TBox& boundingBox, int nrCells) : TSoilHash(boundingBox, nrCells, 3) {
+TSoilHash3D::TSoilHash3D(const geometry::TBox& boundingBox, int nrCells) : TSoilHash(boundingBox, nrCells, 3) {}
+
+std::size_t TSoilHash3D::CellCount() const {
   const auto n = static_cast<std::size_t>(FStepSize);
-  FMap.resize(n * n * n);
+  return n * n * n;
 }
 
 void TSoilHash3D::Add(const geometry::TBox& boundingBox, model::TSoilElem* soilElem) {
@@ -96,25 +98,38 @@ void TSoilHash3D::Add(const geometry::TBox& boundingBox, model::TSoilElem* soilE
       !CellRange(1, boundingBox.MinY(), boundingBox.MaxY(), y0, y1) ||
       !CellRange(2, boundingBox.MinZ(), boundingBox.MaxZ(), z0, z1))
     return;
-  const auto n = static_cast<std::size_t>(FStepSize);
+  const auto n = static_cast<std::uint32_t>(FStepSize);
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y)
-      for (int z = z0; z <= z1; ++z) {
-        auto& cell =
-            FMap[(static_cast<std::size_t>(x) * n + static_cast<std::size_t>(y)) * n + static_cast<std::size_t>(z)];
-        if (!cell) cell = std::make_unique<std::vector<model::TSoilElem*>>();
-        cell->push_back(soilElem);
-      }
+      for (int z = z0; z <= z1; ++z)
+        FAdded.emplace_back(
+            (static_cast<std::uint32_t>(x) * n + static_cast<std::uint32_t>(y)) * n + static_cast<std::uint32_t>(z),
+            soilElem);
+}
+
+void TSoilHash3D::Finish() {
+  // A counting sort by cell: stable, so each cell keeps the order of Add.
+  std::vector<std::size_t> start(CellCount() + 1, 0);
+  for (const auto& [cell, element] : FAdded) ++start[cell + 1];
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  std::vector<model::TSoilElem*> elements(FAdded.size());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (const auto& [cell, element] : FAdded) elements[next[cell]++] = element;
+  FCellStart = std::move(start);
+  FCellElements = std::move(elements);
+  FAdded = {};
 }
 
 model::TSoilElem* TSoilHash3D::GetSoilElemAt(const geometry::TVrkPointRec& point, const TSoilSelectFunc& selectFunc,
                                              bool useUpdatedMesh) const {
   const int x = CellIndex(0, point.X), y = CellIndex(1, point.Y), z = CellIndex(2, point.Z);
-  if (x < 0 || y < 0 || z < 0) return nullptr;
+  if (x < 0 || y < 0 || z < 0 || FCellStart.empty()) return nullptr;
   const auto n = static_cast<std::size_t>(FStepSize);
-  const auto& cell =
-      FMap[(static_cast<std::size_t>(x) * n + static_cast<std::size_t>(y)) * n + static_cast<std::size_t>(z)];
-  return cell ? Select(*cell, point, selectFunc, useUpdatedMesh) : nullptr;
+  const std::size_t cell =
+      (static_cast<std::size_t>(x) * n + static_cast<std::size_t>(y)) * n + static_cast<std::size_t>(z);
+  const std::span<model::TSoilElem* const> elements(FCellElements);
+  return Select(elements.subspan(FCellStart[cell], FCellStart[cell + 1] - FCellStart[cell]), point, selectFunc,
+                useUpdatedMesh);
 }
 
 }  // namespace vrk::results

@@ -38,6 +38,8 @@ void TSoilHashes::BuildSoilHashes() {
       deformedHash->Add(box, element);
     }
   }
+  soilHash->Finish();
+  if (deformedHash) deformedHash->Finish();
   FDeformedSoilHash = std::move(deformedHash);
   FSoilHash = std::move(soilHash);
   FBuilt.store(true, std::memory_order_release);

@@ -81,6 +81,37 @@ TEST(SoilHashTest, SharedEdgeAndSelectFunction) {
   EXPECT_FALSE(hashes.FindSoilElementAt({-5, 0.5, 0}, element, nullptr, false));
 }
 
+TEST(SoilHashTest, AtSharedCornersOfTetrahedraTheFirstAndTheSelectedFollowTheListOrder) {
+  testing::TTestMesh mesh;
+  mesh.BuildTetrahedra(3, 3, 2, 1.0);
+  testing::TFakeDataModelSoil model(mesh.Elements, mesh.StressPoints, true);
+  model.ComputeBounds();
+  TSoilHashes hashes(model);
+  const TSoilSelectFunc takeLast = [](model::TSoilElem*, model::TSoilElem* s2) { return s2; };
+  int shared = 0;
+  // Every corner node: most lie in several elements, whose cells hold them
+  // in the order the hash was filled.
+  for (model::TSoilElem* corner : mesh.Elements)
+    for (int k = 0; k < 4; ++k) {
+      const TVrkPointRec p = corner->Nodes()[static_cast<std::size_t>(k)]->Coord();
+      model::TSoilElem *first = nullptr, *last = nullptr;
+      int containing = 0;
+      for (model::TSoilElem* element : mesh.Elements)
+        if (element->ContainsPoint(p, false)) {
+          if (first == nullptr) first = element;
+          last = element;
+          ++containing;
+        }
+      shared += containing > 1 ? 1 : 0;
+      model::TSoilElem* found = nullptr;
+      ASSERT_TRUE(hashes.FindSoilElementAt(p, found, nullptr, false));
+      EXPECT_EQ(found, first);
+      ASSERT_TRUE(hashes.FindSoilElementAt(p, found, takeLast, false));
+      EXPECT_EQ(found, last);
+    }
+  EXPECT_GT(shared, 100);
+}
+
 TEST(SoilHashTest, InactiveElementsAreFoundOnlyAfterARebuild) {
   testing::TTestMesh mesh;
   mesh.BuildTriangles(6, 1, 1, 1.0, {0, 0, 0});
