@@ -128,24 +128,37 @@ void TStepsToolBar::Sync() {
     }
   } syncEnd{*this};
   FCombo->blockSignals(true);
-  FCombo->clear();
   QStringList texts;
   for (const TStepsBoxItem& item : FBox.Items()) texts << QString::fromStdString(item.Text);
-  FCombo->addItems(texts);
+  // A step change keeps the list of a phase's steps: the combo's items are
+  // made anew only when their texts changed.
+  bool sameItems = FCombo->count() == texts.size();
+  for (int i = 0; sameItems && i < texts.size(); ++i) sameItems = FCombo->itemText(i) == texts[i];
+  if (!sameItems) {
+    FCombo->clear();
+    FCombo->addItems(texts);
+  }
   FCombo->setCurrentIndex(FBox.SelectedIndex());
   FCombo->setEnabled(!FStepsLocked && FBox.Enabled());
   FCombo->blockSignals(false);
 
-  // The drop-down list is as wide as its widest item (of the first 100).
-  std::vector<std::string> items;
-  for (const TStepsBoxItem& item : FBox.Items()) items.push_back(item.Text);
-  const QFontMetrics metrics(FCombo->font());
+  // The drop-down list is as wide as its widest item (of the first 100),
+  // measured again when the items, the box's width, its font or the scroll
+  // bar's metrics changed.
   const int thumb = style()->pixelMetric(QStyle::PM_ScrollBarSliderMin);
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  const int width = StepsDropDownWidth(
-      FCombo->width(), thumb, scrollBar, TStepsBox::kDropDownLines, items,
-      [&metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); });
-  FCombo->view()->setMinimumWidth(width);
+  const QFont font = FCombo->font();
+  if (!sameItems || !FDropDown || FDropDown->BoxWidth != FCombo->width() || FDropDown->Thumb != thumb ||
+      FDropDown->ScrollBar != scrollBar || FDropDown->Font != font) {
+    std::vector<std::string> items;
+    for (const TStepsBoxItem& item : FBox.Items()) items.push_back(item.Text);
+    const QFontMetrics metrics(font);
+    const int width = StepsDropDownWidth(
+        FCombo->width(), thumb, scrollBar, TStepsBox::kDropDownLines, items,
+        [&metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); });
+    FDropDown = TDropDownMeasure{FCombo->width(), thumb, scrollBar, font, width};
+  }
+  FCombo->view()->setMinimumWidth(FDropDown->Width);
 
   const QString arrowsHint = QString::fromStdString(FBox.ArrowsHint());
   FUp->setToolTip(arrowsHint);

@@ -8,9 +8,11 @@
 // Box().Clear() when no view is left.
 
 #include <QComboBox>
+#include <QFont>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
+#include <optional>
 
 #include "app/steps_box.h"
 
@@ -70,6 +72,15 @@ class TStepsToolBar : public QToolBar {
   QAction* FPrevious;
   QAction* FNext;
   QTimer FTimer;
+  // What the drop-down list's width was measured for, and the width.
+  struct TDropDownMeasure {
+    int BoxWidth;
+    int Thumb;
+    int ScrollBar;
+    QFont Font;
+    int Width;
+  };
+  std::optional<TDropDownMeasure> FDropDown;
   bool FSyncing = false;
   bool FStepsLocked = false;
 };

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -98,6 +103,25 @@ TEST(StepsToolBar, FootingPhasesAndCtrlUp) {
   QTest::keyClick(&window.Window, Qt::Key_Up, Qt::ControlModifier);
   EXPECT_EQ(project->GetStep(), 3);
   EXPECT_TRUE(copy.Boxes.Entries().empty());
+
+  // The drop-down list is as wide as the widest item of the list shown,
+  // through step changes that keep the list and switches that change it.
+  const auto dropDownWidth = [&combo] {
+    const QFontMetrics metrics(combo.font());
+    int widest = 0;
+    for (const QString& text : ComboTexts(combo)) widest = std::max(widest, metrics.horizontalAdvance(text));
+    return std::max(combo.width(), combo.style()->pixelMetric(QStyle::PM_ScrollBarSliderMin) + widest);
+  };
+  EXPECT_EQ(combo.view()->minimumWidth(), dropDownWidth());
+  window.Steps->StepPhasesButton()->click();
+  ASSERT_EQ(combo.count(), 3);
+  EXPECT_EQ(combo.view()->minimumWidth(), dropDownWidth());
+  window.Steps->StepPhasesButton()->click();
+  ASSERT_EQ(combo.count(), 5);
+  QTest::keyClick(&window.Window, Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(project->GetStep(), 4);
+  EXPECT_EQ(combo.currentIndex(), 4);
+  EXPECT_EQ(combo.view()->minimumWidth(), dropDownWidth());
 
   // No project: empty, disabled, and the button cannot switch.
   host.Active = nullptr;
