@@ -215,8 +215,14 @@ TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProduc
   });
   // The builders ask every open view to repaint after a change.
   visualization::TVisualizationBase::SetRepaintAllViews([this] {
-    for (plot::gui::TOpenGLWindowOutput* canvas : FMdiArea->findChildren<plot::gui::TOpenGLWindowOutput*>())
-      canvas->update();
+    // The canvases inside the MDI area, found from the canvases up: the
+    // views' menus give the area thousands of objects to walk down.
+    for (plot::gui::TOpenGLWindowOutput* canvas : plot::gui::TOpenGLWindowOutput::Existing())
+      for (const QObject* above = canvas->parent(); above != nullptr; above = above->parent())
+        if (above == FMdiArea) {
+          canvas->update();
+          break;
+        }
   });
   UpdateCaption();
   // The start decisions run once the message loop runs.

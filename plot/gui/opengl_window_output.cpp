@@ -4,6 +4,7 @@
 #include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -36,9 +37,19 @@ TOpenGLWindowOutput::TOpenGLWindowOutput(QWidget* parent, int samples) : QOpenGL
   format.setStencilBufferSize(8);
   format.setSamples(samples);
   setFormat(format);
+  Outputs().push_back(this);
 }
 
-TOpenGLWindowOutput::~TOpenGLWindowOutput() { Unbind(); }
+TOpenGLWindowOutput::~TOpenGLWindowOutput() {
+  std::vector<TOpenGLWindowOutput*>& outputs = Outputs();
+  outputs.erase(std::remove(outputs.begin(), outputs.end(), this), outputs.end());
+  Unbind();
+}
+
+std::vector<TOpenGLWindowOutput*>& TOpenGLWindowOutput::Outputs() {
+  static std::vector<TOpenGLWindowOutput*> outputs;
+  return outputs;
+}
 
 void TOpenGLWindowOutput::Unbind() {
   if (FRenderer && FRenderer->OutputObject() == static_cast<opengl::TWindowOutput*>(this))

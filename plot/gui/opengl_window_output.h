@@ -7,6 +7,7 @@
 
 #include <QOpenGLWidget>
 #include <functional>
+#include <vector>
 
 #include "plot/opengl/opengl_renderer.h"
 #include "plot/opengl/render_output.h"
@@ -40,12 +41,18 @@ class TOpenGLWindowOutput : public QOpenGLWidget, public opengl::TWindowOutput {
 
   static int SamplesForAAMode(TAAModes mode);
 
+  // The widgets of this kind that exist, in the order they were made (all
+  // on the GUI thread): a repaint of every view finds them without walking
+  // the main window's objects.
+  static const std::vector<TOpenGLWindowOutput*>& Existing() { return Outputs(); }
+
  protected:
   void initializeGL() override;
   void paintGL() override;
 
  private:
   void Unbind();
+  static std::vector<TOpenGLWindowOutput*>& Outputs();
 
   opengl::TOpenGLRenderer* FRenderer = nullptr;
   // Inside paintGL the widget owns the context's state: the renderer's

@@ -6,7 +6,9 @@
 #include <QTableWidget>
 #include "test_support/requirements.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include <signal.h>
 #include <spawn.h>
@@ -162,6 +164,31 @@ TEST(OpenGLWindowOutput, MatchesTheOffScreenImage) {
   stopServer();
   ASSERT_EQ(spawned, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child test failed (status " << status << ")";
+}
+
+// Every window output made is listed until it goes, also when its parent
+// takes it along.
+TEST(OpenGLWindowOutput, ExistingListsTheOutputsAlive) {
+  const std::vector<TOpenGLWindowOutput*> before = TOpenGLWindowOutput::Existing();
+  const auto added = [&before] {
+    const std::vector<TOpenGLWindowOutput*>& existing = TOpenGLWindowOutput::Existing();
+    if (existing.size() < before.size() || !std::equal(before.begin(), before.end(), existing.begin()))
+      return std::vector<TOpenGLWindowOutput*>{nullptr};
+    return std::vector<TOpenGLWindowOutput*>(existing.begin() + static_cast<std::ptrdiff_t>(before.size()),
+                                             existing.end());
+  };
+  {
+    QWidget parent;
+    auto* first = new TOpenGLWindowOutput(&parent);
+    auto alone = std::make_unique<TOpenGLWindowOutput>();
+    auto* third = new TOpenGLWindowOutput(&parent);
+    EXPECT_EQ(added(), (std::vector<TOpenGLWindowOutput*>{first, alone.get(), third}));
+    alone.reset();
+    EXPECT_EQ(added(), (std::vector<TOpenGLWindowOutput*>{first, third}));
+    delete first;
+    EXPECT_EQ(added(), (std::vector<TOpenGLWindowOutput*>{third}));
+  }
+  EXPECT_EQ(added(), std::vector<TOpenGLWindowOutput*>{});
 }
 
 // The statistics window opens where it was left, with the size it gives
