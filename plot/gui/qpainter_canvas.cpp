@@ -5,6 +5,9 @@
 #include <QPaintDevice>
 #include <QPolygon>
 #include <cstdlib>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace vrk::plot::gui {
 
@@ -46,10 +49,36 @@ void TQPainterCanvas::SetFont(const TCanvasFont& font) {
   qfont.setItalic(font.Italic);
   qfont.setUnderline(font.Underline);
   FPainter.setFont(qfont);
+  FQFont = FPainter.font();
 }
 
 int TQPainterCanvas::TextWidth(std::string_view text) {
-  return QFontMetrics(FPainter.font(), FPainter.device()).horizontalAdvance(ToQString(text));
+  const QPaintDevice* device = FPainter.device();
+  // The legends and titles measure the same texts (captions, units) at
+  // every paint, and shaping a text takes far longer than finding it: the
+  // widths of the canvas's own fonts are kept.
+  if (FPainter.font() != FQFont)
+    return QFontMetrics(FPainter.font(), FPainter.device()).horizontalAdvance(ToQString(text));
+  std::string key = FFont.Name;
+  key += '\0';
+  for (const int number : {FFont.Height, FFont.Bold ? 1 : 0, FFont.Italic ? 1 : 0, FFont.Underline ? 1 : 0,
+                           device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0}) {
+    key += std::to_string(number);
+    key += ',';
+  }
+  key += text;
+  static std::mutex lock;
+  static std::unordered_map<std::string, int> widths;
+  {
+    const std::lock_guard guard(lock);
+    if (const auto found = widths.find(key); found != widths.end()) return found->second;
+  }
+  const int width = QFontMetrics(FQFont, FPainter.device()).horizontalAdvance(ToQString(text));
+  const std::lock_guard guard(lock);
+  // Bounded: the values of the legends change with every step.
+  if (widths.size() >= 4096) widths.clear();
+  widths.emplace(std::move(key), width);
+  return width;
 }
 
 int TQPainterCanvas::TextHeight(std::string_view) { return QFontMetrics(FPainter.font(), FPainter.device()).height(); }

@@ -9,6 +9,7 @@
 // printer). The painter must be active and outlive the canvas; the canvas
 // saves the painter's state when created and restores it when destroyed.
 
+#include <QFont>
 #include <QPainter>
 
 #include "plot/draw_canvas.h"
@@ -54,6 +55,8 @@ class TQPainterCanvas : public TDrawCanvas {
 
   QPainter& FPainter;
   TCanvasFont FFont;
+  // The painter's font as SetFont made it.
+  QFont FQFont;
   TColorValue FFontColor = 0;
   TColorValue FPenColor = 0;
   int FPenWidth = 1;

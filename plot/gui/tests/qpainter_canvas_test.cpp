@@ -54,5 +54,41 @@ TEST(QPainterCanvas, FontsAndRichTextWidthsFromTheFontInUse) {
   EXPECT_EQ(QFontInfo(PixelFont("Tahoma", 20)).family(), "DejaVu Sans");
 }
 
+TEST(QPainterCanvas, TextWidthsFollowEveryChangeOfTheFont) {
+  // Measured twice in turn with fonts that differ in one property each,
+  // and with the painter's font changed behind the canvas: always the width
+  // of the font in use.
+  QImage image(100, 100, QImage::Format_RGB32);
+  struct TCase {
+    const char* Name;
+    int Height;
+    bool Bold, Italic, Underline;
+  };
+  const TCase cases[] = {{"Arial", -20, false, false, false}, {"Arial", -20, true, false, false},
+                         {"Arial", -13, false, false, false}, {"Arial", -20, false, true, false},
+                         {"Arial", -20, false, false, true},  {"Tahoma", -20, false, false, false}};
+  const QString texts[] = {"Wide MW 10.25", "[*10^-3# m]", "iii"};
+  QPainter painter(&image);
+  gui::TQPainterCanvas canvas(painter);
+  for (int pass = 0; pass < 2; ++pass)
+    for (const TCase& c : cases) {
+      canvas.SetFont({c.Name, c.Height, 0, c.Bold, c.Italic, c.Underline});
+      QFont font = PixelFont(c.Name, -c.Height);
+      font.setBold(c.Bold);
+      font.setItalic(c.Italic);
+      font.setUnderline(c.Underline);
+      const QFontMetrics metrics(font, &image);
+      for (const QString& text : texts)
+        EXPECT_EQ(canvas.TextWidth(text.toStdString()), metrics.horizontalAdvance(text))
+            << c.Name << " " << c.Height << " " << c.Bold << c.Italic << c.Underline << " " << text.toStdString();
+    }
+  canvas.SetFont({"Arial", -20, 0, false, false, false});
+  const int narrow = canvas.TextWidth("Wide MW 10.25");
+  painter.setFont(PixelFont("Arial", 40));
+  EXPECT_EQ(canvas.TextWidth("Wide MW 10.25"),
+            QFontMetrics(PixelFont("Arial", 40), &image).horizontalAdvance("Wide MW 10.25"));
+  EXPECT_GT(canvas.TextWidth("Wide MW 10.25"), narrow);
+}
+
 }  // namespace
 }  // namespace vrk::plot
