@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -241,16 +242,13 @@ void TResult3DLoader::ReadSoilActivity() {
     const std::int32_t material = AbsoluteMaterial(value);
     return material > 0 ? material : 1;
   };
-  model::TClusterList& clusters = DataModel().Clusters();
-  for (int i = 0; i < clusters.Count(); ++i) {
-    clusters.Items(i).SetDoDraw(false);
-    clusters.Items(i).SetSoilMatNo(materialOf(first));
-  }
   // The elements and their nodes on all cores. A cluster takes the value
-  // of each of its elements in turn, the last one staying: every block
-  // notes the runs of its elements that give the same cluster the same
-  // value, and the runs are applied in list order afterwards (a repeated
-  // value changes nothing).
+  // of the last of its elements in list order: every block notes the runs
+  // of its elements that give the same cluster the same value, and the
+  // last run of each cluster is applied afterwards. A cluster without an
+  // element in the list is hidden with the material of the first element.
+  // Each cluster takes its material once (a changed material reads its
+  // settings again).
   struct TClusterRun {
     model::TCluster* Cluster;
     std::int32_t Value;
@@ -276,11 +274,27 @@ void TResult3DLoader::ReadSoilActivity() {
         if (own.empty() || own.back().Cluster != cluster || own.back().Value != value) own.push_back({cluster, value});
     }
   });
+  std::vector<TClusterRun> last;
+  std::unordered_map<model::TCluster*, std::size_t> lastOf;
   for (const std::vector<TClusterRun>& own : runs)
     for (const TClusterRun& run : own) {
-      run.Cluster->SetDoDraw(run.Value > 0);
-      run.Cluster->SetSoilMatNo(materialOf(run.Value));
+      const auto [at, added] = lastOf.try_emplace(run.Cluster, last.size());
+      if (added)
+        last.push_back(run);
+      else
+        last[at->second].Value = run.Value;
     }
+  model::TClusterList& clusters = DataModel().Clusters();
+  for (int i = 0; i < clusters.Count(); ++i) {
+    model::TCluster& cluster = clusters.Items(i);
+    if (lastOf.contains(&cluster)) continue;
+    cluster.SetDoDraw(false);
+    cluster.SetSoilMatNo(materialOf(first));
+  }
+  for (const TClusterRun& run : last) {
+    run.Cluster->SetDoDraw(run.Value > 0);
+    run.Cluster->SetSoilMatNo(materialOf(run.Value));
+  }
 }
 
 TIntBlockView TResult3DLoader::StepOrLoadInts(std::string_view blockName) {
