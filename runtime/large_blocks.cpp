@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -16,6 +17,50 @@ void* AllocateLargeBlock(std::size_t bytes) {
   void* memory = std::aligned_alloc(kHugePageBytes, rounded);
   if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
   return memory;
+}
+
+namespace {
+
+// The sanitizers see the blocks only when they come from the heap.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMapZeroedBlocks = false;
+#else
+constexpr bool kMapZeroedBlocks = true;
+#endif
+
+bool MappedBlock(std::size_t bytes) { return kMapZeroedBlocks && bytes >= kHugePageBytes; }
+
+std::size_t MappedBytes(std::size_t bytes) { return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes; }
+
+}  // namespace
+
+void* AllocateZeroedBlock(std::size_t bytes) {
+  bytes = std::max<std::size_t>(bytes, 1);
+  if (!MappedBlock(bytes)) return std::calloc(bytes, 1);
+  if (bytes > std::numeric_limits<std::size_t>::max() - 2 * kHugePageBytes) return nullptr;
+  const std::size_t size = MappedBytes(bytes);
+  // Mapped one huge page larger, then trimmed to a start on a huge page.
+  const std::size_t mapped = size + kHugePageBytes;
+  void* start = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) return nullptr;
+  const auto first = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t aligned = (first + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+  if (aligned > first) ::munmap(start, aligned - first);
+  const std::uintptr_t tail = aligned + size;
+  if (first + mapped > tail) ::munmap(reinterpret_cast<void*>(tail), first + mapped - tail);
+  void* block = reinterpret_cast<void*>(aligned);
+  ::madvise(block, size, MADV_HUGEPAGE);
+  return block;
+}
+
+void FreeZeroedBlock(void* block, std::size_t bytes) {
+  if (block == nullptr) return;
+  bytes = std::max<std::size_t>(bytes, 1);
+  if (!MappedBlock(bytes)) {
+    std::free(block);
+    return;
+  }
+  ::munmap(block, MappedBytes(bytes));
 }
 
 }  // namespace vrk::runtime

@@ -7,6 +7,7 @@
 #include "results/buffers/buffer_tasks.h"
 #include "results/buffers/node_vector_buffer.h"
 #include "runtime/task_controller.h"
+#include "runtime/zeroed_vector.h"
 
 namespace vrk::results {
 
@@ -43,7 +44,7 @@ bool SeparateCollapsedWedgeNodes(const model::TSoilElem& element, std::array<dou
 // stress-point ID.
 void CalculateElementStrains(const model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions,
                              const std::vector<double>& displacements, bool threeD, bool axisymmetric,
-                             std::vector<TStrainRec>& out) {
+                             runtime::TZeroedVector<TStrainRec>& out) {
   const auto& nodes = element.Nodes();
   const int n = static_cast<int>(nodes.size());
   if (n > model::kMaxShapeNodes) throw runtime::EIndexOutOfBounds("element with " + std::to_string(n) + " nodes");

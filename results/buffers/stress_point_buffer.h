@@ -60,6 +60,7 @@
 #include "results/tensors/strain_rec.h"
 #include "results/tensors/stress_rec.h"
 #include "runtime/errors.h"
+#include "runtime/zeroed_vector.h"
 
 namespace vrk::results {
 
@@ -137,10 +138,15 @@ class TStressPointBuffer {
 
   // Sizes the stress-point array to nrStressPoints + 1 entries (kept when the
   // size is unchanged; new entries 0). A negative count raises
-  // runtime::EMathError.
+  // runtime::EMathError. An empty array is made with zeros nobody writes
+  // (a large one lies in fresh pages, which the cores that fill it make).
   void PrepareStressPointFilling(int nrStressPoints) {
     const std::size_t size = CheckedCount(nrStressPoints, 1, 1);
-    if (FStressPointBuffer.size() != size) FStressPointBuffer.resize(size, TValue::Zero());
+    if (FStressPointBuffer.size() == size) return;
+    if (FStressPointBuffer.empty())
+      FStressPointBuffer = decltype(FStressPointBuffer)(size);
+    else
+      FStressPointBuffer.resize(size, TValue::Zero());
   }
   // An ID outside the array raises runtime::EIndexOutOfBounds.
   void SetStressPointValue(std::int32_t stressPointID, const V& value) {
@@ -380,7 +386,9 @@ class TStressPointBuffer {
   // for, smoothing from one table with one matrix (see there).
   static void SmoothAllEntries(std::span<TStressPointBuffer* const> buffers);
 
-  std::vector<V> FStressPointBuffer;
+  // Zeroed memory: grown without a value only when it is made (see
+  // runtime::TZeroedAllocator), with TValue::Zero() otherwise.
+  runtime::TZeroedVector<V> FStressPointBuffer;
   // Element-node values given by a loader (entry G * N + i); empty when they
   // come from the stress points.
   std::vector<V> FElementNodeData;
