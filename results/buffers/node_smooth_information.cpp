@@ -61,6 +61,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   flat.NodeIDs.resize(static_cast<std::size_t>(count) * width);
   flat.StressPointIDs.resize(static_cast<std::size_t>(count) * flat.StressPointsPerElement);
   flat.Material.resize(static_cast<std::size_t>(count));
+  flat.GlobalIDs.resize(static_cast<std::size_t>(count));
   flat.Det.resize(static_cast<std::size_t>(count));
   flat.TakesPart.resize(static_cast<std::size_t>(count));
   flat.Dry.resize(static_cast<std::size_t>(count));
@@ -75,12 +76,14 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       std::fill_n(flat.StressPointIDs.begin() + static_cast<std::ptrdiff_t>(p * perElement), perElement, -1);
       if (element == nullptr) {
         flat.Material[p] = 0;
+        flat.GlobalIDs[p] = 0;
         flat.Det[p] = 0.0;
         flat.TakesPart[p] = 0;
         flat.Dry[p] = 0;
         continue;
       }
       flat.Material[p] = element->MaterialID();
+      flat.GlobalIDs[p] = element->GlobalID().AsOneBasedIndex();
       flat.Det[p] = element->Det();
       flat.TakesPart[p] = TakesPart(*element) ? 1 : 0;
       flat.Dry[p] = element->Cluster() != nullptr && element->Cluster()->IsDry() ? 1 : 0;

@@ -88,6 +88,7 @@ struct TSmoothElementTable {
   TArray<std::int32_t> NodeIDs;         // -1 for no node
   TArray<std::int32_t> StressPointIDs;  // -1 for none
   TArray<std::int32_t> Material;
+  TArray<std::int32_t> GlobalIDs;  // one-based; 0 for no element
   TArray<double> Det;
   TArray<std::uint8_t> TakesPart;
   TArray<std::uint8_t> Dry;

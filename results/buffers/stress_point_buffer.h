@@ -347,7 +347,11 @@ class TStressPointBuffer {
   }
   // Per global element ID (entries 0 .. Count): 1 for the elements the
   // options extrapolate; empty for an empty list.
-  static std::vector<std::uint8_t> ExtrapolatedElements(const model::TSoilElemList& soilElemList,
+  // When the information holds Build's table of the list, the flags of
+  // the elements that take part come from it, without a visit of every
+  // element object.
+  static std::vector<std::uint8_t> ExtrapolatedElements(const TNodeSmoothInformation& info,
+                                                        const model::TSoilElemList& soilElemList,
                                                         const TSmoothOptions& options);
   // The accumulation of SmoothNodeData over a prepared gather.
   static void SmoothFused(std::span<TStressPointBuffer* const> buffers, const TNodeSmoothInformation& info,

@@ -29,13 +29,35 @@ inline bool TakesPart(const model::TSoilElem& element, bool water) {
 }  // namespace buffer_detail
 
 template <class V>
-std::vector<std::uint8_t> TStressPointBuffer<V>::ExtrapolatedElements(const model::TSoilElemList& soilElemList,
+std::vector<std::uint8_t> TStressPointBuffer<V>::ExtrapolatedElements(const TNodeSmoothInformation& info,
+                                                                      const model::TSoilElemList& soilElemList,
                                                                       const TSmoothOptions& options) {
   using namespace buffer_detail;
   if (soilElemList.Count() == 0) return {};
   if (soilElemList.Items(0) == nullptr)
     throw runtime::EIndexOutOfBounds("the element list starts with an empty position");
   std::vector<std::uint8_t> flags(CheckedCount(soilElemList.Count(), 1, 1), 0);
+  auto raiseOutOfRange = [](std::int32_t g) {
+    throw runtime::EIndexOutOfBounds("element " + std::to_string(g) + " out of range");
+  };
+  // The table says for each position whether its element takes part and
+  // lies in a dry cluster, as the elements do now (Build read them, or
+  // found them unchanged).
+  const std::shared_ptr<const TSmoothElementTable> table =
+      options.ExtrapolateUnfiltered ? nullptr : info.ElementTable(soilElemList);
+  if (table != nullptr && table->Count() == soilElemList.Count()) {
+    const bool water = options.Water;
+    ForClaimedRanges("Smoothing flags", table->Count(), [&](int first, int last) {
+      for (int pos = first; pos <= last; ++pos) {
+        const auto p = static_cast<std::size_t>(pos);
+        if (!table->TakesPart[p] || (water && table->Dry[p])) continue;
+        const std::int32_t g = table->GlobalIDs[p];
+        if (g < 0 || static_cast<std::size_t>(g) >= flags.size()) raiseOutOfRange(g);
+        std::atomic_ref<std::uint8_t>(flags[static_cast<std::size_t>(g)]).store(1, std::memory_order_relaxed);
+      }
+    });
+    return flags;
+  }
   // Element by element on all cores: the flags of a large mesh take a
   // visit of every element object, far from each other in memory.
   auto mark = [&](int first, int last) {
@@ -46,8 +68,7 @@ std::vector<std::uint8_t> TStressPointBuffer<V>::ExtrapolatedElements(const mode
           options.ExtrapolateUnfiltered ? !element->IsFiltered() : TakesPart(*element, options.Water);
       if (!extrapolate) continue;
       const std::int32_t g = element->GlobalID().AsOneBasedIndex();
-      if (g < 0 || static_cast<std::size_t>(g) >= flags.size())
-        throw runtime::EIndexOutOfBounds("element " + std::to_string(g) + " out of range");
+      if (g < 0 || static_cast<std::size_t>(g) >= flags.size()) raiseOutOfRange(g);
       // Relaxed: two entries of one element would only write the same 1.
       std::atomic_ref<std::uint8_t>(flags[static_cast<std::size_t>(g)]).store(1, std::memory_order_relaxed);
     }
@@ -108,7 +129,7 @@ void TStressPointBuffer<V>::SmoothNodeData(std::span<TStressPointBuffer* const> 
   // The buffers smoothed together share the element list and the options,
   // and so which elements they extrapolate.
   if (buffers.empty()) return;
-  const std::vector<std::uint8_t> extrapolated = ExtrapolatedElements(soilElemList, options);
+  const std::vector<std::uint8_t> extrapolated = ExtrapolatedElements(info, soilElemList, options);
   try {
     for (TStressPointBuffer* buffer : buffers) buffer->PrepareSmoothing(info, soilElemList, extrapolated);
     // On request when every buffer extrapolates from its stress points and
