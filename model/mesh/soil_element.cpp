@@ -135,6 +135,13 @@ TStressPoint* TSoilElem::GetStressPoint(int index) const {
   return FStressPointList->Get(static_cast<std::int32_t>(id));
 }
 
+std::int32_t TSoilElem::GetStressPointID(int index) const {
+  if (FStressPointList == nullptr) return 0;
+  const std::int64_t id = static_cast<std::int64_t>(FGlobalID.AsZeroBasedIndex()) * NrStressPoints() + index + 1;
+  if (id <= 0 || id > std::numeric_limits<std::int32_t>::max()) return 0;
+  return FStressPointList->FoundID(static_cast<std::int32_t>(id));
+}
+
 TStressPoint* TSoilElem::AddStressPoint(std::int32_t stressPointID, double x, double y, double z) {
   if (FStressPointList == nullptr)
     throw EModelError("Element " + std::to_string(FGlobalID.AsOneBasedIndex()) +

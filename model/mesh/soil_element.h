@@ -196,6 +196,9 @@ class TSoilElem {
   // ---- common operations ----
   // The shared list's stress point with ID z * n + index + 1, or null.
   TStressPoint* GetStressPoint(int index) const;
+  // The ID of GetStressPoint(index), 0 when there is none, found without
+  // reading the point where the list knows it (TStressPointList::FoundID).
+  std::int32_t GetStressPointID(int index) const;
   // Adds a stress point to the shared list (see TStressPointList::Add).
   TStressPoint* AddStressPoint(std::int32_t stressPointID, double x, double y, double z);
   bool SupportsSideType(int sideType) const;

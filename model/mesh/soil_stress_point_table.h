@@ -40,6 +40,14 @@ class TSoilStressPointTable {
     const std::int64_t at = first + k;
     return at >= 0 && at < FPointCount ? FItems[static_cast<std::size_t>(at)] : nullptr;
   }
+  // The ID of Point(position, k), 0 for none, found without reading the
+  // point where the list knows it (TStressPointList::IDAt).
+  std::int32_t PointID(int position, int k) const {
+    const std::int64_t first = FFirst[static_cast<std::size_t>(position)];
+    if (first == kAskElement) return FElements->Items(position)->GetStressPointID(k);
+    const std::int64_t at = first + k;
+    return at >= 0 && at < FPointCount ? FPoints->IDAt(static_cast<std::size_t>(at)) : 0;
+  }
 
  private:
   // An element whose points the table leaves to the element itself (its

@@ -123,6 +123,23 @@ class TStressPointList {
   // Null for IDs outside 1 .. Count and for empty positions; the entry at
   // ID - 1 when its ID matches, else the first stress point with that ID.
   TStressPoint* Get(std::int32_t stressPointID) const;
+  // The ID when Get finds a point with it, else 0; a point made in its
+  // place of the reserved block (see ReserveSoilPoints) is known by its
+  // place, without reading it.
+  std::int32_t FoundID(std::int32_t stressPointID) const {
+    if (stressPointID > 0 && stressPointID <= FReservedCount &&
+        FItems[static_cast<std::size_t>(stressPointID - 1)] == FReserved + (stressPointID - 1))
+      return stressPointID;
+    return Get(stressPointID) != nullptr ? stressPointID : 0;
+  }
+  // The ID of the point at a position (0 .. Count - 1), 0 for an empty
+  // one; known by its place, as FoundID, where it can be.
+  std::int32_t IDAt(std::size_t position) const {
+    const TStressPoint* point = FItems[position];
+    if (position < static_cast<std::size_t>(FReservedCount) && point == FReserved + position)
+      return static_cast<std::int32_t>(position + 1);
+    return point != nullptr ? point->ID() : 0;
+  }
   // The existing stress point with that ID unchanged, or a new soil stress
   // point stored at position ID - 1 (the list grows, new positions empty).
   // An ID <= 0 or above IDLimit raises EModelError naming the ID.

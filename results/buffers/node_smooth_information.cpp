@@ -93,8 +93,8 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         if (nodes[i] != nullptr) flat.NodeIDs[p * width + i] = nodes[i]->ID();
       const int nrStressPoints = std::min(perElement, element->NrStressPoints());
       for (int k = 0; k < nrStressPoints; ++k) {
-        const model::TStressPoint* sp = element->GetStressPoint(k);
-        if (sp != nullptr) flat.StressPointIDs[p * perElement + k] = sp->ID();
+        const std::int32_t id = element->GetStressPointID(k);
+        if (id != 0) flat.StressPointIDs[p * perElement + k] = id;
       }
     }
     std::size_t seen = wider.load(std::memory_order_relaxed);

@@ -235,11 +235,11 @@ void TResult3DLoader::ReadSoilStresses() {
       return {};
     }
     for (int k = 0; k < nInt; ++k) {
-      const model::TStressPoint* point = table.Point(e, k);
-      if (point == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
-      if (!TDblBlockView::ValidStressPointID(point->ID(), capacity))
-        return {e, k, TStressPointStop::Reason::rsOutOfCapacity, point->ID()};
-      at[k] = point->ID();
+      const std::int32_t id = table.PointID(e, k);
+      if (id == 0) return {e, k, TStressPointStop::Reason::rsMissingPoint};
+      if (!TDblBlockView::ValidStressPointID(id, capacity))
+        return {e, k, TStressPointStop::Reason::rsOutOfCapacity, id};
+      at[k] = id;
     }
     return {};
   });
