@@ -142,6 +142,20 @@ std::int32_t TSoilElem::GetStressPointID(int index) const {
   return FStressPointList->FoundID(static_cast<std::int32_t>(id));
 }
 
+void TSoilElem::GetStressPointIDs(std::span<std::int32_t> ids) const {
+  if (FStressPointList == nullptr) {
+    std::fill(ids.begin(), ids.end(), 0);
+    return;
+  }
+  const std::int64_t base = static_cast<std::int64_t>(FGlobalID.AsZeroBasedIndex()) * NrStressPoints();
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::int64_t id = base + static_cast<std::int64_t>(k) + 1;
+    ids[k] = id <= 0 || id > std::numeric_limits<std::int32_t>::max()
+                 ? 0
+                 : FStressPointList->FoundID(static_cast<std::int32_t>(id));
+  }
+}
+
 TStressPoint* TSoilElem::AddStressPoint(std::int32_t stressPointID, double x, double y, double z) {
   if (FStressPointList == nullptr)
     throw EModelError("Element " + std::to_string(FGlobalID.AsOneBasedIndex()) +

@@ -199,6 +199,9 @@ class TSoilElem {
   // The ID of GetStressPoint(index), 0 when there is none, found without
   // reading the point where the list knows it (TStressPointList::FoundID).
   std::int32_t GetStressPointID(int index) const;
+  // GetStressPointID(k) for k = 0 .. ids.size() - 1 into "ids", the count
+  // of points asked for once.
+  void GetStressPointIDs(std::span<std::int32_t> ids) const;
   // Adds a stress point to the shared list (see TStressPointList::Add).
   TStressPoint* AddStressPoint(std::int32_t stressPointID, double x, double y, double z);
   bool SupportsSideType(int sideType) const;

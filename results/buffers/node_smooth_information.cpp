@@ -92,10 +92,11 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
         if (nodes[i] != nullptr) flat.NodeIDs[p * width + i] = nodes[i]->ID();
       const int nrStressPoints = std::min(perElement, element->NrStressPoints());
-      for (int k = 0; k < nrStressPoints; ++k) {
-        const std::int32_t id = element->GetStressPointID(k);
-        if (id != 0) flat.StressPointIDs[p * perElement + k] = id;
-      }
+      const std::span<std::int32_t> ids(flat.StressPointIDs.data() + p * perElement,
+                                        static_cast<std::size_t>(std::max(nrStressPoints, 0)));
+      element->GetStressPointIDs(ids);
+      for (std::int32_t& id : ids)
+        if (id == 0) id = -1;
     }
     std::size_t seen = wider.load(std::memory_order_relaxed);
     while (rangeWidest > seen && !wider.compare_exchange_weak(seen, rangeWidest, std::memory_order_relaxed)) {
