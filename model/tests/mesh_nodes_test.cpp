@@ -254,5 +254,33 @@ TEST(StressPointListTest, ReservedPointsTakeTheirPlacesFromThreadsAtOnce) {
   EXPECT_EQ(reserved.Add(2, 0, 0, 0)->ID(), 2);
 }
 
+TEST(StressPointListTest, IDsKnownByPlaceAreThoseOfTheirPoints) {
+  // FoundID and IDAt, which know a point made in its reserved place by
+  // that place, answer what Get and Items answer: reserved points made and
+  // not made, a structure point in a reserved place, points beyond the
+  // reserved IDs, a gap there, and a list that reserved nothing.
+  TStressPointList reserved;
+  reserved.ReserveSoilPoints(6);
+  for (int id : {1, 2, 4, 6}) reserved.Add(id, id, 0, 0);
+  reserved.AddStructureStressPoint(5, 0, 0, 0);
+  reserved.Add(9, 0, 0, 0);
+  reserved.AddStructureStressPoint(8, 0, 0, 0);
+  TStressPointList plain;
+  for (int id : {2, 3, 5}) plain.Add(id, 0, 0, 0);
+  for (const TStressPointList* list : {&reserved, &plain}) {
+    for (int id = -1; id <= list->Count() + 2; ++id) {
+      const TStressPoint* point = list->Get(id);
+      EXPECT_EQ(list->FoundID(id), point != nullptr ? point->ID() : 0) << id;
+    }
+    for (int position = 0; position < list->Count(); ++position) {
+      const TStressPoint* point = list->Items(position);
+      EXPECT_EQ(list->IDAt(static_cast<std::size_t>(position)), point != nullptr ? point->ID() : 0) << position;
+    }
+  }
+  EXPECT_EQ(reserved.FoundID(3), 0);
+  EXPECT_EQ(reserved.FoundID(5), 5);
+  EXPECT_EQ(reserved.IDAt(8), 9);
+}
+
 }  // namespace
 }  // namespace vrk::model
