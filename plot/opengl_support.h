@@ -112,9 +112,17 @@ class TOpenGLSupport {
 };
 
 // The single probed instance, probed on the first call (from the user-
-// interface thread); never freed before the program ends. Defined with the
-// probe in plot/opengl/.
+// interface thread) unless StartOpenGLProbe began the probe before; never
+// freed before the program ends. Defined with the probe in plot/opengl/.
 const TOpenGLSupport& GetOpenGLSupport();
+
+// Begins the probe of the graphics driver on a thread of its own, when it
+// has neither been made nor begun, so that loading the driver runs beside
+// other work (a project being read before its first view): the first
+// GetOpenGLSupport then takes the facts found, waiting for them if the
+// probe has not ended yet. Only the driver runs on that thread; what is
+// logged of the facts is logged by that first GetOpenGLSupport.
+void StartOpenGLProbe();
 
 // Where the render settings are kept.
 inline constexpr const char* kViewSettingsKey = "\\Software\\Gorvan\\Output\\ViewSettings\\";

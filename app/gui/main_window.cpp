@@ -609,6 +609,9 @@ bool TQovOutMainForm::LoadAndShowProject(const std::string& projectFile, int ste
   // it (menus, buttons, steps) once it is in the list.
   projectViews.Views().OnActiveFormChanged = [this](const void*) { OnActiveFormChanged(); };
   project->PlotFactoryProject().SetViews(this);
+  // The first view needs the graphics driver: it is loaded while the
+  // project is read.
+  plot::StartOpenGLProbe();
   if (!project->InitializeProject(step)) return false;
   TOutputProjectManager* raw = project.get();
   FProjectList.Add(std::move(project));

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cfenv>
 #include <cstdio>
+#include <future>
+#include <mutex>
+#include <system_error>
 
 #include "plot/opengl/egl_context.h"
 #include "runtime/logging.h"
@@ -116,9 +119,48 @@ TOpenGLProbeFacts ProbeOpenGL() {
 
 }  // namespace opengl
 
+namespace {
+
+// The probe begun by StartOpenGLProbe, until GetOpenGLSupport takes its
+// facts.
+struct TStartedProbe {
+  std::mutex Lock;
+  std::future<TOpenGLProbeFacts> Facts;
+  bool Taken = false;
+};
+
+TStartedProbe& StartedProbe() {
+  static TStartedProbe started;
+  return started;
+}
+
+TOpenGLProbeFacts ProbedFacts() {
+  TStartedProbe& started = StartedProbe();
+  std::future<TOpenGLProbeFacts> facts;
+  {
+    std::lock_guard guard(started.Lock);
+    started.Taken = true;
+    facts = std::move(started.Facts);
+  }
+  return facts.valid() ? facts.get() : opengl::ProbeOpenGL();
+}
+
+}  // namespace
+
+void StartOpenGLProbe() {
+  TStartedProbe& started = StartedProbe();
+  std::lock_guard guard(started.Lock);
+  if (started.Taken || started.Facts.valid()) return;
+  try {
+    started.Facts = std::async(std::launch::async, [] { return opengl::ProbeOpenGL(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first GetOpenGLSupport probes.
+  }
+}
+
 const TOpenGLSupport& GetOpenGLSupport() {
   static const TOpenGLSupport* support = [] {
-    const TOpenGLProbeFacts facts = opengl::ProbeOpenGL();
+    const TOpenGLProbeFacts facts = ProbedFacts();
     auto* probed = new TOpenGLSupport(facts);
     if (!facts.ContextCreated)
       runtime::LogInfo("OpenGL probe failed: " + facts.Failure);

@@ -350,5 +350,33 @@ TEST(OpenGLProbe, FloatingPointEnvironmentRestored) {
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+// The probe begun on a thread of its own gives what a probe on the
+// caller's thread finds, and leaves the caller's floating-point flags.
+TEST(OpenGLProbe, StartedProbeFindsWhatADirectProbeFinds) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_INEXACT);
+  StartOpenGLProbe();
+  StartOpenGLProbe();  // begun already: nothing more
+  const TOpenGLSupport& support = GetOpenGLSupport();
+  StartOpenGLProbe();  // taken: nothing more
+  EXPECT_EQ(&GetOpenGLSupport(), &support);
+  EXPECT_TRUE(std::fetestexcept(FE_INEXACT));
+  EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW));
+  std::feclearexcept(FE_ALL_EXCEPT);
+
+  const TOpenGLProbeFacts direct = opengl::ProbeOpenGL();
+  const TOpenGLProbeFacts& started = support.Facts();
+  EXPECT_EQ(started.ContextCreated, direct.ContextCreated);
+  EXPECT_EQ(started.Failure, direct.Failure);
+  EXPECT_EQ(started.VersionText, direct.VersionText);
+  EXPECT_EQ(started.Renderer, direct.Renderer);
+  EXPECT_EQ(started.Extensions, direct.Extensions);
+  EXPECT_EQ(started.DisplayExtensions, direct.DisplayExtensions);
+  EXPECT_EQ(started.MaxElementsVertices, direct.MaxElementsVertices);
+  EXPECT_EQ(started.MaxElementsIndices, direct.MaxElementsIndices);
+  EXPECT_EQ(started.Samples4, direct.Samples4);
+  EXPECT_EQ(support.GetOpenGlSupportList(), TOpenGLSupport(direct).GetOpenGlSupportList());
+}
+
 }  // namespace
 }  // namespace vrk::plot
