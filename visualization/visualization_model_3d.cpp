@@ -87,6 +87,21 @@ int RunExposedBlocks(std::string_view name, int count, int blockSize, const TBod
   return blocks;
 }
 
+// Sets every element of "table" to "value", large tables on all cores (a
+// table of a value per node of the mesh is made anew by a first build).
+template <class TTable, class TValue>
+void FillOnAllCores(TTable& table, const TValue& value) {
+  constexpr int kPerBlock = 1 << 16;
+  const auto count = static_cast<std::ptrdiff_t>(table.size());
+  if (count <= kPerBlock) {
+    std::fill(table.begin(), table.end(), value);
+    return;
+  }
+  RunExposedBlocks("Table fill", static_cast<int>(count), kPerBlock, [&](int, int first, int last) {
+    std::fill(table.begin() + first, table.begin() + last + 1, value);
+  });
+}
+
 }  // namespace detail3d
 
 // ---- exposed nodes ----
@@ -113,7 +128,8 @@ void TNodeData::Normalize() {
 }
 
 void TNodeDataDictionary::Reset(std::int32_t maxNodeID) {
-  FSlot.assign(static_cast<std::size_t>(std::max(maxNodeID, 0)) + 1, -1);
+  FSlot.resize(static_cast<std::size_t>(std::max(maxNodeID, 0)) + 1);
+  detail3d::FillOnAllCores(FSlot, -1);
   FCount = 0;
 }
 
@@ -784,8 +800,9 @@ void TVisualizationModel3D::FillNodeDataDictionary(int blocks, int segments) {
   }
   FNodeDataDictionary.ReserveIDs(highestID);
   constexpr std::uint32_t kNotMet = std::numeric_limits<std::uint32_t>::max();
-  std::vector<std::uint32_t>& firstMet = FNodeFirstOccurrences;
-  firstMet.assign(static_cast<std::size_t>(std::max(highestID, -1) + 1), kNotMet);
+  auto& firstMet = FNodeFirstOccurrences;
+  firstMet.resize(static_cast<std::size_t>(std::max(highestID, -1) + 1));
+  detail3d::FillOnAllCores(firstMet, kNotMet);
   // Calls "visit" (occurrence number, node) for the kept occurrences of a
   // block in the order of the walk.
   auto forEachOccurrence = [&](int b, const auto& visit) {

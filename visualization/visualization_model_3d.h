@@ -180,7 +180,8 @@ class TNodeDataDictionary {
   std::span<TNodeData> Entries() { return {FEntries.data(), static_cast<std::size_t>(FCount)}; }
 
  private:
-  std::vector<std::int32_t> FSlot;
+  // Grown without being filled first: Reset fills it on all cores.
+  runtime::TUnfilledVector<std::int32_t> FSlot;
   std::vector<TNodeData> FEntries;
   int FCount = 0;
 };
@@ -618,7 +619,7 @@ class TVisualizationModel3D : public TVisualizationBase {
   // The occurrences by groups of entries, each group in the order met.
   std::vector<std::vector<TNodeOccurrence>> FNodeOccurrences;
   // The number of each node ID's first occurrence in the join.
-  std::vector<std::uint32_t> FNodeFirstOccurrences;
+  runtime::TUnfilledVector<std::uint32_t> FNodeFirstOccurrences;
   // The node symbols of DrawSurfaceNodes by blocks of node IDs.
   struct alignas(64) TNodeSymbolBlock {
     std::vector<const TNodeData*> Entries;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/definitions/contour_type.h"
+#include "runtime/unfilled_vector.h"
 #include "visualization/display_manager.h"
 #include "visualization/model_3d_results.h"
 #include "visualization/visualization_sources.h"
@@ -38,7 +39,9 @@ class TRodkinMinMaxCalculator {
 
   // The selection of the last operation (for tests and diagnostics).
   const std::vector<std::uint32_t>& RelevantNodes() const { return FRelevantNodes; }
-  const std::vector<std::uint32_t>& RelevantFEMSoilElements() const { return FRelevantFEMSoilElements; }
+  std::vector<std::uint32_t> RelevantFEMSoilElements() const {
+    return {FRelevantFEMSoilElements.begin(), FRelevantFEMSoilElements.end()};
+  }
   const std::set<std::uint32_t>& RelevantMPMClusters() const { return FRelevantMPMClusters; }
   std::uint32_t StressPointCountPerElement() const { return FStressPointCountPerElement; }
 
@@ -60,8 +63,9 @@ class TRodkinMinMaxCalculator {
   TDisplayManager& FDisplayManager;
   bool FIs3D;
   std::vector<std::uint32_t> FRelevantNodes;
-  std::vector<std::uint32_t> FRelevantFEMSoilElements;
-  std::vector<std::uint32_t> FNodeCountPerRelevantFEMElement;
+  // Sized without being filled: the join on all cores writes them whole.
+  runtime::TUnfilledVector<std::uint32_t> FRelevantFEMSoilElements;
+  runtime::TUnfilledVector<std::uint32_t> FNodeCountPerRelevantFEMElement;
   std::set<std::uint32_t> FRelevantMPMClusters;
   std::uint32_t FStressPointCountPerElement = 0;
   double FMinValue = 1e100;

@@ -150,9 +150,9 @@ struct TClusterBorderBuilder3D::TPieces {
 // sets are then filled block after block, in the order of the elements, so
 // that the border is the same however the blocks were shared out (the sets'
 // order included).
-std::vector<std::uintptr_t> TClusterBorderBuilder3D::ElementStates(const model::TSoilElemList& soilElements) {
+TElementStates TClusterBorderBuilder3D::ElementStates(const model::TSoilElemList& soilElements) {
   const int count = soilElements.Count();
-  std::vector<std::uintptr_t> states(static_cast<std::size_t>(std::max(count, 0)));
+  TElementStates states(static_cast<std::size_t>(std::max(count, 0)));
   if (count <= 0) return states;
   const auto items = soilElements.begin();
   const int blocks = (count - 1) / kElementsPerBlock + 1;
@@ -166,10 +166,11 @@ std::vector<std::uintptr_t> TClusterBorderBuilder3D::ElementStates(const model::
   return states;
 }
 
-void TClusterBorderBuilder3D::Execute(std::vector<std::uintptr_t>* states) {
+void TClusterBorderBuilder3D::Execute(TElementStates* states) {
   FBorder.Clear();
   const int count = FSoilElements.Count();
-  if (states != nullptr) states->assign(static_cast<std::size_t>(std::max(count, 0)), 0);
+  // Every element's state is written by the pass below.
+  if (states != nullptr) states->resize(static_cast<std::size_t>(std::max(count, 0)));
   if (count <= 0) return;
   const auto items = FSoilElements.begin();
   const int blocks = (count - 1) / kElementsPerBlock + 1;

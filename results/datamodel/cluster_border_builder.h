@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/phases/boundary_conditions.h"
+#include "runtime/unfilled_vector.h"
 
 namespace vrk::model {
 class TSoilElemList;
@@ -22,6 +23,10 @@ class TSoilElem;
 
 namespace vrk::results {
 
+// A state per element, made without being filled first: the pass on all
+// cores that finds them writes every one.
+using TElementStates = runtime::TUnfilledVector<std::uintptr_t>;
+
 class TClusterBorderBuilder3D {
  public:
   TClusterBorderBuilder3D(const model::TSoilElemList& soilElements, model::TClusterBorder3D& border)
@@ -29,12 +34,12 @@ class TClusterBorderBuilder3D {
 
   // Empties the border and fills it (the faces found on every core); with
   // "states", also what ElementStates gives, from the same pass.
-  void Execute(std::vector<std::uintptr_t>* states = nullptr);
+  void Execute(TElementStates* states = nullptr);
 
   // What the border depends on besides the mesh, element by element in list
   // order: its material and whether it is active and filtered. The same
   // states of the same mesh give the same border. Read on every core.
-  static std::vector<std::uintptr_t> ElementStates(const model::TSoilElemList& soilElements);
+  static TElementStates ElementStates(const model::TSoilElemList& soilElements);
 
  private:
   struct TPieces;

@@ -171,7 +171,7 @@ TPhreaticSurface* TDataModel::GetPhreaticSurface() {
 
 const model::TClusterBorder3D& TDataModel::GetClusterBorder3D() {
   if (FClusterBorder != nullptr && !FClusterBorderChecked) {
-    std::vector<std::uintptr_t> states = TClusterBorderBuilder3D::ElementStates(FSoilElementList);
+    TElementStates states = TClusterBorderBuilder3D::ElementStates(FSoilElementList);
     if (FClusterBorderMesh != FMeshVersion || states != FClusterBorderStates) {
       FClusterBorder.reset();
       FClusterBorderStates = std::move(states);

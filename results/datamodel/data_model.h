@@ -74,6 +74,7 @@
 #include "results/providers/provider_project.h"
 #include "results/store/result_data.h"
 #include "results/store/result_project.h"
+#include "runtime/unfilled_vector.h"
 
 namespace vrk::model {
 class IMesh;
@@ -618,7 +619,7 @@ class TDataModel : public objectmodel::TRootObject,
   // What the border was built for, and whether it was checked against the
   // elements since the last clear.
   std::uint64_t FClusterBorderMesh = 0;
-  std::vector<std::uintptr_t> FClusterBorderStates;
+  runtime::TUnfilledVector<std::uintptr_t> FClusterBorderStates;
   bool FClusterBorderChecked = false;
   std::shared_ptr<rodkin::TRodkinMeshInterface> FRodkinMesh;
   TSoilHashes FSoilHashes{*this};
@@ -643,7 +644,8 @@ class TDataModel : public objectmodel::TRootObject,
   // The node IDs in list order and the highest of them, for the mesh with
   // that version (version 0: not listed yet).
   void KeepNodeIDsCurrent();
-  std::vector<std::int32_t> FNodeIDsInOrder;
+  // Made without being filled first: the pass on all cores writes it whole.
+  runtime::TUnfilledVector<std::int32_t> FNodeIDsInOrder;
   std::int32_t FHighestNodeID = 0;
   std::uint64_t FNodeIDsMesh = 0;
   std::int32_t FLastMeshNodeIndex = 0;

@@ -27,6 +27,7 @@
 #include "model/definitions/contour_type.h"
 #include "results/providers/derived_soil_providers.h"
 #include "results/providers/derived_water_providers.h"
+#include "runtime/unfilled_vector.h"
 
 namespace vrk::results {
 
@@ -52,9 +53,10 @@ class TKeptNodeValues {
     double Get(std::int32_t nodeID, Read&& read) {
       const auto slot = static_cast<std::size_t>(nodeID);
       if (nodeID < 0 || slot >= FValues.size()) return read();
-      if (FKnown[slot].load(std::memory_order_acquire) != 0) return FValues[slot].load(std::memory_order_relaxed);
+      if (FKnown[slot].load(std::memory_order_acquire) != 0)
+        return std::atomic_ref<double>(FValues[slot]).load(std::memory_order_relaxed);
       const double value = read();
-      FValues[slot].store(value, std::memory_order_relaxed);
+      std::atomic_ref<double>(FValues[slot]).store(value, std::memory_order_relaxed);
       FKnown[slot].store(1, std::memory_order_release);
       return value;
     }
@@ -68,7 +70,9 @@ class TKeptNodeValues {
    private:
     model::TContourType FContourType;
     bool FSmoothed;
-    std::vector<std::atomic<double>> FValues;
+    // Unset until known: the table is made without writing them, so that
+    // the threads that fill it touch its pages first, not the one making it.
+    runtime::TUnfilledVector<double> FValues;
     std::vector<std::atomic<std::uint8_t>> FKnown;
   };
 
