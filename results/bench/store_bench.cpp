@@ -184,8 +184,7 @@ void BM_StoreStep(benchmark::State& state) {
       const double tOnRequest = SecondsSince(lap);
       // Every node, as the numpy reference smooths them (a view works out
       // only those it asks for).
-      store.StressData().SmoothRemainingNodes();
-      TBufNodeSPValueData::SmoothRemainingNodes(pore);
+      store.SmoothRemainingNodes();
       const double tExtrapolate = SecondsSince(lap);
       const double tRemaining = tExtrapolate - tOnRequest;
       const double total = tPrepare + tInterpolate + tPrincipal + tExtrapolate;

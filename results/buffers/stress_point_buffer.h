@@ -274,6 +274,14 @@ class TStressPointBuffer {
   // one pass that finds each element node's coefficients and stress points
   // once for all of them.
   static void SmoothRemainingNodes(std::span<TStressPointBuffer* const> buffers);
+  // The same for these buffers and "others", buffers of another kind (the
+  // stresses and the pore pressures of a step): those of both that can
+  // share the first one's pass, up to eight of each kind, in one walk over
+  // the element nodes, the rest as above. The bits are those of smoothing
+  // them one by one.
+  template <class W>
+  static void SmoothRemainingNodes(std::span<TStressPointBuffer* const> buffers,
+                                   std::span<TStressPointBuffer<W>* const> others);
 
   // Bytes held by the buffer's arrays.
   std::size_t MemoryBytes() const {
@@ -389,6 +397,22 @@ class TStressPointBuffer {
   // SmoothRemainingNodes of buffers none of whose values has been asked
   // for, smoothing from one table with one matrix (see there).
   static void SmoothAllEntries(std::span<TStressPointBuffer* const> buffers);
+  // The same pass for "buffers" (at least one) and "others" together.
+  template <class W>
+  static void SmoothAllEntries(std::span<TStressPointBuffer* const> buffers,
+                               std::span<TStressPointBuffer<W>* const> others);
+  // Whether "buffer" can smooth in this one's pass: from the same table
+  // and information with the same weights, and from a stress-point array
+  // of the same size with the same matrix (each keeps its own ZeroSmall).
+  template <class W>
+  bool SharesPass(const TStressPointBuffer<W>& buffer) const {
+    return buffer.FNodeTable == FNodeTable && buffer.FNodeSmoothInformation == FNodeSmoothInformation &&
+           buffer.FNodeTableOptions.Water == FNodeTableOptions.Water &&
+           buffer.FStressPointBuffer.size() == FStressPointBuffer.size() && buffer.FMatrix == FMatrix;
+  }
+
+  template <class>
+  friend class TStressPointBuffer;
 
   // Zeroed memory: grown without a value only when it is made (see
   // runtime::TZeroedAllocator), with TValue::Zero() otherwise.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -303,12 +304,7 @@ void TStressPointBuffer<V>::SmoothRemainingNodes(std::span<TStressPointBuffer* c
     }
     if (!pass.empty()) {
       const TStressPointBuffer& lead = *pass[0];
-      const bool fits =
-          buffer->FNodeTable == lead.FNodeTable && buffer->FNodeSmoothInformation == lead.FNodeSmoothInformation &&
-          buffer->FNodeTableOptions.Water == lead.FNodeTableOptions.Water &&
-          buffer->FNodeTableOptions.ZeroSmall == lead.FNodeTableOptions.ZeroSmall &&
-          buffer->FStressPointBuffer.size() == lead.FStressPointBuffer.size() && buffer->FMatrix == lead.FMatrix;
-      if (!fits || pass.size() == kFused) runPass();
+      if (!lead.SharesPass(*buffer) || pass.size() == kFused) runPass();
     }
     pass.push_back(buffer);
   }
@@ -316,13 +312,65 @@ void TStressPointBuffer<V>::SmoothRemainingNodes(std::span<TStressPointBuffer* c
 }
 
 template <class V>
+template <class W>
+void TStressPointBuffer<V>::SmoothRemainingNodes(std::span<TStressPointBuffer* const> buffers,
+                                                 std::span<TStressPointBuffer<W>* const> others) {
+  // The lead: the first buffer of either kind that smooths on request and
+  // none of whose values has been asked for.
+  constexpr std::size_t kFused = 8;
+  auto unasked = [](const auto* buffer) {
+    return buffer != nullptr && buffer->FNodeTable != nullptr &&
+           std::atomic_ref<std::uint8_t>(buffer->FAsked).load(std::memory_order_relaxed) == 0;
+  };
+  const TStressPointBuffer* lead = nullptr;
+  const TStressPointBuffer<W>* otherLead = nullptr;
+  for (TStressPointBuffer* buffer : buffers)
+    if (lead == nullptr && unasked(buffer)) lead = buffer;
+  for (TStressPointBuffer<W>* buffer : others)
+    if (lead == nullptr && otherLead == nullptr && unasked(buffer)) otherLead = buffer;
+  std::vector<TStressPointBuffer*> pass;
+  std::vector<TStressPointBuffer<W>*> otherPass;
+  auto fits = [&](const auto& buffer) {
+    return lead != nullptr ? lead->SharesPass(buffer) : otherLead->SharesPass(buffer);
+  };
+  if (lead != nullptr || otherLead != nullptr) {
+    for (TStressPointBuffer* buffer : buffers)
+      if (pass.size() < kFused && unasked(buffer) && fits(*buffer)) pass.push_back(buffer);
+    for (TStressPointBuffer<W>* buffer : others)
+      if (otherPass.size() < kFused && unasked(buffer) && fits(*buffer)) otherPass.push_back(buffer);
+  }
+  if (!pass.empty() && !otherPass.empty()) {
+    for (TStressPointBuffer* buffer : pass) buffer->SizeOnRequest();
+    for (TStressPointBuffer<W>* buffer : otherPass) buffer->SizeOnRequest();
+    SmoothAllEntries(std::span<TStressPointBuffer* const>(pass), std::span<TStressPointBuffer<W>* const>(otherPass));
+    auto done = [](auto* buffer) {
+      buffer->FNodeTable.reset();
+      buffer->FEntryStates = decltype(buffer->FEntryStates)();
+    };
+    for (TStressPointBuffer* buffer : pass) done(buffer);
+    for (TStressPointBuffer<W>* buffer : otherPass) done(buffer);
+  }
+  // What is left (all of it when one kind had none to share the pass).
+  SmoothRemainingNodes(buffers);
+  TStressPointBuffer<W>::SmoothRemainingNodes(others);
+}
+
+template <class V>
 void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const> buffers) {
+  SmoothAllEntries(buffers, std::span<TStressPointBuffer* const>());
+}
+
+template <class V>
+template <class W>
+void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const> buffers,
+                                             std::span<TStressPointBuffer<W>* const> others) {
   using namespace buffer_detail;
+  constexpr std::size_t kFused = 8;
   const TStressPointBuffer& lead = *buffers[0];
   const TSmoothElementTable& table = *lead.FNodeTable;
   const TNodeSmoothInformation& info = *lead.FNodeSmoothInformation;
   const TSmoothOptions options = lead.FNodeTableOptions;
-  const std::size_t nrBuffers = buffers.size();
+  const std::size_t nrBuffers = buffers.size(), nrOthers = others.size();
   const std::size_t perElement = static_cast<std::size_t>(table.StressPointsPerElement);
   const int nrStressPoints = std::min(static_cast<int>(perElement), model::kMaxStressPoints);
   constexpr int kLocalBits = TSmoothGather::kLocalBits;
@@ -341,19 +389,32 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
       rows[r].Coefficients[static_cast<std::size_t>(rows[r].Used)] = c;
       rows[r].StressPoints[static_cast<std::size_t>(rows[r].Used++)] = k;
     }
-  std::array<const V*, 8> values{};
+  std::array<const V*, kFused> values{};
   for (std::size_t b = 0; b < nrBuffers; ++b) values[b] = buffers[b]->FStressPointBuffer.data();
+  std::array<const W*, kFused> otherValues{};
+  for (std::size_t b = 0; b < nrOthers; ++b) otherValues[b] = others[b]->FStressPointBuffer.data();
+  // Per element of the table, the factor its element nodes add with: 1 /
+  // Det, or 0 for one that adds to no entry (SmoothEntry's tests).
+  std::vector<double, TUnsetValueAllocator<double>> scale(static_cast<std::size_t>(table.Count()));
+  ForClaimedRanges("Smoothing factors", table.Count(), [&](int first, int last) {
+    for (int pos = first; pos <= last; ++pos) {
+      const auto p = static_cast<std::size_t>(pos);
+      const bool adds =
+          table.TakesPart[p] && table.Det[p] > buffer_detail::kSmallDet && !(options.Water && table.Dry[p]);
+      scale[p] = adds ? 1.0 / table.Det[p] : 0.0;
+    }
+  });
   // Entry "index" of node "n" as SmoothEntry works it out, for every buffer.
   auto smoothEntry = [&](std::size_t n, bool one, int index) {
     const std::int32_t material = one ? 0 : info.GetMultiMaterialMaterial(index);
-    std::array<V, 8> sums;
+    std::array<V, kFused> sums;
     for (std::size_t b = 0; b < nrBuffers; ++b) sums[b] = TValue::Zero();
+    std::array<W, kFused> otherSums;
+    for (std::size_t b = 0; b < nrOthers; ++b) otherSums[b] = TBufferValue<W>::Zero();
     for (std::int32_t j = table.NodeOffsets[n]; j < table.NodeOffsets[n + 1]; ++j) {
       const std::uint32_t item = table.NodeItems[static_cast<std::size_t>(j)];
       const std::size_t pos = item >> kLocalBits;
-      if (!table.TakesPart[pos] || !(table.Det[pos] > buffer_detail::kSmallDet) || (options.Water && table.Dry[pos]))
-        continue;
-      const double invDet = 1.0 / table.Det[pos];
+      const double invDet = scale[pos];
       if (invDet == 0.0 || (!one && table.Material[pos] != material)) continue;
       const TRow& row = rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))];
       const std::int32_t* ids = &table.StressPointIDs[pos * perElement];
@@ -367,24 +428,103 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
                             values[b][at[static_cast<std::size_t>(u)]]);
         TValue::AddScaled(sums[b], invDet, value);
       }
+      for (std::size_t b = 0; b < nrOthers; ++b) {
+        W value = TBufferValue<W>::Zero();
+        for (int u = 0; u < row.Used; ++u)
+          TBufferValue<W>::AddScaled(value, row.Coefficients[static_cast<std::size_t>(u)],
+                                     otherValues[b][at[static_cast<std::size_t>(u)]]);
+        TBufferValue<W>::AddScaled(otherSums[b], invDet, value);
+      }
     }
     const double weight = EntryWeight(info, options.Water, one, index);
     for (std::size_t b = 0; b < nrBuffers; ++b) {
       TStressPointBuffer& buffer = *buffers[b];
       (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-          Averaged(sums[b], weight, options.ZeroSmall);
+          Averaged(sums[b], weight, buffer.FNodeTableOptions.ZeroSmall);
+    }
+    for (std::size_t b = 0; b < nrOthers; ++b) {
+      TStressPointBuffer<W>& buffer = *others[b];
+      (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
+          TStressPointBuffer<W>::Averaged(otherSums[b], weight, buffer.FNodeTableOptions.ZeroSmall);
     }
   };
-  ForClaimedRanges("Smoothing", info.LinkCount(), [&](int first, int last) {
-    for (int n = first; n <= last; ++n) {
-      TNodeSmoothType type;
-      int from, to;
-      info.NodeEntries(n, type, from, to);
-      if (type != nstOneMaterial && type != nstMultiMaterial) continue;
-      for (int index = from; index < to; ++index)
-        smoothEntry(static_cast<std::size_t>(n), type == nstOneMaterial, index);
+  // The same with the numbers of buffers known when compiling: the sums
+  // component by component in arrays of doubles (the same operations in
+  // the same order as AddScaled), which the compiler keeps in vector
+  // registers.
+  constexpr std::size_t kWidth = sizeof(V) / sizeof(double), kOtherWidth = sizeof(W) / sizeof(double);
+  static_assert(sizeof(V) == kWidth * sizeof(double) && sizeof(W) == kOtherWidth * sizeof(double));
+  auto smoothEntryOf = [&]<std::size_t kBuffers, std::size_t kOthers>(std::size_t n, bool one, int index) {
+    constexpr std::size_t kLanes = kBuffers * kWidth, kOtherLanes = kOthers * kOtherWidth;
+    const std::int32_t material = one ? 0 : info.GetMultiMaterialMaterial(index);
+    std::array<double, kLanes> sums{};
+    std::array<double, kOtherLanes> otherSums{};
+    for (std::int32_t j = table.NodeOffsets[n]; j < table.NodeOffsets[n + 1]; ++j) {
+      const std::uint32_t item = table.NodeItems[static_cast<std::size_t>(j)];
+      const std::size_t pos = item >> kLocalBits;
+      const double invDet = scale[pos];
+      if (invDet == 0.0 || (!one && table.Material[pos] != material)) continue;
+      const TRow& row = rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))];
+      const std::int32_t* ids = &table.StressPointIDs[pos * perElement];
+      std::array<double, kLanes> value{};
+      std::array<double, kOtherLanes> otherValue{};
+      for (int u = 0; u < row.Used; ++u) {
+        const double c = row.Coefficients[static_cast<std::size_t>(u)];
+        const std::size_t at = lead.SPIndex(ids[row.StressPoints[static_cast<std::size_t>(u)]]);
+        for (std::size_t b = 0; b < kBuffers; ++b) {
+          const double* from = reinterpret_cast<const double*>(&values[b][at]);
+          for (std::size_t k = 0; k < kWidth; ++k) value[b * kWidth + k] += c * from[k];
+        }
+        for (std::size_t b = 0; b < kOthers; ++b) {
+          const double* from = reinterpret_cast<const double*>(&otherValues[b][at]);
+          for (std::size_t k = 0; k < kOtherWidth; ++k) otherValue[b * kOtherWidth + k] += c * from[k];
+        }
+      }
+      for (std::size_t l = 0; l < kLanes; ++l) sums[l] += invDet * value[l];
+      for (std::size_t l = 0; l < kOtherLanes; ++l) otherSums[l] += invDet * otherValue[l];
     }
-  });
+    const double weight = EntryWeight(info, options.Water, one, index);
+    for (std::size_t b = 0; b < kBuffers; ++b) {
+      TStressPointBuffer& buffer = *buffers[b];
+      V sum;
+      std::memcpy(static_cast<void*>(&sum), &sums[b * kWidth], sizeof(V));
+      (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
+          Averaged(sum, weight, buffer.FNodeTableOptions.ZeroSmall);
+    }
+    for (std::size_t b = 0; b < kOthers; ++b) {
+      TStressPointBuffer<W>& buffer = *others[b];
+      W sum;
+      std::memcpy(static_cast<void*>(&sum), &otherSums[b * kOtherWidth], sizeof(W));
+      (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
+          TStressPointBuffer<W>::Averaged(sum, weight, buffer.FNodeTableOptions.ZeroSmall);
+    }
+  };
+  auto walk = [&](const auto& entry) {
+    ForClaimedRanges("Smoothing", info.LinkCount(), [&](int first, int last) {
+      for (int n = first; n <= last; ++n) {
+        TNodeSmoothType type;
+        int from, to;
+        info.NodeEntries(n, type, from, to);
+        if (type != nstOneMaterial && type != nstMultiMaterial) continue;
+        for (int index = from; index < to; ++index) entry(static_cast<std::size_t>(n), type == nstOneMaterial, index);
+      }
+    });
+  };
+  // The counts of a step's stresses with its pore pressures, and of each
+  // kind alone.
+  auto walkWith = [&]<std::size_t kBuffers, std::size_t kOthers>() {
+    walk([&](std::size_t n, bool one, int index) {
+      smoothEntryOf.template operator()<kBuffers, kOthers>(n, one, index);
+    });
+  };
+  if (nrBuffers == 1 && nrOthers == 6)
+    walkWith.template operator()<1, 6>();
+  else if (nrBuffers == 1 && nrOthers == 0)
+    walkWith.template operator()<1, 0>();
+  else if (nrBuffers == 6 && nrOthers == 0)
+    walkWith.template operator()<6, 0>();
+  else
+    walk(smoothEntry);
 }
 
 template <class V>

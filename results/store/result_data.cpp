@@ -1,7 +1,9 @@
 #include "results/store/result_data.h"
 
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "model/definitions/contour_type_tables.h"
 #include "model/mesh/node.h"
@@ -363,6 +365,23 @@ void TResultData::ExtrapolateData(TResultGroupSet resultGroups, const TNodeList&
   for (const auto& [group, buffer] : water)
     if (resultGroups.Contains(group)) buffer->SmoothNodeDataWater(info, soilElementList);
   info.ReleaseElementTable();
+}
+
+void TResultData::SmoothRemainingNodes() {
+  std::vector<TStressPointBuffer<double>*> scalars{FPExcessData.get(),     FPExcessPhaseMin.get(),
+                                                   FPExcessPhaseMax.get(), FPExcessTotalMin.get(),
+                                                   FPExcessTotalMax.get(), FPSteadyWithSuctionData.get()};
+  for (const auto& [group, buffer] : FSPValueBuffers) scalars.push_back(buffer.get());
+  TStressPointBuffer<TStressRec>* const stresses[] = {FStressData.get()};
+  TStressPointBuffer<TStressRec>::SmoothRemainingNodes(std::span<TStressPointBuffer<TStressRec>* const>(stresses),
+                                                       std::span<TStressPointBuffer<double>* const>(scalars));
+  std::vector<TStressPointBuffer<TStrainRec>*> strains;
+  for (const auto& [group, buffer] : FStrainBuffers) strains.push_back(buffer.get());
+  TStressPointBuffer<TStrainRec>::SmoothRemainingNodes(strains);
+  TStressPointBuffer<geometry::TVrkPointRec>* const vectors[] = {
+      FHeatFlowVectorData.get(), FHydraulicGradientData.get(),  FFlowVectorData.get(),
+      FFlowEPPVectorData.get(),  FActualPermeabilityData.get(), FVapourFluxData.get()};
+  TStressPointBuffer<geometry::TVrkPointRec>::SmoothRemainingNodes(vectors);
 }
 
 // ---- units ----

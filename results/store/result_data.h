@@ -168,6 +168,12 @@ class TResultData {
                        const model::TSoilElemList& soilElementList,
                        std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0);
   void ExtrapolateStrains(TResultGroupSet resultGroups, const model::TSoilElemList& soilElements);
+  // Works out every smoothed value of the stress-point buffers that was not
+  // asked for yet, on all cores (TStressPointBuffer::SmoothRemainingNodes):
+  // the stresses together with the scalar buffers (the pore pressures) in
+  // one walk over the element nodes, the strains and the vectors by kind.
+  // The bits are those of asking for each value.
+  void SmoothRemainingNodes();
   // Rescales the buffers from the backup to the presentation units. False,
   // and nothing changed, when the force, length and time units are the
   // same in both. The hydraulic gradient has no unit and is not rescaled.

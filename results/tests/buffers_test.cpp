@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -624,7 +625,7 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
   struct TBuffers {
     TBufStressData Stress;
     TBufSPValueData Water;
-    std::vector<TBufNodeSPValueData> Pore = std::vector<TBufNodeSPValueData>(3);
+    std::vector<TBufNodeSPValueData> Pore = std::vector<TBufNodeSPValueData>(6);
   };
   auto smooth = [&](TBuffers& b, bool onRequest, const TNodeSmoothInformation& info) {
     const bool saved = buffer_detail::SmoothOnRequest();
@@ -639,11 +640,14 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
       const double* v = &values[static_cast<std::size_t>(id) * 6];
       b.Stress.SetStress(id, v[0], v[1], v[2], v[3], v[4], v[5]);
       b.Water.SetValue(id, v[1]);
-      for (int j = 0; j < 3; ++j) b.Pore[static_cast<std::size_t>(j)].SetStressPointValue(id, v[j + 3]);
+      // The last three take the normal stresses and the small shears (not
+      // zeroed in pore pressures).
+      for (int j = 0; j < 6; ++j) b.Pore[static_cast<std::size_t>(j)].SetStressPointValue(id, v[(j + 3) % 6]);
     }
     b.Stress.SmoothNodeData(info, mesh.Elements);
     b.Water.SmoothNodeDataWater(info, mesh.Elements);
-    std::vector<TBufNodeSPValueData*> pore{&b.Pore[0], &b.Pore[1], &b.Pore[2]};
+    std::vector<TBufNodeSPValueData*> pore;
+    for (TBufNodeSPValueData& p : b.Pore) pore.push_back(&p);
     TBufNodeSPValueData::SmoothNodeData(pore, info, mesh.Elements);
     buffer_detail::SmoothOnRequest() = saved;
   };
@@ -706,6 +710,30 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
   TBufNodeSPValueData* const pores[3] = {&together.Pore[0], &together.Pore[1], &together.Pore[2]};
   TBufNodeSPValueData::SmoothRemainingNodes(pores);
   EXPECT_TRUE(same(bits(together, count / 2), expected));
+  // The stresses and the pore pressures in one walk: all six pore
+  // pressures; then three of them, one asked for first, with the water
+  // buffer, which smooths with other weights, in its own pass. And the six
+  // pore pressures alone in one pass.
+  for (int variant = 0; variant < 3; ++variant) {
+    TBuffers fused;
+    smooth(fused, true, info);
+    TStressPointBuffer<TStressRec>* const stresses[] = {&fused.Stress};
+    std::vector<TStressPointBuffer<double>*> scalars;
+    if (variant == 1) {
+      fused.Pore[2].NodeValue(mesh.Elements.Items(2)->Nodes()[1]->ID(), *mesh.Elements.Items(2), true);
+      scalars = {&fused.Pore[0], &fused.Water, &fused.Pore[1], &fused.Pore[2]};
+    } else {
+      for (TBufNodeSPValueData& p : fused.Pore) scalars.push_back(&p);
+    }
+    if (variant == 2) {
+      fused.Stress.SmoothRemainingNodes();
+      TStressPointBuffer<double>::SmoothRemainingNodes(scalars);
+    } else {
+      TStressPointBuffer<TStressRec>::SmoothRemainingNodes(std::span<TStressPointBuffer<TStressRec>* const>(stresses),
+                                                           std::span<TStressPointBuffer<double>* const>(scalars));
+    }
+    EXPECT_TRUE(same(bits(fused, count / 5), expected)) << "variant " << variant;
+  }
 
   // A conversion scales what smoothing every node gave.
   TBuffers converted;
