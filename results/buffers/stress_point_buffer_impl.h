@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/mesh/cluster.h"
@@ -26,6 +27,59 @@ inline bool TakesPart(const model::TSoilElem& element, bool water) {
   if (element.IsFiltered() || !element.IsActive()) return false;
   return !(water && element.Cluster() != nullptr && element.Cluster()->IsDry());
 }
+
+// The components of kBuffers values of type V (doubles, vectors or
+// tensors), lane by lane, in pairs of doubles (the last pair filled up with
+// a copy of the first lane where the count is odd): sums of weighted
+// values with the operations of TBufferValue<V>::AddScaled, component by
+// component, two at a time.
+template <class V, std::size_t kBuffers>
+struct TPairedLanes {
+  using TPair = double __attribute__((vector_size(16)));
+  static constexpr std::size_t kWidth = sizeof(V) / sizeof(double);
+  static_assert(sizeof(V) == kWidth * sizeof(double));
+  static constexpr std::size_t kLanes = kBuffers * kWidth, kPairs = (kLanes + 1) / 2;
+  using TSums = std::array<TPair, kPairs>;
+
+  // The address of lane l of the values at "at".
+  template <std::size_t l>
+  static const double* Lane(const V* const* values, std::size_t at) {
+    constexpr std::size_t m = l < kLanes ? l : 0;
+    return reinterpret_cast<const double*>(&values[m / kWidth][at]) + m % kWidth;
+  }
+  template <std::size_t l>
+  static TPair Load(const V* const* values, std::size_t at) {
+    if constexpr (l + 1 < kLanes && l / kWidth == (l + 1) / kWidth) {
+      TPair pair;
+      std::memcpy(&pair, Lane<l>(values, at), sizeof(pair));
+      return pair;
+    } else {
+      return TPair{*Lane<l>(values, at), *Lane<l + 1>(values, at)};
+    }
+  }
+  // sums += weight * (the values at "at").
+  static void AddScaled(TSums& sums, double weight, const V* const* values, std::size_t at) {
+    const TPair w = {weight, weight};
+    [&]<std::size_t... P>(std::index_sequence<P...>) { ((sums[P] += w * Load<2 * P>(values, at)), ...); }
+    (std::make_index_sequence<kPairs>());
+  }
+  static void AddScaledSums(TSums& sums, double weight, const TSums& values) {
+    const TPair w = {weight, weight};
+    for (std::size_t p = 0; p < kPairs; ++p) sums[p] += w * values[p];
+  }
+  // The value of buffer b.
+  static V Value(const TSums& sums, std::size_t b) {
+    if constexpr (kPairs == 0) {
+      return V{};
+    } else {
+      std::array<double, 2 * kPairs> lanes;
+      std::memcpy(lanes.data(), sums.data(), sizeof(lanes));
+      V value;
+      std::memcpy(static_cast<void*>(&value), &lanes[b * kWidth], sizeof(V));
+      return value;
+    }
+  }
+};
 
 }  // namespace buffer_detail
 
@@ -452,13 +506,14 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
   // component by component in arrays of doubles (the same operations in
   // the same order as AddScaled), which the compiler keeps in vector
   // registers.
-  constexpr std::size_t kWidth = sizeof(V) / sizeof(double), kOtherWidth = sizeof(W) / sizeof(double);
-  static_assert(sizeof(V) == kWidth * sizeof(double) && sizeof(W) == kOtherWidth * sizeof(double));
   auto smoothEntryOf = [&]<std::size_t kBuffers, std::size_t kOthers>(std::size_t n, bool one, int index) {
-    constexpr std::size_t kLanes = kBuffers * kWidth, kOtherLanes = kOthers * kOtherWidth;
+    using TLanes = TPairedLanes<V, kBuffers>;
+    using TOtherLanes = TPairedLanes<W, kOthers>;
     const std::int32_t material = one ? 0 : info.GetMultiMaterialMaterial(index);
-    std::array<double, kLanes> sums{};
-    std::array<double, kOtherLanes> otherSums{};
+    const std::array<const V*, kFused> from = values;
+    const std::array<const W*, kFused> otherFrom = otherValues;
+    typename TLanes::TSums sums{};
+    typename TOtherLanes::TSums otherSums{};
     for (std::int32_t j = table.NodeOffsets[n]; j < table.NodeOffsets[n + 1]; ++j) {
       const std::uint32_t item = table.NodeItems[static_cast<std::size_t>(j)];
       const std::size_t pos = item >> kLocalBits;
@@ -466,37 +521,27 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
       if (invDet == 0.0 || (!one && table.Material[pos] != material)) continue;
       const TRow& row = rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))];
       const std::int32_t* ids = &table.StressPointIDs[pos * perElement];
-      std::array<double, kLanes> value{};
-      std::array<double, kOtherLanes> otherValue{};
+      typename TLanes::TSums value{};
+      typename TOtherLanes::TSums otherValue{};
       for (int u = 0; u < row.Used; ++u) {
         const double c = row.Coefficients[static_cast<std::size_t>(u)];
         const std::size_t at = lead.SPIndex(ids[row.StressPoints[static_cast<std::size_t>(u)]]);
-        for (std::size_t b = 0; b < kBuffers; ++b) {
-          const double* from = reinterpret_cast<const double*>(&values[b][at]);
-          for (std::size_t k = 0; k < kWidth; ++k) value[b * kWidth + k] += c * from[k];
-        }
-        for (std::size_t b = 0; b < kOthers; ++b) {
-          const double* from = reinterpret_cast<const double*>(&otherValues[b][at]);
-          for (std::size_t k = 0; k < kOtherWidth; ++k) otherValue[b * kOtherWidth + k] += c * from[k];
-        }
+        TLanes::AddScaled(value, c, from.data(), at);
+        TOtherLanes::AddScaled(otherValue, c, otherFrom.data(), at);
       }
-      for (std::size_t l = 0; l < kLanes; ++l) sums[l] += invDet * value[l];
-      for (std::size_t l = 0; l < kOtherLanes; ++l) otherSums[l] += invDet * otherValue[l];
+      TLanes::AddScaledSums(sums, invDet, value);
+      TOtherLanes::AddScaledSums(otherSums, invDet, otherValue);
     }
     const double weight = EntryWeight(info, options.Water, one, index);
     for (std::size_t b = 0; b < kBuffers; ++b) {
       TStressPointBuffer& buffer = *buffers[b];
-      V sum;
-      std::memcpy(static_cast<void*>(&sum), &sums[b * kWidth], sizeof(V));
       (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-          Averaged(sum, weight, buffer.FNodeTableOptions.ZeroSmall);
+          Averaged(TLanes::Value(sums, b), weight, buffer.FNodeTableOptions.ZeroSmall);
     }
     for (std::size_t b = 0; b < kOthers; ++b) {
       TStressPointBuffer<W>& buffer = *others[b];
-      W sum;
-      std::memcpy(static_cast<void*>(&sum), &otherSums[b * kOtherWidth], sizeof(W));
       (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-          TStressPointBuffer<W>::Averaged(sum, weight, buffer.FNodeTableOptions.ZeroSmall);
+          TStressPointBuffer<W>::Averaged(TOtherLanes::Value(otherSums, b), weight, buffer.FNodeTableOptions.ZeroSmall);
     }
   };
   auto walk = [&](const auto& entry) {
