@@ -652,7 +652,9 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
     buffer_detail::SmoothOnRequest() = saved;
   };
   // Every smoothed element-node value of the buffers, from element "from"
-  // on (round the list).
+  // on (round the list), and the element-node values (which elements are
+  // extrapolated: the pore pressures also the inactive one, the water
+  // buffer not the dry ones).
   auto bits = [&](const TBuffers& b, int from) {
     std::vector<double> out;
     for (int i = 0; i < count; ++i) {
@@ -662,6 +664,9 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
         out.insert(out.end(), {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx, b.Water.NodeValue(n->ID(), e, true)});
         for (const TBufNodeSPValueData& p : b.Pore) out.push_back(p.NodeValue(n->ID(), e, true));
       }
+      for (const model::TNode* n : e.Nodes())
+        out.insert(out.end(), {b.Stress.NodeStress(n->ID(), e, false).Syy, b.Water.NodeValue(n->ID(), e, false),
+                               b.Pore[0].NodeValue(n->ID(), e, false)});
     }
     std::vector<double> ordered(out.size());
     // Back to the order from element 0.
