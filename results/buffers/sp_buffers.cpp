@@ -9,7 +9,12 @@ namespace vrk::results {
 void TBufNodeSPValueData::PrepareFilling(int nrStressPoints, int nrNodeValues) {
   const std::size_t size = CheckedCount(nrStressPoints, 1, 1);
   if (FStressPointBuffer.size() == size) return;
-  FStressPointBuffer.resize(size, 0.0);
+  // A new array in memory that reads as zero (the loader's stores on all
+  // cores make its pages); one that has values keeps them.
+  if (FStressPointBuffer.empty())
+    FStressPointBuffer = decltype(FStressPointBuffer)(size);
+  else
+    FStressPointBuffer.resize(size, 0.0);
   FElementNodeSlots = CheckedCount(nrNodeValues, 1, 0);
   FElementNodeData = decltype(FElementNodeData)();
 }
