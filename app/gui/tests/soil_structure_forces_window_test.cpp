@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -432,7 +433,10 @@ void CheckPlatesViewAsANewUser() {
     const std::string good = (fs::path(tunnel).parent_path() / "good.tnl").string();
     std::ofstream(good) << R"({"type": "polyline", "points": [[4, 6], [16, 6]]})";
     const auto choose = [](const std::string& file) {
-      // The file dialog opens modally; it is answered once it shows.
+      // The file dialog opens modally; it is answered once it shows, by
+      // the name typed into its file name box as a user types it
+      // (selectFile leaves the box alone while the box has the focus, as
+      // it has once the dialog is active).
       auto* answer = new QTimer(qApp);
       QObject::connect(answer, &QTimer::timeout, answer, [answer, file] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -441,7 +445,15 @@ void CheckPlatesViewAsANewUser() {
         answer->deleteLater();
         EXPECT_EQ(dialog->nameFilters(), QStringList{"Centerline definition files (*.otnl *.tnl *.json)"});
         dialog->selectFile(QString::fromStdString(file));
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(file));
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        // A dialog that did not take the name would wait for ever.
+        if (dialog->isVisible()) {
+          ADD_FAILURE() << "the file dialog did not take " << file;
+          dialog->reject();
+        }
       });
       answer->start(50);
     };
