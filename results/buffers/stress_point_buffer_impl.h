@@ -458,6 +458,22 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
       scale[p] = adds ? 1.0 / table.Det[p] : 0.0;
     }
   });
+  // Element node "j" of a node's list as an entry of "material" (any one
+  // when "one") takes it: its extrapolation row, the factor it adds with
+  // and its element's stress-point IDs; no row when it adds nothing.
+  struct TItem {
+    const TRow* Row = nullptr;
+    double InvDet = 0.0;
+    const std::int32_t* IDs = nullptr;
+  };
+  auto itemOf = [&](std::int32_t j, bool one, std::int32_t material) {
+    const std::uint32_t item = table.NodeItems[static_cast<std::size_t>(j)];
+    const std::size_t pos = item >> kLocalBits;
+    const double invDet = scale[pos];
+    if (invDet == 0.0 || (!one && table.Material[pos] != material)) return TItem{};
+    return TItem{&rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))], invDet,
+                 &table.StressPointIDs[pos * perElement]};
+  };
   // Entry "index" of node "n" as SmoothEntry works it out, for every buffer.
   auto smoothEntry = [&](std::size_t n, bool one, int index) {
     const std::int32_t material = one ? 0 : info.GetMultiMaterialMaterial(index);
@@ -466,12 +482,11 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
     std::array<W, kFused> otherSums;
     for (std::size_t b = 0; b < nrOthers; ++b) otherSums[b] = TBufferValue<W>::Zero();
     for (std::int32_t j = table.NodeOffsets[n]; j < table.NodeOffsets[n + 1]; ++j) {
-      const std::uint32_t item = table.NodeItems[static_cast<std::size_t>(j)];
-      const std::size_t pos = item >> kLocalBits;
-      const double invDet = scale[pos];
-      if (invDet == 0.0 || (!one && table.Material[pos] != material)) continue;
-      const TRow& row = rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))];
-      const std::int32_t* ids = &table.StressPointIDs[pos * perElement];
+      const TItem found = itemOf(j, one, material);
+      if (found.Row == nullptr) continue;
+      const TRow& row = *found.Row;
+      const double invDet = found.InvDet;
+      const std::int32_t* ids = found.IDs;
       std::array<std::size_t, model::kMaxStressPoints> at;
       for (int u = 0; u < row.Used; ++u)
         at[static_cast<std::size_t>(u)] = lead.SPIndex(ids[row.StressPoints[static_cast<std::size_t>(u)]]);
@@ -515,12 +530,11 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
     typename TLanes::TSums sums{};
     typename TOtherLanes::TSums otherSums{};
     for (std::int32_t j = table.NodeOffsets[n]; j < table.NodeOffsets[n + 1]; ++j) {
-      const std::uint32_t item = table.NodeItems[static_cast<std::size_t>(j)];
-      const std::size_t pos = item >> kLocalBits;
-      const double invDet = scale[pos];
-      if (invDet == 0.0 || (!one && table.Material[pos] != material)) continue;
-      const TRow& row = rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))];
-      const std::int32_t* ids = &table.StressPointIDs[pos * perElement];
+      const TItem found = itemOf(j, one, material);
+      if (found.Row == nullptr) continue;
+      const TRow& row = *found.Row;
+      const double invDet = found.InvDet;
+      const std::int32_t* ids = found.IDs;
       typename TLanes::TSums value{};
       typename TOtherLanes::TSums otherValue{};
       for (int u = 0; u < row.Used; ++u) {
