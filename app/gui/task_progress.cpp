@@ -633,6 +633,17 @@ void TfrmTaskProgress::WaitWithProgressWindowUsing(const runtime::TVrkTaskArray&
     TfrmTaskProgress window(options);
     if (const auto& handler = WindowShownHandler())
       QTimer::singleShot(0, &window, [&window, handler] { handler(&window); });
+    // The end of the tasks closes the window at once: its own refresh comes
+    // only every 50 to 250 ms, which the user would wait on top.
+    QTimer ended;
+    ended.setInterval(5);
+    QObject::connect(&ended, &QTimer::timeout, &window, [&tasks, &ended, &window] {
+      for (const runtime::TVrkTask* task : tasks)
+        if (!task->WaitForThreadEnd(0)) return;
+      ended.stop();
+      window.UpdateTaskList();
+    });
+    ended.start();
     window.exec();
   }
   if (!waitAll(1001)) throw EAppError("Progress window closed, but threads not finished.");
