@@ -108,12 +108,14 @@ void TZmsLoader::ReadSoilElements() {
   }
   // The parallel pass must find a node for every reference.
   const std::int32_t nodeCount = DataModel().Nodes().Count();
-  for (std::int64_t i = 0; i < std::int64_t{genInfo.NrSoilElements} * nodesPerElement; ++i) {
-    const std::int32_t node = connectivity.Get(i);
-    if (node < 1 || node > nodeCount) {
-      AddError(InvalidNodeText(node, blockName));
-      return;
-    }
+  const std::span<const std::int32_t> references =
+      connectivity.Values().first(static_cast<std::size_t>(genInfo.NrSoilElements) * nodesPerElement);
+  const auto outside = std::find_if(references.begin(), references.end(), [nodeCount](std::int32_t node) {
+    return static_cast<std::uint32_t>(node) - 1u >= static_cast<std::uint32_t>(nodeCount);
+  });
+  if (outside != references.end()) {
+    AddError(InvalidNodeText(*outside, blockName));
+    return;
   }
 
   BuildClusterBlock(genInfo.NrSoilElements);
