@@ -116,7 +116,28 @@ model::TPhaseData* TDataModel::GetPhaseData(std::int32_t phase) const {
 void TDataModel::InitializeXZDiagonal() {
   if (FCallType == model::TCallType::CurveResults) return;
   FGeometryBounds.Clear();
-  for (const model::TNode& node : FNodes) FGeometryBounds.ExpandToContain(node.Coord());
+  // On all cores, a box per block of nodes; the boxes' extremes are then
+  // taken in block order (minima and maxima do not depend on the split).
+  const auto count = static_cast<std::size_t>(FNodes.Count());
+  constexpr std::size_t kNodesPerBlock = 16384;
+  const auto blocks = static_cast<int>((count + kNodesPerBlock - 1) / kNodesPerBlock);
+  std::vector<geometry::TBox> boxes(static_cast<std::size_t>(blocks));
+  const auto first = FNodes.begin();
+  runtime::ExecuteClaimedBlocks("Geometry bounds", blocks, [&](int b) {
+    const std::size_t from = static_cast<std::size_t>(b) * kNodesPerBlock;
+    const std::size_t to = std::min(count, from + kNodesPerBlock);
+    geometry::TBox& box = boxes[static_cast<std::size_t>(b)];
+    auto node = first + static_cast<std::ptrdiff_t>(from);
+    for (std::size_t i = from; i < to; ++i, ++node) box.ExpandToContain(node->Coord());
+  });
+  for (const geometry::TBox& box : boxes) {
+    FGeometryBounds.SetMinX(std::fmin(FGeometryBounds.MinX(), box.MinX()));
+    FGeometryBounds.SetMinY(std::fmin(FGeometryBounds.MinY(), box.MinY()));
+    FGeometryBounds.SetMinZ(std::fmin(FGeometryBounds.MinZ(), box.MinZ()));
+    FGeometryBounds.SetMaxX(std::fmax(FGeometryBounds.MaxX(), box.MaxX()));
+    FGeometryBounds.SetMaxY(std::fmax(FGeometryBounds.MaxY(), box.MaxY()));
+    FGeometryBounds.SetMaxZ(std::fmax(FGeometryBounds.MaxZ(), box.MaxZ()));
+  }
   if (FGeometryBounds.IsEmpty()) {
     FXZDiagonal = FMeshDiag = 0;
     return;
