@@ -7,13 +7,25 @@
 #include <malloc.h>
 #endif
 
+#include <atomic>
+#include <mutex>
+
 namespace vrk::runtime {
+
+namespace {
+
+// The largest threshold the library accepts on 64-bit systems; arrays
+// above it are still mapped on their own and returned when freed.
+constexpr int kLargestHeapRequest = 32 * 1024 * 1024;
+
+std::atomic<bool> gKeepsFreedMemory{false};
+std::mutex gScopeLock;
+int gScopeDepth = 0;
+
+}  // namespace
 
 bool KeepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
-  // The largest threshold the library accepts on 64-bit systems; arrays
-  // above it are still mapped on their own and returned when freed.
-  constexpr int kLargestHeapRequest = 32 * 1024 * 1024;
   constexpr int kFreeHeapKept = 512 * 1024 * 1024;
   // Two heaps for all threads instead of one for each thread that
   // allocates: what a worker frees stays usable by the others, instead of
@@ -23,9 +35,34 @@ bool KeepFreedMemoryForReuse() {
   const bool threshold = mallopt(M_MMAP_THRESHOLD, kLargestHeapRequest) == 1;
   const bool trim = mallopt(M_TRIM_THRESHOLD, kFreeHeapKept) == 1;
   const bool heaps = mallopt(M_ARENA_MAX, kHeaps) == 1;
-  return threshold && trim && heaps;
+  const bool kept = threshold && trim && heaps;
+  gKeepsFreedMemory = kept;
+  return kept;
 #else
   return false;
+#endif
+}
+
+TReturnLargeArraysScope::TReturnLargeArraysScope(std::size_t fromBytes) {
+#if defined(__GLIBC__)
+  if (!gKeepsFreedMemory) return;
+  const std::lock_guard<std::mutex> lock(gScopeLock);
+  if (gScopeDepth++ == 0) mallopt(M_MMAP_THRESHOLD, static_cast<int>(fromBytes));
+  FActive = true;
+#else
+  (void)fromBytes;
+#endif
+}
+
+TReturnLargeArraysScope::~TReturnLargeArraysScope() {
+#if defined(__GLIBC__)
+  if (!FActive) return;
+  const std::lock_guard<std::mutex> lock(gScopeLock);
+  if (--gScopeDepth != 0) return;
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapRequest);
+  // What the work freed in the heaps (the driver's many smaller blocks)
+  // goes back as well.
+  malloc_trim(0);
 #endif
 }
 

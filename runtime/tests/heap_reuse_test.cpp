@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +66,62 @@ TEST(HeapReuse, ThreadsShareTwoHeaps) {
     });
   for (std::thread& thread : threads) thread.join();
   EXPECT_LE(HeapCount(), std::max(before, 2));
+}
+
+// Resident memory of the process in bytes.
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * 4096;
+}
+
+// Within the scope an array the heap has no free room for is mapped on its
+// own and unmapped when freed, also after an inner scope has ended; after
+// the outer scope the heap grows for it again.
+TEST(HeapReuse, ArraysWithinAReturnScopeAreMappedOnTheirOwn) {
+  ASSERT_TRUE(KeepFreedMemoryForReuse());
+  const std::size_t size = mallinfo2().fordblks + (2u << 20);
+  if (size >= (30u << 20)) GTEST_SKIP() << "the heap has too much free memory for the check";
+  const std::size_t mappedBefore = mallinfo2().hblkhd;
+  {
+    const TReturnLargeArraysScope outer;
+    { const TReturnLargeArraysScope inner; }
+    void* block = std::malloc(size);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(mallinfo2().hblkhd, mappedBefore + size);
+    std::free(block);
+    EXPECT_EQ(mallinfo2().hblkhd, mappedBefore);
+  }
+  void* block = std::malloc(size);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(mallinfo2().hblkhd, mappedBefore);
+  std::free(block);
+}
+
+// Blocks below the scope's size freed within it stay in the heap while it
+// lives (an inner scope's end gives nothing back), and their pages go back
+// to the system when it ends.
+TEST(HeapReuse, TheEndOfAReturnScopeGivesBackTheFreedHeap) {
+  ASSERT_TRUE(KeepFreedMemoryForReuse());
+  constexpr std::size_t kBlock = 64 * 1024, kBlocks = 1024;  // 64 MB
+  constexpr std::size_t kSlack = 16u << 20;
+  std::size_t freed = 0;
+  {
+    const TReturnLargeArraysScope scope;
+    std::vector<char*> blocks;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+      blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
+      ASSERT_NE(blocks.back(), nullptr);
+      std::fill(blocks.back(), blocks.back() + kBlock, char(1));
+    }
+    const std::size_t holding = ResidentBytes();
+    for (char* block : blocks) std::free(block);
+    { const TReturnLargeArraysScope inner; }
+    freed = ResidentBytes();
+    EXPECT_GT(freed + kSlack, holding);
+  }
+  EXPECT_LT(ResidentBytes() + kBlock * kBlocks - kSlack, freed);
 }
 
 #else

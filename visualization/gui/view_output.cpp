@@ -17,6 +17,7 @@
 
 #include "plot/gui/qpainter_canvas.h"
 #include "reports/rich_text_conversions.h"
+#include "runtime/heap_reuse.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "visualization/view_image.h"
@@ -78,10 +79,12 @@ double ScreenPixelsPerInch() {
 }
 
 QImage PlotToBitmap(TVisualizationData& view, int width, int height, const TPrintRecord& record) {
+  const runtime::TReturnLargeArraysScope returned;
   return DrawPicture(view, QImage(width, height, QImage::Format_ARGB32), record);
 }
 
 QImage PlotToGraphic(TVisualizationData& view, const TPrintRecord& record, int width, int height) {
+  const runtime::TReturnLargeArraysScope returned;
   return DrawPicture(view, QImage(width, height, QImage::Format_RGB32), record);
 }
 
