@@ -141,15 +141,26 @@ void TFBORenderingHelper::NormalCopytoBitmap(TBitmapOutput& bitmap) {
     Gl().BindFramebuffer(GL_DRAW_FRAMEBUFFER, FFBOFrameBuffer);
     Gl().BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     Gl().BindFramebuffer(GL_FRAMEBUFFER, FFBOFrameBuffer);
+    // The samples are resolved: their buffers, several times the picture's
+    // size, go before the pixels are read.
+    DeleteFramebuffer(FFBOFrameBufferAA);
+    DeleteRenderbuffer(FFBOColorRenderingBufferAA);
+    DeleteRenderbuffer(FFBODepthRenderingBufferAA);
   }
   glReadBuffer(GL_COLOR_ATTACHMENT0);
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(w) * h * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, buffer.data());
   bitmap.Resize(w, h);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bitmap.Pixels.data());
+  // OpenGL delivers the bottom row first: the rows swap in place.
   const std::size_t row = static_cast<std::size_t>(w) * 4;
-  // OpenGL delivers the bottom row first.
-  for (int i = 0; i < h; ++i) std::memcpy(&bitmap.Pixels[(h - 1 - i) * row], &buffer[i * row], row);
+  std::vector<std::uint8_t> spare(row);
+  for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+    std::uint8_t* upper = &bitmap.Pixels[top * row];
+    std::uint8_t* lower = &bitmap.Pixels[bottom * row];
+    std::memcpy(spare.data(), upper, row);
+    std::memcpy(upper, lower, row);
+    std::memcpy(lower, spare.data(), row);
+  }
 }
 
 bool TFBORenderingHelper::SelectionSetup() {

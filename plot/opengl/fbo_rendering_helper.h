@@ -32,7 +32,8 @@ class TFBORenderingHelper {
   void NormalCleanup();
   // Reads the drawing (resolving a multisampled one first) into "bitmap",
   // upright; the bitmap is resized to the drawing size. Nothing without a
-  // drawing frame buffer.
+  // drawing frame buffer. A multisampled frame buffer is deleted once
+  // resolved: what is drawn after the copy goes into the resolved one.
   void NormalCopytoBitmap(TBitmapOutput& bitmap);
   bool SelectionSetup();
   void SelectionCleanup();
