@@ -27,11 +27,14 @@ int gScopeDepth = 0;
 bool KeepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
   constexpr int kFreeHeapKept = 512 * 1024 * 1024;
-  // Two heaps for all threads instead of one for each thread that
+  // One heap for all threads instead of one for each thread that
   // allocates: what a worker frees stays usable by the others, instead of
-  // lying free in a heap of its own while the others grow theirs. The
-  // threads' caches of small blocks keep them from waiting on each other.
-  constexpr int kHeaps = 2;
+  // lying free in a heap of its own while the others grow theirs. With a
+  // second heap, which of the two a worker drew its arrays from depended
+  // on timing, and the memory one kept free the other could not use (a
+  // small project's peak changed by 20 MB from run to run). The threads'
+  // caches of small blocks keep them from waiting on each other.
+  constexpr int kHeaps = 1;
   const bool threshold = mallopt(M_MMAP_THRESHOLD, kLargestHeapRequest) == 1;
   const bool trim = mallopt(M_TRIM_THRESHOLD, kFreeHeapKept) == 1;
   const bool heaps = mallopt(M_ARENA_MAX, kHeaps) == 1;

@@ -7,7 +7,7 @@
 // kernel zeroes on first touch, one page fault per 4 KB, which costs more
 // than the computation that fills them. With this setting the C library
 // serves arrays up to its largest heap size from the heap and keeps up to
-// a few hundred megabytes of freed heap for the next request, in two heaps
+// a few hundred megabytes of freed heap for the next request, in one heap
 // that all threads share.
 //
 // Call once at start-up, before other threads allocate. Without the GNU C

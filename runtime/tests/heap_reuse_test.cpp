@@ -48,9 +48,9 @@ int HeapCount() {
   return count;
 }
 
-// Threads that allocate at the same time share the two heaps instead of
+// Threads that allocate at the same time share one heap instead of
 // making one each.
-TEST(HeapReuse, ThreadsShareTwoHeaps) {
+TEST(HeapReuse, ThreadsShareOneHeap) {
   ASSERT_TRUE(KeepFreedMemoryForReuse());
   const int before = HeapCount();
   ASSERT_GT(before, 0);
@@ -65,7 +65,7 @@ TEST(HeapReuse, ThreadsShareTwoHeaps) {
       std::free(block);
     });
   for (std::thread& thread : threads) thread.join();
-  EXPECT_LE(HeapCount(), std::max(before, 2));
+  EXPECT_LE(HeapCount(), before);
 }
 
 // Resident memory of the process in bytes.
