@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <climits>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,14 +69,27 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   flat.TakesPart.resize(static_cast<std::size_t>(count));
   flat.Dry.resize(static_cast<std::size_t>(count));
   std::atomic<std::size_t> wider{width};
+  std::mutex summaryMutex;
+  model::TSoilElem* const* items = count > 0 ? std::to_address(soilElemList.begin()) : nullptr;
+  // The node objects lie far apart: an element's are asked for ahead of
+  // their reading.
+  constexpr int kAhead = 6;
   auto range = [&](int first, int last) {
     std::size_t rangeWidest = width;
+    std::int32_t maxNode = -1, minMaterial = INT32_MAX, maxMaterial = INT32_MIN;
+    std::int32_t minStressPoint = INT32_MAX, maxStressPoint = INT32_MIN;
     const int perElement = flat.StressPointsPerElement;
     for (int pos = first; pos <= last; ++pos) {
-      const model::TSoilElem* element = soilElemList.Items(pos);
+      if (pos + kAhead <= last)
+        if (const model::TSoilElem* ahead = items[pos + kAhead]; ahead != nullptr)
+          for (const model::TNode* node : ahead->Nodes())
+            if (node != nullptr) __builtin_prefetch(node);
+      const model::TSoilElem* element = items[pos];
       const std::size_t p = static_cast<std::size_t>(pos);
-      std::fill_n(flat.NodeIDs.begin() + static_cast<std::ptrdiff_t>(p * width), width, -1);
-      std::fill_n(flat.StressPointIDs.begin() + static_cast<std::ptrdiff_t>(p * perElement), perElement, -1);
+      std::int32_t* nodeIDs = flat.NodeIDs.data() + p * width;
+      std::int32_t* stressPointIDs = flat.StressPointIDs.data() + p * perElement;
+      std::fill_n(nodeIDs, width, -1);
+      std::fill_n(stressPointIDs, perElement, -1);
       if (element == nullptr) {
         flat.Material[p] = 0;
         flat.GlobalIDs[p] = 0;
@@ -82,27 +98,46 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         flat.Dry[p] = 0;
         continue;
       }
-      flat.Material[p] = element->MaterialID();
+      const std::int32_t material = element->MaterialID();
+      const double det = element->Det();
+      const bool takesPart = TakesPart(*element);
+      flat.Material[p] = material;
       flat.GlobalIDs[p] = element->GlobalID().AsOneBasedIndex();
-      flat.Det[p] = element->Det();
-      flat.TakesPart[p] = TakesPart(*element) ? 1 : 0;
+      flat.Det[p] = det;
+      flat.TakesPart[p] = takesPart ? 1 : 0;
       flat.Dry[p] = element->Cluster() != nullptr && element->Cluster()->IsDry() ? 1 : 0;
       const auto& nodes = element->Nodes();
       rangeWidest = std::max(rangeWidest, nodes.size());
       for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
-        if (nodes[i] != nullptr) flat.NodeIDs[p * width + i] = nodes[i]->ID();
+        if (nodes[i] != nullptr) nodeIDs[i] = nodes[i]->ID();
       const int nrStressPoints = std::min(perElement, element->NrStressPoints());
-      const std::span<std::int32_t> ids(flat.StressPointIDs.data() + p * perElement,
-                                        static_cast<std::size_t>(std::max(nrStressPoints, 0)));
+      const std::span<std::int32_t> ids(stressPointIDs, static_cast<std::size_t>(std::max(nrStressPoints, 0)));
       element->GetStressPointIDs(ids);
       for (std::int32_t& id : ids)
         if (id == 0) id = -1;
+      if (!takesPart) continue;
+      for (std::size_t i = 0; i < width; ++i) maxNode = std::max(maxNode, nodeIDs[i]);
+      if (det > kSmallDet) {
+        minMaterial = std::min(minMaterial, material);
+        maxMaterial = std::max(maxMaterial, material);
+      }
+      for (int k = 0; k < perElement; ++k) {
+        minStressPoint = std::min(minStressPoint, stressPointIDs[k]);
+        maxStressPoint = std::max(maxStressPoint, stressPointIDs[k]);
+      }
     }
     std::size_t seen = wider.load(std::memory_order_relaxed);
     while (rangeWidest > seen && !wider.compare_exchange_weak(seen, rangeWidest, std::memory_order_relaxed)) {
     }
+    std::lock_guard<std::mutex> lock(summaryMutex);
+    flat.MaxNodeID = std::max(flat.MaxNodeID, maxNode);
+    flat.MinWeightedMaterial = std::min(flat.MinWeightedMaterial, minMaterial);
+    flat.MaxWeightedMaterial = std::max(flat.MaxWeightedMaterial, maxMaterial);
+    flat.MinStressPointID = std::min(flat.MinStressPointID, minStressPoint);
+    flat.MaxStressPointID = std::max(flat.MaxStressPointID, maxStressPoint);
   };
   buffer_detail::ForClaimedRanges("Smoothing information", count, range);
+  flat.Summarized = true;
   widest = wider.load();
   return flat;
 }
@@ -310,21 +345,9 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   // happen the rest is left to the first call that needs it; otherwise it
   // runs now and raises as it finds them.
   bool certain = nrMaterials >= 0 && static_cast<long long>(nodeCount) * nrMaterials <= 0x7fffffffLL;
-  std::atomic<bool> doubtful{false};
-  const int width = flat.NodesPerElement;
-  buffer_detail::ForClaimedRanges("Smoothing checks", count, [&](int first, int last) {
-    bool found = false;
-    for (int pos = first; pos <= last && !found; ++pos) {
-      const auto p = static_cast<std::size_t>(pos);
-      if (!flat.TakesPart[p]) continue;
-      const std::int32_t* ids = flat.Nodes(pos);
-      for (int i = 0; i < width; ++i) found = found || ids[i] > nodeCount;
-      const std::int32_t materialID = flat.Material[p];
-      if (flat.Det[p] > kSmallDet && (materialID < 1 || materialID > nrMaterials)) found = true;
-    }
-    if (found) doubtful.store(true, std::memory_order_relaxed);
-  });
-  if (doubtful.load()) certain = false;
+  // The fill found the ranges of the node and material IDs.
+  if (flat.MaxNodeID > nodeCount || flat.MinWeightedMaterial < 1 || flat.MaxWeightedMaterial > nrMaterials)
+    certain = false;
   if (certain) {
     for (const std::int32_t id : pending->ElementLinkNodes)
       if (id < 0 || id > nodeCount) RaiseRange("node ID", id);

@@ -97,6 +97,16 @@ struct TSmoothElementTable {
   std::vector<std::int32_t> NodeOffsets;
   TArray<std::uint32_t> NodeItems;
 
+  // Found by the fill, over the elements that take part: the largest node
+  // entry, the range of the material IDs of those whose Det exceeds 1e-10,
+  // and the range of the stress-point entries; the checks of Build and of
+  // the smoothing on request need no pass of their own when these are in
+  // bounds (Summarized false: unknown).
+  bool Summarized = false;
+  std::int32_t MaxNodeID = -1;
+  std::int32_t MinWeightedMaterial = INT32_MAX, MaxWeightedMaterial = INT32_MIN;
+  std::int32_t MinStressPointID = INT32_MAX, MaxStressPointID = INT32_MIN;
+
   int Count() const { return static_cast<int>(Det.size()); }
   const std::int32_t* Nodes(int pos) const { return &NodeIDs[static_cast<std::size_t>(pos) * NodesPerElement]; }
 };

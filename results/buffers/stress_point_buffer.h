@@ -153,6 +153,9 @@ class TStressPointBuffer {
     FStressPointBuffer[SPIndex(stressPointID)] = value;
   }
   const V& GetStressPointValue(std::int32_t stressPointID) const { return FStressPointBuffer[SPIndex(stressPointID)]; }
+  // The stress-point array itself, for a loader that has checked every ID
+  // it stores against StressPointCapacity (SetStressPointValue checks each).
+  std::span<V> CheckedStressPoints() { return {FStressPointBuffer.data(), FStressPointBuffer.size()}; }
   int StressPointCapacity() const { return static_cast<int>(FStressPointBuffer.size()); }
 
   // True after a smoothing: node values are available.

@@ -237,6 +237,11 @@ void TStressPointBuffer<V>::CheckStressPointsOfTable(const TSmoothElementTable& 
     for (int k = 0; k < nrStressPoints; ++k)
       if (!(std::fabs(FMatrix[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]) < 1e-10)) read |= 1u << k;
   const std::size_t size = FStressPointBuffer.size();
+  // Nothing can raise when every stress point of the elements that take
+  // part lies in the array.
+  if (table.Summarized && table.MinStressPointID >= 0 &&
+      (table.MaxStressPointID < 0 || static_cast<std::size_t>(table.MaxStressPointID) < size))
+    return;
   // Whether element node i of the element at "pos" adds to a smoothed
   // entry: as the gather of its node would take it.
   auto adds = [&](int pos, int i) {

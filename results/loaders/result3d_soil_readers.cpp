@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "model/mesh/shape_functions.h"
@@ -217,30 +218,48 @@ void TResult3DLoader::ReadSoilStresses() {
   // The stress points are found by element position, not asked of each
   // element by ID.
   const model::TSoilStressPointTable& table = DataModel().SoilStressPointTable();
-  auto takesPart = [&elements](int e) {
-    const model::TSoilElem* element = elements.Items(e);
+  model::TSoilElem* const* items = elements.Count() > 0 ? std::to_address(elements.begin()) : nullptr;
+  auto takesPart = [items](int e) {
+    const model::TSoilElem* element = items[e];
     return element != nullptr && !element->IsFiltered();
   };
+  // The check reads one flag of each element object: the objects ahead are
+  // asked for early.
+  constexpr int kAhead = 8;
+  const int count = elements.Count();
   // Every stress point of the unfiltered elements is checked before
-  // anything is stored; the check keeps each position's stress-point ID (0
-  // for an element that takes no part), so that the store visits neither
-  // the elements nor their stress points again.
+  // anything is stored. Almost every element has the stress points its
+  // place gives (IDs e * nInt + 1 ..): the check marks those, and keeps the
+  // IDs only of the others (0 for an element that takes no part), so that
+  // the store visits neither the elements nor their stress points again and
+  // reads no ID it can work out.
   const std::int64_t capacity = buffer.StressPointCapacity();
+  const std::size_t perElement = static_cast<std::size_t>(nInt);
+  std::vector<std::uint8_t, buffer_detail::TUnsetValueAllocator<std::uint8_t>> listed(
+      static_cast<std::size_t>(elements.Count()));
   std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>> ids(
-      static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(nInt));
-  const TStressPointStop stop = WalkSoilStressPoints(elements.Count(), [&](int e) -> TStressPointStop {
-    std::int32_t* at = ids.data() + static_cast<std::size_t>(e) * static_cast<std::size_t>(nInt);
+      static_cast<std::size_t>(elements.Count()) * perElement);
+  const TStressPointStop stop = WalkSoilStressPoints(count, [&](int e) -> TStressPointStop {
+    if (e + kAhead < count) __builtin_prefetch(items[e + kAhead]);
+    const std::size_t p = static_cast<std::size_t>(e);
+    std::int32_t* at = ids.data() + p * perElement;
     if (!takesPart(e)) {
+      listed[p] = 1;
       std::fill_n(at, nInt, 0);
       return {};
     }
+    const std::int64_t first = static_cast<std::int64_t>(e) * nInt + 1;
+    bool byPlace = true;
     for (int k = 0; k < nInt; ++k) {
       const std::int32_t id = table.PointID(e, k);
       if (id == 0) return {e, k, TStressPointStop::Reason::rsMissingPoint};
       if (!TDblBlockView::ValidStressPointID(id, capacity))
         return {e, k, TStressPointStop::Reason::rsOutOfCapacity, id};
-      at[k] = id;
+      byPlace = byPlace && id == first + k;
     }
+    listed[p] = byPlace ? 0 : 1;
+    if (!byPlace)
+      for (int k = 0; k < nInt; ++k) at[k] = table.PointID(e, k);
     return {};
   });
   if (stop.Why == TStressPointStop::Reason::rsMissingPoint) {
@@ -265,7 +284,11 @@ void TResult3DLoader::ReadSoilStresses() {
       component.ReportWrongSize();
       return;
     }
-  // The piece's values of each component, one after the other.
+  // Every ID stored below was checked against the capacity above.
+  TStressRec* const stored = buffer.CheckedStressPoints().data();
+  constexpr std::size_t kComponents = kNames.size();
+  // The piece's values of each component, one after the other (zeros for
+  // an absent block).
   struct TPiece {
     std::vector<double, buffer_detail::TUnsetValueAllocator<double>> Values;
     std::int64_t From = 0, Size = 0;
@@ -275,23 +298,38 @@ void TResult3DLoader::ReadSoilStresses() {
       [&](TPiece& piece, int first, int last) {
         piece.From = static_cast<std::int64_t>(first) * nInt;
         piece.Size = std::max<std::int64_t>(0, std::min(static_cast<std::int64_t>(last) * nInt, end) - piece.From);
-        piece.Values.resize(static_cast<std::size_t>(piece.Size) * components.size());
-        for (std::size_t c = 0; c < components.size(); ++c)
-          if (components[c].HasValues() && piece.Size > 0)
-            components[c].Read(piece.From, piece.Size, piece.Values.data() + c * piece.Size);
-      },
-      [&](const TPiece& piece, int e) -> TStressPointStop {
-        for (int k = 0; k < nInt; ++k) {
-          const std::int32_t id = ids[static_cast<std::size_t>(e) * static_cast<std::size_t>(nInt) + k];
-          if (id == 0) return {};
-          const std::int64_t at = static_cast<std::int64_t>(e) * nInt + k - piece.From;
-          auto value = [&](std::size_t c) {
-            return components[c].HasValues() ? piece.Values[c * piece.Size + static_cast<std::size_t>(at)] : 0.0;
-          };
-          buffer.SetStress(id, value(0), value(1), value(2), value(3), value(4), value(5));
+        piece.Values.resize(static_cast<std::size_t>(piece.Size) * kComponents);
+        if (piece.Size == 0) return;
+        const auto size = static_cast<std::size_t>(piece.Size);
+        for (std::size_t c = 0; c < kComponents; ++c) {
+          if (components[c].HasValues())
+            components[c].Read(piece.From, piece.Size, piece.Values.data() + c * size);
+          else
+            std::fill_n(piece.Values.data() + c * size, size, 0.0);
         }
-        return {};
-      });
+        // The whole piece at once; the visit below has nothing left to do.
+        const double* v = piece.Values.data();
+        auto store = [&](std::int32_t id, std::size_t at) {
+          stored[id] =
+              TStressRec(v[at], v[size + at], v[2 * size + at], v[3 * size + at], v[4 * size + at], v[5 * size + at]);
+        };
+        for (int e = first; e < last; ++e) {
+          const std::size_t p = static_cast<std::size_t>(e);
+          const std::int64_t from = static_cast<std::int64_t>(e) * nInt;
+          if (listed[p] == 0) {
+            const auto at = static_cast<std::size_t>(from - piece.From);
+            const auto id = static_cast<std::int32_t>(from + 1);
+            for (int k = 0; k < nInt; ++k) store(id + k, at + static_cast<std::size_t>(k));
+            continue;
+          }
+          const std::int32_t* elementIDs = ids.data() + p * perElement;
+          for (int k = 0; k < nInt; ++k) {
+            if (elementIDs[k] == 0) break;
+            store(elementIDs[k], static_cast<std::size_t>(from + k - piece.From));
+          }
+        }
+      },
+      [](const TPiece&, int) -> TStressPointStop { return {}; });
 }
 
 void TResult3DLoader::ReadNodeStresses() {

@@ -143,6 +143,42 @@ TEST(Result3DLoaderStresses, ComponentsPerStressPointAndAbsentOnesZero) {
   EXPECT_TRUE(project.Model.StressInStressPoints());
 }
 
+TEST(Result3DLoaderStresses, PointsAwayFromThePlaceOfTheirElementGetTheValuesOfTheirPosition) {
+  // Three stress points announced where the elements have four: position
+  // e * 3 + k of a block belongs to point k of element e, whose ID is not
+  // e * 3 + k + 1 (every element but the first), and a filtered element
+  // keeps what it had. The IDs of the elements from three quarters on lie
+  // beyond the buffer: those take no part.
+  TTestProject3D project(12, 12, 10);
+  project.UpdateCounts(3, 10);
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  const int filtered = elements.Count() / 2;
+  const int last = 3 * elements.Count() / 4 - 1;
+  elements.Items(filtered)->SetIsFiltered(true);
+  for (int e = last + 1; e < elements.Count(); ++e) elements.Items(e)->SetIsFiltered(true);
+  const int points = 3 * elements.Count();
+  project.WriteStep({Dbl("SIG_XX0", Ramp(points)), Dbl("SIG_YY0", Ramp(points, 0.5)), Dbl("SIG_ZZ0", Ramp(points, 2)),
+                     Dbl("SIG_XY0", Ramp(points, 3)), Dbl("SIG_YZ0", Ramp(points, 4)),
+                     Dbl("SIG_ZX0", Ramp(points, 5))});
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  const TBufStressData& stresses = project.Model.ResultData().StressData();
+  for (const int e : {0, 1, filtered - 1, filtered, filtered + 1, last - 1, last})
+    for (int k = 0; k < 3; ++k) {
+      const double at = 3.0 * e + k;
+      const TStressRec& s = stresses.StressPointStress(elements.Items(e)->GetStressPoint(k)->ID());
+      if (e == filtered) {
+        EXPECT_EQ(s.Sxx, 0) << e;
+        continue;
+      }
+      EXPECT_EQ(s.Sxx, at + 1) << e << " " << k;
+      EXPECT_EQ(s.Syy, at + 0.5);
+      EXPECT_EQ(s.Szz, at + 2);
+      EXPECT_EQ(s.Sxy, at + 3);
+      EXPECT_EQ(s.Syz, at + 4);
+      EXPECT_EQ(s.Szx, at + 5);
+    }
+}
+
 TEST(Result3DLoaderStresses, ShortComponentIsRefusedBeforeAnythingIsStored) {
   TTestProject3D project;
   const int points = 4 * project.Model.SoilElementList().Count();
