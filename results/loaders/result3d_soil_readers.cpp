@@ -295,37 +295,43 @@ void TResult3DLoader::ReadSoilStresses() {
   };
   loader3d::WalkSoilStressPointPieces<TPiece>(
       elements.Count(),
-      [&](TPiece& piece, int first, int last) {
-        piece.From = static_cast<std::int64_t>(first) * nInt;
-        piece.Size = std::max<std::int64_t>(0, std::min(static_cast<std::int64_t>(last) * nInt, end) - piece.From);
-        piece.Values.resize(static_cast<std::size_t>(piece.Size) * kComponents);
-        if (piece.Size == 0) return;
-        const auto size = static_cast<std::size_t>(piece.Size);
-        for (std::size_t c = 0; c < kComponents; ++c) {
-          if (components[c].HasValues())
-            components[c].Read(piece.From, piece.Size, piece.Values.data() + c * size);
-          else
-            std::fill_n(piece.Values.data() + c * size, size, 0.0);
-        }
-        // The whole piece at once; the visit below has nothing left to do.
-        const double* v = piece.Values.data();
-        auto store = [&](std::int32_t id, std::size_t at) {
-          stored[id] =
-              TStressRec(v[at], v[size + at], v[2 * size + at], v[3 * size + at], v[4 * size + at], v[5 * size + at]);
-        };
-        for (int e = first; e < last; ++e) {
-          const std::size_t p = static_cast<std::size_t>(e);
-          const std::int64_t from = static_cast<std::int64_t>(e) * nInt;
-          if (listed[p] == 0) {
-            const auto at = static_cast<std::size_t>(from - piece.From);
-            const auto id = static_cast<std::int32_t>(from + 1);
-            for (int k = 0; k < nInt; ++k) store(id + k, at + static_cast<std::size_t>(k));
-            continue;
+      [&](TPiece& piece, int blockFirst, int blockLast) {
+        // In pieces small enough to stay in the core's cache from their
+        // read to their store.
+        constexpr int kPieceElements = 1024;
+        for (int first = blockFirst; first < blockLast; first += kPieceElements) {
+          const int last = std::min(blockLast, first + kPieceElements);
+          piece.From = static_cast<std::int64_t>(first) * nInt;
+          piece.Size = std::max<std::int64_t>(0, std::min(static_cast<std::int64_t>(last) * nInt, end) - piece.From);
+          piece.Values.resize(static_cast<std::size_t>(piece.Size) * kComponents);
+          if (piece.Size == 0) break;
+          const auto size = static_cast<std::size_t>(piece.Size);
+          for (std::size_t c = 0; c < kComponents; ++c) {
+            if (components[c].HasValues())
+              components[c].Read(piece.From, piece.Size, piece.Values.data() + c * size);
+            else
+              std::fill_n(piece.Values.data() + c * size, size, 0.0);
           }
-          const std::int32_t* elementIDs = ids.data() + p * perElement;
-          for (int k = 0; k < nInt; ++k) {
-            if (elementIDs[k] == 0) break;
-            store(elementIDs[k], static_cast<std::size_t>(from + k - piece.From));
+          // The whole piece at once; the visit below has nothing left to do.
+          const double* v = piece.Values.data();
+          auto store = [&](std::int32_t id, std::size_t at) {
+            stored[id] =
+                TStressRec(v[at], v[size + at], v[2 * size + at], v[3 * size + at], v[4 * size + at], v[5 * size + at]);
+          };
+          for (int e = first; e < last; ++e) {
+            const std::size_t p = static_cast<std::size_t>(e);
+            const std::int64_t from = static_cast<std::int64_t>(e) * nInt;
+            if (listed[p] == 0) {
+              const auto at = static_cast<std::size_t>(from - piece.From);
+              const auto id = static_cast<std::int32_t>(from + 1);
+              for (int k = 0; k < nInt; ++k) store(id + k, at + static_cast<std::size_t>(k));
+              continue;
+            }
+            const std::int32_t* elementIDs = ids.data() + p * perElement;
+            for (int k = 0; k < nInt; ++k) {
+              if (elementIDs[k] == 0) break;
+              store(elementIDs[k], static_cast<std::size_t>(from + k - piece.From));
+            }
           }
         }
       },
