@@ -71,19 +71,12 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   std::atomic<std::size_t> wider{width};
   std::mutex summaryMutex;
   model::TSoilElem* const* items = count > 0 ? std::to_address(soilElemList.begin()) : nullptr;
-  // The node objects lie far apart: an element's are asked for ahead of
-  // their reading.
-  constexpr int kAhead = 6;
   auto range = [&](int first, int last) {
     std::size_t rangeWidest = width;
     std::int32_t maxNode = -1, minMaterial = INT32_MAX, maxMaterial = INT32_MIN;
     std::int32_t minStressPoint = INT32_MAX, maxStressPoint = INT32_MIN;
     const int perElement = flat.StressPointsPerElement;
     for (int pos = first; pos <= last; ++pos) {
-      if (pos + kAhead <= last)
-        if (const model::TSoilElem* ahead = items[pos + kAhead]; ahead != nullptr)
-          for (const model::TNode* node : ahead->Nodes())
-            if (node != nullptr) __builtin_prefetch(node);
       const model::TSoilElem* element = items[pos];
       const std::size_t p = static_cast<std::size_t>(pos);
       std::int32_t* nodeIDs = flat.NodeIDs.data() + p * width;

@@ -223,9 +223,6 @@ void TResult3DLoader::ReadSoilStresses() {
     const model::TSoilElem* element = items[e];
     return element != nullptr && !element->IsFiltered();
   };
-  // The check reads one flag of each element object: the objects ahead are
-  // asked for early.
-  constexpr int kAhead = 8;
   const int count = elements.Count();
   // Every stress point of the unfiltered elements is checked before
   // anything is stored. Almost every element has the stress points its
@@ -240,7 +237,6 @@ void TResult3DLoader::ReadSoilStresses() {
   std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>> ids(
       static_cast<std::size_t>(elements.Count()) * perElement);
   const TStressPointStop stop = WalkSoilStressPoints(count, [&](int e) -> TStressPointStop {
-    if (e + kAhead < count) __builtin_prefetch(items[e + kAhead]);
     const std::size_t p = static_cast<std::size_t>(e);
     std::int32_t* at = ids.data() + p * perElement;
     if (!takesPart(e)) {
