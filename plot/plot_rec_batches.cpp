@@ -5,9 +5,12 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "plot/checked_index.h"
 #include "plot/plot_errors.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/task_controller.h"
 
 namespace vrk::plot {
@@ -28,12 +31,11 @@ inline void PutColourBytes(std::uint8_t* out, std::int32_t color, std::uint8_t a
   out[3] = alpha;
 }
 
-// Grows "box" by the minimum and the maximum corner over "count" stored
-// vertices of three floats.
-void ExpandByVertices(TBox& box, const TPodBuffer<float>& vectors, int vertexCount) {
-  if (vertexCount <= 0) return;
-  TVrkPointRec lo = TVrkPointRec::Create(1e10), hi = TVrkPointRec::Create(-1e10);
-  for (int v = 0; v < vertexCount; ++v) {
+// The minimum and the maximum corner over the stored vertices [first, end)
+// of three floats into "lo" and "hi": a coordinate replaces theirs only
+// when it lies strictly beyond it.
+void VertexRange(const TPodBuffer<float>& vectors, int first, int end, TVrkPointRec& lo, TVrkPointRec& hi) {
+  for (int v = first; v < end; ++v) {
     const float* p = &vectors[static_cast<std::size_t>(v) * 3];
     lo.X = std::min(lo.X, double(p[0]));
     lo.Y = std::min(lo.Y, double(p[1]));
@@ -41,6 +43,37 @@ void ExpandByVertices(TBox& box, const TPodBuffer<float>& vectors, int vertexCou
     hi.X = std::max(hi.X, double(p[0]));
     hi.Y = std::max(hi.Y, double(p[1]));
     hi.Z = std::max(hi.Z, double(p[2]));
+  }
+}
+
+// Vertices per block of a bounding box worked out on all cores.
+constexpr int kBoxBlockVertices = 1 << 16;
+
+// Grows "box" by the minimum and the maximum corner over "count" stored
+// vertices of three floats. A large record's blocks find their corners on
+// all cores and are taken in order, each replacing a coordinate only when
+// strictly beyond it, as one walk over the vertices does: the same corners
+// to the bit (of equal values, -0 and 0, the first one kept).
+void ExpandByVertices(TBox& box, const TPodBuffer<float>& vectors, int vertexCount) {
+  if (vertexCount <= 0) return;
+  TVrkPointRec lo = TVrkPointRec::Create(1e10), hi = TVrkPointRec::Create(-1e10);
+  const int blocks = (vertexCount + kBoxBlockVertices - 1) / kBoxBlockVertices;
+  if (blocks < 2) {
+    VertexRange(vectors, 0, vertexCount, lo, hi);
+  } else {
+    std::vector<std::pair<TVrkPointRec, TVrkPointRec>> corners(static_cast<std::size_t>(blocks), {lo, hi});
+    runtime::ExecuteClaimedBlocks("Bounding box", blocks, [&](int b) {
+      auto& [blockLo, blockHi] = corners[static_cast<std::size_t>(b)];
+      VertexRange(vectors, b * kBoxBlockVertices, std::min(vertexCount, (b + 1) * kBoxBlockVertices), blockLo, blockHi);
+    });
+    for (const auto& [blockLo, blockHi] : corners) {
+      lo.X = std::min(lo.X, blockLo.X);
+      lo.Y = std::min(lo.Y, blockLo.Y);
+      lo.Z = std::min(lo.Z, blockLo.Z);
+      hi.X = std::max(hi.X, blockHi.X);
+      hi.Y = std::max(hi.Y, blockHi.Y);
+      hi.Z = std::max(hi.Z, blockHi.Z);
+    }
   }
   box.ExpandToContain(lo);
   box.ExpandToContain(hi);
