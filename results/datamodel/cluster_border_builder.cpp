@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -164,6 +165,38 @@ TElementStates TClusterBorderBuilder3D::ElementStates(const model::TSoilElemList
     }
   });
   return states;
+}
+
+bool TClusterBorderBuilder3D::RefreshElementStates(const model::TSoilElemList& soilElements, TElementStates& states) {
+  const int count = soilElements.Count();
+  if (states.size() != static_cast<std::size_t>(std::max(count, 0))) {
+    states = ElementStates(soilElements);
+    return true;
+  }
+  if (count <= 0) return false;
+  const auto items = soilElements.begin();
+  const int blocks = (count - 1) / kElementsPerBlock + 1;
+  std::atomic<bool> changed{false};
+  // A pass that stops half-way leaves no states, so that the next compares
+  // as changed.
+  try {
+    runtime::ExecuteClaimedBlocks("Cluster border states", blocks, [&](int block) {
+      const int last = std::min(count, (block + 1) * kElementsPerBlock);
+      bool differs = false;
+      for (int i = block * kElementsPerBlock; i < last; ++i) {
+        if (i + kReadAhead < last && items[i + kReadAhead] != nullptr) __builtin_prefetch(items[i + kReadAhead]);
+        const std::uintptr_t state = StateOf(items[i]);
+        std::uintptr_t& kept = states[static_cast<std::size_t>(i)];
+        differs |= kept != state;
+        kept = state;
+      }
+      if (differs) changed.store(true, std::memory_order_relaxed);
+    });
+  } catch (...) {
+    states.clear();
+    throw;
+  }
+  return changed.load();
 }
 
 void TClusterBorderBuilder3D::Execute(TElementStates* states) {

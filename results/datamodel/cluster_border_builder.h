@@ -40,6 +40,10 @@ class TClusterBorderBuilder3D {
   // order: its material and whether it is active and filtered. The same
   // states of the same mesh give the same border. Read on every core.
   static TElementStates ElementStates(const model::TSoilElemList& soilElements);
+  // Makes "states" what ElementStates gives, in the same pass on every core
+  // that compares them with what "states" held: whether any differed (or
+  // the count did).
+  static bool RefreshElementStates(const model::TSoilElemList& soilElements, TElementStates& states);
 
  private:
   struct TPieces;

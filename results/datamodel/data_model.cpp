@@ -192,11 +192,9 @@ TPhreaticSurface* TDataModel::GetPhreaticSurface() {
 
 const model::TClusterBorder3D& TDataModel::GetClusterBorder3D() {
   if (FClusterBorder != nullptr && !FClusterBorderChecked) {
-    TElementStates states = TClusterBorderBuilder3D::ElementStates(FSoilElementList);
-    if (FClusterBorderMesh != FMeshVersion || states != FClusterBorderStates) {
-      FClusterBorder.reset();
-      FClusterBorderStates = std::move(states);
-    }
+    // The states are refreshed in place: compared and kept in one pass.
+    const bool statesChanged = TClusterBorderBuilder3D::RefreshElementStates(FSoilElementList, FClusterBorderStates);
+    if (FClusterBorderMesh != FMeshVersion || statesChanged) FClusterBorder.reset();
     FClusterBorderChecked = true;
   }
   if (FClusterBorder == nullptr) {
