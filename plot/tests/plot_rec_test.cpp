@@ -194,6 +194,29 @@ TEST(PlotRecTris, VertexOrderOfTheAddOperations) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(tris.GetNormalValueAt(k * 3 + 2), -1.0f);
 }
 
+// A batch large enough to find its box on all cores, block by block, gives
+// the corners of its stored vertices, and of equal coordinates (0 and -0)
+// the first one stored, as one walk over them does.
+TEST(PlotRecTris, LargeBatchBoundingBoxIsTheFirstExtremeOfEachAxis) {
+  TPlotRecTris tris(false, false, true);
+  constexpr int kTriangles = 100000;  // 300,000 vertices, several blocks
+  // X: +0 in the first triangle and -0 later, so +0 is the lowest met
+  // first; Y: -0 first, +0 later; Z: the extremes in the last triangles.
+  for (int t = 0; t < kTriangles; ++t) {
+    const double u = 1.0 + (t % 977) * 0.25;
+    const double x = t == 0 ? 0.0 : t == kTriangles / 2 ? -0.0 : u;
+    const double y = t == 10 ? -0.0 : t == kTriangles - 10 ? 0.0 : u;
+    const double z = t == kTriangles - 1 ? -5.5 : t == kTriangles - 2 ? 1000.5 : u;
+    tris.AddNormaledTri({x, y, z}, {u, u, u}, {u, u, u}, kA, kA, kA, 0, nullptr);
+  }
+  TBox box;
+  tris.ExpandBoundingBox(box);
+  EXPECT_EQ(box.Min().AsRec(), (TVrkPointRec{0, 0, -5.5}));
+  EXPECT_EQ(box.Max().AsRec(), (TVrkPointRec{1.0 + 976 * 0.25, 1.0 + 976 * 0.25, 1000.5}));
+  EXPECT_FALSE(std::signbit(box.Min().X()));
+  EXPECT_TRUE(std::signbit(box.Min().Y()));
+}
+
 TEST(PlotRecTris, DegenerateTriangleGetsUnitZ) {
   TPlotRecTris tris(false, false, false);
   tris.AddTri(kA, kA, kC, 0, nullptr);
