@@ -26,10 +26,12 @@
 #include "materials/client/output_material_client.h"
 #include "materials/soil/soil_material.h"
 #include "model/definitions/data_model_texts.h"
+#include "reports/report_information.h"
 #include "runtime/user_registry.h"
 #include "views/gui/frm_visualization.h"
 #include "views/view_factory.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_sources.h"
 
 namespace vrk::app::bench {
 
@@ -71,11 +73,35 @@ inline std::chrono::steady_clock::time_point& LastViewLookup() {
   return moment;
 }
 
+// While armed (at zero or more), the seconds of the result values the next
+// view asks for of its project (its PrepareResultData, as its build would
+// ask for them) are taken at its lookup, on their own, and the view then
+// finds them read; -1 while unarmed or when the view's values could not be
+// told apart (a view of calculation parameters).
+inline double& ViewValuesSeconds() {
+  static double seconds = -1;
+  return seconds;
+}
+
+inline bool& ViewValuesArmed() {
+  static bool armed = false;
+  return armed;
+}
+
 inline void WatchViewLookups() {
   static const bool registered = [] {
     views::TViewFactory::RegisterViewCreator(
-        [](const visualization::TVisualizationDataBase&) {
+        [](const visualization::TVisualizationDataBase& data) {
           LastViewLookup() = std::chrono::steady_clock::now();
+          const auto* view = dynamic_cast<const visualization::TVisualizationData*>(&data);
+          if (!ViewValuesArmed() || view == nullptr || data.ProjectManager() == nullptr) return false;
+          ViewValuesArmed() = false;
+          const reports::TReportInformation* report = view->DisplayManager().DisplayType();
+          if (report == nullptr || report->GetMainContourType() == model::ctCalcParameter) return false;
+          const model::TContourTypeArray contourTypes = report->GetContourTypes();
+          const auto start = std::chrono::steady_clock::now();
+          data.ProjectManager()->PrepareResultData(contourTypes);
+          ViewValuesSeconds() = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
           return false;
         },
         nullptr, false);

@@ -7,8 +7,10 @@
 // user does it:
 //   open      the project handed over as by the input program, reported in
 //             parts: the opened project (open_p) and its first model view
-//             made by the view factory (open_v: a deformed mesh, which reads
-//             the displacements, the values of a |u| shading);
+//             made by the view factory (open_v: a deformed mesh; of it, the
+//             values it asks for, its PrepareResultData timed on its own at
+//             the factory's lookup, open_vd: none left to read when the
+//             opened project has read the displacements with its step);
 //   plot_u    Deformations > Total displacements > |u| and the Shadings
 //             button, reported in parts: the click (_c), the values the view
 //             reads (_d, its PrepareResultData: none left to read after the
@@ -387,15 +389,20 @@ void BM_ProgramPath3D(benchmark::State& state) {
     Clock::time_point openStart;
     stages.Run("open", [&] {
       openStart = Clock::now();
+      ViewValuesSeconds() = -1;
+      ViewValuesArmed() = true;
       window.Open();
+      ViewValuesArmed() = false;
     });
     // The opened project up to the moment it hands its first model view to
-    // the view factory, and that view (its deformed mesh reads the
-    // displacements, the values a |u| shading needs).
+    // the view factory, and that view.
     const double openProject = std::chrono::duration<double>(LastViewLookup() - openStart).count();
     const double openView = stages.Seconds("open") - openProject;
-    std::printf("STAGE %-9s %8.3f s  the opened project\nSTAGE %-9s %8.3f s  its first model view\n", "open_p",
-                openProject, "open_v", openView);
+    const double openViewValues = ViewValuesSeconds();
+    std::printf(
+        "STAGE %-9s %8.3f s  the opened project\nSTAGE %-9s %8.3f s  its first model view\nSTAGE %-9s %8.3f s  "
+        "the values it asks for\n",
+        "open_p", openProject, "open_v", openView, "open_vd", openViewValues);
     TOutputProjectManager* opened = window.Opened ? window.Window->GetActiveProject() : nullptr;
     if (opened == nullptr || window.ActiveForm() == nullptr) {
       state.SkipWithError("the project did not open in a view");
@@ -521,8 +528,11 @@ void BM_ProgramPath3D(benchmark::State& state) {
     }
 
     const double open = stages.Seconds("open");
-    // The |u| values were read with the first view (a deformed mesh).
-    const double uValues = openView + stages.Seconds("plot_u_c") + stages.Seconds("plot_u_d");
+    // The |u| values: those the first view (a deformed mesh) asked for, or
+    // the whole view where they could not be told apart, and those of the
+    // |u| entry.
+    const double uValues =
+        (openViewValues >= 0 ? openViewValues : openView) + stages.Seconds("plot_u_c") + stages.Seconds("plot_u_d");
     const double uBuild = stages.Seconds("plot_u_b");
     const double step = stages.Seconds("step") + stages.Seconds("step_d") + stages.Seconds("step_b");
     const double sValues = stages.Seconds("plot_s_c") + stages.Seconds("plot_s_d");
@@ -548,6 +558,7 @@ void BM_ProgramPath3D(benchmark::State& state) {
     state.counters["tasks"] = runtime::LogicalProcessorCount();
     state.counters["open_s"] = open;
     state.counters["open_project_s"] = openProject;
+    state.counters["first_view_s"] = openView;
     state.counters["u_values_s"] = uValues;
     state.counters["u_build_s"] = uBuild;
     state.counters["frame_s"] = stages.Seconds("frame");
