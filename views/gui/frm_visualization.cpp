@@ -309,11 +309,15 @@ QAction* TFrmVisualization::MenuItem(const QString& name) const {
 
 namespace {
 
+bool HoldsVisibleEntries(const QMenu& menu) {
+  for (const QAction* action : menu.actions())
+    if (action->isVisible() && !action->isSeparator()) return true;
+  return false;
+}
+
 // Hides a menu that holds nothing visible but separators.
 void HideEmptyMenu(QMenu& menu) {
-  for (const QAction* action : menu.actions())
-    if (action->isVisible() && !action->isSeparator()) return;
-  menu.menuAction()->setVisible(false);
+  if (!HoldsVisibleEntries(menu)) menu.menuAction()->setVisible(false);
 }
 
 }  // namespace
@@ -343,7 +347,6 @@ void TFrmVisualization::AdjustMenuToCurrentView() {
   // The entries' actions stay while the entries do: a step change or
   // another report only shows and hides some of them.
   FMirror->Update();
-  ResetFormMenus();
   AdjustFormMenus();
   UpdateFlagMenuItems();
   for (QMenu* menu : Menus()) HideEmptyMenu(*menu);
@@ -450,14 +453,21 @@ void TFrmVisualization::ShowPopupMenu(const QPoint& clientPoint) {
   ShownPopupMenu()->popup(FPlot->mapToGlobal(clientPoint));
 }
 
-void TFrmVisualization::ResetFormMenus() {
+void TFrmVisualization::ResetFormMenus(TMenuState* into) {
   for (int i = 0; i < FMainMenu.Count(); ++i) {
     const reports::TVrkMenuItem& top = *FMainMenu.Items(i);
     if (dynamic_cast<const reports::TReportMenuItem*>(&top) != nullptr) continue;
-    if (QMenu* menu = FMirror ? FMirror->MenuOf(top) : nullptr) {
-      menu->menuAction()->setVisible(&top != FDevelopMenu || FDevelopMenuShown);
-      menu->menuAction()->setEnabled(true);
+    QMenu* menu = FMirror ? FMirror->MenuOf(top) : nullptr;
+    if (menu == nullptr) continue;
+    const bool visible = &top != FDevelopMenu || FDevelopMenuShown;
+    if (into != nullptr && !menu->objectName().isEmpty()) {
+      TMenuItemState& item = (*into)[menu->objectName().toStdString()];
+      item.Visible = visible;
+      item.Enabled = true;
+      continue;
     }
+    menu->menuAction()->setVisible(visible);
+    menu->menuAction()->setEnabled(true);
   }
 }
 
@@ -885,8 +895,8 @@ void TFrmVisualizationModel::ShowReport(const reports::TReportInformation& repor
 }
 
 void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
-  ResetFormMenus();
   TMenuState state;
+  ResetFormMenus(&state);
   // The shrink and explode items are for 3D models only.
   for (const char* name : {"mnuShrink", "mnuExpand", "mnuExplode", "mnuImplode", "sepShrink"}) state.Hide(name);
   AdjustModelMenus(state, context);
@@ -929,14 +939,28 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
   AdjustCrossSectionMenus(state);
   AdjustOwnMenus(state);
   if (!state.IsVisible("mnuForcesView") && !state.IsVisible("mnuForces")) state.Hide("sepForces");
+  // The entries first, then the top-level menus, each shown only when it
+  // holds something to show: a menu bar lays itself out anew at every
+  // change of one of its menus.
+  const QList<QMenu*> menus = Menus();
+  std::vector<std::pair<QAction*, const TMenuItemState*>> topLevel;
   for (const auto& [name, item] : state.Items()) {
     QAction* action = MenuItem(QString::fromStdString(name));
     if (!action) continue;
+    if (action->menu() != nullptr && menus.contains(action->menu())) {
+      topLevel.emplace_back(action, &item);
+      continue;
+    }
     action->setVisible(item.Visible);
     action->setEnabled(item.Enabled);
     if (!item.Caption.empty()) action->setText(QString::fromStdString(item.Caption));
   }
-  for (QMenu* menu : Menus()) HideEmptyMenu(*menu);
+  for (const auto& [action, item] : topLevel) {
+    action->setVisible(item->Visible && HoldsVisibleEntries(*action->menu()));
+    action->setEnabled(item->Enabled);
+    if (!item->Caption.empty()) action->setText(QString::fromStdString(item->Caption));
+  }
+  for (QMenu* menu : menus) HideEmptyMenu(*menu);
   if (IsShownResultsCallType(context.CallType)) {
     // The scan-line mode follows its entry as the form left it.
     FManipulatorList.EnableManipulatorbyType<TManipulatorScanline>(state.IsEnabled("mnuScanLine"));

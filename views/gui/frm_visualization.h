@@ -249,9 +249,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // menus) and shows the menus; without "fromCatalogue" the menus hold the
   // form's own items only (a view that shows no result quantity).
   void BuildReportEntries(bool fromCatalogue = true);
-  // The form's own items for the view's situation; the report entries are
-  // set by then.
-  virtual void AdjustFormMenus() {}
+  // The form's own items for the view's situation, its top-level menus
+  // reset first (ResetFormMenus); the report entries are set by then.
+  virtual void AdjustFormMenus() { ResetFormMenus(); }
   // Shows the image report "report" in the view: display type, state
   // parameter, plot types and the report's flags; then the view is drawn
   // anew.
@@ -287,8 +287,9 @@ class TFrmVisualization : public TFrmMDIViewBase {
   reports::TVrkMenuItem& CreateViewMenu();
   // The form's own top-level menus shown and enabled again, before the
   // adjustments hide what the view does not offer (the developer menu
-  // only when shown).
-  void ResetFormMenus();
+  // only when shown). With "into", the reset goes into the adjustments'
+  // states instead, so that a menu they hide again is never shown between.
+  void ResetFormMenus(TMenuState* into = nullptr);
   // Adds the hidden "&Develop" menu; a form calls it after its own menus.
   void CreateDevelopMenu();
   bool ReportEntriesBuilt() const { return FReportEntriesBuilt; }

@@ -2,6 +2,8 @@
 // curve-point items of its pop-up menu.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -104,6 +106,32 @@ TEST(FrmVisualizationModelMenus, ByKindOfCallAndDimension) {
     EXPECT_FALSE(rig.Enabled("mnuFilter"));
     EXPECT_EQ(rig.Visible("mnuFilter"), is3D) << "without soil the filter shows only in 3D";
   }
+}
+
+// A menu the adjustments hide is never shown between (a menu bar lays
+// itself out anew at every change of one of its menus): adjusting again
+// for the same view changes no top-level menu, and a menu that goes is
+// changed once.
+TEST(FrmVisualizationModelMenus, TopLevelMenusChangeOnlyWhereTheirStateChanges) {
+  TMenuFormRig rig(true);
+  const TModelMenuContext results{model::TCallType::CalculationResults, true, true};
+  const TModelMenuContext mesh{model::TCallType::GeneratedMeshQOV2D, false, true};
+  rig.Form.AdjustMenus(results);
+  std::map<QString, int> changes;
+  for (QMenu* menu : rig.Form.Menus())
+    QObject::connect(menu->menuAction(), &QAction::changed, [&changes, menu] { ++changes[menu->objectName()]; });
+  rig.Form.AdjustMenus(results);
+  EXPECT_TRUE(changes.empty()) << changes.size() << " top-level menus changed, "
+                               << changes.begin()->first.toStdString();
+  const bool deformations = rig.Visible("mnuDeformations");
+  rig.Form.AdjustMenus(mesh);
+  ASSERT_TRUE(deformations) << "the results view shows the menu";
+  EXPECT_FALSE(rig.Visible("mnuDeformations"));
+  EXPECT_LE(changes["mnuDeformations"], 2) << "hidden and disabled, not shown between";
+  changes.clear();
+  rig.Form.AdjustMenus(mesh);
+  EXPECT_TRUE(changes.empty()) << changes.size() << " top-level menus changed, "
+                               << changes.begin()->first.toStdString();
 }
 
 TEST(FrmVisualizationModelMenus, ScanLineItemAndModeFollowThePlotType) {
