@@ -721,7 +721,8 @@ void TOutputProjectManager::BuildInterpreterObjects() {
     curves::TCurvePoints* objects = AddInterpreterObject(std::move(FCurvePointObjectsToAdd));
     objects->SetName("CurvePoints");
   }
-  RefreshAutoCompleteThesaurus();
+  // The thesaurus is filled once the entity proxies are named too (see
+  // LoadProjectData).
 }
 
 std::vector<results::TEntityProxy*> TOutputProjectManager::EntityProxies() const {

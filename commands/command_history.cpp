@@ -1,6 +1,7 @@
 #include "commands/command_history.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "commands/interpreter.h"
 #include "commands/object_accessors.h"
@@ -110,9 +111,14 @@ void TAutoCompleter::SetWords(TCompletionWords words) {
   SortWords(words.Commands);
   SortWords(words.Values);
   for (auto& [command, targets] : words.Targets) SortWords(targets);
-  FAll = words.Commands;
-  FAll.insert(FAll.end(), words.Values.begin(), words.Values.end());
-  SortWords(FAll);
+  // Both lists are sorted by a total order (words of the same lower-case
+  // form by their bytes): merged, they are sorted as a sort of the two
+  // together would have them.
+  FAll.clear();
+  FAll.reserve(words.Commands.size() + words.Values.size());
+  std::merge(words.Commands.begin(), words.Commands.end(), words.Values.begin(), words.Values.end(),
+             std::back_inserter(FAll), LessIgnoringCase);
+  FAll.erase(std::unique(FAll.begin(), FAll.end()), FAll.end());
   FWords = std::move(words);
 }
 
