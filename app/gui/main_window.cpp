@@ -704,21 +704,25 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
       if (project->CurvesManager() != nullptr)
         anyModelForm->OnCurvesManager = [this, project] { ShowCurvesManager(project); };
     }
-    // A structure view is a model view form with hooks of its own.
-    if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
-      gui::AttachStructureViewHooks(*structuresForm, owner);
-      gui::AttachStructureViewTables(*structuresForm, owner);
-      gui::AttachStructureCrossSectionCurves(*structuresForm, owner);
-    } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
-      gui::AttachModelViewHooks(*modelForm, owner);
-      gui::AttachModelViewTables(*modelForm, owner);
-      if (auto* forcesForm = dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(modelForm))
-        gui::AttachCenterLinesCsCurves(*forcesForm, owner);
-      if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm)) {
-        gui::AttachCrossSectionViewHooks(*sectionForm, owner);
-        gui::AttachCrossSectionCurves(*sectionForm, owner);
+    // A structure view is a model view form with hooks of its own. Each
+    // part adjusts the menus when attached: they are adjusted once, after
+    // the last.
+    plotForm->AdjustMenuOnceAfter([plotForm, &owner] {
+      if (auto* structuresForm = dynamic_cast<views::gui::TFrmVisualizationStructures*>(plotForm)) {
+        gui::AttachStructureViewHooks(*structuresForm, owner);
+        gui::AttachStructureViewTables(*structuresForm, owner);
+        gui::AttachStructureCrossSectionCurves(*structuresForm, owner);
+      } else if (auto* modelForm = dynamic_cast<views::gui::TFrmVisualizationModel*>(plotForm)) {
+        gui::AttachModelViewHooks(*modelForm, owner);
+        gui::AttachModelViewTables(*modelForm, owner);
+        if (auto* forcesForm = dynamic_cast<views::gui::TFrmVisualizationStructuralForces*>(modelForm))
+          gui::AttachCenterLinesCsCurves(*forcesForm, owner);
+        if (auto* sectionForm = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(modelForm)) {
+          gui::AttachCrossSectionViewHooks(*sectionForm, owner);
+          gui::AttachCrossSectionCurves(*sectionForm, owner);
+        }
       }
-    }
+    });
     // A double click on a structure (or the rectangle's "View") opens the
     // table of selected anchors, else a structures view of the selection.
     plotForm->OnSelection = [this, &owner, plotForm] {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <tuple>
 #include <typeinfo>
+#include <utility>
 
 #include "model/mesh/node.h"
 #include "model/mesh/stress_point.h"
@@ -322,7 +323,26 @@ void HideEmptyMenu(QMenu& menu) {
 
 }  // namespace
 
+void TFrmVisualization::AdjustMenuOnceAfter(const std::function<void()>& wiring) {
+  ++FMenuAdjustmentsHeld;
+  const auto release = [this] {
+    --FMenuAdjustmentsHeld;
+    if (FMenuAdjustmentsHeld == 0 && std::exchange(FMenuAdjustmentDue, false)) AdjustMenuToCurrentView();
+  };
+  try {
+    wiring();
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+}
+
 void TFrmVisualization::AdjustMenuToCurrentView() {
+  if (FMenuAdjustmentsHeld > 0) {
+    FMenuAdjustmentDue = true;
+    return;
+  }
   std::optional<reports::TMenuVisibiltyData> situation;
   if (MenuVisibilityData) situation = MenuVisibilityData();
   if (situation) {

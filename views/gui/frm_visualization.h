@@ -169,6 +169,12 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // items and hides top-level menus with nothing to offer. Run at
   // creation, on a step change and after the view showed another report.
   void AdjustMenuToCurrentView();
+  // Runs "wiring" (the program attaching its hooks and tables to a new
+  // view, each of which adjusts the menus when done) with the menus
+  // adjusted once at its end instead of at each AdjustMenuToCurrentView
+  // within it; they are adjusted also when "wiring" raises, then the
+  // exception goes on.
+  void AdjustMenuOnceAfter(const std::function<void()>& wiring);
   // A report entry was chosen: an image report is shown, a table report
   // handed on; then the menus follow and OnDisplayTypeChanged is raised.
   void ReportMenuClick(const reports::TReportInformation* report, int stateParameterIndex);
@@ -307,6 +313,10 @@ class TFrmVisualization : public TFrmMDIViewBase {
   std::map<const reports::TVrkMenuItem*, QAction*> FActionsOfItems;
   std::unique_ptr<reports::gui::TMenuMirror> FMirror;
   bool FReportEntriesBuilt = false;
+  // Within AdjustMenuOnceAfter: the menus wait for its end, marked due
+  // when something asked for them.
+  int FMenuAdjustmentsHeld = 0;
+  bool FMenuAdjustmentDue = false;
   reports::TVrkMenuItem* FDevelopMenu = nullptr;
   bool FDevelopMenuShown = false;
 };

@@ -265,6 +265,28 @@ void CheckOneMenuOfThe3DProject() {
 
 // ---- merging, two projects, steps, values ----
 
+// Every entry of a view's menus, nested ones too, as a user meets it.
+std::vector<std::string> MenuStates(const views::gui::TFrmVisualization& form) {
+  std::vector<std::string> states;
+  std::function<void(const QMenu&, const std::string&)> walk = [&](const QMenu& menu, const std::string& path) {
+    for (const QAction* action : menu.actions()) {
+      const std::string at = path + " > " + action->objectName().toStdString() + " " + action->text().toStdString();
+      states.push_back(at + (action->isVisible() ? " shown" : " hidden") +
+                       (action->isEnabled() ? " enabled" : " disabled") +
+                       (action->isCheckable() ? (action->isChecked() ? " checked" : " unchecked") : "") + " " +
+                       action->shortcut().toString().toStdString());
+      if (action->menu() != nullptr) walk(*action->menu(), at);
+    }
+  };
+  for (const QMenu* menu : form.Menus()) {
+    const QAction* top = menu->menuAction();
+    states.push_back(menu->objectName().toStdString() + (top->isVisible() ? " shown" : " hidden") +
+                     (top->isEnabled() ? " enabled" : " disabled"));
+    walk(*menu, menu->objectName().toStdString());
+  }
+  return states;
+}
+
 void CheckMergedMenusAndViews() {
   TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
   QMenuBar& bar = *opened.Window->menuBar();
@@ -283,6 +305,12 @@ void CheckMergedMenusAndViews() {
   EXPECT_TRUE(menus.DuplicateModelView->isEnabled());
   EXPECT_TRUE(opened.Window->StepsToolBar()->StepPhasesButton()->isEnabled());
   EXPECT_FALSE(opened.Window->StepsToolBar()->StepPhasesButton()->icon().isNull());
+  // The new view's menus were adjusted once, after its hooks and tables
+  // were attached: adjusting them again changes no entry.
+  const std::vector<std::string> asOpened = MenuStates(*first);
+  EXPECT_GT(asOpened.size(), 20u);
+  first->AdjustMenuToCurrentView();
+  EXPECT_EQ(MenuStates(*first), asOpened);
 
   // "Duplicate model view": the new view's menus take the old ones' place.
   menus.DuplicateModelView->trigger();
