@@ -49,6 +49,7 @@
 #include <QToolButton>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The processor time of the whole process so far, user and system, on all
+// its threads (waiting threads that spin count too).
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 long StatusKB(const char* key) {
   std::ifstream in("/proc/self/status");
@@ -387,11 +397,14 @@ void BM_ProgramPath3D(benchmark::State& state) {
     std::string problem;
 
     Clock::time_point openStart;
+    double openCpu = 0;
     stages.Run("open", [&] {
       openStart = Clock::now();
       ViewValuesSeconds() = -1;
       ViewValuesArmed() = true;
+      openCpu = ProcessCpuSeconds();
       window.Open();
+      openCpu = ProcessCpuSeconds() - openCpu;
       ViewValuesArmed() = false;
     });
     // The opened project up to the moment it hands its first model view to
@@ -403,6 +416,7 @@ void BM_ProgramPath3D(benchmark::State& state) {
         "STAGE %-9s %8.3f s  the opened project\nSTAGE %-9s %8.3f s  its first model view\nSTAGE %-9s %8.3f s  "
         "the values it asks for\n",
         "open_p", openProject, "open_v", openView, "open_vd", openViewValues);
+    std::printf("STAGE %-9s %8.3f s  processor time of the open, all threads\n", "open_cpu", openCpu);
     TOutputProjectManager* opened = window.Opened ? window.Window->GetActiveProject() : nullptr;
     if (opened == nullptr || window.ActiveForm() == nullptr) {
       state.SkipWithError("the project did not open in a view");
@@ -559,6 +573,7 @@ void BM_ProgramPath3D(benchmark::State& state) {
     state.counters["open_s"] = open;
     state.counters["open_project_s"] = openProject;
     state.counters["first_view_s"] = openView;
+    state.counters["open_cpu_s"] = openCpu;
     state.counters["u_values_s"] = uValues;
     state.counters["u_build_s"] = uBuild;
     state.counters["frame_s"] = stages.Seconds("frame");
