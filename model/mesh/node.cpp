@@ -1,7 +1,9 @@
 #include "model/mesh/node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "runtime/errors.h"
 #include "runtime/format.h"
@@ -45,28 +47,53 @@ std::string TNode::Name() const { return runtime::TranslateUiText("Node") + " " 
 
 std::string TNode::ToString() const { return Name() + " " + UpdatedCoord().AsString(); }
 
+// Below the heap's default threshold (128 KB) from which it maps each
+// block fresh.
+static_assert(sizeof(TNode) * (std::size_t{1} << 11) <= 128 * 1024);
+
+TNodeList::~TNodeList() { Clear(); }
+
+void TNodeList::Clear() {
+  for (std::size_t position = 0; position < FCount; ++position) Slot(position)->~TNode();
+  FCount = 0;
+  for (TNode* chunk : FChunks) ::operator delete(chunk);
+  FChunks.clear();
+}
+
+TNode* TNodeList::NextSlot() {
+  if ((FCount >> kChunkShift) >= FChunks.size()) {
+    if (FChunks.size() == FChunks.capacity()) FChunks.reserve(std::max<std::size_t>(8, 2 * FChunks.size()));
+    FChunks.push_back(static_cast<TNode*>(::operator new(sizeof(TNode) * kChunkNodes)));
+  }
+  return Slot(FCount);
+}
+
 TNode& TNodeList::operator[](int index) {
   if (index < 0 || index >= Count())
     throw runtime::EIndexOutOfBounds("Node list index out of bounds (" + std::to_string(index) + ")");
-  return FNodes[static_cast<std::size_t>(index)];
+  return *Slot(static_cast<std::size_t>(index));
 }
 
 const TNode& TNodeList::operator[](int index) const { return const_cast<TNodeList&>(*this)[index]; }
 
 TNode& TNodeList::Add(double x, double y, double z) { return AddNode(Count() + 1, x, y, z); }
 
-TNode& TNodeList::AddNode(std::int32_t id, double x, double y, double z) { return FNodes.emplace_back(id, x, y, z); }
+TNode& TNodeList::AddNode(std::int32_t id, double x, double y, double z) {
+  TNode* node = new (NextSlot()) TNode(id, x, y, z);
+  ++FCount;
+  return *node;
+}
 
 TNode* TNodeList::Get(std::int32_t nodeNum) {
   if (nodeNum <= 0 || nodeNum > Count()) return nullptr;
-  TNode& node = FNodes[static_cast<std::size_t>(nodeNum - 1)];
+  TNode& node = *Slot(static_cast<std::size_t>(nodeNum - 1));
   return node.ID() == nodeNum ? &node : GetNodeByID(nodeNum);
 }
 
 const TNode* TNodeList::Get(std::int32_t nodeNum) const { return const_cast<TNodeList*>(this)->Get(nodeNum); }
 
 TNode* TNodeList::GetNodeByID(std::int32_t id) {
-  for (TNode& node : FNodes)
+  for (TNode& node : *this)
     if (node.ID() == id) return &node;
   return nullptr;
 }
@@ -75,7 +102,7 @@ const TNode* TNodeList::GetNodeByID(std::int32_t id) const { return const_cast<T
 
 void TNodeList::ConvertCoord(double coordFactor) {
   if (IsUnitFactor(coordFactor)) return;
-  for (TNode& node : FNodes) node.Scale(coordFactor);
+  for (TNode& node : *this) node.Scale(coordFactor);
 }
 
 bool IsUnitFactor(double factor) { return std::fabs(factor - 1.0) <= 1e-12; }

@@ -13,10 +13,14 @@
 // chunks, not one by one.
 
 #include <atomic>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "geometry/point.h"
 
@@ -76,14 +80,25 @@ class TNode {
 
 // An owning list of nodes. Filled by Add, the node with ID k stands at
 // position k - 1, so Get is constant time; lists filled another way (AddNode
-// with IDs out of order) still answer Get correctly through a scan.
+// with IDs out of order) still answer Get correctly through a scan. Nodes
+// never move once added: they lie in chunks of kChunkNodes, a few hundred
+// allocations for a mesh's nodes instead of one per dozen. A chunk stays
+// below the size from which the heap maps fresh memory for it, so that it
+// can take memory freed before.
 class TNodeList {
+  template <bool IsConst>
+  class TIterator;
+
  public:
+  using iterator = TIterator<false>;
+  using const_iterator = TIterator<true>;
+
   TNodeList() = default;
+  ~TNodeList();
   TNodeList(const TNodeList&) = delete;
   TNodeList& operator=(const TNodeList&) = delete;
 
-  int Count() const { return static_cast<int>(FNodes.size()); }
+  int Count() const { return static_cast<int>(FCount); }
   // The node at "index" (0 .. Count - 1); raises runtime::EIndexOutOfBounds.
   TNode& operator[](int index);
   const TNode& operator[](int index) const;
@@ -102,15 +117,101 @@ class TNodeList {
   // Scales every position by a length factor; nothing when the factor is 1
   // (relative tolerance 1e-12). Nodes without an updated position keep none.
   void ConvertCoord(double coordFactor);
-  void Clear() { FNodes.clear(); }
+  // Destroys every node and lets go of their memory.
+  void Clear();
 
-  auto begin() { return FNodes.begin(); }
-  auto end() { return FNodes.end(); }
-  auto begin() const { return FNodes.begin(); }
-  auto end() const { return FNodes.end(); }
+  iterator begin() { return iterator(this, 0); }
+  iterator end() { return iterator(this, FCount); }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, FCount); }
 
  private:
-  std::deque<TNode> FNodes;
+  // 2048 nodes of 40 bytes: 80 KB.
+  static constexpr int kChunkShift = 11;
+  static constexpr std::size_t kChunkNodes = std::size_t{1} << kChunkShift;
+
+  // The place of the node at "position" (below FCount, or the next one to
+  // be made when its chunk is there).
+  TNode* Slot(std::size_t position) const { return FChunks[position >> kChunkShift] + (position & (kChunkNodes - 1)); }
+  // The end of the chunk that holds "position", so that a walk steps
+  // through it as through an array.
+  TNode* RunEnd(std::size_t position) const { return FChunks[position >> kChunkShift] + kChunkNodes; }
+
+  // Positions in order: random access, as a walk over one array within
+  // each chunk.
+  template <bool IsConst>
+  class TIterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = TNode;
+    using difference_type = std::ptrdiff_t;
+    using pointer = std::conditional_t<IsConst, const TNode*, TNode*>;
+    using reference = std::conditional_t<IsConst, const TNode&, TNode&>;
+
+    TIterator() = default;
+    // A list's iterator turns into its const one.
+    operator TIterator<true>() const { return TIterator<true>(FList, FPosition); }
+
+    reference operator*() const { return *FAt; }
+    pointer operator->() const { return FAt; }
+    reference operator[](difference_type n) const { return *(*this + n); }
+
+    TIterator& operator++() {
+      ++FPosition;
+      if (++FAt == FRunEnd) Locate();
+      return *this;
+    }
+    TIterator operator++(int) {
+      TIterator before = *this;
+      ++*this;
+      return before;
+    }
+    TIterator& operator--() { return *this -= 1; }
+    TIterator operator--(int) {
+      TIterator before = *this;
+      --*this;
+      return before;
+    }
+    TIterator& operator+=(difference_type n) {
+      FPosition = static_cast<std::size_t>(static_cast<difference_type>(FPosition) + n);
+      Locate();
+      return *this;
+    }
+    TIterator& operator-=(difference_type n) { return *this += -n; }
+    friend TIterator operator+(TIterator it, difference_type n) { return it += n; }
+    friend TIterator operator+(difference_type n, TIterator it) { return it += n; }
+    friend TIterator operator-(TIterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const TIterator& a, const TIterator& b) {
+      return static_cast<difference_type>(a.FPosition) - static_cast<difference_type>(b.FPosition);
+    }
+    friend bool operator==(const TIterator& a, const TIterator& b) { return a.FPosition == b.FPosition; }
+    friend auto operator<=>(const TIterator& a, const TIterator& b) { return a.FPosition <=> b.FPosition; }
+
+   private:
+    friend class TNodeList;
+    friend class TIterator<!IsConst>;
+    TIterator(const TNodeList* list, std::size_t position) : FList(list), FPosition(position) { Locate(); }
+    // The place of FPosition and the end of its run; none at the end.
+    void Locate() {
+      if (FList == nullptr || FPosition >= FList->FCount) {
+        FAt = FRunEnd = nullptr;
+        return;
+      }
+      FAt = FList->Slot(FPosition);
+      FRunEnd = FList->RunEnd(FPosition);
+    }
+
+    const TNodeList* FList = nullptr;
+    std::size_t FPosition = 0;
+    TNode* FAt = nullptr;
+    TNode* FRunEnd = nullptr;
+  };
+
+  // The place for the next node, with a chunk made for it when needed.
+  TNode* NextSlot();
+
+  std::vector<TNode*> FChunks;
+  std::size_t FCount = 0;
 };
 
 // Whether "factor" is 1 within a relative tolerance of 1e-12: length-unit

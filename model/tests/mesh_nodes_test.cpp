@@ -97,6 +97,37 @@ TEST(NodeListTest, NodesKeepTheirAddressWhileTheListGrows) {
   EXPECT_EQ(list.Get(1), first);
 }
 
+// Walks forward, backward and by jumps meet every node once, in the order
+// added, across the borders of the list's chunks; Clear empties the list for
+// new nodes.
+TEST(NodeListTest, WalksMeetTheNodesInOrderAcrossChunks) {
+  TNodeList list;
+  std::vector<TNode*> added;
+  const int count = 5000;
+  for (int i = 0; i < count; ++i) added.push_back(&list.Add(i, -i, 0));
+  int k = 0;
+  for (TNode& node : list) {
+    ASSERT_EQ(&node, added[static_cast<std::size_t>(k)]) << k;
+    ++k;
+  }
+  EXPECT_EQ(k, count);
+  const TNodeList& shown = list;
+  EXPECT_EQ(shown.end() - shown.begin(), count);
+  TNodeList::const_iterator back = shown.end();
+  for (int i = count - 1; i >= 0; --i) ASSERT_EQ(&*--back, added[static_cast<std::size_t>(i)]) << i;
+  for (int at : {0, 2047, 2048, 2049, 4095, 4096, count - 1}) {
+    EXPECT_EQ(&shown.begin()[at], added[static_cast<std::size_t>(at)]) << at;
+    EXPECT_EQ(&*(shown.end() - (count - at)), added[static_cast<std::size_t>(at)]) << at;
+    EXPECT_EQ(list.Get(at + 1), added[static_cast<std::size_t>(at)]) << at;
+  }
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.begin(), list.end());
+  list.Add(7, 8, 9);
+  EXPECT_EQ(list.Get(1)->Coord().X, 7);
+  EXPECT_EQ(list.end() - list.begin(), 1);
+}
+
 TEST(NodeListTest, ConvertCoordScalesUpdatedPositionsOnlyWhereStored) {
   TNodeList list;
   TNode& moved = list.Add(1000, 2000, 0);
