@@ -68,6 +68,10 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   flat.Det.resize(static_cast<std::size_t>(count));
   flat.TakesPart.resize(static_cast<std::size_t>(count));
   flat.Dry.resize(static_cast<std::size_t>(count));
+  constexpr int kBlock = TFlatElements::kElementBlock;
+  const int nrBlocks = (count + kBlock - 1) / kBlock;
+  flat.BlockMinNode.assign(static_cast<std::size_t>(nrBlocks), INT32_MAX);
+  flat.BlockMaxNode.assign(static_cast<std::size_t>(nrBlocks), -1);
   std::atomic<std::size_t> wider{width};
   std::mutex summaryMutex;
   model::TSoilElem* const* items = count > 0 ? std::to_address(soilElemList.begin()) : nullptr;
@@ -76,7 +80,28 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     std::int32_t maxNode = -1, minMaterial = INT32_MAX, maxMaterial = INT32_MIN;
     std::int32_t minStressPoint = INT32_MAX, maxStressPoint = INT32_MIN;
     const int perElement = flat.StressPointsPerElement;
+    // The node range of the block at hand; a block that another range
+    // shares is merged with its part.
+    int block = first / kBlock;
+    std::int32_t blockMin = INT32_MAX, blockMax = -1;
+    auto flushBlock = [&] {
+      if (blockMax < 0) return;
+      std::atomic_ref<std::int32_t> lowest(flat.BlockMinNode[static_cast<std::size_t>(block)]);
+      std::atomic_ref<std::int32_t> highest(flat.BlockMaxNode[static_cast<std::size_t>(block)]);
+      std::int32_t seenLow = lowest.load(std::memory_order_relaxed);
+      while (blockMin < seenLow && !lowest.compare_exchange_weak(seenLow, blockMin, std::memory_order_relaxed)) {
+      }
+      std::int32_t seenHigh = highest.load(std::memory_order_relaxed);
+      while (blockMax > seenHigh && !highest.compare_exchange_weak(seenHigh, blockMax, std::memory_order_relaxed)) {
+      }
+      blockMin = INT32_MAX;
+      blockMax = -1;
+    };
     for (int pos = first; pos <= last; ++pos) {
+      if (pos / kBlock != block) {
+        flushBlock();
+        block = pos / kBlock;
+      }
       const model::TSoilElem* element = items[pos];
       const std::size_t p = static_cast<std::size_t>(pos);
       std::int32_t* nodeIDs = flat.NodeIDs.data() + p * width;
@@ -109,7 +134,11 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       for (std::int32_t& id : ids)
         if (id == 0) id = -1;
       if (!takesPart) continue;
-      for (std::size_t i = 0; i < width; ++i) maxNode = std::max(maxNode, nodeIDs[i]);
+      for (std::size_t i = 0; i < width; ++i) {
+        blockMax = std::max(blockMax, nodeIDs[i]);
+        if (nodeIDs[i] >= 0) blockMin = std::min(blockMin, nodeIDs[i]);
+      }
+      maxNode = std::max(maxNode, blockMax);
       if (det > kSmallDet) {
         minMaterial = std::min(minMaterial, material);
         maxMaterial = std::max(maxMaterial, material);
@@ -119,6 +148,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         maxStressPoint = std::max(maxStressPoint, stressPointIDs[k]);
       }
     }
+    flushBlock();
     std::size_t seen = wider.load(std::memory_order_relaxed);
     while (rangeWidest > seen && !wider.compare_exchange_weak(seen, rangeWidest, std::memory_order_relaxed)) {
     }
@@ -381,28 +411,52 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
   // order of one pass over the elements. The walk reads the table's node
   // IDs and flags one after the other.
   const int width = flat.NodesPerElement;
+  // The elements in blocks of kElementBlock positions, each with the range
+  // of the node IDs its elements that take part hold: a range of node IDs
+  // walks only the blocks that reach into it (all of them when the
+  // numbering of the nodes follows no order of the elements), in list
+  // order, so that its items and sums come out as in a walk of all.
+  constexpr int kElementBlock = TFlatElements::kElementBlock;
+  const int nrElementBlocks = static_cast<int>(flat.BlockMinNode.size());
+  const std::vector<std::int32_t>& blockMin = flat.BlockMinNode;
+  const std::vector<std::int32_t>& blockMax = flat.BlockMaxNode;
+  const bool beyond = !flat.Summarized || flat.MaxNodeID > nodeCount;
+  // A node outside the list: the first one in list order raises.
+  if (beyond)
+    for (int pos = 0; pos < count; ++pos) {
+      if (!flat.TakesPart[static_cast<std::size_t>(pos)]) continue;
+      const std::int32_t* ids = flat.Nodes(pos);
+      for (int i = 0; i < width; ++i)
+        if (ids[i] > nodeCount) checkNode(ids[i]);
+    }
   const int tasks = std::max(1, runtime::LogicalProcessorCount());
-  const int ranges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(tasks), linkCount));
+  const int ranges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(4 * tasks), linkCount));
   auto rangeOf = [&](int r) {
     return std::pair<std::int32_t, std::int32_t>(
         static_cast<std::int32_t>(static_cast<long long>(linkCount) * r / ranges),
         static_cast<std::int32_t>(static_cast<long long>(linkCount) * (r + 1) / ranges));
+  };
+  // body(pos, ids) for every element that takes part and has a node in
+  // [lo, hi), in list order.
+  auto forElementsReaching = [&](std::int32_t lo, std::int32_t hi, auto&& body) {
+    for (int b = 0; b < nrElementBlocks; ++b) {
+      if (blockMax[static_cast<std::size_t>(b)] < lo || blockMin[static_cast<std::size_t>(b)] >= hi) continue;
+      const int end = std::min(count, (b + 1) * kElementBlock);
+      for (int pos = b * kElementBlock; pos < end; ++pos)
+        if (flat.TakesPart[static_cast<std::size_t>(pos)]) body(pos, flat.Nodes(pos));
+    }
   };
   std::vector<std::int32_t>& nodeOffsets = table->NodeOffsets;
   nodeOffsets.assign(linkCount + 1, 0);
   runtime::ExecuteClaimedBlocks("Smoothing information", ranges, [&](int r) {
     const auto [lo, hi] = rangeOf(r);
     std::int32_t* counts = nodeOffsets.data() + 1;
-    for (int pos = 0; pos < count; ++pos) {
-      if (!flat.TakesPart[static_cast<std::size_t>(pos)]) continue;
-      const std::int32_t* ids = flat.Nodes(pos);
+    forElementsReaching(lo, hi, [&](int, const std::int32_t* ids) {
       for (int i = 0; i < width; ++i) {
         const std::int32_t n = ids[i];
         if (n >= lo && n < hi) ++counts[n];
-        // The first range reports a node outside the list.
-        if (r == 0 && n > nodeCount) checkNode(n);
       }
-    }
+    });
   });
   long long total = 0;
   for (std::size_t n = 0; n < linkCount; ++n) {
@@ -418,10 +472,8 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
     const auto [lo, hi] = rangeOf(r);
     std::vector<std::int32_t> cursor(nodeOffsets.begin() + lo, nodeOffsets.begin() + hi);
     std::uint32_t* items = table->NodeItems.data();
-    for (int pos = 0; pos < count; ++pos) {
+    forElementsReaching(lo, hi, [&](int pos, const std::int32_t* ids) {
       const auto p = static_cast<std::size_t>(pos);
-      if (!flat.TakesPart[p]) continue;
-      const std::int32_t* ids = flat.Nodes(pos);
       for (int i = 0; i < width; ++i) {
         const std::int32_t n = ids[i];
         if (n < lo || n >= hi) continue;
@@ -438,26 +490,52 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
           sum[n] += 1.0 / det;
         }
       }
-    }
+    });
   });
   auto byNode = [&flat](int n) { return BucketOf(flat.NodeOffsets, flat.NodeItems, static_cast<std::size_t>(n)); };
-  FBuilt.NodeLinks.assign(linkCount, 0);
-  FBuilt.OneMaterialWeights.assign(static_cast<std::size_t>(nodeCount), 0.0);
-  std::int32_t k = 0;
-  std::int32_t marked = 0;
-  for (int n = 1; n <= nodeCount; ++n) {
-    if (material[n] >= 1) {
-      FBuilt.NodeLinks[n] = k;
-      FBuilt.OneMaterialWeights[k] = sum[n];
-      ++k;
-    } else if (material[n] == 0) {
-      FBuilt.NodeLinks[n] = kIgnoreLink;
-    } else {
-      FBuilt.NodeLinks[n] = WithBit31(marked++);  // the node's row in the next pass
+  // The links in node order: node by node in blocks on all cores, each
+  // block's first one-material entry and multi-material row counted first.
+  constexpr std::size_t kNodeBlock = 16384;
+  const std::size_t nodeBlocks = (linkCount + kNodeBlock - 1) / kNodeBlock;
+  std::vector<std::int32_t> blockOnes(nodeBlocks + 1, 0), blockMarked(nodeBlocks + 1, 0);
+  auto nodesOf = [&](std::size_t b) {
+    return std::pair<std::size_t, std::size_t>(std::max<std::size_t>(1, b * kNodeBlock),
+                                               std::min(linkCount, (b + 1) * kNodeBlock));
+  };
+  runtime::ExecuteClaimedBlocks("Smoothing information", static_cast<int>(nodeBlocks), [&](int b) {
+    const auto [from, to] = nodesOf(static_cast<std::size_t>(b));
+    std::int32_t ones = 0, multi = 0;
+    for (std::size_t n = from; n < to; ++n) {
+      ones += material[n] >= 1 ? 1 : 0;
+      multi += material[n] < 0 ? 1 : 0;
     }
+    blockOnes[static_cast<std::size_t>(b) + 1] = ones;
+    blockMarked[static_cast<std::size_t>(b) + 1] = multi;
+  });
+  for (std::size_t b = 0; b < nodeBlocks; ++b) {
+    blockOnes[b + 1] += blockOnes[b];
+    blockMarked[b + 1] += blockMarked[b];
   }
-  FBuilt.OneMaterialWeights.resize(static_cast<std::size_t>(k));
-  FBuilt.OneMaterialWeights.shrink_to_fit();
+  std::int32_t k = blockOnes[nodeBlocks];
+  const std::int32_t marked = blockMarked[nodeBlocks];
+  FBuilt.NodeLinks.assign(linkCount, 0);
+  FBuilt.OneMaterialWeights.assign(static_cast<std::size_t>(k), 0.0);
+  runtime::ExecuteClaimedBlocks("Smoothing information", static_cast<int>(nodeBlocks), [&](int b) {
+    const auto [from, to] = nodesOf(static_cast<std::size_t>(b));
+    std::int32_t one = blockOnes[static_cast<std::size_t>(b)];
+    std::int32_t row = blockMarked[static_cast<std::size_t>(b)];
+    for (std::size_t n = from; n < to; ++n) {
+      if (material[n] >= 1) {
+        FBuilt.NodeLinks[n] = one;
+        FBuilt.OneMaterialWeights[static_cast<std::size_t>(one)] = sum[n];
+        ++one;
+      } else if (material[n] == 0) {
+        FBuilt.NodeLinks[n] = kIgnoreLink;
+      } else {
+        FBuilt.NodeLinks[n] = WithBit31(row++);  // the node's row in the next pass
+      }
+    }
+  });
 
   // Multi-material pass.
   if (marked > 0) {

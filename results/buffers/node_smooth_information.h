@@ -107,6 +107,12 @@ struct TSmoothElementTable {
   std::int32_t MinWeightedMaterial = INT32_MAX, MaxWeightedMaterial = INT32_MIN;
   std::int32_t MinStressPointID = INT32_MAX, MaxStressPointID = INT32_MIN;
 
+  // Per block of kElementBlock positions, the range of the node IDs (not
+  // below 0) of its elements that take part (INT32_MAX .. -1 for none):
+  // a walk for a range of node IDs skips the blocks outside it.
+  static constexpr int kElementBlock = 256;
+  std::vector<std::int32_t> BlockMinNode, BlockMaxNode;
+
   int Count() const { return static_cast<int>(Det.size()); }
   const std::int32_t* Nodes(int pos) const { return &NodeIDs[static_cast<std::size_t>(pos) * NodesPerElement]; }
 };
