@@ -68,6 +68,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   flat.Det.resize(static_cast<std::size_t>(count));
   flat.TakesPart.resize(static_cast<std::size_t>(count));
   flat.Dry.resize(static_cast<std::size_t>(count));
+  flat.Unfiltered.resize(static_cast<std::size_t>(count));
   constexpr int kBlock = TFlatElements::kElementBlock;
   const int nrBlocks = (count + kBlock - 1) / kBlock;
   flat.BlockMinNode.assign(static_cast<std::size_t>(nrBlocks), INT32_MAX);
@@ -114,6 +115,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         flat.Det[p] = 0.0;
         flat.TakesPart[p] = 0;
         flat.Dry[p] = 0;
+        flat.Unfiltered[p] = 0;
         continue;
       }
       const std::int32_t material = element->MaterialID();
@@ -124,6 +126,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       flat.Det[p] = det;
       flat.TakesPart[p] = takesPart ? 1 : 0;
       flat.Dry[p] = element->Cluster() != nullptr && element->Cluster()->IsDry() ? 1 : 0;
+      flat.Unfiltered[p] = element->IsFiltered() ? 0 : 1;
       const auto& nodes = element->Nodes();
       rangeWidest = std::max(rangeWidest, nodes.size());
       for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
@@ -300,7 +303,8 @@ TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
       inputs.Material[p] = element->MaterialID();
       inputs.Det[p] = std::bit_cast<std::uint64_t>(element->Det());
       const bool dry = element->Cluster() != nullptr && element->Cluster()->IsDry();
-      inputs.TakesPartAndDry[p] = static_cast<std::uint8_t>((TakesPart(*element) ? 1 : 0) | (dry ? 2 : 0));
+      inputs.TakesPartAndDry[p] =
+          static_cast<std::uint8_t>((TakesPart(*element) ? 1 : 0) | (dry ? 2 : 0) | (element->IsFiltered() ? 0 : 4));
     }
   });
   return inputs;
@@ -316,8 +320,8 @@ void TNodeSmoothInformation::TakeElementInputs(const TSmoothElementTable& flat, 
       const auto p = static_cast<std::size_t>(pos);
       inputs.Material[p] = flat.Material[p];
       inputs.Det[p] = std::bit_cast<std::uint64_t>(flat.Det[p]);
-      inputs.TakesPartAndDry[p] =
-          static_cast<std::uint8_t>((flat.TakesPart[p] != 0 ? 1 : 0) | (flat.Dry[p] != 0 ? 2 : 0));
+      inputs.TakesPartAndDry[p] = static_cast<std::uint8_t>(
+          (flat.TakesPart[p] != 0 ? 1 : 0) | (flat.Dry[p] != 0 ? 2 : 0) | (flat.Unfiltered[p] != 0 ? 4 : 0));
     }
   });
 }

@@ -92,6 +92,8 @@ struct TSmoothElementTable {
   TArray<double> Det;
   TArray<std::uint8_t> TakesPart;
   TArray<std::uint8_t> Dry;
+  // 1 for an element that is not filtered out (active or not).
+  TArray<std::uint8_t> Unfiltered;
   // Made by Build: the element nodes (as the gather's items) of the elements
   // that take part, by node ID and in element order.
   std::vector<std::int32_t> NodeOffsets;
@@ -276,7 +278,8 @@ class TNodeSmoothInformation {
     int NrMaterials = 0;
     std::vector<std::int32_t> Material;
     std::vector<std::uint64_t> Det;
-    // Bit 0: takes part; bit 1: lies in a dry cluster.
+    // Bit 0: takes part; bit 1: lies in a dry cluster; bit 2: not
+    // filtered out.
     std::vector<std::uint8_t> TakesPartAndDry;
     // The nodes the structures make nstElement, in the order set.
     std::vector<std::int32_t> ElementLinkNodes;

@@ -95,17 +95,17 @@ std::vector<std::uint8_t> TStressPointBuffer<V>::ExtrapolatedElements(const TNod
   auto raiseOutOfRange = [](std::int32_t g) {
     throw runtime::EIndexOutOfBounds("element " + std::to_string(g) + " out of range");
   };
-  // The table says for each position whether its element takes part and
-  // lies in a dry cluster, as the elements do now (Build read them, or
-  // found them unchanged).
-  const std::shared_ptr<const TSmoothElementTable> table =
-      options.ExtrapolateUnfiltered ? nullptr : info.ElementTable(soilElemList);
-  if (table != nullptr && table->Count() == soilElemList.Count()) {
-    const bool water = options.Water;
+  // The table says for each position whether its element takes part, lies
+  // in a dry cluster and is filtered out, as the elements do now (Build
+  // read them, or found them unchanged).
+  const std::shared_ptr<const TSmoothElementTable> table = info.ElementTable(soilElemList);
+  if (table != nullptr && table->Count() == soilElemList.Count() &&
+      table->Unfiltered.size() == static_cast<std::size_t>(table->Count())) {
+    const bool water = options.Water, unfiltered = options.ExtrapolateUnfiltered;
     ForClaimedRanges("Smoothing flags", table->Count(), [&](int first, int last) {
       for (int pos = first; pos <= last; ++pos) {
         const auto p = static_cast<std::size_t>(pos);
-        if (!table->TakesPart[p] || (water && table->Dry[p])) continue;
+        if (unfiltered ? !table->Unfiltered[p] : !table->TakesPart[p] || (water && table->Dry[p])) continue;
         const std::int32_t g = table->GlobalIDs[p];
         if (g < 0 || static_cast<std::size_t>(g) >= flags.size()) raiseOutOfRange(g);
         std::atomic_ref<std::uint8_t>(flags[static_cast<std::size_t>(g)]).store(1, std::memory_order_relaxed);
