@@ -434,7 +434,25 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
         if (ids[i] > nodeCount) checkNode(ids[i]);
     }
   const int tasks = std::max(1, runtime::LogicalProcessorCount());
-  const int ranges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(4 * tasks), linkCount));
+  // More ranges than tasks balance the tasks where the blocks reach into
+  // few ranges each; where the node IDs follow the elements too little,
+  // every range walks most blocks, and one range per task walks least.
+  auto blockVisits = [&](int nrRanges) {
+    long long visits = 0;
+    for (int b = 0; b < nrElementBlocks; ++b) {
+      if (blockMax[static_cast<std::size_t>(b)] < 0) continue;
+      const long long first =
+          static_cast<long long>(blockMin[static_cast<std::size_t>(b)]) * nrRanges / static_cast<long long>(linkCount);
+      const long long last =
+          std::min<long long>(nrRanges - 1, static_cast<long long>(blockMax[static_cast<std::size_t>(b)]) * nrRanges /
+                                                static_cast<long long>(linkCount));
+      visits += last - first + 1;
+    }
+    return visits;
+  };
+  int ranges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(tasks), linkCount));
+  const int moreRanges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(4 * tasks), linkCount));
+  if (moreRanges > ranges && 4 * blockVisits(moreRanges) <= 5 * blockVisits(ranges)) ranges = moreRanges;
   auto rangeOf = [&](int r) {
     return std::pair<std::int32_t, std::int32_t>(
         static_cast<std::int32_t>(static_cast<long long>(linkCount) * r / ranges),
