@@ -2,9 +2,11 @@
 // buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -286,13 +288,17 @@ struct TGatherCase {
   const char* Name;
   int Nx, Ny, Nz;
   bool Released;
+  // The elements in a shuffled list: blocks of the list reach into node
+  // IDs all over the mesh.
+  bool Shuffled = false;
 };
 class GatherOrderTest : public ::testing::TestWithParam<TGatherCase> {};
 INSTANTIATE_TEST_SUITE_P(Meshes, GatherOrderTest,
                          ::testing::Values(TGatherCase{"small", 5, 4, 3, false},
                                            TGatherCase{"smallReleased", 5, 4, 3, true},
                                            TGatherCase{"manyNodes", 14, 12, 10, false},
-                                           TGatherCase{"manyNodesReleased", 14, 12, 10, true}),
+                                           TGatherCase{"manyNodesReleased", 14, 12, 10, true},
+                                           TGatherCase{"manyNodesShuffled", 14, 12, 10, false, true}),
                          [](const ::testing::TestParamInfo<TGatherCase>& info) { return info.param.Name; });
 
 TEST_P(GatherOrderTest, WeightsAndGathersFollowTheElementOrder) {
@@ -305,13 +311,20 @@ TEST_P(GatherOrderTest, WeightsAndGathersFollowTheElementOrder) {
     model::TSoilElem& element = *mesh.Elements.Items(pos);
     element.SetCluster(mesh.Cluster(element.MaterialID(), true));
   }
+  model::TSoilElemList shuffled(false);
+  if (c.Shuffled) {
+    std::vector<model::TSoilElem*> order(mesh.Elements.begin(), mesh.Elements.end());
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (model::TSoilElem* element : order) shuffled.Add(element);
+  }
+  const model::TSoilElemList& elements = c.Shuffled ? shuffled : mesh.Elements;
   const int saved = buffer_detail::MinItemsPerTask();
   buffer_detail::MinItemsPerTask() = 1;
   TNodeSmoothInformation info;
-  info.Build(mesh.Nodes, mesh.Elements, 2);
+  info.Build(mesh.Nodes, elements, 2);
   if (c.Released) info.ReleaseSmoothGathers();
-  const TSmoothGather& dryToo = info.GetSmoothGather(mesh.Elements, false);
-  const TSmoothGather& wetOnly = info.GetSmoothGather(mesh.Elements, true);
+  const TSmoothGather& dryToo = info.GetSmoothGather(elements, false);
+  const TSmoothGather& wetOnly = info.GetSmoothGather(elements, true);
   buffer_detail::MinItemsPerTask() = saved;
   ASSERT_GT(info.GetMultiMaterialSize(), 0);
   if (c.Nx > 10) {
@@ -323,8 +336,8 @@ TEST_P(GatherOrderTest, WeightsAndGathersFollowTheElementOrder) {
   std::vector<double> weights(static_cast<std::size_t>(nrTargets), 0.0);
   std::vector<std::vector<std::uint32_t>> items[2];
   for (auto& lists : items) lists.resize(static_cast<std::size_t>(nrTargets));
-  for (int pos = 0; pos < mesh.Elements.Count(); ++pos) {
-    const model::TSoilElem& element = *mesh.Elements.Items(pos);
+  for (int pos = 0; pos < elements.Count(); ++pos) {
+    const model::TSoilElem& element = *elements.Items(pos);
     const double weight = 1 / element.Det();
     const bool dry = element.Cluster()->IsDry();
     for (std::size_t i = 0; i < element.Nodes().size(); ++i) {
@@ -342,8 +355,8 @@ TEST_P(GatherOrderTest, WeightsAndGathersFollowTheElementOrder) {
   // The water weights are the full ones less the dry elements' in element
   // order.
   std::vector<double> lessDry = weights;
-  for (int pos = 0; pos < mesh.Elements.Count(); ++pos) {
-    const model::TSoilElem& element = *mesh.Elements.Items(pos);
+  for (int pos = 0; pos < elements.Count(); ++pos) {
+    const model::TSoilElem& element = *elements.Items(pos);
     if (!element.Cluster()->IsDry()) continue;
     for (const model::TNode* node : element.Nodes()) {
       TNodeSmoothType type;
