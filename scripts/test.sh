@@ -23,7 +23,14 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # The leak checker's options (suppressions of the system libraries' leaks
 # in scripts/lsan.supp, ...) come with every test: cmake/VrkLibrary.cmake.
 export QT_QPA_PLATFORM=offscreen
+# The software OpenGL driver draws on the test's own thread instead of a
+# thread per processor: the tests already run side by side on every
+# processor, and handing each frame's tiles to other threads costs about a
+# sixth more processor time for nothing.
+export LP_NUM_THREADS=0
 cd "$build"
 # Every test suite is an entry of its own; a program that cannot list its
-# cases, or a run with no cases at all, fails.
-ctest --output-on-failure --parallel "$jobs" --timeout 900 --no-tests=error
+# cases, or a run with no cases at all, fails. One test more than there are
+# processors: the window tests wait for their X servers, programs and
+# timers in between.
+ctest --output-on-failure --parallel "$((jobs + 1))" --timeout 900 --no-tests=error

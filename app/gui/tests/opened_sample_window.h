@@ -38,7 +38,10 @@ class TOpenedSampleWindow {
     materials::CreateOutputMaterialClient(true, false);
     StartValues().CalledFromInput = true;
     Window = std::make_unique<TQovOutMainForm>();
-    Window->resize(1200, 800);
+    // Smaller than the program's first size (1024 x 720), large enough for
+    // every bar and button: the software driver's work for each frame the
+    // tests draw and grab grows with the pixels.
+    Window->resize(880, 620);
     Window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   }
