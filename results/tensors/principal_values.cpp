@@ -7,8 +7,9 @@ namespace vrk::results {
 
 namespace {
 
-// Two thirds of a turn, written out so that every build rounds it alike.
-constexpr double kTwoThirdsPi = 2.0943951023931953;
+// sin(2 pi / 3) = Sqrt(3) / 2, written out so that every build rounds it
+// alike.
+constexpr double kSinTwoThirdsPi = 0.8660254037844386;
 
 }  // namespace
 
@@ -42,9 +43,15 @@ void PrincipalValuesFromInvariants(double a, double b, double c, double d, doubl
   }
 
   // theta lies in [-pi/6, pi/6], so the three sines come out ascending.
-  value1 = p + o * std::sin(theta - kTwoThirdsPi);
-  value2 = p + o * std::sin(theta);
-  value3 = p + o * std::sin(theta + kTwoThirdsPi);
+  // One sine and cosine of theta give all three: sin(theta -+ 2 pi / 3) =
+  // sin(theta) cos(2 pi / 3) -+ cos(theta) sin(2 pi / 3), where the sines
+  // lie in [-1, -1/2] and [1/2, 1] and nothing cancels.
+  double sinTheta, cosTheta;
+  ::sincos(theta, &sinTheta, &cosTheta);
+  const double half = -0.5 * sinTheta, turned = kSinTwoThirdsPi * cosTheta;
+  value1 = p + o * (half - turned);
+  value2 = p + o * sinTheta;
+  value3 = p + o * (half + turned);
   deviatoricMeasure = 1.5 * o;
 }
 
