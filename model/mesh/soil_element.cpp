@@ -337,6 +337,7 @@ void TSoilElemList::IndexAll() {
 
 void TSoilElemList::Grow(int count) {
   if (count <= Count()) return;
+  DropKept();
   IndexAll();
   FItems.resize(static_cast<std::size_t>(count), nullptr);
 }
@@ -348,6 +349,7 @@ void TSoilElemList::Reserve(int count) {
 }
 
 int TSoilElemList::Add(TSoilElem* soilElem) {
+  DropKept();
   const std::int32_t id = soilElem->GlobalID().AsOneBasedIndex();
   if (!FIndexed && !FItems.empty() && id <= FItems.back()->GlobalID().AsOneBasedIndex()) IndexAll();
   FItems.push_back(soilElem);
@@ -357,6 +359,7 @@ int TSoilElemList::Add(TSoilElem* soilElem) {
 
 void TSoilElemList::AddAt(int index, TSoilElem* soilElem) {
   Items(index);  // checks the index
+  DropKept();
   // The index keeps what it filed until the next Resort.
   IndexAll();
   TSoilElem*& slot = FItems[static_cast<std::size_t>(index)];
@@ -381,6 +384,7 @@ TSoilElem* TSoilElemList::Get(TSoilElem::TGlobalID globalID) const {
 
 void TSoilElemList::Delete(int index) {
   TSoilElem* element = Items(index);
+  DropKept();
   if (FIndexed) {
     const int filed = FSortList.IndexOfObject(element);
     if (filed >= 0) FSortList.Delete(filed);
@@ -390,6 +394,7 @@ void TSoilElemList::Delete(int index) {
 }
 
 void TSoilElemList::Clear() {
+  DropKept();
   FSortList.Clear();
   FIndexed = false;
   if (FOwnsObjects)
@@ -465,6 +470,33 @@ void TSoilElemList::ResetSoilData() {
       cluster->SetDoDraw(true);
       cluster->SetSoilMatNo(0);
     }
+}
+
+void TSoilElemList::KeepNodeIDs(TNodeIDRows ids, int width) {
+  DropNodeIDs();
+  if (width <= 0 || ids.size() != static_cast<std::size_t>(Count()) * static_cast<std::size_t>(width)) return;
+  FKeptNodeIDs = std::move(ids);
+  FKeptNodeWidth = width;
+}
+
+std::span<const std::int32_t> TSoilElemList::KeptNodeIDs(int width) const {
+  if (width <= 0 || width != FKeptNodeWidth ||
+      FKeptNodeIDs.size() != static_cast<std::size_t>(Count()) * static_cast<std::size_t>(width))
+    return {};
+  return FKeptNodeIDs;
+}
+
+void TSoilElemList::KeepUnfiltered(TFlags flags, std::uint64_t filterChangeCount) {
+  FHasKeptUnfiltered = flags.size() == static_cast<std::size_t>(Count());
+  FKeptUnfiltered = FHasKeptUnfiltered ? std::move(flags) : TFlags();
+  FKeptFilterChanges = filterChangeCount;
+}
+
+std::span<const std::uint8_t> TSoilElemList::KeptUnfiltered() const {
+  if (!FHasKeptUnfiltered || FKeptUnfiltered.size() != static_cast<std::size_t>(Count()) ||
+      FKeptFilterChanges != TSoilElem::FilterChangeCount())
+    return {};
+  return FKeptUnfiltered;
 }
 
 std::string TSoilElemList::OutputAdjacencies() const {

@@ -10,6 +10,7 @@
 // kind of element is a virtual operation; the concrete kinds (the 6-node and
 // 15-node triangles and the 10-node tetrahedron) override them.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "model/mesh/material_services.h"
 #include "model/mesh/shape_functions.h"
 #include "objectmodel/id_list.h"
+#include "runtime/unfilled_vector.h"
 
 namespace vrk::model {
 
@@ -109,7 +111,14 @@ class TSoilElem {
   TGlobalID GlobalID() const { return FGlobalID; }
   void SetGlobalID(TGlobalID value) { FGlobalID = value; }
   bool IsFiltered() const { return FIsFiltered; }
-  void SetIsFiltered(bool value) { FIsFiltered = value; }
+  void SetIsFiltered(bool value) {
+    if (value == FIsFiltered) return;
+    FIsFiltered = value;
+    FFilterChanges.fetch_add(1, std::memory_order_relaxed);
+  }
+  // How often the filter flag of any element changed: a copy of the flags
+  // taken at one count holds as long as the count stays.
+  static std::uint64_t FilterChangeCount() { return FFilterChanges.load(std::memory_order_relaxed); }
   bool Degenerated() const { return FDegenerated; }
   void SetDegenerated(bool value) { FDegenerated = value; }
   bool IsActive() const { return FIsActive; }
@@ -260,6 +269,7 @@ class TSoilElem {
   TSoilElemOptions FOptions;
   TCluster* FCluster = nullptr;
   double FDet = 1.0;
+  static inline std::atomic<std::uint64_t> FFilterChanges{0};
 };
 
 // A list of elements with a sorted index by global ID. The model's list owns
@@ -315,6 +325,29 @@ class TSoilElemList {
   // One line per element: its ID and the IDs of its neighbours by side.
   std::string OutputAdjacencies() const;
 
+  // The node IDs of every position in rows of "width" (-1 for no node and
+  // for the whole row of an empty position), as a pass over the elements
+  // and their nodes read them: a later pass over the same mesh takes them
+  // from here instead of following the node pointers again. The owner of
+  // the mesh forgets them when it gives elements other nodes (a new mesh);
+  // adding, replacing or deleting an element, Grow and Clear drop them too.
+  using TNodeIDRows = std::vector<std::int32_t, runtime::TUnfilledAllocator<std::int32_t>>;
+  void KeepNodeIDs(TNodeIDRows ids, int width);
+  // The rows kept at that width for the present count; empty otherwise.
+  std::span<const std::int32_t> KeptNodeIDs(int width) const;
+  void ForgetNodeIDs() { DropNodeIDs(); }
+  // 1 for every position whose element is not filtered out, 0 for the
+  // others and for empty positions, as a pass over the elements read them
+  // when the elements' filter flags had changed "filterChangeCount" times
+  // (TSoilElem::FilterChangeCount): a later pass takes them from here
+  // while no flag has changed since, instead of visiting every element.
+  // Dropped as the node IDs are.
+  using TFlags = std::vector<std::uint8_t, runtime::TUnfilledAllocator<std::uint8_t>>;
+  void KeepUnfiltered(TFlags flags, std::uint64_t filterChangeCount);
+  // The flags kept, when they still hold for the present count; empty
+  // otherwise.
+  std::span<const std::uint8_t> KeptUnfiltered() const;
+
   auto begin() const { return FItems.begin(); }
   auto end() const { return FItems.end(); }
 
@@ -342,6 +375,22 @@ class TSoilElemList {
   bool FLargeAdd = false;
   std::vector<TElementBlock> FBlocks;
   bool FOwnsObjects;
+  TNodeIDRows FKeptNodeIDs;
+  int FKeptNodeWidth = 0;
+  TFlags FKeptUnfiltered;
+  std::uint64_t FKeptFilterChanges = 0;
+  bool FHasKeptUnfiltered = false;
+  void DropNodeIDs() {
+    if (FKeptNodeWidth == 0) return;
+    FKeptNodeIDs = {};
+    FKeptNodeWidth = 0;
+  }
+  void DropKept() {
+    DropNodeIDs();
+    if (!FHasKeptUnfiltered) return;
+    FKeptUnfiltered = {};
+    FHasKeptUnfiltered = false;
+  }
 };
 
 }  // namespace vrk::model

@@ -56,9 +56,14 @@ using TFlatElements = TSmoothElementTable;
 // then the table is made again at the widest width. A serial visit of every
 // element object first, only to find that width, cost as much as the fill.
 TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStressPoints, std::size_t width,
-                        int stressPointsPerElement, std::size_t& widest) {
+                        int stressPointsPerElement, std::uint64_t meshVersion, std::size_t& widest) {
   TFlatElements flat;
   const int count = soilElemList.Count();
+  // The node IDs the list keeps for a mesh its owner knows (a data
+  // model's), when it keeps them at this width: read in a row instead of
+  // from each node.
+  const std::span<const std::int32_t> keptIDs =
+      meshVersion != 0 ? soilElemList.KeptNodeIDs(static_cast<int>(width)) : std::span<const std::int32_t>();
   flat.NodesPerElement = static_cast<int>(width);
   flat.StressPointsPerElement = withStressPoints ? stressPointsPerElement : 0;
   flat.NodeIDs.resize(static_cast<std::size_t>(count) * width);
@@ -129,8 +134,11 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       flat.Unfiltered[p] = element->IsFiltered() ? 0 : 1;
       const auto& nodes = element->Nodes();
       rangeWidest = std::max(rangeWidest, nodes.size());
-      for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
-        if (nodes[i] != nullptr) nodeIDs[i] = nodes[i]->ID();
+      if (!keptIDs.empty() && nodes.size() == width)
+        std::copy_n(keptIDs.data() + p * width, width, nodeIDs);
+      else
+        for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
+          if (nodes[i] != nullptr) nodeIDs[i] = nodes[i]->ID();
       const int nrStressPoints = std::min(perElement, element->NrStressPoints());
       const std::span<std::int32_t> ids(stressPointIDs, static_cast<std::size_t>(std::max(nrStressPoints, 0)));
       element->GetStressPointIDs(ids);
@@ -168,7 +176,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   return flat;
 }
 
-TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints) {
+TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints, std::uint64_t meshVersion) {
   // The stress points per element are those of the first element.
   std::size_t width = 0;
   int stressPointsPerElement = 0;
@@ -179,8 +187,9 @@ TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressP
       break;
     }
   std::size_t widest = 0;
-  TFlatElements flat = FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, widest);
-  if (widest > width) flat = FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, widest);
+  TFlatElements flat = FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, widest);
+  if (widest > width)
+    flat = FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, meshVersion, widest);
   return flat;
 }
 
@@ -351,7 +360,7 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   FSetAside.reset();
   FInputs = {};
   const int nodeCount = nodeList.Count();
-  auto table = std::make_shared<TFlatElements>(Flatten(soilElemList, true));
+  auto table = std::make_shared<TFlatElements>(Flatten(soilElemList, true, meshVersion));
   const TFlatElements& flat = *table;
   if (meshVersion != 0 && !compare) TakeElementInputs(flat, inputs);
   const int count = flat.Count();
@@ -758,7 +767,7 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   if (count > 0 && soilElemList.Items(0)->Nodes().size() > (1u << TSmoothGather::kLocalBits))
     throw runtime::EIndexOutOfBounds("elements of more than 16 nodes");
   if (FElementTable == nullptr || FElementTableList != &soilElemList) {
-    FElementTable = std::make_shared<TFlatElements>(Flatten(soilElemList, true));
+    FElementTable = std::make_shared<TFlatElements>(Flatten(soilElemList, true, 0));
     FElementTableList = &soilElemList;
   }
   const TFlatElements& flat = *FElementTable;

@@ -294,6 +294,7 @@ void TDataModel::ProcessAfterMeshLoaded() {
   // A new mesh: its elements and stress points are made again (the table
   // is kept when only the neighbours are linked anew).
   FSoilStressPointTable.Clear();
+  FSoilElementList.ForgetNodeIDs();
   FKeptNodeValues.Clear();
   RunSteps(MeshLoadedSteps(FIs3D, FCallType));
   SetLoadedResultGroups(FInitialResultGroups);

@@ -3,6 +3,8 @@
 // information and reached values, cut-offs, clusters, soil activity and the
 // material sets of the structures.
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <unordered_map>
@@ -256,10 +258,38 @@ void TResult3DLoader::ReadSoilActivity() {
   const int count = elements.Count();
   const int blocks = (count + kActivityBlock - 1) / kActivityBlock;
   std::vector<std::vector<TClusterRun>> runs(static_cast<std::size_t>(blocks));
+  // The first step of a mesh also notes the elements' node IDs, for the
+  // later passes of the mesh (the smoothing table): the nodes of the
+  // active elements are visited here anyway. Only when every element has
+  // the node count of the first.
+  std::size_t width = 0;
+  for (const model::TSoilElem* element : elements)
+    if (element != nullptr) {
+      width = element->Nodes().size();
+      break;
+    }
+  const bool noteNodeIDs = width > 0 && elements.KeptNodeIDs(static_cast<int>(width)).empty();
+  model::TSoilElemList::TNodeIDRows nodeIDs(noteNodeIDs ? static_cast<std::size_t>(count) * width : 0);
+  std::atomic<bool> sameWidth{true};
+  // And every step the elements' filter flags, which the stress readers
+  // of the step take instead of visiting the elements again.
+  const std::uint64_t filterChanges = model::TSoilElem::FilterChangeCount();
+  model::TSoilElemList::TFlags unfiltered(static_cast<std::size_t>(count));
   runtime::ExecuteClaimedBlocks("Soil activity", blocks, [&](int b) {
     std::vector<TClusterRun>& own = runs[static_cast<std::size_t>(b)];
     for (int i = b * kActivityBlock; i < std::min(count, (b + 1) * kActivityBlock); ++i) {
       model::TSoilElem* element = elements.Items(i);
+      unfiltered[static_cast<std::size_t>(i)] = element != nullptr && !element->IsFiltered() ? 1 : 0;
+      std::int32_t* row = noteNodeIDs ? nodeIDs.data() + static_cast<std::size_t>(i) * width : nullptr;
+      if (row != nullptr) {
+        if (element == nullptr || element->Nodes().size() != width) {
+          std::fill_n(row, width, -1);
+          if (element != nullptr) sameWidth.store(false, std::memory_order_relaxed);
+        } else {
+          const model::TSoilElemNodes nodes = element->Nodes();
+          for (std::size_t j = 0; j < width; ++j) row[j] = nodes[j] != nullptr ? nodes[j]->ID() : -1;
+        }
+      }
       if (element == nullptr) continue;
       if (element->IsFiltered()) {
         element->SetIsActive(false);
@@ -274,6 +304,8 @@ void TResult3DLoader::ReadSoilActivity() {
         if (own.empty() || own.back().Cluster != cluster || own.back().Value != value) own.push_back({cluster, value});
     }
   });
+  if (noteNodeIDs && sameWidth.load()) elements.KeepNodeIDs(std::move(nodeIDs), static_cast<int>(width));
+  elements.KeepUnfiltered(std::move(unfiltered), filterChanges);
   std::vector<TClusterRun> last;
   std::unordered_map<model::TCluster*, std::size_t> lastOf;
   for (const std::vector<TClusterRun>& own : runs)

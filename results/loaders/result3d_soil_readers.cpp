@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/mesh/shape_functions.h"
@@ -219,7 +220,11 @@ void TResult3DLoader::ReadSoilStresses() {
   // element by ID.
   const model::TSoilStressPointTable& table = DataModel().SoilStressPointTable();
   model::TSoilElem* const* items = elements.Count() > 0 ? std::to_address(elements.begin()) : nullptr;
-  auto takesPart = [items](int e) {
+  // The filter flags as the step's activity reader noted them, while they
+  // hold; else from the elements.
+  const std::span<const std::uint8_t> unfiltered = elements.KeptUnfiltered();
+  auto takesPart = [items, unfiltered](int e) {
+    if (!unfiltered.empty()) return unfiltered[static_cast<std::size_t>(e)] != 0;
     const model::TSoilElem* element = items[e];
     return element != nullptr && !element->IsFiltered();
   };

@@ -179,6 +179,34 @@ TEST(Result3DLoaderStresses, PointsAwayFromThePlaceOfTheirElementGetTheValuesOfT
     }
 }
 
+TEST(Result3DLoaderStresses, FilterChangedAfterTheStepsActivityIsFollowed) {
+  // The step's activity reader notes the elements' filter flags for the
+  // stress readers after it: a flag changed between the two (either way)
+  // must be followed by the stresses read next.
+  TTestProject3D project(3, 3, 3);
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  const int count = elements.Count();
+  const int points = 4 * count;
+  const int filteredLater = count / 3, unfilteredLater = 2 * count / 3;
+  elements.Items(unfilteredLater)->SetIsFiltered(true);
+  project.WriteStep(
+      {Int("FSSOILS", std::vector<std::int32_t>(static_cast<std::size_t>(count), 1)), Dbl("SIG_XX0", Ramp(points))});
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  TBufStressData& stresses = project.Model.ResultData().StressData();
+  auto sxx = [&](int e) { return stresses.StressPointStress(elements.Items(e)->GetStressPoint(0)->ID()).Sxx; };
+  EXPECT_EQ(sxx(filteredLater), 4.0 * filteredLater + 1);
+  EXPECT_EQ(sxx(unfilteredLater), 0);
+
+  elements.Items(filteredLater)->SetIsFiltered(true);
+  elements.Items(unfilteredLater)->SetIsFiltered(false);
+  project.WriteStep({Dbl("SIG_XX0", Ramp(points, 0.5))});
+  TResult3DLoader loader(*project.Dir, project.Model);
+  ASSERT_TRUE(loader.LoadResultGroups({rgStresses}));
+  EXPECT_EQ(sxx(filteredLater), 4.0 * filteredLater + 1);  // kept what it had
+  EXPECT_EQ(sxx(unfilteredLater), 4.0 * unfilteredLater + 0.5);
+  EXPECT_EQ(sxx(0), 0.5);
+}
+
 TEST(Result3DLoaderStresses, ShortComponentIsRefusedBeforeAnythingIsStored) {
   TTestProject3D project;
   const int points = 4 * project.Model.SoilElementList().Count();
