@@ -1,6 +1,8 @@
 #include "materials/base/material.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "materials/base/material_colors.h"
 #include "materials/base/material_configuration.h"
@@ -93,6 +95,7 @@ TMatParameter* TVrkMaterial::AddParameter(objectmodel::TVrkOwned<TMatParameter> 
   TMatParameter* added = parameter.get();
   FMaterialParameters.push_back(std::move(parameter));
   FParameterView.push_back(added);
+  ForgetPropertyKinds();
   if (FConstructed) DeclareParameterProperty(*added);
   return added;
 }
@@ -103,6 +106,7 @@ objectmodel::TVrkOwned<TMatParameter> TVrkMaterial::ExtractParameter(TMatParamet
     objectmodel::TVrkOwned<TMatParameter> extracted = std::move(*it);
     FMaterialParameters.erase(it);
     std::erase(FParameterView, parameter);
+    ForgetPropertyKinds();
     return extracted;
   }
   return nullptr;
@@ -236,6 +240,7 @@ void TVrkMaterial::DoDestroy() {
   FEndUpdateObservable.reset();
   FPropertyUnitObservable.reset();
   TVrkObservableObject::DoDestroy();
+  ForgetPropertyKinds();
   FParameterView.clear();
   FMaterialParameters.clear();
 }
@@ -287,9 +292,57 @@ void TVrkMaterial::SetParameterWithIdValue(TMatPropKind parType, int indexer, do
   UpdateParameters(parType);
 }
 
+bool TVrkMaterial::MemoHolds(const TPropertyKindMemo& memo, const TVrkIntrinsicProperty* property) const {
+  if (memo.Property != property || property == nullptr || property->Declaration() != memo.Declaration) return false;
+  // The same object with the same declaration is of the same class.
+  if (!memo.IsParameterProperty) return true;
+  const objectmodel::TUniqueID& id = static_cast<const TIPMatParameter*>(property)->ObjectID();
+  // Only a trusted parameter is known to live.
+  return id == memo.ObjectID && (!memo.Trusted || memo.Parameter->UniqueID() == id);
+}
+
+void TVrkMaterial::FillMemo(TPropertyKindMemo& memo, TVrkIntrinsicProperty* property) const {
+  memo = TPropertyKindMemo{};
+  memo.Property = property;
+  if (property == nullptr) return;
+  memo.Declaration = property->Declaration();
+  const auto* parameterProperty = dynamic_cast<const TIPMatParameter*>(property);
+  memo.IsParameterProperty = parameterProperty != nullptr;
+  if (parameterProperty == nullptr) {
+    memo.Trusted = true;
+    return;
+  }
+  memo.ObjectID = parameterProperty->ObjectID();
+  memo.Parameter = parameterProperty->Parameter();
+  // A parameter the material holds lives as long as the memo; one it does
+  // not hold (lent and taken back, or not yet registered) is resolved anew
+  // at every look-up.
+  memo.Trusted = memo.Parameter != nullptr &&
+                 std::find(FParameterView.begin(), FParameterView.end(), memo.Parameter) != FParameterView.end();
+}
+
+void TVrkMaterial::ForgetPropertyKinds() {
+  const std::lock_guard<std::mutex> lock(FPropertyKindsLock);
+  FPropertyKinds.clear();
+}
+
 TVrkIntrinsicProperty* TVrkMaterial::GetIntrinsicPropertyByEnum(TMatPropKind kind) const {
-  for (int i = 0; i < IntrinsicPropertiesCount(); ++i) {
-    auto* property = dynamic_cast<TIPMatParameter*>(GetIntrinsicProperty(i));
+  std::unique_lock<std::mutex> lock(FPropertyKindsLock, std::try_to_lock);
+  const int count = IntrinsicPropertiesCount();
+  const bool useMemo = lock.owns_lock();
+  if (useMemo && FPropertyKinds.size() != static_cast<std::size_t>(count))
+    FPropertyKinds.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    TVrkIntrinsicProperty* candidate = GetIntrinsicProperty(i);
+    if (useMemo) {
+      TPropertyKindMemo& memo = FPropertyKinds[static_cast<std::size_t>(i)];
+      if (!MemoHolds(memo, candidate)) FillMemo(memo, candidate);
+      if (memo.Trusted) {
+        if (memo.IsParameterProperty && memo.Parameter->ParameterType() == kind) return candidate;
+        continue;
+      }
+    }
+    auto* property = dynamic_cast<TIPMatParameter*>(candidate);
     if (property == nullptr) continue;
     const TMatParameter* parameter = property->Parameter();
     if (parameter != nullptr && parameter->ParameterType() == kind) return property;

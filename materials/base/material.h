@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -193,6 +194,25 @@ class TVrkMaterial : public objectmodel::TVrkObservableObject {
 
  private:
   void DeclareParameterProperty(const TMatParameter& parameter) const;
+  // What GetIntrinsicPropertyByEnum found at one position of the property
+  // list, so that a later look-up compares pointers and IDs instead of
+  // resolving every parameter property through the unique-ID register. An
+  // entry holds while the position has the same property object with the
+  // same declaration and, for a parameter property, the same referenced ID;
+  // a found parameter is trusted only while it is one of this material's
+  // parameters with that ID (the memo is dropped whenever the parameters
+  // change). Anything else is looked at afresh, as without the memo.
+  struct TPropertyKindMemo {
+    const objectmodel::TVrkIntrinsicProperty* Property = nullptr;
+    const objectmodel::TVrkIntrinsicPropertyDeclaration* Declaration = nullptr;
+    const TMatParameter* Parameter = nullptr;
+    objectmodel::TUniqueID ObjectID;
+    bool IsParameterProperty = false;
+    bool Trusted = false;
+  };
+  bool MemoHolds(const TPropertyKindMemo& memo, const objectmodel::TVrkIntrinsicProperty* property) const;
+  void FillMemo(TPropertyKindMemo& memo, objectmodel::TVrkIntrinsicProperty* property) const;
+  void ForgetPropertyKinds();
 
   std::vector<objectmodel::TVrkOwned<TMatParameter>> FMaterialParameters;
   std::vector<TMatParameter*> FParameterView;
@@ -206,6 +226,10 @@ class TVrkMaterial : public objectmodel::TVrkObservableObject {
   std::string FNameOfMaterial;
   bool FSuspendUpdatingParameters = true;
   bool FConstructed = false;
+  mutable std::vector<TPropertyKindMemo> FPropertyKinds;
+  // Look-ups from several threads at once: the one that holds the lock uses
+  // the memo, the others look without it.
+  mutable std::mutex FPropertyKindsLock;
 };
 
 // The abstract layer of soil materials. The soil material implements

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "materials/base/material.h"
@@ -398,6 +400,61 @@ TEST_F(MaterialBase, UserDefinedParameterReadsTheModelOnlyWithinItsList) {
   soil->Model->Parameters[0].Units = "kN/m^2";
   EXPECT_EQ(parameter.GetUnitPrototype(&converter), &converter.GetUnit(runtime::units::unDummy));
   EXPECT_EQ(parameter.GetPresentationUnitSymbol(), converter.GetUnit(runtime::units::unDummy).SymbolicProjectUnit());
+}
+
+// The property of a kind as a plain walk over the property list finds it:
+// the first parameter property whose parameter has the kind, else the one
+// named by the kind.
+objectmodel::TVrkIntrinsicProperty* PropertyByWalk(const TVrkMaterial& material, TMatPropKind kind) {
+  for (int i = 0; i < material.IntrinsicPropertiesCount(); ++i) {
+    auto* property = dynamic_cast<TIPMatParameter*>(material.GetIntrinsicProperty(i));
+    if (property != nullptr && property->Parameter() != nullptr && property->Parameter()->ParameterType() == kind)
+      return property;
+  }
+  return material.GetIntrinsicPropertyByName(TVrkMaterial::PropertyName(kind));
+}
+
+TEST_F(MaterialBase, PropertyOfKindFollowsChangesOfTheProperties) {
+  auto material = NewMaterial();
+  const TMatPropKind kinds[] = {ppERef, ppPhi, ppEinit, ppRInter, ppGammaSat, ppUser, ppColor, ppNu, ppNull};
+  objectmodel::TVrkIntrinsicPropertyList& list = material->GetIntrinsicPropertyList();
+  auto propertyOf = [&](const std::string& name) {
+    auto* property = dynamic_cast<TIPMatParameter*>(material->GetIntrinsicPropertyByName(name));
+    EXPECT_NE(property, nullptr) << name;
+    return property;
+  };
+  TMatParameter* gammaSat = material->GetParameter(ppGammaSat);
+  objectmodel::TVrkOwned<TMatParameter> extracted;
+  // Each step changes the list or what a property refers to after every
+  // kind has been looked up once.
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"unchanged", [] {}},
+      {"phi refers to gammaSat", [&] { propertyOf("phi")->SetValue(gammaSat); }},
+      {"a first property refers to Eref",
+       [&] {
+         const objectmodel::TVrkIntrinsicPropertyDeclaration* declaration = nullptr;
+         material->IntrinsicPropertyDeclarations().GetIndexAndDeclarationFor("Eref", declaration);
+         ASSERT_NE(declaration, nullptr);
+         auto property = declaration->CreateInstanceOfProperty(material.get());
+         list.Insert(0, property.get());
+         static_cast<TIPMatParameter*>(property.release())->SetValue(material->GetParameter(ppRInter));
+       }},
+      {"einit removed", [&] { list.Remove(propertyOf("einit")); }},
+      {"gammaSat extracted", [&] { extracted = material->ExtractParameter(gammaSat); }},
+      {"gammaSat freed", [&] { extracted.reset(); }},
+      {"a parameter added", [&] { material->AddParameter(VrkNew<TMatParameter>(material.get(), ppNu, -1, true, true)); }},
+  };
+  for (const auto& [name, change] : steps) {
+    for (const TMatPropKind kind : kinds) material->GetIntrinsicPropertyByEnum(kind);
+    change();
+    for (const TMatPropKind kind : kinds) {
+      EXPECT_EQ(material->GetIntrinsicPropertyByEnum(kind), PropertyByWalk(*material, kind)) << name << ", kind " << kind;
+      // Asked again, from what the first look-up kept.
+      EXPECT_EQ(material->GetIntrinsicPropertyByEnum(kind), PropertyByWalk(*material, kind)) << name << ", kind " << kind;
+    }
+  }
+  // The first of two properties of one kind.
+  EXPECT_EQ(material->GetIntrinsicPropertyByEnum(ppRInter), list.GetItem(0));
 }
 
 TEST(UserUnitSymbols, DictionaryIsComplete) {
