@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
@@ -82,6 +83,34 @@ TNode& TNodeList::AddNode(std::int32_t id, double x, double y, double z) {
   TNode* node = new (NextSlot()) TNode(id, x, y, z);
   ++FCount;
   return *node;
+}
+
+void TNodeList::AddNodes(std::span<const double> xyz, bool soilNodes) {
+  const std::size_t added = xyz.size() / 3;
+  if (added == 0) return;
+  const std::size_t first = FCount;
+  const std::size_t end = first + added;
+  const std::size_t chunksNeeded = ((end - 1) >> kChunkShift) + 1;
+  if (FChunks.size() < chunksNeeded) {
+    FChunks.reserve(chunksNeeded);
+    while (FChunks.size() < chunksNeeded)
+      FChunks.push_back(static_cast<TNode*>(::operator new(sizeof(TNode) * kChunkNodes)));
+  }
+  // One block per chunk (the first and last may be partial): the first
+  // touch of a chunk's pages, most of the work, is spread over the cores.
+  const std::size_t firstChunk = first >> kChunkShift;
+  const int blocks = static_cast<int>(chunksNeeded - firstChunk);
+  runtime::ExecuteClaimedBlocks("Nodes", blocks, [&](int block) {
+    const std::size_t chunkStart = (firstChunk + static_cast<std::size_t>(block)) << kChunkShift;
+    const std::size_t from = std::max(first, chunkStart);
+    const std::size_t to = std::min(end, chunkStart + kChunkNodes);
+    for (std::size_t position = from; position < to; ++position) {
+      const double* at = xyz.data() + 3 * (position - first);
+      TNode* node = new (Slot(position)) TNode(static_cast<std::int32_t>(position + 1), at[0], at[1], at[2]);
+      if (soilNodes) node->SetIsSoilNode(true);
+    }
+  });
+  FCount = end;
 }
 
 TNode* TNodeList::Get(std::int32_t nodeNum) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -107,6 +108,11 @@ class TNodeList {
   TNode& Add(double x, double y, double z);
   // Appends a node with the given ID, whatever its position.
   TNode& AddNode(std::int32_t id, double x, double y, double z);
+  // Appends xyz.size() / 3 nodes as Add does, one after the other, node k
+  // at (xyz[3k], xyz[3k + 1], xyz[3k + 2]), each a soil node when
+  // "soilNodes": their memory is taken first, then they are made on all
+  // cores. A trailing value short of a node is ignored.
+  void AddNodes(std::span<const double> xyz, bool soilNodes);
   // Null when "nodeNum" is not in 1 .. Count; the node at nodeNum - 1 when
   // its ID matches, else GetNodeByID.
   TNode* Get(std::int32_t nodeNum);

@@ -128,6 +128,47 @@ TEST(NodeListTest, WalksMeetTheNodesInOrderAcrossChunks) {
   EXPECT_EQ(list.end() - list.begin(), 1);
 }
 
+TEST(NodeListTest, AddNodesMakesWhatAddMakesOneByOne) {
+  // Counts before and added around the chunks of 2048 nodes, with a trailing
+  // value short of a node.
+  struct TCase {
+    int before;
+    int added;
+    bool soil;
+  };
+  for (const TCase& c :
+       {TCase{0, 0, true}, TCase{0, 1, true}, TCase{0, 2048, false}, TCase{3, 2045, true}, TCase{2047, 2, true},
+        TCase{100, 7000, false}, TCase{4096, 2049, true}}) {
+    std::vector<double> xyz;
+    for (int k = 0; k < c.added; ++k)
+      for (int axis = 0; axis < 3; ++axis) xyz.push_back(0.1 * k + axis + 1e-17 * (k % 7));
+    xyz.push_back(99.0);
+    TNodeList bulk;
+    TNodeList single;
+    for (int k = 0; k < c.before; ++k) {
+      bulk.Add(-k, 0.5, k);
+      single.Add(-k, 0.5, k);
+    }
+    bulk.AddNodes(xyz, c.soil);
+    for (int k = 0; k < c.added; ++k) {
+      TNode& node = single.Add(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+      if (c.soil) node.SetIsSoilNode(true);
+    }
+    // The list goes on as before.
+    bulk.Add(7, 8, 9);
+    single.Add(7, 8, 9);
+    ASSERT_EQ(bulk.Count(), single.Count()) << c.before << " + " << c.added;
+    for (int i = 0; i < single.Count(); ++i) {
+      ASSERT_EQ(bulk[i].ID(), single[i].ID()) << i;
+      ASSERT_EQ(bulk[i].Coord().X, single[i].Coord().X) << i;
+      ASSERT_EQ(bulk[i].Coord().Y, single[i].Coord().Y) << i;
+      ASSERT_EQ(bulk[i].Coord().Z, single[i].Coord().Z) << i;
+      ASSERT_EQ(bulk[i].IsSoilNode(), single[i].IsSoilNode()) << i;
+      ASSERT_EQ(bulk.Get(i + 1), &bulk[i]) << i;
+    }
+  }
+}
+
 TEST(NodeListTest, ConvertCoordScalesUpdatedPositionsOnlyWhereStored) {
   TNodeList list;
   TNode& moved = list.Add(1000, 2000, 0);

@@ -68,10 +68,7 @@ void TZmsLoader::ReadNodeCoordinates() {
   const std::size_t nodeCount = static_cast<std::size_t>(coordinates.Count() / 3);
   DataModel().GenInfo().NrNodes = static_cast<std::int32_t>(nodeCount);
   model::TNodeList& nodes = DataModel().Nodes();
-  for (std::size_t n = 0; n < nodeCount; ++n) {
-    const double* xyz = coordinates.Values().data() + 3 * n;
-    nodes.Add(xyz[0], xyz[1], xyz[2]).SetIsSoilNode(true);
-  }
+  nodes.AddNodes(coordinates.Values().first(3 * nodeCount), true);
   DataModel().SetLastMeshNodeIndex(nodes.Count() + 1);
 }
 
