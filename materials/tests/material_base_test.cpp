@@ -442,15 +442,18 @@ TEST_F(MaterialBase, PropertyOfKindFollowsChangesOfTheProperties) {
       {"einit removed", [&] { list.Remove(propertyOf("einit")); }},
       {"gammaSat extracted", [&] { extracted = material->ExtractParameter(gammaSat); }},
       {"gammaSat freed", [&] { extracted.reset(); }},
-      {"a parameter added", [&] { material->AddParameter(VrkNew<TMatParameter>(material.get(), ppNu, -1, true, true)); }},
+      {"a parameter added",
+       [&] { material->AddParameter(VrkNew<TMatParameter>(material.get(), ppNu, -1, true, true)); }},
   };
   for (const auto& [name, change] : steps) {
     for (const TMatPropKind kind : kinds) material->GetIntrinsicPropertyByEnum(kind);
     change();
     for (const TMatPropKind kind : kinds) {
-      EXPECT_EQ(material->GetIntrinsicPropertyByEnum(kind), PropertyByWalk(*material, kind)) << name << ", kind " << kind;
+      EXPECT_EQ(material->GetIntrinsicPropertyByEnum(kind), PropertyByWalk(*material, kind))
+          << name << ", kind " << kind;
       // Asked again, from what the first look-up kept.
-      EXPECT_EQ(material->GetIntrinsicPropertyByEnum(kind), PropertyByWalk(*material, kind)) << name << ", kind " << kind;
+      EXPECT_EQ(material->GetIntrinsicPropertyByEnum(kind), PropertyByWalk(*material, kind))
+          << name << ", kind " << kind;
     }
   }
   // The first of two properties of one kind.

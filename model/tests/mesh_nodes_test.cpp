@@ -136,9 +136,8 @@ TEST(NodeListTest, AddNodesMakesWhatAddMakesOneByOne) {
     int added;
     bool soil;
   };
-  for (const TCase& c :
-       {TCase{0, 0, true}, TCase{0, 1, true}, TCase{0, 2048, false}, TCase{3, 2045, true}, TCase{2047, 2, true},
-        TCase{100, 7000, false}, TCase{4096, 2049, true}}) {
+  for (const TCase& c : {TCase{0, 0, true}, TCase{0, 1, true}, TCase{0, 2048, false}, TCase{3, 2045, true},
+                         TCase{2047, 2, true}, TCase{100, 7000, false}, TCase{4096, 2049, true}}) {
     std::vector<double> xyz;
     for (int k = 0; k < c.added; ++k)
       for (int axis = 0; axis < 3; ++axis) xyz.push_back(0.1 * k + axis + 1e-17 * (k % 7));
