@@ -23,7 +23,8 @@ TBaseloader::~TBaseloader() = default;
 
 bool TBaseloader::Load() {
   try {
-    FBinFile = std::make_unique<files::TBinaryFile>(FFileName, files::cmInMemory, files::imFullIndex);
+    FBinFile = std::make_unique<files::TBinaryFile>(
+        FFileName, ReadsBlocksOnDemand() ? files::cmCacheOnDemand : files::cmInMemory, files::imFullIndex);
     ReadBlocks();
   } catch (const std::bad_alloc&) {
     // Not a damage of the file: the caller tells the user that memory ran

@@ -62,6 +62,10 @@ class TBaseloader {
   // Reads every block of the file in the order the file kind fixes;
   // problems go to AddError.
   virtual void ReadBlocks() = 0;
+  // Whether Load reads the whole file at opening (the default) or opens it
+  // with its full index and reads each block the loader asks for straight
+  // into its view (a file that holds blocks the loader reads once each).
+  virtual bool ReadsBlocksOnDemand() const { return false; }
 
  private:
   TLoadErrors FErrorList;

@@ -29,6 +29,8 @@ class TZmsLoader : public TBaseMeshLoader {
 
  protected:
   void ReadBlocks() override;
+  // The mesh's blocks are read once each, straight from the file.
+  bool ReadsBlocksOnDemand() const override { return true; }
 
  private:
   // Soil mesh and fixities.

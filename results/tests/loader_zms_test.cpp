@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "files/binary_file.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_lines.h"
 #include "results/datamodel/data_model.h"
@@ -107,6 +110,44 @@ TEST_F(LoaderZms, ElementsFollowTheClusterRangesAndAreCompleted) {
   }
   EXPECT_NEAR(FModel->GenInfo().SmallestElem, 0.5 * std::sqrt(1.0 / 6), 1e-15);
   EXPECT_TRUE(FModel->FixationsX().empty()) << "fixities belong to a generated mesh only";
+}
+
+TEST_F(LoaderZms, AFileCutShortIsRefusedAsTheWholeFileReadAtOpeningRefusesIt) {
+  // The loader reads the blocks it needs straight from the file; a file cut
+  // off anywhere must still be refused with the message of the whole file
+  // read at opening, and nothing of it may reach the model.
+  Prepare(2);
+  loader_files::WriteBlockFile(FFolder.File("whole.zms"), {{"CLUSTEL", TInts{2}},
+                                                           {"NODECOO", ZmsTestNodes()},
+                                                           {"FSSOILC", ZmsTestConnectivity(2)},
+                                                           {"CONTRAC", TInts{3, 4}}});
+  std::string bytes;
+  {
+    std::ifstream in(FFolder.File("whole.zms"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 200u);
+  int refused = 0;
+  for (std::size_t length = 81; length < bytes.size(); length += 7) {
+    const std::string cut = FFolder.File("cut.zms");
+    std::ofstream(cut, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(length));
+    std::string expected;
+    try {
+      files::TBinaryFile whole(cut, files::cmInMemory, files::imFullIndex);
+    } catch (const std::exception& error) {
+      expected = std::string(error.what()) + "\r\n";
+    }
+    Prepare(2);
+    TZmsLoader loader(cut, *FModel);
+    EXPECT_EQ(loader.Load(), expected.empty()) << length;
+    EXPECT_EQ(loader.ErrorText(), expected) << length;
+    if (!expected.empty()) {
+      ++refused;
+      EXPECT_EQ(FModel->Nodes().Count(), 0) << length;
+      EXPECT_EQ(FModel->SoilElementList().Count(), 0) << length;
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(LoaderZms, AnElementWithoutClusterStopsTheReading) {
