@@ -3,7 +3,6 @@
 #include <EGL/eglext.h>
 
 #include <cstring>
-#include <mutex>
 #include <sstream>
 
 namespace vrk::plot::opengl {
@@ -106,46 +105,6 @@ void TEglContext::Release() {
 
 std::vector<std::string> TEglContext::DisplayExtensions() const {
   return SplitExtensions(eglQueryString(FDisplay, EGL_EXTENSIONS));
-}
-
-namespace {
-
-// Idle contexts beyond this many are destroyed when handed back.
-constexpr std::size_t kKeptOffscreenContexts = 2;
-
-struct TOffscreenContexts {
-  std::mutex Lock;
-  std::vector<std::unique_ptr<TEglContext>> Idle;
-};
-
-TOffscreenContexts& OffscreenContexts() {
-  // Never destroyed: the contexts stay valid until the process ends rather
-  // than being destroyed after the driver may have been unloaded.
-  static auto* contexts = new TOffscreenContexts;
-  return *contexts;
-}
-
-}  // namespace
-
-std::unique_ptr<TEglContext> TakeOffscreenContext(std::string& error) {
-  TOffscreenContexts& contexts = OffscreenContexts();
-  {
-    const std::lock_guard<std::mutex> hold(contexts.Lock);
-    if (!contexts.Idle.empty()) {
-      std::unique_ptr<TEglContext> context = std::move(contexts.Idle.back());
-      contexts.Idle.pop_back();
-      return context;
-    }
-  }
-  return TEglContext::Create(error);
-}
-
-void ReturnOffscreenContext(std::unique_ptr<TEglContext> context) {
-  if (!context) return;
-  context->Release();
-  TOffscreenContexts& contexts = OffscreenContexts();
-  const std::lock_guard<std::mutex> hold(contexts.Lock);
-  if (contexts.Idle.size() < kKeptOffscreenContexts) contexts.Idle.push_back(std::move(context));
 }
 
 void* TEglContext::GetProcAddress(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }

@@ -45,16 +45,6 @@ class TEglContext {
   EGLSurface FSurface = EGL_NO_SURFACE;
 };
 
-// Off-screen contexts kept for the next renderer. A renderer that ends
-// hands its context back (not current, its own objects freed), and the
-// next one takes it with the driver's programs and compiled shaders of
-// the pictures before: a software driver compiles each with LLVM, most of
-// the time of a small picture or an animation frame. A context is handed
-// to one taker at a time, so renderers on other threads get contexts of
-// their own; a few idle ones are kept, more are destroyed.
-std::unique_ptr<TEglContext> TakeOffscreenContext(std::string& error);
-void ReturnOffscreenContext(std::unique_ptr<TEglContext> context);
-
 // Splits an extension string at blanks.
 std::vector<std::string> SplitExtensions(const char* text);
 

@@ -99,7 +99,7 @@ TOpenGLRenderer::~TOpenGLRenderer() {
   }
   FOpenGLRuntimeSettings.reset();
   if (current) ReleaseContext();
-  ReturnOffscreenContext(std::move(FContext));
+  FContext.reset();
 }
 
 void TOpenGLRenderer::SetOutputObject(TRenderOutput* value) {
@@ -174,7 +174,7 @@ bool TOpenGLRenderer::MakeCurrent() {
       throw EPlotError("OpenGL error: the window has no context; caller=Enable Rendering Context");
   } else if (!FContext) {
     std::string error;
-    FContext = TakeOffscreenContext(error);
+    FContext = TEglContext::Create(error);
     if (!FContext) throw EPlotError("OpenGL error: " + error + "; caller=Enable Rendering Context");
   }
   if (FOutputType != TOutputType::otWinControl && !FContext->MakeCurrent())

@@ -13,7 +13,6 @@
 
 #include <unistd.h>
 
-#include "plot/opengl/egl_context.h"
 #include "plot/opengl/opengl_renderer.h"
 #include "plot/plot_errors.h"
 #include "plot/tests/png_file.h"
@@ -46,17 +45,13 @@ class OpenGLRenderer : public ::testing::Test {
     box.ExpandToContain(TVrkPointRec{1, 1, 1});
     camera.SetBoundingBox(box);
     camera.TopView();
-    renderer = MakeRenderer();
+    renderer = std::make_unique<TOpenGLRenderer>(colors.get(), nullptr, settings.get());
+    renderer->SetRendererFactoryMaker([](TOpenGLRenderer& r) { return std::make_unique<testing::TQuadFactory>(r); });
+    renderer->SetPlotData(&data);
+    renderer->SetPlotWorld(&camera);
+    renderer->SetPlotOutputSettings(&output);
+    renderer->SetOutputObject(&frame);
     testing::TQuadTestRenderer::SelectPasses = 0;
-  }
-  std::unique_ptr<TOpenGLRenderer> MakeRenderer() {
-    auto made = std::make_unique<TOpenGLRenderer>(colors.get(), nullptr, settings.get());
-    made->SetRendererFactoryMaker([](TOpenGLRenderer& r) { return std::make_unique<testing::TQuadFactory>(r); });
-    made->SetPlotData(&data);
-    made->SetPlotWorld(&camera);
-    made->SetPlotOutputSettings(&output);
-    made->SetOutputObject(&frame);
-    return made;
   }
   void TearDown() override {
     renderer.reset();
@@ -252,63 +247,6 @@ TEST_F(OpenGLRenderer, AntiAliasingResolvesAndPickingStaysExact) {
   renderer->WorldToClient({0.45, 0.45, 0}, x, y);
   for (TPlotRec* hit : renderer->PlotRecsAt(x, y, 2)) EXPECT_EQ(hit, data.GetPlotElementList(layerMain)[0].get());
   EXPECT_FALSE(renderer->PlotRecsAt(x, y, 2).empty());
-}
-
-TEST_F(OpenGLRenderer, ARendererInTheContextOfAnEndedOneDrawsWhatAFreshContextDraws) {
-  AddQuad(-1, 0.2, 1, 1, 0, kRed);
-  AddQuad(-0.5, -1, 0.5, 0, 0.5, kGreen);
-  const TRgbImage plain = RenderToPng("gl_context_first");
-  // This renderer ends after a multisampled frame, a picking pass and a
-  // frame of another size, leaving its context in that state.
-  if (GetOpenGLSupport().FBOMultiSample()) settings->SetAAMode(TAAModes::aa4x);
-  camera.SetDrawingWidth(50);
-  camera.SetDrawingHeight(70);
-  renderer->Render();
-  int x, y;
-  renderer->WorldToClient({0, 0.6, 0}, x, y);
-  EXPECT_FALSE(renderer->PlotRecsAt(x, y, 1).empty());
-  renderer.reset();
-  // The next renderer takes that context and draws the first frame again.
-  settings->SetAAMode(TAAModes::aaNone);
-  camera.SetDrawingWidth(80);
-  camera.SetDrawingHeight(60);
-  renderer = MakeRenderer();
-  const TRgbImage again = RenderToPng("gl_context_again");
-  ASSERT_EQ(again.Width, plain.Width);
-  ASSERT_EQ(again.Height, plain.Height);
-  EXPECT_EQ(again.Rgb, plain.Rgb);
-  renderer->WorldToClient({0, -0.5, 0.5}, x, y);
-  const std::vector<TPlotRec*> hits = renderer->PlotRecsAt(x, y, 0);
-  ASSERT_EQ(hits.size(), 1u);
-  EXPECT_EQ(hits[0], data.GetPlotElementList(layerMain)[1].get());
-}
-
-TEST(OffscreenContexts, AnEndedContextGoesToTheNextTakerAndAFewAreKept) {
-  std::string error;
-  std::unique_ptr<TEglContext> first = TakeOffscreenContext(error);
-  if (!first) VRK_SKIP_UNLESS_CI() << "no EGL context: " << error;
-  std::unique_ptr<TEglContext> second = TakeOffscreenContext(error);
-  ASSERT_NE(second, nullptr) << error;
-  EXPECT_NE(first.get(), second.get()) << "a context in use is nobody else's";
-  ASSERT_TRUE(first->MakeCurrent());
-  const TEglContext* firstAddress = first.get();
-  ReturnOffscreenContext(std::move(first));
-  EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT) << "handed back without being current";
-  std::unique_ptr<TEglContext> taken = TakeOffscreenContext(error);
-  EXPECT_EQ(taken.get(), firstAddress);
-  ASSERT_TRUE(taken->MakeCurrent());
-  taken->Release();
-  // Three handed back: two stay for the next takers, the third is gone.
-  std::unique_ptr<TEglContext> third = TakeOffscreenContext(error);
-  ASSERT_NE(third, nullptr) << error;
-  const std::set<const TEglContext*> returned{taken.get(), second.get(), third.get()};
-  ReturnOffscreenContext(std::move(taken));
-  ReturnOffscreenContext(std::move(second));
-  ReturnOffscreenContext(std::move(third));
-  std::vector<std::unique_ptr<TEglContext>> again;
-  for (int i = 0; i < 3; ++i) again.push_back(TakeOffscreenContext(error));
-  EXPECT_EQ(returned.count(again[0].get()) + returned.count(again[1].get()), 2u);
-  for (auto& context : again) ReturnOffscreenContext(std::move(context));
 }
 
 TEST_F(OpenGLRenderer, PrepareDropsPickingColours) {
