@@ -24,7 +24,8 @@ std::int32_t TNode::Idx() const {
 
 void TNode::SetUpdatedCoord(const geometry::TVrkPointRec& value) {
   if (geometry::TVrkPointRec::Distance(FCoord, value) < kSamePositionDistance) {
-    FUpdatedCoord.reset();
+    // A node without an updated position is not written.
+    if (FUpdatedCoord) FUpdatedCoord.reset();
   } else if (FUpdatedCoord) {
     *FUpdatedCoord = value;
   } else {

@@ -122,7 +122,11 @@ class TSoilElem {
   bool Degenerated() const { return FDegenerated; }
   void SetDegenerated(bool value) { FDegenerated = value; }
   bool IsActive() const { return FIsActive; }
-  void SetIsActive(bool value) { FIsActive = value; }
+  // Written only when it changes: the passes of a step set it for every
+  // element, and an element left as it was is not written back to memory.
+  void SetIsActive(bool value) {
+    if (FIsActive != value) FIsActive = value;
+  }
   bool IsCurved() const { return FIsCurved; }
   bool IsMPM() const { return FOptions.Contains(seoIsInMPMCluster); }
   TCluster* Cluster() const { return FCluster; }

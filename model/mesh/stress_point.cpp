@@ -21,7 +21,9 @@ void TStressPoint::SetIPL(std::int32_t code) {
   if (code == std::numeric_limits<std::int32_t>::min())
     throw runtime::EMathError("Plastic-point code " + std::to_string(code) + " has no absolute value");
   const std::int32_t absolute = code < 0 ? -code : code;
-  FIPL = static_cast<std::uint8_t>(absolute & 0xFF);
+  // As the history: an unchanged code is not written again.
+  const auto value = static_cast<std::uint8_t>(absolute & 0xFF);
+  if (FIPL != value) FIPL = value;
 }
 
 void TStressPoint::SetUpdatedCoord(const geometry::TVrkPointRec& value) {

@@ -46,7 +46,11 @@ class TStressPoint {
   // The codes 11 to 15 mark inaccurate plastic points.
   bool InaccuratePasticPoint() const { return FIPL >= 11 && FIPL <= 15; }
   TPlasticPointSet IPLHistory() const { return FIPLHistory; }
-  void SetIPLHistory(TPlasticPointSet value) { FIPLHistory = value; }
+  // Stored only when it changes: a step sets every point's history, and a
+  // point left as it was stays out of the memory traffic of writing back.
+  void SetIPLHistory(TPlasticPointSet value) {
+    if (!(FIPLHistory == value)) FIPLHistory = value;
+  }
 
   const geometry::TVrkPointRec& Coord() const { return FCoord; }
   void SetCoord(const geometry::TVrkPointRec& value) { FCoord = value; }

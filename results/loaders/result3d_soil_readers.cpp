@@ -556,11 +556,18 @@ void TResult3DLoader::ReadPlasticPointHistory() {
   const int kinds = static_cast<int>(std::min<std::int64_t>(q, static_cast<std::int64_t>(kHistoryBits.size())));
   const model::TSoilElemList& elements = DataModel().SoilElementList();
   const model::TSoilStressPointTable& table = DataModel().SoilStressPointTable();
+  // The filter flags as the step's activity reader noted them, while they
+  // hold; else from the elements. Neither pass then reads the elements.
+  const std::span<const std::uint8_t> unfiltered = elements.KeptUnfiltered();
+  auto takesPart = [&elements, unfiltered](int e) {
+    if (!unfiltered.empty()) return unfiltered[static_cast<std::size_t>(e)] != 0;
+    const model::TSoilElem* element = elements.Items(e);
+    return element != nullptr && !element->IsFiltered();
+  };
   // The histories are set only once every stress point is known to be
   // there; then the block is read piece by piece and set as it is read.
   const TStressPointStop stop = WalkSoilStressPoints(SoilElementCount(), [&](int e) -> TStressPointStop {
-    const model::TSoilElem* element = elements.Items(e);
-    if (element == nullptr || element->IsFiltered()) return {};
+    if (!takesPart(e)) return {};
     for (int k = 0; k < nInt; ++k)
       if (table.Point(e, k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
     return {};
@@ -579,8 +586,7 @@ void TResult3DLoader::ReadPlasticPointHistory() {
         block.Read(from, count, values.data());
       },
       [&](const TValues& values, int e) -> TStressPointStop {
-        const model::TSoilElem* element = elements.Items(e);
-        if (element == nullptr || element->IsFiltered()) return {};
+        if (!takesPart(e)) return {};
         for (int k = 0; k < nInt; ++k) {
           const std::int64_t first = q * ((e % loader3d::kWalkElementBlock) * nInt + k);
           model::TPlasticPointSet history;
