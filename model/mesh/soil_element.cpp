@@ -475,14 +475,14 @@ void TSoilElemList::ResetSoilData() {
 void TSoilElemList::KeepNodeIDs(TNodeIDRows ids, int width) {
   DropNodeIDs();
   if (width <= 0 || ids.size() != static_cast<std::size_t>(Count()) * static_cast<std::size_t>(width)) return;
-  FKeptNodeIDs = std::move(ids);
+  FKeptNodeIDs = std::make_shared<const TNodeIDRows>(std::move(ids));
   FKeptNodeWidth = width;
 }
 
-std::span<const std::int32_t> TSoilElemList::KeptNodeIDs(int width) const {
-  if (width <= 0 || width != FKeptNodeWidth ||
-      FKeptNodeIDs.size() != static_cast<std::size_t>(Count()) * static_cast<std::size_t>(width))
-    return {};
+std::shared_ptr<const TSoilElemList::TNodeIDRows> TSoilElemList::KeptNodeIDs(int width) const {
+  if (width <= 0 || width != FKeptNodeWidth || FKeptNodeIDs == nullptr ||
+      FKeptNodeIDs->size() != static_cast<std::size_t>(Count()) * static_cast<std::size_t>(width))
+    return nullptr;
   return FKeptNodeIDs;
 }
 

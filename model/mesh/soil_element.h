@@ -335,10 +335,11 @@ class TSoilElemList {
   // from here instead of following the node pointers again. The owner of
   // the mesh forgets them when it gives elements other nodes (a new mesh);
   // adding, replacing or deleting an element, Grow and Clear drop them too.
-  using TNodeIDRows = std::vector<std::int32_t, runtime::TUnfilledAllocator<std::int32_t>>;
+  using TNodeIDRows = runtime::TUnfilledVector<std::int32_t>;
   void KeepNodeIDs(TNodeIDRows ids, int width);
-  // The rows kept at that width for the present count; empty otherwise.
-  std::span<const std::int32_t> KeptNodeIDs(int width) const;
+  // The rows kept at that width for the present count; null otherwise.
+  // Shared: a table made from them may hold them longer than the list.
+  std::shared_ptr<const TNodeIDRows> KeptNodeIDs(int width) const;
   void ForgetNodeIDs() { DropNodeIDs(); }
   // 1 for every position whose element is not filtered out, 0 for the
   // others and for empty positions, as a pass over the elements read them
@@ -379,14 +380,14 @@ class TSoilElemList {
   bool FLargeAdd = false;
   std::vector<TElementBlock> FBlocks;
   bool FOwnsObjects;
-  TNodeIDRows FKeptNodeIDs;
+  std::shared_ptr<const TNodeIDRows> FKeptNodeIDs;
   int FKeptNodeWidth = 0;
   TFlags FKeptUnfiltered;
   std::uint64_t FKeptFilterChanges = 0;
   bool FHasKeptUnfiltered = false;
   void DropNodeIDs() {
     if (FKeptNodeWidth == 0) return;
-    FKeptNodeIDs = {};
+    FKeptNodeIDs.reset();
     FKeptNodeWidth = 0;
   }
   void DropKept() {

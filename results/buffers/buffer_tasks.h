@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "runtime/claimed_block_loop.h"
+#include "runtime/large_blocks.h"
 #include "runtime/processor_info.h"
 #include "runtime/unfilled_vector.h"
 
@@ -49,5 +53,40 @@ void ForClaimedRanges(std::string_view name, int count, const F& body) {
 // right after they grow leave their plain values unset.
 template <class T>
 using TUnsetValueAllocator = runtime::TUnfilledAllocator<T>;
+
+// The same for the tables made once for a mesh, when its first stresses
+// are shown: an array from 2 MB on lies in huge pages where the system
+// grants them (see runtime::AllocateLargeBlock), so that the pass that
+// fills it takes a page fault per 2 MB instead of one per 4 KB, which in a
+// fresh array cost more than the pass itself. (Arrays made and freed again
+// and again are better served by the heap's reuse of what was freed.)
+template <class T>
+struct TMeshTableAllocator : runtime::TUnfilledAllocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TMeshTableAllocator<U>;
+  };
+  TMeshTableAllocator() = default;
+  template <class U>
+  TMeshTableAllocator(const TMeshTableAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) {
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes < runtime::kHugePageBytes) return std::allocator<T>::allocate(count);
+    void* block = runtime::AllocateLargeBlock(bytes);
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* block, std::size_t count) noexcept {
+    if (count * sizeof(T) < runtime::kHugePageBytes)
+      std::allocator<T>::deallocate(block, count);
+    else
+      std::free(block);
+  }
+  template <class U>
+  bool operator==(const TMeshTableAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 }  // namespace vrk::results::buffer_detail

@@ -56,17 +56,22 @@ using TFlatElements = TSmoothElementTable;
 // then the table is made again at the widest width. A serial visit of every
 // element object first, only to find that width, cost as much as the fill.
 TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStressPoints, std::size_t width,
-                        int stressPointsPerElement, std::uint64_t meshVersion, std::size_t& widest) {
+                        int stressPointsPerElement, std::uint64_t meshVersion, bool shareKeptRows,
+                        std::size_t& widest) {
   TFlatElements flat;
   const int count = soilElemList.Count();
   // The node IDs the list keeps for a mesh its owner knows (a data
-  // model's), when it keeps them at this width: read in a row instead of
-  // from each node.
-  const std::span<const std::int32_t> keptIDs =
-      meshVersion != 0 ? soilElemList.KeptNodeIDs(static_cast<int>(width)) : std::span<const std::int32_t>();
+  // model's), when it keeps them at this width: the table shares them
+  // instead of reading each element's nodes.
+  std::shared_ptr<const model::TSoilElemList::TNodeIDRows> kept =
+      meshVersion != 0 && shareKeptRows ? soilElemList.KeptNodeIDs(static_cast<int>(width)) : nullptr;
+  const bool shared = kept != nullptr;
   flat.NodesPerElement = static_cast<int>(width);
   flat.StressPointsPerElement = withStressPoints ? stressPointsPerElement : 0;
-  flat.NodeIDs.resize(static_cast<std::size_t>(count) * width);
+  if (shared)
+    flat.SharedNodeRows = kept;
+  else
+    flat.NodeIDs.resize(static_cast<std::size_t>(count) * width);
   flat.StressPointIDs.resize(static_cast<std::size_t>(count) * flat.StressPointsPerElement);
   flat.Material.resize(static_cast<std::size_t>(count));
   flat.GlobalIDs.resize(static_cast<std::size_t>(count));
@@ -79,6 +84,9 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   flat.BlockMinNode.assign(static_cast<std::size_t>(nrBlocks), INT32_MAX);
   flat.BlockMaxNode.assign(static_cast<std::size_t>(nrBlocks), -1);
   std::atomic<std::size_t> wider{width};
+  // An element of another width than the kept rows': the table is made
+  // again from the elements' nodes.
+  std::atomic<bool> sharedMismatch{false};
   std::mutex summaryMutex;
   model::TSoilElem* const* items = count > 0 ? std::to_address(soilElemList.begin()) : nullptr;
   auto range = [&](int first, int last) {
@@ -110,9 +118,11 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       }
       const model::TSoilElem* element = items[pos];
       const std::size_t p = static_cast<std::size_t>(pos);
-      std::int32_t* nodeIDs = flat.NodeIDs.data() + p * width;
+      // A shared row is read as it is (it reads -1 for an empty position).
+      std::int32_t* ownRow = shared ? nullptr : flat.NodeIDs.data() + p * width;
+      const std::int32_t* nodeIDs = shared ? kept->data() + p * width : ownRow;
       std::int32_t* stressPointIDs = flat.StressPointIDs.data() + p * perElement;
-      std::fill_n(nodeIDs, width, -1);
+      if (!shared) std::fill_n(ownRow, width, -1);
       std::fill_n(stressPointIDs, perElement, -1);
       if (element == nullptr) {
         flat.Material[p] = 0;
@@ -134,11 +144,12 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       flat.Unfiltered[p] = element->IsFiltered() ? 0 : 1;
       const auto& nodes = element->Nodes();
       rangeWidest = std::max(rangeWidest, nodes.size());
-      if (!keptIDs.empty() && nodes.size() == width)
-        std::copy_n(keptIDs.data() + p * width, width, nodeIDs);
-      else
+      if (shared) {
+        if (nodes.size() != width) sharedMismatch.store(true, std::memory_order_relaxed);
+      } else {
         for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
-          if (nodes[i] != nullptr) nodeIDs[i] = nodes[i]->ID();
+          if (nodes[i] != nullptr) ownRow[i] = nodes[i]->ID();
+      }
       const int nrStressPoints = std::min(perElement, element->NrStressPoints());
       const std::span<std::int32_t> ids(stressPointIDs, static_cast<std::size_t>(std::max(nrStressPoints, 0)));
       element->GetStressPointIDs(ids);
@@ -171,6 +182,8 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     flat.MaxStressPointID = std::max(flat.MaxStressPointID, maxStressPoint);
   };
   buffer_detail::ForClaimedRanges("Smoothing information", count, range);
+  if (sharedMismatch.load())
+    return FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, false, widest);
   flat.Summarized = true;
   widest = wider.load();
   return flat;
@@ -187,9 +200,10 @@ TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressP
       break;
     }
   std::size_t widest = 0;
-  TFlatElements flat = FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, widest);
+  TFlatElements flat =
+      FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, true, widest);
   if (widest > width)
-    flat = FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, meshVersion, widest);
+    flat = FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, meshVersion, true, widest);
   return flat;
 }
 
@@ -820,7 +834,8 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
     return *FGathers[slot];
   }
   // The entry of every element node, or -1, starting from its node ID.
-  std::vector<std::int32_t> targets(flat.NodeIDs.begin(), flat.NodeIDs.end());
+  const std::span<const std::int32_t> rows = flat.NodeRows();
+  std::vector<std::int32_t> targets(rows.begin(), rows.end());
   auto classify = [&](int first, int last) {
     for (int pos = first; pos <= last; ++pos) {
       std::int32_t* row = &targets[static_cast<std::size_t>(pos) * width];

@@ -29,6 +29,7 @@
 
 #include "model/definitions/data_model_enums.h"
 #include "results/buffers/buffer_tasks.h"
+#include "runtime/unfilled_vector.h"
 
 namespace vrk::model {
 class TNodeList;
@@ -84,8 +85,11 @@ struct TSmoothElementTable {
   int StressPointsPerElement = 0;
   // Every entry written by the fill on all cores (no serial zeroing first).
   template <class T>
-  using TArray = std::vector<T, buffer_detail::TUnsetValueAllocator<T>>;
-  TArray<std::int32_t> NodeIDs;         // -1 for no node
+  using TArray = std::vector<T, buffer_detail::TMeshTableAllocator<T>>;
+  TArray<std::int32_t> NodeIDs;  // -1 for no node; empty when the rows are shared
+  // The rows the element list keeps for the mesh (TSoilElemList::
+  // KeptNodeIDs), when the table reads those instead of NodeIDs.
+  std::shared_ptr<const runtime::TUnfilledVector<std::int32_t>> SharedNodeRows;
   TArray<std::int32_t> StressPointIDs;  // -1 for none
   TArray<std::int32_t> Material;
   TArray<std::int32_t> GlobalIDs;  // one-based; 0 for no element
@@ -116,7 +120,14 @@ struct TSmoothElementTable {
   std::vector<std::int32_t> BlockMinNode, BlockMaxNode;
 
   int Count() const { return static_cast<int>(Det.size()); }
-  const std::int32_t* Nodes(int pos) const { return &NodeIDs[static_cast<std::size_t>(pos) * NodesPerElement]; }
+  // Every element's node row, NodesPerElement entries each.
+  std::span<const std::int32_t> NodeRows() const {
+    if (SharedNodeRows != nullptr) return *SharedNodeRows;
+    return {NodeIDs.data(), NodeIDs.size()};
+  }
+  const std::int32_t* Nodes(int pos) const {
+    return NodeRows().data() + static_cast<std::size_t>(pos) * NodesPerElement;
+  }
 };
 
 class TNodeSmoothInformation {
@@ -276,11 +287,12 @@ class TNodeSmoothInformation {
     const model::TSoilElemList* List = nullptr;
     int NodeCount = 0;
     int NrMaterials = 0;
-    std::vector<std::int32_t> Material;
-    std::vector<std::uint64_t> Det;
+    // Filled whole on all cores.
+    TSmoothElementTable::TArray<std::int32_t> Material;
+    TSmoothElementTable::TArray<std::uint64_t> Det;
     // Bit 0: takes part; bit 1: lies in a dry cluster; bit 2: not
     // filtered out.
-    std::vector<std::uint8_t> TakesPartAndDry;
+    TSmoothElementTable::TArray<std::uint8_t> TakesPartAndDry;
     // The nodes the structures make nstElement, in the order set.
     std::vector<std::int32_t> ElementLinkNodes;
     bool operator==(const TBuildInputs&) const = default;

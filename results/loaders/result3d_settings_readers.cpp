@@ -268,7 +268,7 @@ void TResult3DLoader::ReadSoilActivity() {
       width = element->Nodes().size();
       break;
     }
-  const bool noteNodeIDs = width > 0 && elements.KeptNodeIDs(static_cast<int>(width)).empty();
+  const bool noteNodeIDs = width > 0 && elements.KeptNodeIDs(static_cast<int>(width)) == nullptr;
   model::TSoilElemList::TNodeIDRows nodeIDs(noteNodeIDs ? static_cast<std::size_t>(count) * width : 0);
   std::atomic<bool> sameWidth{true};
   // And every step the elements' filter flags, which the stress readers

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
@@ -471,6 +472,61 @@ TEST(NodeSmoothInformationTest, AKnownMeshTakesBackWhatItsElementsLeftAsItWas) {
     const TSmoothSnapshot after = Snapshot(info, mesh.Elements);
     EXPECT_TRUE(after == Snapshot(fresh, mesh.Elements));
     EXPECT_EQ(after == before, same || change.MeshVersion != 7 || change.NrMaterials != 2);
+  }
+}
+
+TEST(NodeSmoothInformationTest, AKnownMeshSharesTheNodeRowsItsElementListKeeps) {
+  // The rows the list keeps at the mesh's width are shared, not copied;
+  // rows of another width or element count are not kept, and an unknown
+  // mesh reads its elements. Either way the information is that of a
+  // build from the elements.
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(5, 4, 3, 0.5);
+  const int width = static_cast<int>(mesh.Elements.Items(0)->Nodes().size());
+  auto rowsOf = [&](int rowWidth, int elements) {
+    model::TSoilElemList::TNodeIDRows rows;
+    for (int pos = 0; pos < elements; ++pos)
+      for (int i = 0; i < rowWidth; ++i) {
+        const model::TSoilElem* element = mesh.Elements.Items(pos % mesh.Elements.Count());
+        rows.push_back(i < width ? element->Nodes()[static_cast<std::size_t>(i)]->ID() : -1);
+      }
+    return rows;
+  };
+  TNodeSmoothInformation fresh;
+  fresh.Build(mesh.Nodes, mesh.Elements, 2);
+  const TSmoothSnapshot expected = Snapshot(fresh, mesh.Elements);
+  struct TCase {
+    const char* Name;
+    int RowWidth;
+    int Elements;
+    std::uint64_t MeshVersion;
+    bool Shared;
+  };
+  const TCase cases[] = {
+      {"the mesh's rows", width, mesh.Elements.Count(), 7, true},
+      {"an unknown mesh", width, mesh.Elements.Count(), 0, false},
+      {"another width", width + 2, mesh.Elements.Count(), 7, false},
+      {"another element count", width, mesh.Elements.Count() + 1, 7, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    mesh.Elements.KeepNodeIDs(rowsOf(c.RowWidth, c.Elements), c.RowWidth);
+    TNodeSmoothInformation info;
+    info.Build(mesh.Nodes, mesh.Elements, 2, {}, c.MeshVersion);
+    const std::shared_ptr<const TSmoothElementTable> table = info.NodeTable(mesh.Elements);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->SharedNodeRows != nullptr, c.Shared);
+    if (c.Shared) {
+      EXPECT_EQ(table->SharedNodeRows, mesh.Elements.KeptNodeIDs(width));
+    }
+    EXPECT_EQ(table->NodeIDs.empty(), c.Shared);
+    const std::span<const std::int32_t> rows = table->NodeRows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(mesh.Elements.Count() * width));
+    for (int pos = 0; pos < mesh.Elements.Count(); ++pos)
+      for (int i = 0; i < width; ++i)
+        ASSERT_EQ(table->Nodes(pos)[i], mesh.Elements.Items(pos)->Nodes()[static_cast<std::size_t>(i)]->ID());
+    EXPECT_TRUE(Snapshot(info, mesh.Elements) == expected);
+    mesh.Elements.ForgetNodeIDs();
   }
 }
 
