@@ -16,16 +16,48 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
 namespace vrk::app::gui_testing {
 
+// Nanoseconds the threads of this process have waited for a processor
+// while they could run (the kernel's scheduler statistics; 0 where it keeps
+// none).
+inline std::int64_t RunQueueWaitNs() {
+  std::int64_t total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    std::int64_t onProcessor = 0, waiting = 0;
+    if (stat >> onProcessor >> waiting) total += waiting;
+  }
+  return total;
+}
+
 // Runs the event loop until it has been idle for `quietMs` (longer than the
-// program's own retry and repaint timers) or `atMostMs` have passed.
+// program's own retry and repaint timers) or `atMostMs` have passed. On a
+// loaded machine (the sanitizer suite runs a test per processor) the time
+// the program waited for a processor does not count towards `atMostMs`, up
+// to ten times `atMostMs` in all.
 inline void Settle(int atMostMs, int quietMs = 150) {
-  const QDeadlineTimer deadline(atMostMs);
+  const QDeadlineTimer hardDeadline(10LL * atMostMs);
+  QElapsedTimer since;
+  since.start();
+  const std::int64_t waitedAtStart = RunQueueWaitNs();
+  std::int64_t waited = 0;
   QElapsedTimer quiet;
   quiet.start();
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  while (!deadline.hasExpired()) {
+  while (!hardDeadline.hasExpired()) {
+    if (since.elapsed() >= atMostMs) {
+      // The wait only grows (a thread that ended takes its share along).
+      waited = std::max(waited, RunQueueWaitNs() - waitedAtStart);
+      if (since.elapsed() - waited / 1000000 >= atMostMs) return;
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (dispatcher->processEvents(QEventLoop::AllEvents))
       quiet.restart();
