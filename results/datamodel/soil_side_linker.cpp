@@ -1,13 +1,17 @@
 #include "results/datamodel/soil_side_linker.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 
+#include "model/elements/soil_elem_3d_tetra.h"
 #include "model/mesh/cluster.h"
 #include "model/mesh/soil_element.h"
 #include "model/structures/soil_structure_link.h"
@@ -47,20 +51,34 @@ TSoilSideLinker::TLinkKey WallKey(const model::TStructureInterface& structure) {
 
 namespace {
 
-// Sides a block of the sort's passes takes.
+// Sides a block of the passes over the list takes.
 constexpr std::size_t kSortBlock = 1 << 16;
-// Sides a bucket of the sort holds on average (within these bounds of the
-// bucket count): a bucket then stays in the core's cache while it is
-// counted into order.
-constexpr std::size_t kBucketSides = 1 << 14;
-constexpr std::size_t kMinSortBuckets = 256;
-constexpr std::size_t kMaxSortBuckets = 4096;
-// A bucket whose largest nodes spread wider than this many per side is
-// sorted by comparison instead (node numbers with wide gaps).
-constexpr std::uint64_t kCountedSpread = 4;
-// Sides of one largest node that are put in order by insertion; longer
-// runs (faulty meshes) by a sort.
+// Table slots a block of the pairing takes.
+constexpr std::size_t kSlotBlock = 4096;
+// A numbering of the largest nodes spread wider than this many per side
+// (wide gaps) shares a slot of the table among neighbouring numbers, at
+// most kMaxSlots slots.
+constexpr std::uint64_t kSlotsPerSide = 4;
+constexpr std::uint64_t kMaxSlots = std::uint64_t{1} << 30;
+// Sides of one slot that are put in order by insertion; longer runs
+// (faulty meshes, shared slots) by a sort.
 constexpr std::size_t kInsertionRun = 24;
+
+// Bounds of the largest nodes of a block's sides (they may be wider) and
+// the block's side count.
+struct TFiledRange {
+  std::int32_t Low = std::numeric_limits<std::int32_t>::max();
+  std::int32_t High = std::numeric_limits<std::int32_t>::min();
+  std::size_t Count = 0;
+};
+// The bounds are taken from the sides themselves.
+struct TNoRange {};
+
+bool SideLess(const TSoilSideLinker::TLinkKey& aKey, std::uint32_t aPlace, const TSoilSideLinker::TLinkKey& bKey,
+              std::uint32_t bPlace) {
+  if (aKey != bKey) return aKey < bKey;
+  return aPlace < bPlace;
+}
 
 }  // namespace
 
@@ -77,113 +95,71 @@ void TSoilSideLinker::TSideList::Allocate(std::size_t count) {
   FCount = count;
 }
 
-// Sorts by key, then place: the sides are dealt into buckets of ranges of
-// N1 (the largest node ID, so the buckets follow each other in key order),
-// block by block in order; each bucket is then counted into order by N1 on
-// its own, and the few sides of each N1 are put in order by the rest of the
-// key and the place.
-void TSoilSideLinker::SortSides(TSideList& sides) {
-  const auto less = [](const TSideEntry& a, const TSideEntry& b) {
-    if (a.Key != b.Key) return a.Key < b.Key;
-    return a.Place < b.Place;
-  };
-  const std::size_t n = sides.size();
-  if (n <= kSortBlock) {
-    std::sort(sides.begin(), sides.end(), less);
-    return;
-  }
-  const int blocks = static_cast<int>((n + kSortBlock - 1) / kSortBlock);
-  auto blockEnd = [n](int b) { return std::min(n, (static_cast<std::size_t>(b) + 1) * kSortBlock); };
-  std::vector<std::pair<std::int32_t, std::int32_t>> extremes(static_cast<std::size_t>(blocks));
+std::size_t TSoilSideLinker::SlotOf(std::int32_t n1) const {
+  const auto offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(n1) - FLowestNode);
+  if (FSlotCount == FSpan) return static_cast<std::size_t>(offset);
+  return static_cast<std::size_t>(offset * FSlotCount / FSpan);
+}
+
+// Three passes over the sides: the range of their largest nodes, their
+// count per slot, and each side written at its slot's next free entry (in
+// whatever order the cores reach it: PairSides puts every slot in order).
+template <class TRangeSource, class TSource>
+void TSoilSideLinker::FileSides(int blocks, const TRangeSource& rangeSource, const TSource& source) {
+  FSides.Clear();
+  FSlotStarts.clear();
+  FLowestNode = 0;
+  FSpan = 0;
+  FSlotCount = 0;
+  using TRange = TFiledRange;
+  std::vector<TRange> ranges(static_cast<std::size_t>(blocks));
   runtime::ExecuteClaimedBlocks("Soil side range", blocks, [&](int b) {
-    std::int32_t low = sides[static_cast<std::size_t>(b) * kSortBlock].Key.N1, high = low;
-    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < blockEnd(b); ++i) {
-      low = std::min(low, sides[i].Key.N1);
-      high = std::max(high, sides[i].Key.N1);
+    TRange& range = ranges[static_cast<std::size_t>(b)];
+    const auto add = [&range](const TLinkKey& key, std::uint32_t) {
+      range.Low = std::min(range.Low, key.N1);
+      range.High = std::max(range.High, key.N1);
+      ++range.Count;
+    };
+    if constexpr (std::is_same_v<TRangeSource, TNoRange>) {
+      source(b, add);
+    } else {
+      // The block's own bounds, and the sides it gave one by one.
+      const TRange own = rangeSource(b, add);
+      range.Low = std::min(range.Low, own.Low);
+      range.High = std::max(range.High, own.High);
+      range.Count += own.Count;
     }
-    extremes[static_cast<std::size_t>(b)] = {low, high};
   });
-  std::int32_t lowest = extremes[0].first, highest = extremes[0].second;
-  for (const auto& [low, high] : extremes) {
-    lowest = std::min(lowest, low);
-    highest = std::max(highest, high);
+  TRange all;
+  for (const TRange& range : ranges) {
+    all.Low = std::min(all.Low, range.Low);
+    all.High = std::max(all.High, range.High);
+    all.Count += range.Count;
   }
-  const std::size_t bucketCount = std::clamp(std::bit_ceil(n / kBucketSides), kMinSortBuckets, kMaxSortBuckets);
-  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(highest) - lowest) + 1;
-  const auto bucketOf = [lowest, span, bucketCount](const TSideEntry& side) {
-    return static_cast<std::size_t>(
-        (static_cast<std::uint64_t>(static_cast<std::int64_t>(side.Key.N1) - lowest) * bucketCount) / span);
-  };
-  // Each block's counts, then its next position, per bucket.
-  std::vector<std::size_t> offsets(static_cast<std::size_t>(blocks) * bucketCount, 0);
-  auto offsetsOf = [&](int b) { return offsets.data() + static_cast<std::size_t>(b) * bucketCount; };
-  runtime::ExecuteClaimedBlocks("Soil side buckets", blocks, [&](int b) {
-    std::size_t* counts = offsetsOf(b);
-    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < blockEnd(b); ++i) ++counts[bucketOf(sides[i])];
+  if (all.Count == 0) return;
+  FLowestNode = all.Low;
+  FSpan = static_cast<std::uint64_t>(static_cast<std::int64_t>(all.High) - all.Low) + 1;
+  const std::uint64_t denseLimit = kSlotsPerSide * all.Count + kSortBlock;
+  const std::uint64_t slotLimit = std::min(denseLimit, kMaxSlots);
+  FSlotCount = static_cast<std::size_t>(FSpan <= slotLimit ? FSpan : slotLimit);
+  FSlotStarts.assign(FSlotCount + 1, 0);
+  runtime::ExecuteClaimedBlocks("Soil side count", blocks, [&](int b) {
+    source(b, [this](const TLinkKey& key, std::uint32_t) {
+      std::atomic_ref<std::uint32_t>(FSlotStarts[SlotOf(key.N1) + 1]).fetch_add(1, std::memory_order_relaxed);
+    });
   });
-  // Each block's start in each bucket: the buckets in order, within a
-  // bucket the blocks in order.
-  std::vector<std::size_t> bucketStarts(bucketCount + 1, 0);
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < bucketCount; ++k) {
-    bucketStarts[k] = at;
-    for (int b = 0; b < blocks; ++b) {
-      std::size_t& slot = offsetsOf(b)[k];
-      const std::size_t c = slot;
-      slot = at;
-      at += c;
-    }
-  }
-  bucketStarts[bucketCount] = at;
-  TSideList dealt;
-  dealt.Allocate(n);
-  runtime::ExecuteClaimedBlocks("Soil side buckets", blocks, [&](int b) {
-    std::size_t* next = offsetsOf(b);
-    for (std::size_t i = static_cast<std::size_t>(b) * kSortBlock; i < blockEnd(b); ++i)
-      dealt[next[bucketOf(sides[i])]++] = sides[i];
+  for (std::size_t k = 1; k < FSlotStarts.size(); ++k) FSlotStarts[k] += FSlotStarts[k - 1];
+  FSides.Allocate(all.Count);
+  runtime::ExecuteClaimedBlocks("Soil side filing", blocks, [&](int b) {
+    source(b, [this](const TLinkKey& key, std::uint32_t place) {
+      const std::uint32_t at =
+          std::atomic_ref<std::uint32_t>(FSlotStarts[SlotOf(key.N1)]).fetch_add(1, std::memory_order_relaxed);
+      FSides[at] = {key, place};
+    });
   });
-  // Every bucket goes back to its own range of "sides", in order.
-  runtime::ExecuteClaimedBlockTasks("Soil side sort", static_cast<int>(bucketCount), [&](const auto& nextBucket) {
-    std::vector<std::uint32_t> starts;
-    for (int k = nextBucket(); k >= 0; k = nextBucket()) {
-      const std::size_t from = bucketStarts[static_cast<std::size_t>(k)];
-      const std::size_t to = bucketStarts[static_cast<std::size_t>(k) + 1];
-      if (from == to) continue;
-      std::int32_t low = dealt[from].Key.N1, high = low;
-      for (std::size_t i = from; i < to; ++i) {
-        low = std::min(low, dealt[i].Key.N1);
-        high = std::max(high, dealt[i].Key.N1);
-      }
-      const std::uint64_t width = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low) + 1;
-      if (width > kCountedSpread * (to - from) + kSortBlock) {
-        std::copy(dealt.begin() + from, dealt.begin() + to, sides.begin() + from);
-        std::sort(sides.begin() + from, sides.begin() + to, less);
-        continue;
-      }
-      // Counted into order by N1 (keeping the order of the deal, by place).
-      starts.assign(static_cast<std::size_t>(width) + 1, 0);
-      for (std::size_t i = from; i < to; ++i) ++starts[static_cast<std::size_t>(dealt[i].Key.N1 - low) + 1];
-      for (std::size_t v = 1; v < starts.size(); ++v) starts[v] += starts[v - 1];
-      for (std::size_t i = from; i < to; ++i)
-        sides[from + starts[static_cast<std::size_t>(dealt[i].Key.N1 - low)]++] = dealt[i];
-      // The sides of each N1 by the rest of the key and the place.
-      for (std::size_t i = from; i < to;) {
-        std::size_t runEnd = i + 1;
-        while (runEnd < to && sides[runEnd].Key.N1 == sides[i].Key.N1) ++runEnd;
-        if (runEnd - i > kInsertionRun) {
-          std::sort(sides.begin() + i, sides.begin() + runEnd, less);
-        } else {
-          for (std::size_t j = i + 1; j < runEnd; ++j) {
-            const TSideEntry side = sides[j];
-            std::size_t m = j;
-            for (; m > i && less(side, sides[m - 1]); --m) sides[m] = sides[m - 1];
-            sides[m] = side;
-          }
-        }
-        i = runEnd;
-      }
-    }
-  });
+  // Each slot's start has moved on to the next slot's: back by one slot.
+  std::copy_backward(FSlotStarts.begin(), FSlotStarts.end() - 1, FSlotStarts.end());
+  FSlotStarts[0] = 0;
 }
 
 void TSoilSideLinker::TLinkKey::Normalise() {
@@ -232,6 +208,8 @@ TSoilSideLinker::TSoilSideLinker(model::TClusterList& clusters, model::TSoilElem
 
 void TSoilSideLinker::CollectSides(bool onlyUpdate) {
   FSides.Clear();
+  FSlotStarts.clear();
+  FSlotCount = 0;
   FSideTypes.clear();
   FSideNodes.clear();
   FActivePlaces.clear();
@@ -273,7 +251,6 @@ void TSoilSideLinker::CollectSides(bool onlyUpdate) {
                                      std::to_string(FSideTypes.size()) +
                                      " sides each exceed the sides the side linking can number");
   CollectFrom(onlyUpdate);
-  SortSides(FSides);
   PairSides(onlyUpdate);
 }
 
@@ -288,36 +265,114 @@ void TSoilSideLinker::CollectFrom(bool onlyUpdate) {
     return key;
   };
   if (!onlyUpdate) {
-    // A full build takes every side: each block writes its sides from its
-    // first element's place on, in place order; the blocks that met empty
-    // positions close up afterwards, in order.
-    FSides.Allocate(static_cast<std::size_t>(count) * sideCount);
-    std::vector<std::size_t> written(static_cast<std::size_t>(blocks), 0);
-    runtime::ExecuteClaimedBlocks("Soil sides", blocks, [&](int b) {
-      const std::size_t first = static_cast<std::size_t>(b) * kElementBlock * sideCount;
-      std::size_t at = first;
+    // A full build takes every side. A tetrahedron's link nodes are its
+    // own nodes by index: when every element is one and the element list
+    // keeps its node rows, the keys are read from the rows instead of
+    // following each element's node pointers (a side with a missing node
+    // asks its element, as it would otherwise).
+    std::shared_ptr<const model::TSoilElemList::TNodeIDRows> rows;
+    std::size_t width = 0;
+    for (const TSoilElem* element : FPlaces)
+      if (element) {
+        width = element->Nodes().size();
+        break;
+      }
+    bool rowSides = width > 0;
+    for (const std::vector<int>& nodes : FSideNodes)
+      rowSides = rowSides && nodes.size() == 3 && std::all_of(nodes.begin(), nodes.end(), [width](int index) {
+                   return index >= 0 && static_cast<std::size_t>(index) < width;
+                 });
+    if (rowSides) rows = FSoilElements.KeptNodeIDs(static_cast<int>(width));
+    if (rows) {
+      std::atomic<bool> tetrahedra{true};
+      runtime::ExecuteClaimedBlocks("Soil side kinds", blocks, [&](int b) {
+        const int last = std::min(count, (b + 1) * kElementBlock);
+        for (int i = b * kElementBlock; i < last && tetrahedra.load(std::memory_order_relaxed); ++i)
+          if (const TSoilElem* element = FPlaces[static_cast<std::size_t>(i)];
+              element && typeid(*element) != typeid(model::TSoilElem3DTetra))
+            tetrahedra.store(false, std::memory_order_relaxed);
+      });
+      if (!tetrahedra.load()) rows.reset();
+    }
+    if (rows) {
+      // Every side's key from its three nodes' row entries, sorted larger
+      // first (all of them 0 or more, so that the fourth, 0, stays last as
+      // Normalise would leave it).
+      std::vector<std::array<int, 3>> corners(sideCount);
+      std::vector<int> used;
+      for (std::size_t s = 0; s < sideCount; ++s)
+        for (int k = 0; k < 3; ++k) {
+          corners[s][static_cast<std::size_t>(k)] = FSideNodes[s][static_cast<std::size_t>(k)];
+          if (std::find(used.begin(), used.end(), FSideNodes[s][static_cast<std::size_t>(k)]) == used.end())
+            used.push_back(FSideNodes[s][static_cast<std::size_t>(k)]);
+        }
+      const std::int32_t* rowData = rows->data();
+      // The range of the nodes the sides are made of holds every largest
+      // node; a side with a missing node is asked of its element.
+      const auto range = [&](int b, const auto& emit) {
+        const int last = std::min(count, (b + 1) * kElementBlock);
+        std::int32_t low = std::numeric_limits<std::int32_t>::max(), high = std::numeric_limits<std::int32_t>::min();
+        std::size_t sides = 0;
+        for (int i = b * kElementBlock; i < last; ++i) {
+          const TSoilElem* element = FPlaces[static_cast<std::size_t>(i)];
+          if (!element) continue;
+          const std::int32_t* row = rowData + static_cast<std::size_t>(i) * width;
+          std::int32_t rowLow = std::numeric_limits<std::int32_t>::max(), rowHigh = 0;
+          for (int index : used) {
+            rowLow = std::min(rowLow, row[index]);
+            rowHigh = std::max(rowHigh, row[index]);
+          }
+          if (rowLow < 0) {
+            for (std::size_t s = 0; s < sideCount; ++s)
+              emit(keyOf(*element, s), static_cast<std::uint32_t>(static_cast<std::size_t>(i) * sideCount + s));
+            continue;
+          }
+          low = std::min(low, rowLow);
+          high = std::max(high, rowHigh);
+          sides += sideCount;
+        }
+        return TFiledRange{low, high, sides};
+      };
+      const auto sides = [&](int b, const auto& emit) {
+        const int last = std::min(count, (b + 1) * kElementBlock);
+        for (int i = b * kElementBlock; i < last; ++i) {
+          const TSoilElem* element = FPlaces[static_cast<std::size_t>(i)];
+          if (!element) continue;
+          const std::int32_t* row = rowData + static_cast<std::size_t>(i) * width;
+          for (std::size_t s = 0; s < sideCount; ++s) {
+            const auto place = static_cast<std::uint32_t>(static_cast<std::size_t>(i) * sideCount + s);
+            const std::array<int, 3>& side = corners[s];
+            std::int32_t n1 = row[side[0]], n2 = row[side[1]], n3 = row[side[2]];
+            if ((n1 | n2 | n3) < 0) [[unlikely]] {
+              emit(keyOf(*element, s), place);
+              continue;
+            }
+            const std::int32_t a = std::max(n1, n2), c = std::min(n1, n2);
+            n1 = std::max(a, n3);
+            const std::int32_t d = std::min(a, n3);
+            n2 = std::max(c, d);
+            n3 = std::min(c, d);
+            emit(TLinkKey{n1, n2, n3, 0}, place);
+          }
+        }
+      };
+      FileSides(blocks, range, sides);
+      return;
+    }
+    FileSides(blocks, TNoRange{}, [&](int b, const auto& emit) {
       const int last = std::min(count, (b + 1) * kElementBlock);
       for (int i = b * kElementBlock; i < last; ++i) {
         const TSoilElem* element = FPlaces[static_cast<std::size_t>(i)];
         if (!element) continue;
         for (std::size_t s = 0; s < sideCount; ++s)
-          FSides[at++] = {keyOf(*element, s), static_cast<std::uint32_t>(static_cast<std::size_t>(i) * sideCount + s)};
+          emit(keyOf(*element, s), static_cast<std::uint32_t>(static_cast<std::size_t>(i) * sideCount + s));
       }
-      written[static_cast<std::size_t>(b)] = at - first;
     });
-    std::size_t total = 0;
-    for (int b = 0; b < blocks; ++b) {
-      const std::size_t first = static_cast<std::size_t>(b) * kElementBlock * sideCount;
-      const std::size_t own = written[static_cast<std::size_t>(b)];
-      if (first != total) std::copy(FSides.begin() + first, FSides.begin() + first + own, FSides.begin() + total);
-      total += own;
-    }
-    FSides.Shorten(total);
     return;
   }
   // An update takes the free sides only (a few of a large mesh, found by
   // asking every side's neighbour): every block keeps its own in place
-  // order, and the blocks are joined in their order.
+  // order, and they are filed from there.
   std::vector<std::vector<TSideEntry>> found(static_cast<std::size_t>(blocks));
   runtime::ExecuteClaimedBlocks("Soil sides", blocks, [&](int b) {
     std::vector<TSideEntry>& own = found[static_cast<std::size_t>(b)];
@@ -332,15 +387,9 @@ void TSoilSideLinker::CollectFrom(bool onlyUpdate) {
       }
     }
   });
-  std::size_t total = 0;
-  for (const std::vector<TSideEntry>& own : found) total += own.size();
-  FSides.Allocate(total);
-  std::size_t at = 0;
-  for (std::vector<TSideEntry>& own : found) {
-    std::copy(own.begin(), own.end(), FSides.begin() + at);
-    at += own.size();
-    std::vector<TSideEntry>().swap(own);
-  }
+  FileSides(blocks, TNoRange{}, [&](int b, const auto& emit) {
+    for (const TSideEntry& side : found[static_cast<std::size_t>(b)]) emit(side.Key, side.Place);
+  });
 }
 
 TSoilSideLinker::TSoilElemSide TSoilSideLinker::SideAt(std::uint32_t place) const {
@@ -349,35 +398,51 @@ TSoilSideLinker::TSoilElemSide TSoilSideLinker::SideAt(std::uint32_t place) cons
 }
 
 void TSoilSideLinker::PairSides(bool onlyUpdate) {
-  // Every block takes the runs of equal keys that start in it (to their
-  // end, past the block's end if need be).
-  const std::size_t n = FSides.size();
-  const int blocks = static_cast<int>((n + kSortBlock - 1) / kSortBlock);
+  const auto less = [](const TSideEntry& a, const TSideEntry& b) { return SideLess(a.Key, a.Place, b.Key, b.Place); };
+  const int blocks = static_cast<int>((FSlotCount + kSlotBlock - 1) / kSlotBlock);
   std::vector<int> surplus(static_cast<std::size_t>(blocks), 0);
   runtime::ExecuteClaimedBlocks("Soil side pairs", blocks, [&](int b) {
-    std::size_t i = static_cast<std::size_t>(b) * kSortBlock;
-    const std::size_t end = std::min(n, i + kSortBlock);
-    while (i > 0 && i < end && FSides[i].Key == FSides[i - 1].Key) ++i;
-    while (i < end) {
-      std::size_t runEnd = i + 1;
-      while (runEnd < n && FSides[runEnd].Key == FSides[i].Key) ++runEnd;
-      if (runEnd - i > 2) surplus[static_cast<std::size_t>(b)] += static_cast<int>(runEnd - i - 2);
-      if (!onlyUpdate && runEnd - i >= 2) {
-        const TSoilElemSide a = SideAt(FSides[i].Place);
-        const TSoilElemSide c = SideAt(FSides[i + 1].Place);
-        a.SoilElem->SetAdjacentElement(a.Side, c.SoilElem);
-        c.SoilElem->SetAdjacentElement(c.Side, a.SoilElem);
+    const std::size_t firstSlot = static_cast<std::size_t>(b) * kSlotBlock;
+    const std::size_t lastSlot = std::min(FSlotCount, firstSlot + kSlotBlock);
+    for (std::size_t slot = firstSlot; slot < lastSlot; ++slot) {
+      const std::size_t from = FSlotStarts[slot];
+      const std::size_t to = FSlotStarts[slot + 1];
+      if (to - from > kInsertionRun) {
+        std::sort(FSides.begin() + from, FSides.begin() + to, less);
+      } else {
+        for (std::size_t j = from + 1; j < to; ++j) {
+          const TSideEntry side = FSides[j];
+          std::size_t m = j;
+          for (; m > from && less(side, FSides[m - 1]); --m) FSides[m] = FSides[m - 1];
+          FSides[m] = side;
+        }
       }
-      i = runEnd;
+      for (std::size_t i = from; i < to;) {
+        std::size_t runEnd = i + 1;
+        while (runEnd < to && FSides[runEnd].Key == FSides[i].Key) ++runEnd;
+        if (runEnd - i > 2) surplus[static_cast<std::size_t>(b)] += static_cast<int>(runEnd - i - 2);
+        if (!onlyUpdate && runEnd - i >= 2) {
+          const TSoilElemSide a = SideAt(FSides[i].Place);
+          const TSoilElemSide c = SideAt(FSides[i + 1].Place);
+          a.SoilElem->SetAdjacentElement(a.Side, c.SoilElem);
+          c.SoilElem->SetAdjacentElement(c.Side, a.SoilElem);
+        }
+        i = runEnd;
+      }
     }
   });
   for (int count : surplus) FSurplusSides += count;
 }
 
 bool TSoilSideLinker::FindSides(const TLinkKey& key, TSoilElemSides& found) const {
-  auto at = std::lower_bound(FSides.begin(), FSides.end(), key,
+  if (FSlotCount == 0 || key.N1 < FLowestNode ||
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(key.N1) - FLowestNode) >= FSpan)
+    return false;
+  const std::size_t slot = SlotOf(key.N1);
+  TSideEntry* const end = FSides.begin() + FSlotStarts[slot + 1];
+  auto at = std::lower_bound(FSides.begin() + FSlotStarts[slot], end, key,
                              [](const TSideEntry& side, const TLinkKey& wanted) { return side.Key < wanted; });
-  for (int taken = 0; taken < 2 && at != FSides.end() && at->Key == key; ++taken, ++at) found.Add(SideAt(at->Place));
+  for (int taken = 0; taken < 2 && at != end && at->Key == key; ++taken, ++at) found.Add(SideAt(at->Place));
   return found.GetCount() > 0;
 }
 

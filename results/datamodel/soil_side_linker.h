@@ -6,13 +6,16 @@
 // loads that lie on soil sides.
 //
 // The sides are found by sorting, not hashing: every element side gets its
-// key and its place (element position times side count plus side), the
-// list is sorted by key and place on all cores, and the runs of equal keys
-// pair neighbours in one pass. A key's first two sides in list order are
-// its sides, as if they had been filed one by one. The sort deals the sides
-// into buckets of ranges of their largest node and counts them into order
-// by that node within each bucket; only the few sides of one largest node
-// are then compared.
+// key and its place (element position times side count plus side), and the
+// sides are filed by their largest node in a start table per node (one
+// slot per node number; a numbering with wide gaps shares a slot among
+// neighbouring numbers). Each slot's few sides are put in order by key and
+// place, and its runs of equal keys pair neighbours, all on all cores. A
+// key's first two sides in place order are its sides, as if they had been
+// filed one by one. The keys are counted into the table and then written
+// into one list: the keys of a mesh's sides are worked out twice (from the
+// node rows the element list keeps, where it keeps them) instead of being
+// kept in a second list of every side.
 //
 // A full build runs once after the first load; an update (AOnlyUpdate) runs
 // after each reload and links the water loads again to the free sides of the
@@ -118,11 +121,19 @@ class TSoilSideLinker {
   };
 
   void CollectSides(bool onlyUpdate);
-  static void SortSides(TSideList& sides);
   // The sides of FPlaces' elements; an update takes the free sides only.
   void CollectFrom(bool onlyUpdate);
-  // Pairs the first two sides of every key (neighbours in a full build)
-  // and counts the surplus ones.
+  // Files the sides "source" gives block by block (source(b, emit) calls
+  // emit(key, place) for each side of block b) in FSides by their table
+  // slot. "rangeSource" (b, emit) tells bounds of block b's largest nodes
+  // and its side count, calling emit for the sides it does not bound;
+  // without it (an empty struct) the sides bound themselves.
+  template <class TRangeSource, class TSource>
+  void FileSides(int blocks, const TRangeSource& rangeSource, const TSource& source);
+  std::size_t SlotOf(std::int32_t n1) const;
+  // Puts every slot's sides in order by key and place, pairs the first two
+  // sides of every key (neighbours in a full build) and counts the surplus
+  // ones.
   void PairSides(bool onlyUpdate);
   void LinkInterfaces();
   void RegisterInterfaces();
@@ -142,8 +153,14 @@ class TSoilSideLinker {
   std::vector<model::TSoilElem*> FActivePlaces;
   std::vector<model::TModelComponentType> FSideTypes;
   std::vector<std::vector<int>> FSideNodes;
-  // Every side collected, sorted by key and place.
+  // Every side collected, by table slot: the sides of slot k lie at
+  // FSlotStarts[k] .. FSlotStarts[k + 1], sorted by key and place. A slot
+  // holds the largest nodes from FLowestNode + k * FSpan / FSlotCount on.
   TSideList FSides;
+  std::vector<std::uint32_t> FSlotStarts;
+  std::int32_t FLowestNode = 0;
+  std::uint64_t FSpan = 0;
+  std::size_t FSlotCount = 0;
   std::unordered_map<TLinkKey, model::TStructure*, TLinkKeyHash> FInterfaceLinks;
   int FSurplusSides = 0;
   int FUnmatchedStructures = 0;

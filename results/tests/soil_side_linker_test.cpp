@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -218,6 +219,100 @@ TEST(SoilSideLinkerTest, CopiesOfALargeMeshPairInListOrder) {
   }
   EXPECT_EQ(LinkAll(doubled.Elements, doubledSurplus), expected);
   EXPECT_EQ(doubledSurplus, static_cast<int>(2 * innerFaces));
+}
+
+// Every element's neighbour by side (as element indices, -1 for none), the
+// surplus sides, and the soil each plate of "plates" is linked to, after a
+// full build.
+struct TLinkResult {
+  std::vector<int> Neighbours;
+  int Surplus = -1;
+  int Unmatched = -1;
+  std::vector<std::array<int, 4>> PlateSoil;
+  bool operator==(const TLinkResult&) const = default;
+};
+
+TLinkResult LinkWithPlates(model::TSoilElemList& elements, const std::vector<TLinkKey>& plates) {
+  model::TClusterList clusters = ClustersOf(elements);
+  model::TStructureList structures;
+  model::TSoilStructureLink link;
+  std::vector<const model::TStructure*> placed;
+  for (std::size_t p = 0; p < plates.size(); ++p)
+    placed.push_back(
+        structures.Add(std::make_unique<TKeyedStructure>(static_cast<std::int32_t>(p + 1), model::fsPlate, plates[p])));
+  TSoilSideLinker linker(clusters, elements, structures, link);
+  linker.Build(false);
+  TLinkResult result;
+  result.Surplus = linker.SurplusSideCount();
+  result.Unmatched = linker.UnmatchedStructureCount();
+  for (const model::TSoilElem* element : elements)
+    for (auto side : {model::esSoil_TSide_1, model::esSoil_TSide_2, model::esSoil_TSide_3, model::esSoil_TSide_4}) {
+      const model::TSoilElem* other = element->GetAdjacentElement(side);
+      result.Neighbours.push_back(other ? other->GlobalID().AsZeroBasedIndex() : -1);
+    }
+  for (const model::TStructure* plate : placed) {
+    model::TSoilElem* soil1 = nullptr;
+    model::TSoilElem* soil2 = nullptr;
+    int side1 = 0, side2 = 0;
+    link.GetLinkedSoil(plate, soil1, soil2, side1, side2);
+    result.PlateSoil.push_back({soil1 ? soil1->GlobalID().AsZeroBasedIndex() : -1, side1,
+                                soil2 ? soil2->GlobalID().AsZeroBasedIndex() : -1, side2});
+  }
+  return result;
+}
+
+// The node IDs of every element in rows, as the first step's activity
+// reader keeps them.
+void KeepNodeRows(model::TSoilElemList& elements) {
+  const std::size_t width = elements.Items(0)->Nodes().size();
+  model::TSoilElemList::TNodeIDRows rows(static_cast<std::size_t>(elements.Count()) * width);
+  for (int i = 0; i < elements.Count(); ++i) {
+    const model::TSoilElemNodes nodes = elements.Items(i)->Nodes();
+    for (std::size_t j = 0; j < width; ++j) rows[static_cast<std::size_t>(i) * width + j] = nodes[j]->ID();
+  }
+  elements.KeepNodeIDs(std::move(rows), static_cast<int>(width));
+  ASSERT_NE(elements.KeptNodeIDs(static_cast<int>(width)), nullptr);
+}
+
+TEST(SoilSideLinkerTest, KeptNodeRowsLinkAsTheElementsNodes) {
+  // A large mesh with every element again after it (surplus sides and
+  // pairs in list order) links the same from the node rows the element
+  // list keeps as from the elements' nodes; so does a row whose entry reads
+  // as a missing node, for which the element is asked.
+  for (const bool missingEntry : {false, true}) {
+    SCOPED_TRACE(missingEntry ? "a row entry of a missing node" : "rows as the nodes");
+    testing::TTestMesh plain, kept;
+    plain.BuildTetrahedra(16, 16, 14, 1.0);
+    kept.BuildTetrahedra(16, 16, 14, 1.0);
+    for (testing::TTestMesh* mesh : {&plain, &kept}) {
+      const int n = mesh->Elements.Count();
+      for (int i = 0; i < n; ++i) {
+        const model::TSoilElem* original = mesh->Elements.Items(i);
+        auto copy =
+            std::make_unique<model::TSoilElem3DTetra>(model::TSoilElem::TGlobalID::CreateFromZeroBasedIndex(n + i));
+        copy->SetNodes(original->Nodes());
+        copy->SetCluster(original->Cluster());
+        mesh->Elements.Add(copy.release());
+      }
+    }
+    ASSERT_GT(kept.Elements.Count() * 4, 1 << 16);
+    KeepNodeRows(kept.Elements);
+    if (missingEntry) {
+      const std::size_t width = kept.Elements.Items(0)->Nodes().size();
+      auto rows = *kept.Elements.KeptNodeIDs(static_cast<int>(width));
+      rows[7 * width + 1] = -1;
+      kept.Elements.KeepNodeIDs(std::move(rows), static_cast<int>(width));
+    }
+    // Plates on an inner face, an outer face and no face.
+    const std::vector<TLinkKey> plates = {SideKeyOf(*plain.Elements.Items(7), model::esSoil_TSide_1),
+                                          SideKeyOf(*plain.Elements.Items(0), model::esSoil_TSide_2),
+                                          SideKeyOf(*plain.Elements.Items(0), model::esSoil_TSide_3),
+                                          TLinkKey{1, 1, 1, 1}};
+    const TLinkResult expected = LinkWithPlates(plain.Elements, plates);
+    EXPECT_GT(expected.Surplus, 40000);
+    EXPECT_EQ(expected.Unmatched, 1);
+    EXPECT_EQ(LinkWithPlates(kept.Elements, plates), expected);
+  }
 }
 
 TEST(SoilSideLinkerTest, KeysIgnoreTheOrderOfTheNodes) {
