@@ -1,6 +1,7 @@
 #include "model/mesh/soil_stress_point_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "runtime/claimed_block_loop.h"
@@ -21,8 +22,14 @@ void TSoilStressPointTable::Build(const TSoilElemList& elements, const TStressPo
   FPointCount = points.Count();
   FItems = points.Positions();
   FFirst.resize(static_cast<std::size_t>(FElementCount));
+  // Whether every element's points lie in their places, found on the way:
+  // the points per element are those of the first element.
+  const TSoilElem* firstElement = FElementCount > 0 ? elements.Items(0) : nullptr;
+  const int perElement = firstElement != nullptr ? firstElement->NrStressPoints() : 0;
+  std::atomic<bool> byPlace{perElement > 0 && static_cast<std::int64_t>(FElementCount) * perElement <= FPointCount};
   const int blocks = (FElementCount + kTableBlock - 1) / kTableBlock;
   runtime::ExecuteClaimedBlocks("Stress point table", blocks, [&](int b) {
+    bool blockByPlace = byPlace.load(std::memory_order_relaxed);
     for (int e = b * kTableBlock; e < std::min(FElementCount, (b + 1) * kTableBlock); ++e) {
       const TSoilElem* element = elements.Items(e);
       std::int64_t& first = FFirst[static_cast<std::size_t>(e)];
@@ -34,8 +41,15 @@ void TSoilStressPointTable::Build(const TSoilElemList& elements, const TStressPo
       } else {
         first = static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * element->NrStressPoints();
       }
+      if (!blockByPlace) continue;
+      const std::int64_t place = static_cast<std::int64_t>(e) * perElement;
+      blockByPlace = first == place && element->NrStressPoints() == perElement;
+      for (int k = 0; k < perElement && blockByPlace; ++k)
+        blockByPlace = FItems[static_cast<std::size_t>(place + k)] != nullptr;
     }
+    if (!blockByPlace) byPlace.store(false, std::memory_order_relaxed);
   });
+  FByPlace = byPlace.load() ? perElement : 0;
 }
 
 void TSoilStressPointTable::Clear() {
@@ -45,6 +59,7 @@ void TSoilStressPointTable::Clear() {
   FPointCount = -1;
   FItems = {};
   std::vector<std::int64_t>().swap(FFirst);
+  FByPlace = 0;
 }
 
 }  // namespace vrk::model

@@ -48,6 +48,13 @@ class TSoilStressPointTable {
     const std::int64_t at = first + k;
     return at >= 0 && at < FPointCount ? FPoints->IDAt(static_cast<std::size_t>(at)) : 0;
   }
+  // True when, as the table was built, every position held an element
+  // with "perElement" stress points of the table's list, all of them
+  // there and each in its place: point k of the element at position e is
+  // the one with ID e * perElement + k + 1. A stress point is never taken
+  // out of its list, so this holds as long as the table fits. A pass over
+  // such a mesh needs neither to look up nor to check any point's ID.
+  bool PointsByPlace(int perElement) const { return perElement > 0 && FByPlace == perElement; }
 
  private:
   // An element whose points the table leaves to the element itself (its
@@ -62,6 +69,9 @@ class TSoilStressPointTable {
   int FPointCount = -1;
   std::span<TStressPoint* const> FItems;
   std::vector<std::int64_t> FFirst;
+  // The stress points per element when every element's lie in their
+  // places (see PointsByPlace); 0 otherwise.
+  int FByPlace = 0;
 };
 
 }  // namespace vrk::model

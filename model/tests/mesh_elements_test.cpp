@@ -697,20 +697,23 @@ TEST(SoilStressPointTableTest, AnswersWhatEachElementAnswers) {
   // Lists of element IDs by position (-1: an empty position) and how each
   // element is bound to its stress points.
   enum class TBound { Own, None, Other, Unmade };
+  // ByPlace: every element's points are there and in their places.
   struct TCase {
     const char* Name;
     std::vector<std::int32_t> IDs;
     std::vector<TBound> Bound;
+    bool ByPlace;
   };
   const std::vector<TCase> cases{
-      {"in order", {1, 2, 3}, {TBound::Own, TBound::Own, TBound::Own}},
-      {"out of order", {3, 1, 2}, {TBound::Own, TBound::Own, TBound::Own}},
-      {"empty position and gap", {1, -1, 4}, {TBound::Own, TBound::Own, TBound::Own}},
-      {"no list", {1, 2, 3}, {TBound::Own, TBound::None, TBound::Own}},
-      {"another list", {1, 2, 3}, {TBound::Own, TBound::Other, TBound::Own}},
-      {"points not made", {1, 2, 3}, {TBound::Own, TBound::Unmade, TBound::Unmade}},
-      {"no element's ID", {0, 1, 2}, {TBound::Unmade, TBound::Own, TBound::Own}},
-      {"ID given twice", {2, 2, 1}, {TBound::Own, TBound::Own, TBound::Own}},
+      {"in order", {1, 2, 3}, {TBound::Own, TBound::Own, TBound::Own}, true},
+      {"out of order", {3, 1, 2}, {TBound::Own, TBound::Own, TBound::Own}, false},
+      {"empty position and gap", {1, -1, 4}, {TBound::Own, TBound::Own, TBound::Own}, false},
+      {"no list", {1, 2, 3}, {TBound::Own, TBound::None, TBound::Own}, false},
+      {"another list", {1, 2, 3}, {TBound::Own, TBound::Other, TBound::Own}, false},
+      {"points not made", {1, 2, 3}, {TBound::Own, TBound::Unmade, TBound::Unmade}, false},
+      {"last points not made", {1, 2, 3}, {TBound::Own, TBound::Own, TBound::Unmade}, false},
+      {"no element's ID", {0, 1, 2}, {TBound::Unmade, TBound::Own, TBound::Own}, false},
+      {"ID given twice", {2, 2, 1}, {TBound::Own, TBound::Own, TBound::Own}, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -735,6 +738,8 @@ TEST(SoilStressPointTableTest, AnswersWhatEachElementAnswers) {
         if (element == nullptr) continue;
         EXPECT_EQ(table.Point(e, k), element->GetStressPoint(k)) << "position " << e << ", point " << k;
       }
+    EXPECT_EQ(table.PointsByPlace(3), c.ByPlace);
+    EXPECT_FALSE(table.PointsByPlace(2));
     points.Add(points.Count() + 1, 0, 0, 0);
     EXPECT_FALSE(table.Fits(elements, points));
   }

@@ -57,7 +57,7 @@ using TFlatElements = TSmoothElementTable;
 // element object first, only to find that width, cost as much as the fill.
 TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStressPoints, std::size_t width,
                         int stressPointsPerElement, std::uint64_t meshVersion, bool shareKeptRows,
-                        std::size_t& widest) {
+                        bool stressPointsByPlace, std::size_t& widest) {
   TFlatElements flat;
   const int count = soilElemList.Count();
   // The node IDs the list keeps for a mesh its owner knows (a data
@@ -150,11 +150,17 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
           if (nodes[i] != nullptr) ownRow[i] = nodes[i]->ID();
       }
-      const int nrStressPoints = std::min(perElement, element->NrStressPoints());
-      const std::span<std::int32_t> ids(stressPointIDs, static_cast<std::size_t>(std::max(nrStressPoints, 0)));
-      element->GetStressPointIDs(ids);
-      for (std::int32_t& id : ids)
-        if (id == 0) id = -1;
+      if (stressPointsByPlace) {
+        // Every element has perElement points, each in its place.
+        const auto id = static_cast<std::int32_t>(p * static_cast<std::size_t>(perElement) + 1);
+        for (int k = 0; k < perElement; ++k) stressPointIDs[k] = id + k;
+      } else {
+        const int nrStressPoints = std::min(perElement, element->NrStressPoints());
+        const std::span<std::int32_t> ids(stressPointIDs, static_cast<std::size_t>(std::max(nrStressPoints, 0)));
+        element->GetStressPointIDs(ids);
+        for (std::int32_t& id : ids)
+          if (id == 0) id = -1;
+      }
       if (!takesPart) continue;
       for (std::size_t i = 0; i < width; ++i) {
         blockMax = std::max(blockMax, nodeIDs[i]);
@@ -183,13 +189,18 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   };
   buffer_detail::ForClaimedRanges("Smoothing information", count, range);
   if (sharedMismatch.load())
-    return FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, false, widest);
+    return FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, false,
+                     stressPointsByPlace, widest);
   flat.Summarized = true;
   widest = wider.load();
   return flat;
 }
 
-TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints, std::uint64_t meshVersion) {
+// "stressPointsByPlace": every element's stress point k at position e has
+// the ID e * n + k + 1, n being the points of every element (see
+// TNodeSmoothInformation::Build).
+TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints, std::uint64_t meshVersion,
+                      int stressPointsByPlace = 0) {
   // The stress points per element are those of the first element.
   std::size_t width = 0;
   int stressPointsPerElement = 0;
@@ -199,11 +210,13 @@ TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressP
       stressPointsPerElement = element->NrStressPoints();
       break;
     }
+  const bool byPlace = stressPointsByPlace > 0 && stressPointsByPlace == stressPointsPerElement;
   std::size_t widest = 0;
   TFlatElements flat =
-      FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, true, widest);
+      FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, true, byPlace, widest);
   if (widest > width)
-    flat = FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, meshVersion, true, widest);
+    flat =
+        FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, meshVersion, true, byPlace, widest);
   return flat;
 }
 
@@ -333,32 +346,39 @@ TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
   return inputs;
 }
 
-void TNodeSmoothInformation::TakeElementInputs(const TSmoothElementTable& flat, TBuildInputs& inputs) {
-  const int count = flat.Count();
-  inputs.Material.resize(static_cast<std::size_t>(count));
-  inputs.Det.resize(static_cast<std::size_t>(count));
-  inputs.TakesPartAndDry.resize(static_cast<std::size_t>(count));
-  buffer_detail::ForClaimedRanges("Smoothing information", count, [&](int first, int last) {
-    for (int pos = first; pos <= last; ++pos) {
-      const auto p = static_cast<std::size_t>(pos);
-      inputs.Material[p] = flat.Material[p];
-      inputs.Det[p] = std::bit_cast<std::uint64_t>(flat.Det[p]);
-      inputs.TakesPartAndDry[p] = static_cast<std::uint8_t>(
-          (flat.TakesPart[p] != 0 ? 1 : 0) | (flat.Dry[p] != 0 ? 2 : 0) | (flat.Unfiltered[p] != 0 ? 4 : 0));
-    }
-  });
+bool TNodeSmoothInformation::SameInputs(const TBuildInputs& now, const TBuildInputs& before) {
+  if (now.MeshVersion != before.MeshVersion || now.List != before.List || now.NodeCount != before.NodeCount ||
+      now.NrMaterials != before.NrMaterials || now.ElementLinkNodes != before.ElementLinkNodes)
+    return false;
+  if (before.Table == nullptr)
+    return now.Table == nullptr && now.Material == before.Material && now.Det == before.Det &&
+           now.TakesPartAndDry == before.TakesPartAndDry;
+  const TSmoothElementTable& flat = *before.Table;
+  const std::size_t count = now.Material.size();
+  if (now.Table != nullptr || now.Det.size() != count || now.TakesPartAndDry.size() != count ||
+      static_cast<std::size_t>(flat.Count()) != count || flat.Material.size() != count ||
+      flat.TakesPart.size() != count || flat.Dry.size() != count || flat.Unfiltered.size() != count)
+    return false;
+  for (std::size_t p = 0; p < count; ++p) {
+    const auto flags = static_cast<std::uint8_t>((flat.TakesPart[p] != 0 ? 1 : 0) | (flat.Dry[p] != 0 ? 2 : 0) |
+                                                 (flat.Unfiltered[p] != 0 ? 4 : 0));
+    if (now.Material[p] != flat.Material[p] || now.Det[p] != std::bit_cast<std::uint64_t>(flat.Det[p]) ||
+        now.TakesPartAndDry[p] != flags)
+      return false;
+  }
+  return true;
 }
 
 void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
                                    int nrMaterials, std::span<const TSmoothStructureInfo> structures,
-                                   std::uint64_t meshVersion) {
+                                   std::uint64_t meshVersion, int stressPointsByPlace) {
   if (Built()) return;
   ReleaseSmoothGathers();
   // The elements are read for the inputs only to compare them with what a
   // set-aside build was made from; else the flattened table gives them.
   const bool compare = meshVersion != 0 && FSetAside != nullptr;
   TBuildInputs inputs = ReadBuildInputs(nodeList, soilElemList, nrMaterials, structures, meshVersion, compare);
-  if (compare && inputs == FInputs) {
+  if (compare && SameInputs(inputs, FInputs)) {
     FBuilt = std::move(FSetAside->Built);
     FPending = std::move(FSetAside->Pending);
     FPendingOpen.store(FSetAside->PendingOpen && FPending != nullptr, std::memory_order_release);
@@ -374,9 +394,10 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   FSetAside.reset();
   FInputs = {};
   const int nodeCount = nodeList.Count();
-  auto table = std::make_shared<TFlatElements>(Flatten(soilElemList, true, meshVersion));
+  auto table = std::make_shared<TFlatElements>(Flatten(soilElemList, true, meshVersion, stressPointsByPlace));
   const TFlatElements& flat = *table;
-  if (meshVersion != 0 && !compare) TakeElementInputs(flat, inputs);
+  // The element part of the inputs is the table's own.
+  if (meshVersion != 0 && !compare) inputs.Table = table;
   const int count = flat.Count();
   if (count >= (1 << (31 - TSmoothGather::kLocalBits))) throw runtime::EMathError("too many elements to smooth");
   if (flat.NodesPerElement > (1 << TSmoothGather::kLocalBits))

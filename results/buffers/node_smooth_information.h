@@ -160,8 +160,13 @@ class TNodeSmoothInformation {
   // material on both sides makes its nodes nstElement.
   // The checks that raise run in Build; what they leave to work out is
   // worked out on first need (see the file comment).
+  // "stressPointsByPlace" n > 0 tells that every position e of the list
+  // holds an element of n stress points whose point k has the ID e * n +
+  // k + 1, all of them there (model::TSoilStressPointTable::PointsByPlace):
+  // the table then takes the IDs without asking the elements.
   void Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,
-             std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0);
+             std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0,
+             int stressPointsByPlace = 0);
   bool Built() const { return !FBuilt.NodeLinks.empty() || FPending != nullptr; }
 
   int GetOneMaterialSize() const {
@@ -295,13 +300,15 @@ class TNodeSmoothInformation {
     TSmoothElementTable::TArray<std::uint8_t> TakesPartAndDry;
     // The nodes the structures make nstElement, in the order set.
     std::vector<std::int32_t> ElementLinkNodes;
-    bool operator==(const TBuildInputs&) const = default;
+    // When set, the element part is this table's (its Material, Det,
+    // TakesPart, Dry and Unfiltered) and the three arrays above are empty.
+    std::shared_ptr<const TSmoothElementTable> Table;
   };
+  // Whether "now", read from the elements, is what "before" was made from.
+  static bool SameInputs(const TBuildInputs& now, const TBuildInputs& before);
   static TBuildInputs ReadBuildInputs(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
                                       int nrMaterials, std::span<const TSmoothStructureInfo> structures,
                                       std::uint64_t meshVersion, bool readElements);
-  // The element part of the inputs, from the table Build flattened.
-  static void TakeElementInputs(const TSmoothElementTable& flat, TBuildInputs& inputs);
   // What the last Build for a known mesh made, set aside by Clear.
   struct TSetAside {
     TBuilt Built;

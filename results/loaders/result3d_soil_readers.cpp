@@ -237,32 +237,37 @@ void TResult3DLoader::ReadSoilStresses() {
   // reads no ID it can work out.
   const std::int64_t capacity = buffer.StressPointCapacity();
   const std::size_t perElement = static_cast<std::size_t>(nInt);
+  // A mesh whose stress points all lie in their places (as the table found
+  // them) with the largest ID in the array has nothing to check.
+  const bool byPlace =
+      table.PointsByPlace(nInt) && TDblBlockView::ValidStressPointID(static_cast<std::int64_t>(count) * nInt, capacity);
   std::vector<std::uint8_t, buffer_detail::TUnsetValueAllocator<std::uint8_t>> listed(
-      static_cast<std::size_t>(elements.Count()));
+      byPlace ? 0 : static_cast<std::size_t>(count));
   std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>> ids(
-      static_cast<std::size_t>(elements.Count()) * perElement);
-  const TStressPointStop stop = WalkSoilStressPoints(count, [&](int e) -> TStressPointStop {
-    const std::size_t p = static_cast<std::size_t>(e);
-    std::int32_t* at = ids.data() + p * perElement;
-    if (!takesPart(e)) {
-      listed[p] = 1;
-      std::fill_n(at, nInt, 0);
-      return {};
-    }
-    const std::int64_t first = static_cast<std::int64_t>(e) * nInt + 1;
-    bool byPlace = true;
-    for (int k = 0; k < nInt; ++k) {
-      const std::int32_t id = table.PointID(e, k);
-      if (id == 0) return {e, k, TStressPointStop::Reason::rsMissingPoint};
-      if (!TDblBlockView::ValidStressPointID(id, capacity))
-        return {e, k, TStressPointStop::Reason::rsOutOfCapacity, id};
-      byPlace = byPlace && id == first + k;
-    }
-    listed[p] = byPlace ? 0 : 1;
-    if (!byPlace)
-      for (int k = 0; k < nInt; ++k) at[k] = table.PointID(e, k);
-    return {};
-  });
+      byPlace ? 0 : static_cast<std::size_t>(count) * perElement);
+  const TStressPointStop stop =
+      byPlace ? TStressPointStop{} : WalkSoilStressPoints(count, [&](int e) -> TStressPointStop {
+        const std::size_t p = static_cast<std::size_t>(e);
+        std::int32_t* at = ids.data() + p * perElement;
+        if (!takesPart(e)) {
+          listed[p] = 1;
+          std::fill_n(at, nInt, 0);
+          return {};
+        }
+        const std::int64_t first = static_cast<std::int64_t>(e) * nInt + 1;
+        bool inPlace = true;
+        for (int k = 0; k < nInt; ++k) {
+          const std::int32_t id = table.PointID(e, k);
+          if (id == 0) return {e, k, TStressPointStop::Reason::rsMissingPoint};
+          if (!TDblBlockView::ValidStressPointID(id, capacity))
+            return {e, k, TStressPointStop::Reason::rsOutOfCapacity, id};
+          inPlace = inPlace && id == first + k;
+        }
+        listed[p] = inPlace ? 0 : 1;
+        if (!inPlace)
+          for (int k = 0; k < nInt; ++k) at[k] = table.PointID(e, k);
+        return {};
+      });
   if (stop.Why == TStressPointStop::Reason::rsMissingPoint) {
     ReportMissingStressPoint(xx.Reporter(), *elements.Items(stop.Element), stop.Point);
     return;
@@ -322,12 +327,13 @@ void TResult3DLoader::ReadSoilStresses() {
           for (int e = first; e < last; ++e) {
             const std::size_t p = static_cast<std::size_t>(e);
             const std::int64_t from = static_cast<std::int64_t>(e) * nInt;
-            if (listed[p] == 0) {
+            if (byPlace ? takesPart(e) : listed[p] == 0) {
               const auto at = static_cast<std::size_t>(from - piece.From);
               const auto id = static_cast<std::int32_t>(from + 1);
               for (int k = 0; k < nInt; ++k) store(id + k, at + static_cast<std::size_t>(k));
               continue;
             }
+            if (byPlace) continue;
             const std::int32_t* elementIDs = ids.data() + p * perElement;
             for (int k = 0; k < nInt; ++k) {
               if (elementIDs[k] == 0) break;

@@ -335,11 +335,12 @@ bool NeedsNodeSmoothing(TResultGroupSet resultGroups) {
 
 void TResultData::ExtrapolateData(TResultGroupSet resultGroups, const TNodeList& nodeList,
                                   const TSoilElemList& soilElementList,
-                                  std::span<const TSmoothStructureInfo> structures, std::uint64_t meshVersion) {
+                                  std::span<const TSmoothStructureInfo> structures, std::uint64_t meshVersion,
+                                  int stressPointsByPlace) {
   if (!NeedsNodeSmoothing(resultGroups)) return;
   TNodeSmoothInformation& info = *FNodeSmoothInformation;
   info.Clear();
-  info.Build(nodeList, soilElementList, FProject.CountSoilMaterials(), structures, meshVersion);
+  info.Build(nodeList, soilElementList, FProject.CountSoilMaterials(), structures, meshVersion, stressPointsByPlace);
   ExtrapolateStrains(resultGroups, soilElementList);
   if (resultGroups.Contains(rgStresses)) FStressData->SmoothNodeData(info, soilElementList);
   for (TResultGroup group : kSPValueResultGroups)

@@ -163,10 +163,12 @@ class TResultData {
   // before keep the information they were smoothed with. With the mesh's
   // version (0: unknown) the information and its gathers are kept for the
   // next step of that mesh, which takes them back when its elements' state
-  // left them as they are (TNodeSmoothInformation::Build).
+  // left them as they are (TNodeSmoothInformation::Build), which also
+  // tells what "stressPointsByPlace" means.
   void ExtrapolateData(TResultGroupSet resultGroups, const model::TNodeList& nodeList,
                        const model::TSoilElemList& soilElementList,
-                       std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0);
+                       std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0,
+                       int stressPointsByPlace = 0);
   void ExtrapolateStrains(TResultGroupSet resultGroups, const model::TSoilElemList& soilElements);
   // Works out every smoothed value of the stress-point buffers that was not
   // asked for yet, on all cores (TStressPointBuffer::SmoothRemainingNodes):

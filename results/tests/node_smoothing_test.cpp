@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/mesh/node.h"
+#include "model/mesh/soil_stress_point_table.h"
 #include "results/buffers/buffer_tasks.h"
 #include "results/buffers/extreme_buffer.h"
 #include "results/buffers/node_smooth_information.h"
@@ -528,6 +529,32 @@ TEST(NodeSmoothInformationTest, AKnownMeshSharesTheNodeRowsItsElementListKeeps) 
     EXPECT_TRUE(Snapshot(info, mesh.Elements) == expected);
     mesh.Elements.ForgetNodeIDs();
   }
+}
+
+TEST(NodeSmoothInformationTest, StressPointsInTheirPlacesAreTheIDsTheElementsGive) {
+  // A mesh whose stress-point table finds every point in its place: the
+  // build told so takes the IDs without asking the elements, and they are
+  // those the elements give.
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(5, 4, 3, 0.5);
+  const int perElement = mesh.Elements.Items(0)->NrStressPoints();
+  model::TSoilStressPointTable points;
+  points.Build(mesh.Elements, mesh.StressPoints);
+  ASSERT_TRUE(points.PointsByPlace(perElement));
+  EXPECT_FALSE(points.PointsByPlace(perElement + 1));
+  TNodeSmoothInformation asked, told;
+  asked.Build(mesh.Nodes, mesh.Elements, 2, {}, 7);
+  told.Build(mesh.Nodes, mesh.Elements, 2, {}, 7, perElement);
+  const std::shared_ptr<const TSmoothElementTable> askedTable = asked.ElementTable(mesh.Elements);
+  const std::shared_ptr<const TSmoothElementTable> toldTable = told.ElementTable(mesh.Elements);
+  ASSERT_NE(askedTable, nullptr);
+  ASSERT_NE(toldTable, nullptr);
+  ASSERT_EQ(toldTable->StressPointIDs.size(), static_cast<std::size_t>(mesh.Elements.Count() * perElement));
+  EXPECT_TRUE(std::equal(askedTable->StressPointIDs.begin(), askedTable->StressPointIDs.end(),
+                         toldTable->StressPointIDs.begin(), toldTable->StressPointIDs.end()));
+  EXPECT_EQ(toldTable->MinStressPointID, askedTable->MinStressPointID);
+  EXPECT_EQ(toldTable->MaxStressPointID, askedTable->MaxStressPointID);
+  EXPECT_TRUE(Snapshot(told, mesh.Elements) == Snapshot(asked, mesh.Elements));
 }
 
 // ---- smoothing strategies ----
