@@ -472,11 +472,23 @@ void TSoilElemList::ResetSoilData() {
     }
 }
 
-void TSoilElemList::KeepNodeIDs(TNodeIDRows ids, int width) {
+void TSoilElemList::KeepNodeIDs(TNodeIDRows ids, int width, TNodeIDBounds bounds) {
   DropNodeIDs();
   if (width <= 0 || ids.size() != static_cast<std::size_t>(Count()) * static_cast<std::size_t>(width)) return;
   FKeptNodeIDs = std::make_shared<const TNodeIDRows>(std::move(ids));
   FKeptNodeWidth = width;
+  const auto blocks = static_cast<std::size_t>((Count() + kNodeIDBlock - 1) / kNodeIDBlock);
+  if (bounds.Min.size() == blocks && bounds.Max.size() == blocks) FKeptNodeIDBounds = std::move(bounds);
+}
+
+const TSoilElemList::TNodeIDBounds& TSoilElemList::KeptNodeIDBounds() const {
+  static const TNodeIDBounds none;
+  const auto blocks = static_cast<std::size_t>((Count() + kNodeIDBlock - 1) / kNodeIDBlock);
+  if (FKeptNodeWidth == 0 || FKeptNodeIDs == nullptr ||
+      FKeptNodeIDs->size() != static_cast<std::size_t>(Count()) * static_cast<std::size_t>(FKeptNodeWidth) ||
+      FKeptNodeIDBounds.Min.size() != blocks || FKeptNodeIDBounds.Max.size() != blocks)
+    return none;
+  return FKeptNodeIDBounds;
 }
 
 std::shared_ptr<const TSoilElemList::TNodeIDRows> TSoilElemList::KeptNodeIDs(int width) const {

@@ -336,10 +336,20 @@ class TSoilElemList {
   // the mesh forgets them when it gives elements other nodes (a new mesh);
   // adding, replacing or deleting an element, Grow and Clear drop them too.
   using TNodeIDRows = runtime::TUnfilledVector<std::int32_t>;
-  void KeepNodeIDs(TNodeIDRows ids, int width);
+  // What the pass may find along with the rows: per block of kNodeIDBlock
+  // positions, the smallest and the largest node ID (not below 0) of its
+  // rows, INT32_MAX and -1 for a block without one.
+  static constexpr int kNodeIDBlock = 256;
+  struct TNodeIDBounds {
+    std::vector<std::int32_t> Min, Max;
+  };
+  void KeepNodeIDs(TNodeIDRows ids, int width, TNodeIDBounds bounds = {});
   // The rows kept at that width for the present count; null otherwise.
   // Shared: a table made from them may hold them longer than the list.
   std::shared_ptr<const TNodeIDRows> KeptNodeIDs(int width) const;
+  // The bounds given with the rows KeptNodeIDs answers, one entry per
+  // block of the present count; empty when none were given.
+  const TNodeIDBounds& KeptNodeIDBounds() const;
   void ForgetNodeIDs() { DropNodeIDs(); }
   // 1 for every position whose element is not filtered out, 0 for the
   // others and for empty positions, as a pass over the elements read them
@@ -381,6 +391,7 @@ class TSoilElemList {
   std::vector<TElementBlock> FBlocks;
   bool FOwnsObjects;
   std::shared_ptr<const TNodeIDRows> FKeptNodeIDs;
+  TNodeIDBounds FKeptNodeIDBounds;
   int FKeptNodeWidth = 0;
   TFlags FKeptUnfiltered;
   std::uint64_t FKeptFilterChanges = 0;
@@ -388,6 +399,7 @@ class TSoilElemList {
   void DropNodeIDs() {
     if (FKeptNodeWidth == 0) return;
     FKeptNodeIDs.reset();
+    FKeptNodeIDBounds = {};
     FKeptNodeWidth = 0;
   }
   void DropKept() {

@@ -81,8 +81,24 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   flat.Unfiltered.resize(static_cast<std::size_t>(count));
   constexpr int kBlock = TFlatElements::kElementBlock;
   const int nrBlocks = (count + kBlock - 1) / kBlock;
-  flat.BlockMinNode.assign(static_cast<std::size_t>(nrBlocks), INT32_MAX);
-  flat.BlockMaxNode.assign(static_cast<std::size_t>(nrBlocks), -1);
+  // The node ranges of the kept rows' blocks, where the pass that made the
+  // rows found them: they bound those of the elements that take part (a
+  // walk for a range of node IDs then visits a few blocks more, and finds
+  // the same elements in them), and the rows need no pass of their own.
+  static_assert(kBlock == model::TSoilElemList::kNodeIDBlock, "the kept bounds are of the table's blocks");
+  const model::TSoilElemList::TNodeIDBounds* keptBounds = nullptr;
+  if (shared) {
+    const model::TSoilElemList::TNodeIDBounds& bounds = soilElemList.KeptNodeIDBounds();
+    if (bounds.Min.size() == static_cast<std::size_t>(nrBlocks) && bounds.Max.size() == bounds.Min.size())
+      keptBounds = &bounds;
+  }
+  if (keptBounds != nullptr) {
+    flat.BlockMinNode.assign(keptBounds->Min.begin(), keptBounds->Min.end());
+    flat.BlockMaxNode.assign(keptBounds->Max.begin(), keptBounds->Max.end());
+  } else {
+    flat.BlockMinNode.assign(static_cast<std::size_t>(nrBlocks), INT32_MAX);
+    flat.BlockMaxNode.assign(static_cast<std::size_t>(nrBlocks), -1);
+  }
   std::atomic<std::size_t> wider{width};
   // An element of another width than the kept rows': the table is made
   // again from the elements' nodes.
@@ -162,11 +178,13 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
           if (id == 0) id = -1;
       }
       if (!takesPart) continue;
-      for (std::size_t i = 0; i < width; ++i) {
-        blockMax = std::max(blockMax, nodeIDs[i]);
-        if (nodeIDs[i] >= 0) blockMin = std::min(blockMin, nodeIDs[i]);
+      if (keptBounds == nullptr) {
+        for (std::size_t i = 0; i < width; ++i) {
+          blockMax = std::max(blockMax, nodeIDs[i]);
+          if (nodeIDs[i] >= 0) blockMin = std::min(blockMin, nodeIDs[i]);
+        }
+        maxNode = std::max(maxNode, blockMax);
       }
-      maxNode = std::max(maxNode, blockMax);
       if (det > kSmallDet) {
         minMaterial = std::min(minMaterial, material);
         maxMaterial = std::max(maxMaterial, material);
@@ -188,6 +206,8 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     flat.MaxStressPointID = std::max(flat.MaxStressPointID, maxStressPoint);
   };
   buffer_detail::ForClaimedRanges("Smoothing information", count, range);
+  if (keptBounds != nullptr)
+    for (const std::int32_t highest : keptBounds->Max) flat.MaxNodeID = std::max(flat.MaxNodeID, highest);
   if (sharedMismatch.load())
     return FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, false,
                      stressPointsByPlace, widest);

@@ -2,6 +2,7 @@
 // version from the header, load and water file numbers, calculation
 // information and reached values, cut-offs, clusters, soil activity and the
 // material sets of the structures.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -270,6 +271,14 @@ void TResult3DLoader::ReadSoilActivity() {
     }
   const bool noteNodeIDs = width > 0 && elements.KeptNodeIDs(static_cast<int>(width)) == nullptr;
   model::TSoilElemList::TNodeIDRows nodeIDs(noteNodeIDs ? static_cast<std::size_t>(count) * width : 0);
+  // With the range of the node IDs of each block of rows.
+  constexpr int kBoundsBlock = model::TSoilElemList::kNodeIDBlock;
+  static_assert(kActivityBlock % kBoundsBlock == 0, "a block of rows lies in one activity block");
+  model::TSoilElemList::TNodeIDBounds bounds;
+  if (noteNodeIDs) {
+    bounds.Min.assign(static_cast<std::size_t>((count + kBoundsBlock - 1) / kBoundsBlock), INT32_MAX);
+    bounds.Max.assign(bounds.Min.size(), -1);
+  }
   std::atomic<bool> sameWidth{true};
   // And every step the elements' filter flags, which the stress readers
   // of the step take instead of visiting the elements again.
@@ -287,7 +296,14 @@ void TResult3DLoader::ReadSoilActivity() {
           if (element != nullptr) sameWidth.store(false, std::memory_order_relaxed);
         } else {
           const model::TSoilElemNodes nodes = element->Nodes();
-          for (std::size_t j = 0; j < width; ++j) row[j] = nodes[j] != nullptr ? nodes[j]->ID() : -1;
+          std::int32_t& low = bounds.Min[static_cast<std::size_t>(i / kBoundsBlock)];
+          std::int32_t& high = bounds.Max[static_cast<std::size_t>(i / kBoundsBlock)];
+          for (std::size_t j = 0; j < width; ++j) {
+            const std::int32_t id = nodes[j] != nullptr ? nodes[j]->ID() : -1;
+            row[j] = id;
+            high = std::max(high, id);
+            if (id >= 0) low = std::min(low, id);
+          }
         }
       }
       if (element == nullptr) continue;
@@ -304,7 +320,8 @@ void TResult3DLoader::ReadSoilActivity() {
         if (own.empty() || own.back().Cluster != cluster || own.back().Value != value) own.push_back({cluster, value});
     }
   });
-  if (noteNodeIDs && sameWidth.load()) elements.KeepNodeIDs(std::move(nodeIDs), static_cast<int>(width));
+  if (noteNodeIDs && sameWidth.load())
+    elements.KeepNodeIDs(std::move(nodeIDs), static_cast<int>(width), std::move(bounds));
   elements.KeepUnfiltered(std::move(unfiltered), filterChanges);
   std::vector<TClusterRun> last;
   std::unordered_map<model::TCluster*, std::size_t> lastOf;

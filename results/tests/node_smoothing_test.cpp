@@ -479,11 +479,28 @@ TEST(NodeSmoothInformationTest, AKnownMeshTakesBackWhatItsElementsLeftAsItWas) {
 TEST(NodeSmoothInformationTest, AKnownMeshSharesTheNodeRowsItsElementListKeeps) {
   // The rows the list keeps at the mesh's width are shared, not copied;
   // rows of another width or element count are not kept, and an unknown
-  // mesh reads its elements. Either way the information is that of a
-  // build from the elements.
+  // mesh reads its elements. The node ranges kept with the rows (of all
+  // elements, some of which take no part) stand in for those of the
+  // elements that take part; bounds of another block count are not kept.
+  // Either way the information is that of a build from the elements.
   TTestMesh mesh;
   mesh.BuildTetrahedra(5, 4, 3, 0.5);
+  for (int pos = 0; pos < 40; ++pos) mesh.Elements.Items(pos)->SetIsActive(false);
   const int width = static_cast<int>(mesh.Elements.Items(0)->Nodes().size());
+  constexpr int kBlock = model::TSoilElemList::kNodeIDBlock;
+  ASSERT_GT(mesh.Elements.Count(), kBlock);
+  auto boundsOf = [&](const model::TSoilElemList::TNodeIDRows& rows, int rowWidth, int blocks) {
+    model::TSoilElemList::TNodeIDBounds bounds;
+    bounds.Min.assign(static_cast<std::size_t>(blocks), INT32_MAX);
+    bounds.Max.assign(static_cast<std::size_t>(blocks), -1);
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+      const auto b = std::min(static_cast<std::size_t>(blocks - 1), at / static_cast<std::size_t>(rowWidth) / kBlock);
+      bounds.Max[b] = std::max(bounds.Max[b], rows[at]);
+      if (rows[at] >= 0) bounds.Min[b] = std::min(bounds.Min[b], rows[at]);
+    }
+    return bounds;
+  };
+  const int blocks = (mesh.Elements.Count() + kBlock - 1) / kBlock;
   auto rowsOf = [&](int rowWidth, int elements) {
     model::TSoilElemList::TNodeIDRows rows;
     for (int pos = 0; pos < elements; ++pos)
@@ -502,16 +519,24 @@ TEST(NodeSmoothInformationTest, AKnownMeshSharesTheNodeRowsItsElementListKeeps) 
     int Elements;
     std::uint64_t MeshVersion;
     bool Shared;
+    int BoundBlocks;  // 0: no bounds
   };
   const TCase cases[] = {
-      {"the mesh's rows", width, mesh.Elements.Count(), 7, true},
-      {"an unknown mesh", width, mesh.Elements.Count(), 0, false},
-      {"another width", width + 2, mesh.Elements.Count(), 7, false},
-      {"another element count", width, mesh.Elements.Count() + 1, 7, false},
+      {"the mesh's rows", width, mesh.Elements.Count(), 7, true, 0},
+      {"the mesh's rows and their bounds", width, mesh.Elements.Count(), 7, true, blocks},
+      {"bounds of another block count", width, mesh.Elements.Count(), 7, true, blocks + 1},
+      {"an unknown mesh", width, mesh.Elements.Count(), 0, false, blocks},
+      {"another width", width + 2, mesh.Elements.Count(), 7, false, blocks},
+      {"another element count", width, mesh.Elements.Count() + 1, 7, false, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    mesh.Elements.KeepNodeIDs(rowsOf(c.RowWidth, c.Elements), c.RowWidth);
+    model::TSoilElemList::TNodeIDRows keptRows = rowsOf(c.RowWidth, c.Elements);
+    model::TSoilElemList::TNodeIDBounds bounds;
+    if (c.BoundBlocks > 0) bounds = boundsOf(keptRows, c.RowWidth, c.BoundBlocks);
+    mesh.Elements.KeepNodeIDs(std::move(keptRows), c.RowWidth, std::move(bounds));
+    EXPECT_EQ(mesh.Elements.KeptNodeIDBounds().Min.size(),
+              c.BoundBlocks == blocks && c.Elements == mesh.Elements.Count() ? static_cast<std::size_t>(blocks) : 0u);
     TNodeSmoothInformation info;
     info.Build(mesh.Nodes, mesh.Elements, 2, {}, c.MeshVersion);
     const std::shared_ptr<const TSmoothElementTable> table = info.NodeTable(mesh.Elements);
@@ -528,6 +553,7 @@ TEST(NodeSmoothInformationTest, AKnownMeshSharesTheNodeRowsItsElementListKeeps) 
         ASSERT_EQ(table->Nodes(pos)[i], mesh.Elements.Items(pos)->Nodes()[static_cast<std::size_t>(i)]->ID());
     EXPECT_TRUE(Snapshot(info, mesh.Elements) == expected);
     mesh.Elements.ForgetNodeIDs();
+    EXPECT_TRUE(mesh.Elements.KeptNodeIDBounds().Min.empty());
   }
 }
 
