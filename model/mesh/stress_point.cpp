@@ -111,7 +111,8 @@ void TStressPointList::ReserveSoilPoints(std::int32_t count) {
   if (!FItems.empty() || FReserved != nullptr) throw EModelError("Stress points can be reserved on an empty list only");
   if (count <= 0) return;
   CheckNewID(count);
-  FItems.assign(static_cast<std::size_t>(count), nullptr);
+  // Made with its size: every position null, as the fresh memory reads.
+  FItems = runtime::TZeroedVector<TStressPoint*>(static_cast<std::size_t>(count));
   static_assert(alignof(TStressPoint) <= alignof(std::max_align_t));
   void* memory = runtime::AllocateLargeBlock(sizeof(TStressPoint) * static_cast<std::size_t>(count));
   if (memory == nullptr) throw std::bad_alloc();

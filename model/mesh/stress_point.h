@@ -18,6 +18,7 @@
 #include "geometry/point.h"
 #include "model/definitions/data_model_types.h"
 #include "model/mesh/stress_rec.h"
+#include "runtime/zeroed_vector.h"
 
 namespace vrk::model {
 
@@ -187,7 +188,10 @@ class TStressPointList {
 
   void ReleaseReserved();
 
-  std::vector<TStressPoint*> FItems;
+  // Positions that read as null without a write: a reserved list's pages are
+  // made by the threads that place its points, not by one thread zeroing
+  // them beforehand.
+  runtime::TZeroedVector<TStressPoint*> FItems;
   // ReserveSoilPoints' block: a point is made in it when its position
   // points into it.
   TStressPoint* FReserved = nullptr;

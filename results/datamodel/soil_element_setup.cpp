@@ -156,10 +156,20 @@ TSoilElem* TSoilElementSetUp::CreateNewSoilElement(TSoilElem::TGlobalID globalID
 
 void TSoilElementSetUp::InitializeSoilElements() {
   model::TSoilElemList& list = FModel.SoilElementList();
-  bool removed = false;
-  for (int i = list.Count() - 1; i >= 0; --i)
-    if (list.Items(i) && list.Items(i)->IsFiltered()) removed = true;
-  if (removed) {
+  // Whether any element is filtered: a read of every element's flag, on
+  // all cores.
+  const int count = list.Count();
+  TSoilElem* const* items = count > 0 ? &*list.begin() : nullptr;
+  std::atomic<bool> removed{false};
+  runtime::ExecuteClaimedBlocks("Filtered soil elements", (count + kCreationBlock - 1) / kCreationBlock, [&](int b) {
+    if (removed.load(std::memory_order_relaxed)) return;
+    for (int i = b * kCreationBlock; i < std::min(count, (b + 1) * kCreationBlock); ++i)
+      if (items[i] && items[i]->IsFiltered()) {
+        removed.store(true, std::memory_order_relaxed);
+        return;
+      }
+  });
+  if (removed.load()) {
     // Elements leave the clusters' lists first: the model's list frees them.
     for (const auto& cluster : FModel.Clusters()) {
       model::TSoilElemList& own = cluster->SoilElemList();
