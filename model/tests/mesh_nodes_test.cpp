@@ -325,6 +325,35 @@ TEST(StressPointListTest, ReservedPointsTakeTheirPlacesFromThreadsAtOnce) {
   EXPECT_EQ(reserved.Add(2, 0, 0, 0)->ID(), 2);
 }
 
+TEST(StressPointListTest, ReservedPositionsOfAMeshSizeReadNullUntilPlaced) {
+  // A list of a mesh's size keeps its positions in memory mapped for it
+  // (more than 2 MB of them): the positions nobody placed a point in read
+  // null, also after the list grows beyond them and after it is cleared and
+  // reserved again over the memory it held.
+  constexpr int kCount = 300000;
+  TStressPointList list;
+  list.SetIDLimit(2 * kCount);
+  for (int round = 0; round < 2; ++round) {
+    list.ReserveSoilPoints(kCount);
+    for (int id = 1 + round; id <= kCount; id += 7) list.Add(id, id, 0, 0);
+    list.Add(kCount + 5, 1, 2, 3);
+    ASSERT_EQ(list.Count(), kCount + 5);
+    const std::span<TStressPoint* const> positions = list.Positions();
+    int placed = 0;
+    for (int position = 0; position < list.Count(); ++position) {
+      const int id = position + 1;
+      const bool expected = (id <= kCount && (id - 1 - round) % 7 == 0 && id > round) || id == kCount + 5;
+      ASSERT_EQ(positions[static_cast<std::size_t>(position)] != nullptr, expected) << round << " " << id;
+      if (expected) {
+        EXPECT_EQ(positions[static_cast<std::size_t>(position)]->ID(), id);
+        ++placed;
+      }
+    }
+    EXPECT_EQ(placed, (kCount - round + 6) / 7 + 1);
+    list.Clear();
+  }
+}
+
 TEST(StressPointListTest, IDsKnownByPlaceAreThoseOfTheirPoints) {
   // FoundID and IDAt, which know a point made in its reserved place by
   // that place, answer what Get and Items answer: reserved points made and
