@@ -55,6 +55,10 @@ class TSoilStressPointTable {
   // out of its list, so this holds as long as the table fits. A pass over
   // such a mesh needs neither to look up nor to check any point's ID.
   bool PointsByPlace(int perElement) const { return perElement > 0 && FByPlace == perElement; }
+  // PointsByPlace, and every point made in its place of the list's reserved
+  // block: the point at place p keeps its plastic code and history at p of
+  // TStressPointList::PlasticCodes and PlasticHistories.
+  bool StatesByPlace(int perElement) const { return PointsByPlace(perElement) && FStatesByPlace; }
 
  private:
   // An element whose points the table leaves to the element itself (its
@@ -72,6 +76,7 @@ class TSoilStressPointTable {
   // The stress points per element when every element's lie in their
   // places (see PointsByPlace); 0 otherwise.
   int FByPlace = 0;
+  bool FStatesByPlace = false;
 };
 
 }  // namespace vrk::model

@@ -20,10 +20,10 @@ static_assert(sizeof(TStressPoint) <= 48);
 void TStressPoint::SetIPL(std::int32_t code) {
   if (code == std::numeric_limits<std::int32_t>::min())
     throw runtime::EMathError("Plastic-point code " + std::to_string(code) + " has no absolute value");
-  const std::int32_t absolute = code < 0 ? -code : code;
   // As the history: an unchanged code is not written again.
-  const auto value = static_cast<std::uint8_t>(absolute & 0xFF);
-  if (FIPL != value) FIPL = value;
+  const std::uint8_t value = PlasticCode(code);
+  std::uint8_t& stored = FStateInBlock ? BlockState().Codes[FID - 1] : FIPL;
+  if (stored != value) stored = value;
 }
 
 void TStressPoint::SetUpdatedCoord(const geometry::TVrkPointRec& value) {
@@ -102,9 +102,11 @@ void TStressPointList::ReleaseReserved() {
   const std::size_t reserved = std::min(FItems.size(), static_cast<std::size_t>(FReservedCount));
   for (std::size_t i = 0; i < reserved; ++i)
     if (FItems[i] == FReserved + i) FReserved[i].~TStressPoint();
-  std::free(FReserved);
+  std::free(reinterpret_cast<std::byte*>(FReserved) - TStressPoint::kBlockHeader);
   FReserved = nullptr;
   FReservedCount = 0;
+  FPlasticCodes = {};
+  FPlasticHistories = {};
 }
 
 void TStressPointList::ReserveSoilPoints(std::int32_t count) {
@@ -114,10 +116,20 @@ void TStressPointList::ReserveSoilPoints(std::int32_t count) {
   // Made with its size: every position null, as the fresh memory reads.
   FItems = runtime::TZeroedVector<TStressPoint*>(static_cast<std::size_t>(count));
   static_assert(alignof(TStressPoint) <= alignof(std::max_align_t));
-  void* memory = runtime::AllocateLargeBlock(sizeof(TStressPoint) * static_cast<std::size_t>(count));
+  // The header names the points' plastic codes and histories (see
+  // TStressPoint::BlockState): dense arrays that a step's passes stream
+  // through instead of a line of every point.
+  static_assert(sizeof(TStressPoint::TBlockState) <= TStressPoint::kBlockHeader);
+  runtime::TZeroedVector<std::uint8_t> codes(static_cast<std::size_t>(count));
+  runtime::TZeroedVector<TPlasticPointSet> histories(static_cast<std::size_t>(count));
+  void* memory =
+      runtime::AllocateLargeBlock(TStressPoint::kBlockHeader + sizeof(TStressPoint) * static_cast<std::size_t>(count));
   if (memory == nullptr) throw std::bad_alloc();
-  FReserved = static_cast<TStressPoint*>(memory);
+  new (memory) TStressPoint::TBlockState{codes.data(), histories.data()};
+  FReserved = reinterpret_cast<TStressPoint*>(static_cast<std::byte*>(memory) + TStressPoint::kBlockHeader);
   FReservedCount = count;
+  FPlasticCodes = std::move(codes);
+  FPlasticHistories = std::move(histories);
 }
 
 void TStressPointList::Clear() {
@@ -130,9 +142,10 @@ void TStressPointList::Clear() {
 TStressPoint* TStressPointList::Add(std::int32_t stressPointID, double x, double y, double z) {
   if (TStressPoint* existing = Get(stressPointID)) return existing;
   CheckNewID(stressPointID);
-  TStressPoint* point = stressPointID <= FReservedCount ? new (FReserved + (stressPointID - 1))
-                                                              TStressPoint(stressPointID, x, y, z)
-                                                        : &NewSoilPoint(stressPointID, x, y, z);
+  TStressPoint* point = stressPointID <= FReservedCount
+                            ? new (FReserved + (stressPointID - 1))
+                                  TStressPoint(TStressPoint::TInBlock{}, stressPointID, x, y, z)
+                            : &NewSoilPoint(stressPointID, x, y, z);
   Place(point);
   return point;
 }

@@ -8,6 +8,7 @@
 // null) so that a stress point is found by ID in constant time, whatever
 // order the points were added in.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -39,18 +40,27 @@ class TStressPoint {
   std::int32_t GlobalID() const { return FGlobalID; }
   void SetGlobalID(std::int32_t value) { FGlobalID = value; }
 
-  std::uint8_t GetIPL() const { return FIPL; }
+  std::uint8_t GetIPL() const { return FStateInBlock ? BlockState().Codes[FID - 1] : FIPL; }
   // Stores the low eight bits of |code|: a negative kernel code and its
   // positive counterpart give the same code. The smallest 32-bit integer,
   // which has no positive counterpart, raises runtime::EMathError.
   void SetIPL(std::int32_t code);
+  // The code SetIPL stores for a kernel code (the low eight bits of its
+  // absolute value); the caller makes sure it is not the smallest integer.
+  static std::uint8_t PlasticCode(std::int32_t code) {
+    return static_cast<std::uint8_t>((code < 0 ? -code : code) & 0xFF);
+  }
   // The codes 11 to 15 mark inaccurate plastic points.
-  bool InaccuratePasticPoint() const { return FIPL >= 11 && FIPL <= 15; }
-  TPlasticPointSet IPLHistory() const { return FIPLHistory; }
+  bool InaccuratePasticPoint() const {
+    const std::uint8_t code = GetIPL();
+    return code >= 11 && code <= 15;
+  }
+  TPlasticPointSet IPLHistory() const { return FStateInBlock ? BlockState().Histories[FID - 1] : FIPLHistory; }
   // Stored only when it changes: a step sets every point's history, and a
   // point left as it was stays out of the memory traffic of writing back.
   void SetIPLHistory(TPlasticPointSet value) {
-    if (!(FIPLHistory == value)) FIPLHistory = value;
+    TPlasticPointSet& history = FStateInBlock ? BlockState().Histories[FID - 1] : FIPLHistory;
+    if (!(history == value)) history = value;
   }
 
   const geometry::TVrkPointRec& Coord() const { return FCoord; }
@@ -77,10 +87,32 @@ class TStressPoint {
   }
 
  private:
+  friend class TStressPointList;
+  // A soil point made in its place of a list's reserved block (see
+  // TStressPointList::ReserveSoilPoints): its plastic code and history
+  // live in the list's arrays, which a header just before the block names.
+  struct TInBlock {};
+  TStressPoint(TInBlock, std::int32_t id, double x, double y, double z) : TStressPoint(id, x, y, z) {
+    FStateInBlock = true;
+  }
+  struct TBlockState {
+    std::uint8_t* Codes;
+    TPlasticPointSet* Histories;
+  };
+  static constexpr std::size_t kBlockHeader = 64;
+  // The header of the block: the point with ID k lies in its place k - 1.
+  TBlockState& BlockState() const {
+    const TStressPoint* first = this - (FID - 1);
+    return *reinterpret_cast<TBlockState*>(
+        const_cast<std::byte*>(reinterpret_cast<const std::byte*>(first) - kBlockHeader));
+  }
+
   std::int32_t FID;
   std::int32_t FGlobalID;
   std::uint8_t FIPL = 0;
   bool FFromSoil = true;
+  bool FStateInBlock = false;
+  // Unused while FStateInBlock.
   TPlasticPointSet FIPLHistory;
   std::unique_ptr<geometry::TVrkPointRec> FUpdatedCoord;
   geometry::TVrkPointRec FCoord;
@@ -156,6 +188,19 @@ class TStressPointList {
   // writes only its own places. Raises EModelError when the list is not
   // empty or count exceeds IDLimit.
   void ReserveSoilPoints(std::int32_t count);
+  // The plastic codes and histories of the points made in their places of
+  // the reserved block, at position ID - 1 (a point whose position is
+  // InReservedPlace keeps them here and nowhere else; zero until set): a
+  // pass over every point of a mesh sets them here without reading the
+  // points. Empty without a reserved block. A code is stored as
+  // TStressPoint::PlasticCode gives it.
+  std::span<std::uint8_t> PlasticCodes() const { return {FPlasticCodes.data(), FPlasticCodes.size()}; }
+  std::span<TPlasticPointSet> PlasticHistories() const { return {FPlasticHistories.data(), FPlasticHistories.size()}; }
+  // Whether the point at a position (0 .. Count - 1) was made in its place
+  // of the reserved block.
+  bool InReservedPlace(std::size_t position) const {
+    return position < static_cast<std::size_t>(FReservedCount) && FItems[position] == FReserved + position;
+  }
   // The same for a structure stress point.
   TStructureStressPoint* AddStructureStressPoint(std::int32_t stressPointID, double x, double y, double z);
   // Scales every position by a length factor; nothing when it is 1 (relative
@@ -196,6 +241,10 @@ class TStressPointList {
   // points into it.
   TStressPoint* FReserved = nullptr;
   std::int32_t FReservedCount = 0;
+  // The arrays the reserved block's header names (mutable: a point's
+  // setters reach them through the header whatever the list's constness).
+  mutable runtime::TZeroedVector<std::uint8_t> FPlasticCodes;
+  mutable runtime::TZeroedVector<TPlasticPointSet> FPlasticHistories;
   std::vector<std::unique_ptr<TSoilChunk>> FSoilPoints;
   std::deque<TStructureStressPoint> FStructurePoints;
   std::int32_t FIDLimit = kDefaultIDLimit;

@@ -715,34 +715,42 @@ TEST(SoilStressPointTableTest, AnswersWhatEachElementAnswers) {
       {"no element's ID", {0, 1, 2}, {TBound::Unmade, TBound::Own, TBound::Own}, false},
       {"ID given twice", {2, 2, 1}, {TBound::Own, TBound::Own, TBound::Own}, false},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    TStressPointList points, other;
-    TSoilElemList elements{true};
-    elements.Grow(static_cast<int>(c.IDs.size()));
-    for (std::size_t i = 0; i < c.IDs.size(); ++i) {
-      if (c.IDs[i] < 0) continue;
-      auto* element = new TTestTriangle(c.IDs[i]);
-      elements.AddAt(static_cast<int>(i), element);
-      if (c.Bound[i] == TBound::Own) element->CreateStressPoints(points);
-      if (c.Bound[i] == TBound::Other) element->CreateStressPoints(other);
-      if (c.Bound[i] == TBound::Unmade) element->TSoilElem::CreateStressPoints(points);
-    }
-    TSoilStressPointTable table;
-    EXPECT_FALSE(table.Fits(elements, points));
-    table.Build(elements, points);
-    ASSERT_TRUE(table.Fits(elements, points));
-    for (int e = 0; e < elements.Count(); ++e)
-      for (int k = 0; k < 5; ++k) {
-        const TSoilElem* element = elements.Items(e);
-        if (element == nullptr) continue;
-        EXPECT_EQ(table.Point(e, k), element->GetStressPoint(k)) << "position " << e << ", point " << k;
+  // Each case with points made one by one, in a reserved block of all of
+  // them, and in a block too short for the last element's.
+  for (const TCase& c : cases)
+    for (const int reserved : {0, 9, 6}) {
+      SCOPED_TRACE(c.Name + std::string(", reserved ") + std::to_string(reserved));
+      TStressPointList points, other;
+      if (reserved > 0) points.ReserveSoilPoints(reserved);
+      TSoilElemList elements{true};
+      elements.Grow(static_cast<int>(c.IDs.size()));
+      for (std::size_t i = 0; i < c.IDs.size(); ++i) {
+        if (c.IDs[i] < 0) continue;
+        auto* element = new TTestTriangle(c.IDs[i]);
+        elements.AddAt(static_cast<int>(i), element);
+        if (c.Bound[i] == TBound::Own) element->CreateStressPoints(points);
+        if (c.Bound[i] == TBound::Other) element->CreateStressPoints(other);
+        if (c.Bound[i] == TBound::Unmade) element->TSoilElem::CreateStressPoints(points);
       }
-    EXPECT_EQ(table.PointsByPlace(3), c.ByPlace);
-    EXPECT_FALSE(table.PointsByPlace(2));
-    points.Add(points.Count() + 1, 0, 0, 0);
-    EXPECT_FALSE(table.Fits(elements, points));
-  }
+      TSoilStressPointTable table;
+      EXPECT_FALSE(table.Fits(elements, points));
+      table.Build(elements, points);
+      ASSERT_TRUE(table.Fits(elements, points));
+      for (int e = 0; e < elements.Count(); ++e)
+        for (int k = 0; k < 5; ++k) {
+          const TSoilElem* element = elements.Items(e);
+          if (element == nullptr) continue;
+          EXPECT_EQ(table.Point(e, k), element->GetStressPoint(k)) << "position " << e << ", point " << k;
+        }
+      EXPECT_EQ(table.PointsByPlace(3), c.ByPlace);
+      EXPECT_FALSE(table.PointsByPlace(2));
+      // The points' states lie in the list's arrays by place only when every
+      // point was made in its reserved place.
+      EXPECT_EQ(table.StatesByPlace(3), c.ByPlace && reserved == 9);
+      EXPECT_FALSE(table.StatesByPlace(2));
+      points.Add(points.Count() + 1, 0, 0, 0);
+      EXPECT_FALSE(table.Fits(elements, points));
+    }
   // An ID without an index fails as the element's own look-up does.
   TStressPointList points;
   TSoilElemList elements{true};

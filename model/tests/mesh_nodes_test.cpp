@@ -325,6 +325,61 @@ TEST(StressPointListTest, ReservedPointsTakeTheirPlacesFromThreadsAtOnce) {
   EXPECT_EQ(reserved.Add(2, 0, 0, 0)->ID(), 2);
 }
 
+TEST(StressPointListTest, PointsInReservedPlacesKeepTheirPlasticStateInTheListsArrays) {
+  // A point made in its reserved place reads and writes its code and
+  // history in the list's arrays (as a step's passes write them there);
+  // points beyond the reserved IDs, a structure point in a reserved place
+  // and a point of a list that reserved nothing keep their own.
+  TStressPointList list;
+  list.ReserveSoilPoints(6);
+  for (int id : {1, 2, 4, 6}) list.Add(id, 0, 0, 0);
+  list.AddStructureStressPoint(5, 0, 0, 0);
+  list.Add(8, 0, 0, 0);
+  ASSERT_EQ(list.PlasticCodes().size(), 6u);
+  ASSERT_EQ(list.PlasticHistories().size(), 6u);
+  TStressPointList plain;
+  plain.Add(1, 0, 0, 0);
+  TPlasticPointSet history;
+  history.Include(static_cast<TPlasticPointType>(5));
+  for (int position = 0; position < list.Count(); ++position) {
+    TStressPoint* point = list.Items(position);
+    if (point == nullptr) {
+      EXPECT_FALSE(list.InReservedPlace(static_cast<std::size_t>(position))) << position;
+      continue;
+    }
+    EXPECT_EQ(point->GetIPL(), 0) << position;
+    EXPECT_TRUE(point->IPLHistory().IsEmpty()) << position;
+    point->SetIPL(-(position + 11));
+    point->SetIPLHistory(history);
+    EXPECT_EQ(point->GetIPL(), position + 11);
+    EXPECT_EQ(point->InaccuratePasticPoint(), position + 11 <= 15);
+    EXPECT_EQ(point->IPLHistory(), history);
+    const bool inPlace = position < 6 && point->OriginatesFromSoil();
+    EXPECT_EQ(list.InReservedPlace(static_cast<std::size_t>(position)), inPlace) << position;
+    if (inPlace) {
+      EXPECT_EQ(list.PlasticCodes()[static_cast<std::size_t>(position)], position + 11);
+      EXPECT_EQ(list.PlasticHistories()[static_cast<std::size_t>(position)], history);
+      // What a pass writes into the arrays is what the point reads.
+      list.PlasticCodes()[static_cast<std::size_t>(position)] = TStressPoint::PlasticCode(-(256 + position));
+      list.PlasticHistories()[static_cast<std::size_t>(position)] = {};
+      EXPECT_EQ(point->GetIPL(), position);
+      EXPECT_TRUE(point->IPLHistory().IsEmpty());
+    }
+  }
+  // The structure point's own state left the arrays as they were.
+  EXPECT_EQ(list.PlasticCodes()[4], 0);
+  EXPECT_TRUE(list.PlasticHistories()[4].IsEmpty());
+  plain.Items(0)->SetIPL(7);
+  EXPECT_EQ(plain.Items(0)->GetIPL(), 7);
+  EXPECT_TRUE(plain.PlasticCodes().empty());
+  // A list reserved again starts from zero.
+  list.Clear();
+  EXPECT_TRUE(list.PlasticCodes().empty());
+  list.ReserveSoilPoints(3);
+  EXPECT_EQ(list.Add(2, 0, 0, 0)->GetIPL(), 0);
+  EXPECT_EQ(list.PlasticCodes()[1], 0);
+}
+
 TEST(StressPointListTest, ReservedPositionsOfAMeshSizeReadNullUntilPlaced) {
   // A list of a mesh's size keeps its positions in memory mapped for it
   // (more than 2 MB of them): the positions nobody placed a point in read

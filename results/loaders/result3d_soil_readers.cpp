@@ -507,13 +507,17 @@ void TResult3DLoader::ReadPlasticPoints() {
   auto codeAt = [&](const TCodes& codes, int e, int k) {
     return codes[static_cast<std::size_t>((e % loader3d::kWalkElementBlock) * nInt + k)];
   };
+  // Where every element's points lie in their places of the list's block,
+  // every point is there, and the codes go straight into the list's array
+  // at the point's place: neither pass reads an element or a point.
+  const bool byPlace = table.StatesByPlace(nInt);
+  const std::span<std::uint8_t> dense = byPlace ? DataModel().StressPoints().PlasticCodes() : std::span<std::uint8_t>();
   const TStressPointStop stop = loader3d::WalkSoilStressPointPieces<TCodes>(
       elements.Count(), prepare, [&](const TCodes& codes, int e) -> TStressPointStop {
-        const model::TSoilElem* element = elements.Items(e);
-        if (element == nullptr) return {};
+        if (!byPlace && elements.Items(e) == nullptr) return {};
         for (int k = 0; k < nInt; ++k) {
           const std::int64_t position = static_cast<std::int64_t>(e) * nInt + k;
-          if (table.Point(e, k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
+          if (!byPlace && table.Point(e, k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
           // The smallest integer has no absolute value to keep.
           if (present && (position >= block.Count() || codeAt(codes, e, k) == std::numeric_limits<std::int32_t>::min()))
             return {e, k, TStressPointStop::Reason::rsWrongSize};
@@ -526,6 +530,16 @@ void TResult3DLoader::ReadPlasticPoints() {
   }
   if (stop.Why == TStressPointStop::Reason::rsWrongSize) {
     block.ReportWrongSize();
+    return;
+  }
+  if (byPlace) {
+    loader3d::WalkSoilStressPointPieces<TCodes>(
+        elements.Count(), prepare, [&](const TCodes& codes, int e) -> TStressPointStop {
+          std::uint8_t* at = dense.data() + static_cast<std::size_t>(e) * nInt;
+          for (int k = 0; k < nInt; ++k)
+            at[k] = present ? model::TStressPoint::PlasticCode(codeAt(codes, e, k)) : std::uint8_t{0};
+          return {};
+        });
     return;
   }
   loader3d::WalkSoilStressPointPieces<TCodes>(elements.Count(), prepare,
@@ -572,7 +586,12 @@ void TResult3DLoader::ReadPlasticPointHistory() {
   };
   // The histories are set only once every stress point is known to be
   // there; then the block is read piece by piece and set as it is read.
-  const TStressPointStop stop = WalkSoilStressPoints(SoilElementCount(), [&](int e) -> TStressPointStop {
+  // As for the codes: where every point lies in its place of the list's
+  // block, all of them are there and the histories go into the list's array.
+  const bool byPlace = table.StatesByPlace(nInt) && SoilElementCount() == elements.Count();
+  const std::span<model::TPlasticPointSet> dense =
+      byPlace ? DataModel().StressPoints().PlasticHistories() : std::span<model::TPlasticPointSet>();
+  const TStressPointStop stop = WalkSoilStressPoints(byPlace ? 0 : SoilElementCount(), [&](int e) -> TStressPointStop {
     if (!takesPart(e)) return {};
     for (int k = 0; k < nInt; ++k)
       if (table.Point(e, k) == nullptr) return {e, k, TStressPointStop::Reason::rsMissingPoint};
@@ -599,7 +618,10 @@ void TResult3DLoader::ReadPlasticPointHistory() {
           for (int i = 0; i < kinds; ++i)
             if (values[static_cast<std::size_t>(first + i)] != 0)
               history.Include(static_cast<model::TPlasticPointType>(kHistoryBits[static_cast<std::size_t>(i)]));
-          table.Point(e, k)->SetIPLHistory(history);
+          if (byPlace)
+            dense[static_cast<std::size_t>(e) * nInt + k] = history;
+          else
+            table.Point(e, k)->SetIPLHistory(history);
         }
         return {};
       });
