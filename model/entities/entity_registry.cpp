@@ -462,8 +462,14 @@ void TEntityRegistry::GetMeshActivity(std::int32_t idx, std::int32_t count, std:
       throw runtime::EIndexOutOfBounds("Entity index " + std::to_string(idx) + " is no mesh entity's");
     const std::int32_t run = std::min(count, MeshEntityCount(kind) - position);
     if (kind == TMeshEntityKind::mekSoilElement) {
-      auto element = FSoilElements->begin() + position;
-      for (std::int32_t i = 0; i < run; ++i, ++element) active[i] = (*element)->IsActive() ? 1 : 0;
+      // From the list's activity array where it keeps one: no element read.
+      const std::span<const bool> bound = FSoilElements->Activity();
+      if (!bound.empty()) {
+        for (std::int32_t i = 0; i < run; ++i) active[i] = bound[static_cast<std::size_t>(position + i)] ? 1 : 0;
+      } else {
+        auto element = FSoilElements->begin() + position;
+        for (std::int32_t i = 0; i < run; ++i, ++element) active[i] = (*element)->IsActive() ? 1 : 0;
+      }
     } else {
       // Nodes and stress points are always active.
       std::fill(active, active + run, std::uint8_t{1});

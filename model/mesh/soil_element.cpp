@@ -109,7 +109,7 @@ void TSoilElem::ResetSoilData() {
     FCluster->SetDoDraw(true);
     FCluster->SetSoilMatNo(0);
   }
-  FIsActive = false;
+  *FActive = false;
 }
 
 void TSoilElem::GetNodeIds(std::span<const int>, std::int32_t& n1, std::int32_t& n2, std::int32_t& n3,
@@ -282,6 +282,7 @@ void CheckMeshResult(std::int32_t code, const char* operation) {
 TSoilElemList::TSoilElemList(bool ownsObjects) : FOwnsObjects(ownsObjects) { FSortList.SetSorted(true); }
 
 TSoilElemList::~TSoilElemList() {
+  UnbindActivity();
   if (FOwnsObjects)
     for (TSoilElem* element : FItems) Dispose(element);
   FreeBlocks();
@@ -448,28 +449,67 @@ constexpr int kResetBlock = 8192;
 
 }  // namespace
 
-void TSoilElemList::ResetSoilData() {
-  // Each block notes the clusters of its elements, a run of elements of
-  // one cluster once; the clusters, shared by many elements, are reset
-  // afterwards in the order of the runs (a repeated reset changes nothing).
+void TSoilElemList::BindActivity() {
+  if (!FOwnsObjects || FActivity) return;
   const int count = Count();
+  FActivity = std::make_unique_for_overwrite<bool[]>(static_cast<std::size_t>(std::max(count, 1)));
   const int blocks = (count + kResetBlock - 1) / kResetBlock;
-  std::vector<std::vector<TCluster*>> clusters(static_cast<std::size_t>(blocks));
-  runtime::ExecuteClaimedBlocks("Soil data reset", blocks, [&](int b) {
-    std::vector<TCluster*>& own = clusters[static_cast<std::size_t>(b)];
+  runtime::ExecuteClaimedBlocks("Soil activity binding", blocks, [&](int b) {
     for (int i = b * kResetBlock; i < std::min(count, (b + 1) * kResetBlock); ++i) {
       TSoilElem* element = FItems[static_cast<std::size_t>(i)];
-      if (element == nullptr) continue;
-      element->SetIsActive(false);
-      TCluster* cluster = element->Cluster();
-      if (cluster && (own.empty() || own.back() != cluster)) own.push_back(cluster);
+      bool& place = FActivity[static_cast<std::size_t>(i)];
+      place = element != nullptr && element->FIsActive;
+      if (element != nullptr) element->FActive = &place;
     }
   });
-  for (const std::vector<TCluster*>& own : clusters)
-    for (TCluster* cluster : own) {
-      cluster->SetDoDraw(true);
-      cluster->SetSoilMatNo(0);
+}
+
+void TSoilElemList::UnbindActivity() {
+  FResetClusters = {};
+  FHasResetClusters = false;
+  if (!FActivity) return;
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (TSoilElem* element = FItems[i]; element != nullptr && element->FActive == &FActivity[i]) {
+      element->FIsActive = FActivity[i];
+      element->FActive = &element->FIsActive;
     }
+  FActivity.reset();
+}
+
+void TSoilElemList::ResetSoilData() {
+  BindActivity();
+  const int count = Count();
+  const std::uint64_t clusterChanges = TSoilElem::ClusterChangeCount();
+  if (FActivity && FHasResetClusters && FResetClusterChanges == clusterChanges) {
+    // The clusters of the last reset still hold: no element is read.
+    std::fill_n(FActivity.get(), static_cast<std::size_t>(count), false);
+  } else {
+    // Each block notes the clusters of its elements, a run of elements of
+    // one cluster once; the clusters, shared by many elements, are reset
+    // afterwards in the order of the runs (a repeated reset changes nothing).
+    const int blocks = (count + kResetBlock - 1) / kResetBlock;
+    std::vector<std::vector<TCluster*>> clusters(static_cast<std::size_t>(blocks));
+    runtime::ExecuteClaimedBlocks("Soil data reset", blocks, [&](int b) {
+      std::vector<TCluster*>& own = clusters[static_cast<std::size_t>(b)];
+      for (int i = b * kResetBlock; i < std::min(count, (b + 1) * kResetBlock); ++i) {
+        TSoilElem* element = FItems[static_cast<std::size_t>(i)];
+        if (element == nullptr) continue;
+        element->SetIsActive(false);
+        TCluster* cluster = element->Cluster();
+        if (cluster && (own.empty() || own.back() != cluster)) own.push_back(cluster);
+      }
+    });
+    FResetClusters.clear();
+    for (const std::vector<TCluster*>& own : clusters)
+      FResetClusters.insert(FResetClusters.end(), own.begin(), own.end());
+    FResetClusterChanges = clusterChanges;
+    FHasResetClusters = FActivity != nullptr;
+  }
+  for (TCluster* cluster : FResetClusters) {
+    cluster->SetDoDraw(true);
+    cluster->SetSoilMatNo(0);
+  }
+  if (!FHasResetClusters) FResetClusters = {};
 }
 
 void TSoilElemList::KeepNodeIDs(TNodeIDRows ids, int width, TNodeIDBounds bounds) {

@@ -121,16 +121,24 @@ class TSoilElem {
   static std::uint64_t FilterChangeCount() { return FFilterChanges.load(std::memory_order_relaxed); }
   bool Degenerated() const { return FDegenerated; }
   void SetDegenerated(bool value) { FDegenerated = value; }
-  bool IsActive() const { return FIsActive; }
+  // Kept in the element, or in the owning list's activity array while the
+  // list has it bound there (TSoilElemList::BindActivity).
+  bool IsActive() const { return *FActive; }
   // Written only when it changes: the passes of a step set it for every
   // element, and an element left as it was is not written back to memory.
   void SetIsActive(bool value) {
-    if (FIsActive != value) FIsActive = value;
+    if (*FActive != value) *FActive = value;
   }
   bool IsCurved() const { return FIsCurved; }
   bool IsMPM() const { return FOptions.Contains(seoIsInMPMCluster); }
   TCluster* Cluster() const { return FCluster; }
-  void SetCluster(TCluster* value) { FCluster = value; }
+  void SetCluster(TCluster* value) {
+    if (value == FCluster) return;
+    FCluster = value;
+    FClusterChanges.fetch_add(1, std::memory_order_relaxed);
+  }
+  // How often the cluster of any element changed (as FilterChangeCount).
+  static std::uint64_t ClusterChangeCount() { return FClusterChanges.load(std::memory_order_relaxed); }
   double Det() const { return FDet; }
   void SetDet(double value) { FDet = value; }
 
@@ -273,7 +281,12 @@ class TSoilElem {
   TSoilElemOptions FOptions;
   TCluster* FCluster = nullptr;
   double FDet = 1.0;
+  // Where the activity is kept: FIsActive, or the place of the element in
+  // its owning list's activity array.
+  bool* FActive = &FIsActive;
   static inline std::atomic<std::uint64_t> FFilterChanges{0};
+  static inline std::atomic<std::uint64_t> FClusterChanges{0};
+  friend class TSoilElemList;
 };
 
 // A list of elements with a sorted index by global ID. The model's list owns
@@ -324,8 +337,19 @@ class TSoilElemList {
   void StartLargeAdd();
   void EndLargeAdd();
   // ResetSoilData of every element: the elements on all cores, then their
-  // clusters in list order.
+  // clusters in list order. An owning list binds the activity first (see
+  // BindActivity), and while no element's cluster has changed since, it
+  // takes the clusters from its last reset instead of reading the elements.
   void ResetSoilData();
+  // An owning list keeps the activity of its elements in one array by
+  // position, and the elements read and write their activity there: a pass
+  // over the mesh's activity streams through a byte per element instead of
+  // a line of each. Any change of the list (adding, replacing, deleting an
+  // element, Grow, Clear) hands every element its activity back; nothing
+  // for a list that does not own its elements or is bound already.
+  void BindActivity();
+  // The bound activity by position (empty when not bound).
+  std::span<const bool> Activity() const { return {FActivity.get(), FActivity ? FItems.size() : 0}; }
   // One line per element: its ID and the IDs of its neighbours by side.
   std::string OutputAdjacencies() const;
 
@@ -402,7 +426,16 @@ class TSoilElemList {
     FKeptNodeIDBounds = {};
     FKeptNodeWidth = 0;
   }
+  // The bound activity array, one entry per position.
+  std::unique_ptr<bool[]> FActivity;
+  // The clusters the last reset reset, in order, for as long as no element's
+  // cluster changes ("FResetClusterChanges") and the list is bound.
+  std::vector<TCluster*> FResetClusters;
+  std::uint64_t FResetClusterChanges = 0;
+  bool FHasResetClusters = false;
+  void UnbindActivity();
   void DropKept() {
+    UnbindActivity();
     DropNodeIDs();
     if (!FHasKeptUnfiltered) return;
     FKeptUnfiltered = {};

@@ -347,6 +347,65 @@ TEST(SoilElemListTest, ResetSoilDataOfALargeListResetsEveryElementAndEachCluster
   EXPECT_EQ(materials.Lookups - lookups, 3);
 }
 
+TEST(SoilElemListTest, BoundActivityFollowsEveryChangeOfTheElementsAndTheList) {
+  // The activity an owning list binds (by its reset) is the one the
+  // elements read and write; a second reset with the clusters unchanged
+  // takes them from the first; a changed cluster is found again; any change
+  // of the list hands the elements their activity back.
+  TFakeMaterials materials;
+  TCluster first(1, &materials);
+  TCluster second(2, &materials);
+  TSoilElemList list(true);
+  for (int id = 1; id <= 20000; ++id) {
+    auto* element = new TTestTriangle(id);
+    element->SetCluster(id % 2 == 0 ? &first : nullptr);
+    element->SetIsActive(true);
+    list.Add(element);
+  }
+  EXPECT_TRUE(list.Activity().empty());
+  list.ResetSoilData();
+  ASSERT_EQ(list.Activity().size(), 20000u);
+  for (const TSoilElem* element : list) ASSERT_FALSE(element->IsActive());
+  for (int i = 0; i < list.Count(); i += 3) list.Items(i)->SetIsActive(true);
+  for (int i = 0; i < list.Count(); ++i) {
+    ASSERT_EQ(list.Activity()[static_cast<std::size_t>(i)], i % 3 == 0) << i;
+    ASSERT_EQ(list.Items(i)->IsActive(), i % 3 == 0) << i;
+  }
+  struct TCase {
+    const char* Name;
+    bool ChangeCluster;
+  };
+  for (const TCase& c : {TCase{"clusters as before", false}, TCase{"one element moved to another cluster", true}}) {
+    SCOPED_TRACE(c.Name);
+    for (TCluster* cluster : {&first, &second}) {
+      cluster->SetSoilMatNo(-3);
+      cluster->SetDoDraw(false);
+    }
+    const std::int32_t untouched = second.SoilMatNo();
+    if (c.ChangeCluster) list.Items(4)->SetCluster(&second);
+    list.ResetSoilData();
+    for (const TSoilElem* element : list) ASSERT_FALSE(element->IsActive());
+    EXPECT_TRUE(first.DoDraw());
+    EXPECT_EQ(first.SoilMatNo(), 0);
+    // The second cluster has an element only once one moved to it.
+    EXPECT_EQ(second.DoDraw(), c.ChangeCluster);
+    EXPECT_EQ(second.SoilMatNo(), c.ChangeCluster ? 0 : untouched);
+  }
+  // Adding an element unbinds: every element keeps the activity it had.
+  list.Items(7)->SetIsActive(true);
+  list.Add(new TTestTriangle(20001));
+  EXPECT_TRUE(list.Activity().empty());
+  for (int i = 0; i < list.Count(); ++i) ASSERT_EQ(list.Items(i)->IsActive(), i == 7) << i;
+  list.Items(8)->SetIsActive(true);
+  EXPECT_TRUE(list.Items(8)->IsActive());
+  // A list that does not own its elements binds nothing.
+  TSoilElemList view(false);
+  view.Add(list.Items(7));
+  view.ResetSoilData();
+  EXPECT_TRUE(view.Activity().empty());
+  EXPECT_FALSE(list.Items(7)->IsActive());
+}
+
 TEST(SoilElemTest, MaterialPointsFromTheMesh) {
   TTestTriangle element(5);
   TFakeMesh mesh;
