@@ -42,7 +42,13 @@ class TNode {
   bool SoilMiddleNode() const { return FSoilMiddleNode; }
   void SetSoilMiddleNode(bool value) { FSoilMiddleNode = value; }
   bool IsSoilNode() const { return FIsSoilNode; }
-  void SetIsSoilNode(bool value) { FIsSoilNode = value; }
+  void SetIsSoilNode(bool value) {
+    if (!value && FIsSoilNode) CountSoilFlagClear();
+    FIsSoilNode = value;
+  }
+  // How often any node's soil flag was cleared: a note that a set of nodes
+  // is marked holds as long as the count stays.
+  static std::uint64_t SoilFlagClearCount() { return FSoilFlagClears.load(std::memory_order_relaxed); }
   // SetIsSoilNode(true) for passes on all cores, where the elements sharing
   // the node may mark it at the same time.
   void MarkSoilNodeShared() {
@@ -62,7 +68,7 @@ class TNode {
   // Copies ID, Coord and both flags; the updated position stays as it was.
   void Assign(const TNode& node);
   // Only IsSoilNode becomes false.
-  void Reset() { FIsSoilNode = false; }
+  void Reset() { SetIsSoilNode(false); }
   // Scales Coord and a stored updated position by "factor".
   void Scale(double factor);
 
@@ -75,6 +81,8 @@ class TNode {
   std::int32_t FID;
   bool FSoilMiddleNode = false;
   bool FIsSoilNode = false;
+  static void CountSoilFlagClear() { FSoilFlagClears.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<std::uint64_t> FSoilFlagClears{0};
   std::unique_ptr<geometry::TVrkPointRec> FUpdatedCoord;
   geometry::TVrkPointRec FCoord;
 };

@@ -88,6 +88,7 @@ const TShapeData& TSoilElem::GetSideShapeData(TModelComponentType) const { retur
 std::vector<TNode*> TSoilElem::CreateCornerNodeList() const { throw EModelError("Unimplemented"); }
 
 void TSoilElem::SetNodes(std::span<TNode* const> nodes) {
+  CountBoundChange(FNodeChanges);
   const std::uint16_t count = CheckedNodeCount(nodes.size());
   if (count > FNodeCapacity) {
     // "nodes" may be a view of the present storage: copied before it goes.
@@ -464,9 +465,30 @@ void TSoilElemList::BindActivity() {
   });
 }
 
+std::span<TCluster* const> TSoilElemList::KeptClusters() const {
+  if (!FActivity || !FHasResetClusters || FResetClusterChanges != TSoilElem::ClusterChangeCount() ||
+      FClusterOf.size() != FItems.size())
+    return {};
+  return FClusterOf;
+}
+
+std::span<std::uint8_t> TSoilElemList::NodesMarked() {
+  if (!FActivity) return {};
+  const std::uint64_t nodeChanges = TSoilElem::NodeChangeCount();
+  const std::uint64_t flagClears = TNode::SoilFlagClearCount();
+  if (!FNodesMarked || FNodesMarkedNodeChanges != nodeChanges || FNodesMarkedFlagClears != flagClears) {
+    FNodesMarked = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(FItems.size(), 1));
+    FNodesMarkedNodeChanges = nodeChanges;
+    FNodesMarkedFlagClears = flagClears;
+  }
+  return {FNodesMarked.get(), FItems.size()};
+}
+
 void TSoilElemList::UnbindActivity() {
   FResetClusters = {};
+  FClusterOf = {};
   FHasResetClusters = false;
+  FNodesMarked.reset();
   if (!FActivity) return;
   for (std::size_t i = 0; i < FItems.size(); ++i)
     if (TSoilElem* element = FItems[i]; element != nullptr && element->FActive == &FActivity[i]) {
@@ -489,10 +511,13 @@ void TSoilElemList::ResetSoilData() {
     // afterwards in the order of the runs (a repeated reset changes nothing).
     const int blocks = (count + kResetBlock - 1) / kResetBlock;
     std::vector<std::vector<TCluster*>> clusters(static_cast<std::size_t>(blocks));
+    // A bound list keeps every position's cluster too.
+    if (FActivity) FClusterOf.resize(static_cast<std::size_t>(count));
     runtime::ExecuteClaimedBlocks("Soil data reset", blocks, [&](int b) {
       std::vector<TCluster*>& own = clusters[static_cast<std::size_t>(b)];
       for (int i = b * kResetBlock; i < std::min(count, (b + 1) * kResetBlock); ++i) {
         TSoilElem* element = FItems[static_cast<std::size_t>(i)];
+        if (FActivity) FClusterOf[static_cast<std::size_t>(i)] = element != nullptr ? element->Cluster() : nullptr;
         if (element == nullptr) continue;
         element->SetIsActive(false);
         TCluster* cluster = element->Cluster();
@@ -509,7 +534,10 @@ void TSoilElemList::ResetSoilData() {
     cluster->SetDoDraw(true);
     cluster->SetSoilMatNo(0);
   }
-  if (!FHasResetClusters) FResetClusters = {};
+  if (!FHasResetClusters) {
+    FResetClusters = {};
+    FClusterOf = {};
+  }
 }
 
 void TSoilElemList::KeepNodeIDs(TNodeIDRows ids, int width, TNodeIDBounds bounds) {

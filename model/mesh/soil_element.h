@@ -135,9 +135,15 @@ class TSoilElem {
   void SetCluster(TCluster* value) {
     if (value == FCluster) return;
     FCluster = value;
-    FClusterChanges.fetch_add(1, std::memory_order_relaxed);
+    CountBoundChange(FClusterChanges);
   }
-  // How often the cluster of any element changed (as FilterChangeCount).
+  // How often an element of a list with bound activity (see
+  // TSoilElemList::BindActivity) was given other nodes; what a list keeps
+  // of its elements' nodes holds as long as the count stays. (Only bound
+  // elements count: the elements of a mesh made on all cores share no
+  // counter.)
+  static std::uint64_t NodeChangeCount() { return FNodeChanges.load(std::memory_order_relaxed); }
+  // The same for another cluster.
   static std::uint64_t ClusterChangeCount() { return FClusterChanges.load(std::memory_order_relaxed); }
   double Det() const { return FDet; }
   void SetDet(double value) { FDet = value; }
@@ -261,7 +267,10 @@ class TSoilElem {
   // The storage is not touched here (the kind's members are not made yet).
   TSoilElem(TGlobalID globalID, TNode** nodeStorage, int nodeCount, TSoilElemOptions options = {});
   void SetIsCurved(bool value) { FIsCurved = value; }
-  std::span<TNode*> MutableNodes() { return {FNodes, FNodeCount}; }
+  std::span<TNode*> MutableNodes() {
+    CountBoundChange(FNodeChanges);
+    return {FNodes, FNodeCount};
+  }
   TStressPointList* StressPointList() const { return FStressPointList; }
   // Finds the points of every element by position, as GetStressPoint would.
   friend class TSoilStressPointTable;
@@ -286,6 +295,10 @@ class TSoilElem {
   bool* FActive = &FIsActive;
   static inline std::atomic<std::uint64_t> FFilterChanges{0};
   static inline std::atomic<std::uint64_t> FClusterChanges{0};
+  static inline std::atomic<std::uint64_t> FNodeChanges{0};
+  void CountBoundChange(std::atomic<std::uint64_t>& changes) const {
+    if (FActive != &FIsActive) changes.fetch_add(1, std::memory_order_relaxed);
+  }
   friend class TSoilElemList;
 };
 
@@ -350,6 +363,18 @@ class TSoilElemList {
   void BindActivity();
   // The bound activity by position (empty when not bound).
   std::span<const bool> Activity() const { return {FActivity.get(), FActivity ? FItems.size() : 0}; }
+  // The same for a pass that sets the activity of every element at once.
+  std::span<bool> BoundActivity() { return {FActivity.get(), FActivity ? FItems.size() : 0}; }
+  // While bound: the cluster of every position (null for an empty one) as
+  // the last reset read them, while no element's cluster has changed since;
+  // empty otherwise.
+  std::span<TCluster* const> KeptClusters() const;
+  // While bound: per position, 1 once a pass has marked the element's nodes
+  // as soil nodes (TNode::MarkSoilNodeShared), for as long as no element
+  // was given other nodes and no node's soil flag was cleared; all 0 when
+  // that no longer holds (and empty when not bound). A later pass skips the
+  // nodes of an element marked here.
+  std::span<std::uint8_t> NodesMarked();
   // One line per element: its ID and the IDs of its neighbours by side.
   std::string OutputAdjacencies() const;
 
@@ -431,6 +456,11 @@ class TSoilElemList {
   // The clusters the last reset reset, in order, for as long as no element's
   // cluster changes ("FResetClusterChanges") and the list is bound.
   std::vector<TCluster*> FResetClusters;
+  // The clusters by position, as the last full reset read them.
+  std::vector<TCluster*> FClusterOf;
+  std::unique_ptr<std::uint8_t[]> FNodesMarked;
+  std::uint64_t FNodesMarkedNodeChanges = 0;
+  std::uint64_t FNodesMarkedFlagClears = 0;
   std::uint64_t FResetClusterChanges = 0;
   bool FHasResetClusters = false;
   void UnbindActivity();

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,61 @@ TEST(SoilElemListTest, BoundActivityFollowsEveryChangeOfTheElementsAndTheList) {
   view.ResetSoilData();
   EXPECT_TRUE(view.Activity().empty());
   EXPECT_FALSE(list.Items(7)->IsActive());
+}
+
+TEST(SoilElemListTest, KeptClustersAndMarkedNodesHoldUntilAClusterOrANodeChanges) {
+  // What a bound list keeps for the step's activity pass: every position's
+  // cluster as the reset read it, and which elements' nodes a pass marked.
+  // Each change that may make them wrong drops them: another cluster for an
+  // element, other nodes for an element, a node's soil flag cleared.
+  TFakeMaterials materials;
+  TCluster first(1, &materials);
+  TCluster second(2, &materials);
+  std::vector<std::unique_ptr<TNode>> nodes;
+  for (int id = 1; id <= 8; ++id) nodes.push_back(std::make_unique<TNode>(id, id, 0, 0));
+  TSoilElemList list(true);
+  for (int id = 1; id <= 3; ++id) {
+    auto* element = new TTestTriangle(id);
+    element->SetCluster(id == 2 ? &second : &first);
+    std::vector<TNode*> own;
+    for (int k = 0; k < 6; ++k) own.push_back(nodes[static_cast<std::size_t>(id - 1 + k)].get());
+    element->SetNodes(own);
+    list.Add(element);
+  }
+  EXPECT_TRUE(list.KeptClusters().empty());
+  EXPECT_TRUE(list.NodesMarked().empty());
+  list.ResetSoilData();
+  ASSERT_EQ(list.KeptClusters().size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(list.KeptClusters()[static_cast<std::size_t>(i)], list.Items(i)->Cluster());
+  const auto marksHold = [&list] {
+    const std::span<std::uint8_t> marked = list.NodesMarked();
+    return marked.size() == 3 && marked[1] == 1;
+  };
+  ASSERT_EQ(list.NodesMarked().size(), 3u);
+  list.NodesMarked()[1] = 1;
+  EXPECT_TRUE(marksHold());
+  // Clearing a flag that is not set changes nothing.
+  nodes[7]->SetIsSoilNode(false);
+  EXPECT_TRUE(marksHold());
+  nodes[7]->MarkSoilNodeShared();
+  nodes[7]->Reset();
+  EXPECT_FALSE(marksHold());
+  list.NodesMarked()[1] = 1;
+  nodes[7]->MarkSoilNodeShared();
+  nodes[7]->SetIsSoilNode(false);
+  EXPECT_FALSE(marksHold());
+  list.NodesMarked()[1] = 1;
+  list.Items(0)->SetNodes(list.Items(2)->Nodes());
+  EXPECT_FALSE(marksHold());
+  // Another cluster: none kept until the next reset reads them again.
+  list.Items(2)->SetCluster(&second);
+  EXPECT_TRUE(list.KeptClusters().empty());
+  list.ResetSoilData();
+  ASSERT_EQ(list.KeptClusters().size(), 3u);
+  EXPECT_EQ(list.KeptClusters()[2], &second);
+  list.Delete(0);
+  EXPECT_TRUE(list.KeptClusters().empty());
+  EXPECT_TRUE(list.NodesMarked().empty());
 }
 
 TEST(SoilElemTest, MaterialPointsFromTheMesh) {

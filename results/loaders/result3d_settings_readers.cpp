@@ -283,46 +283,83 @@ void TResult3DLoader::ReadSoilActivity() {
   // And every step the elements' filter flags, which the stress readers
   // of the step take instead of visiting the elements again.
   const std::uint64_t filterChanges = model::TSoilElem::FilterChangeCount();
-  model::TSoilElemList::TFlags unfiltered(static_cast<std::size_t>(count));
-  runtime::ExecuteClaimedBlocks("Soil activity", blocks, [&](int b) {
-    std::vector<TClusterRun>& own = runs[static_cast<std::size_t>(b)];
-    for (int i = b * kActivityBlock; i < std::min(count, (b + 1) * kActivityBlock); ++i) {
-      model::TSoilElem* element = elements.Items(i);
-      unfiltered[static_cast<std::size_t>(i)] = element != nullptr && !element->IsFiltered() ? 1 : 0;
-      std::int32_t* row = noteNodeIDs ? nodeIDs.data() + static_cast<std::size_t>(i) * width : nullptr;
-      if (row != nullptr) {
-        if (element == nullptr || element->Nodes().size() != width) {
-          std::fill_n(row, width, -1);
-          if (element != nullptr) sameWidth.store(false, std::memory_order_relaxed);
-        } else {
-          const model::TSoilElemNodes nodes = element->Nodes();
-          std::int32_t& low = bounds.Min[static_cast<std::size_t>(i / kBoundsBlock)];
-          std::int32_t& high = bounds.Max[static_cast<std::size_t>(i / kBoundsBlock)];
-          for (std::size_t j = 0; j < width; ++j) {
-            const std::int32_t id = nodes[j] != nullptr ? nodes[j]->ID() : -1;
-            row[j] = id;
-            high = std::max(high, id);
-            if (id >= 0) low = std::min(low, id);
+  // After the first step of a mesh, where the list keeps what the pass
+  // reads of the elements (their filter flags, clusters and activity, and
+  // which elements' nodes are marked), the pass reads no element but those
+  // whose nodes are still to be marked.
+  const std::span<const std::uint8_t> keptUnfiltered = elements.KeptUnfiltered();
+  const std::span<model::TCluster* const> keptClusters = elements.KeptClusters();
+  const std::span<bool> activity = elements.BoundActivity();
+  const std::span<std::uint8_t> marked = elements.NodesMarked();
+  const auto size = static_cast<std::size_t>(count);
+  if (!noteNodeIDs && keptUnfiltered.size() == size && keptClusters.size() == size && activity.size() == size &&
+      marked.size() == size) {
+    runtime::ExecuteClaimedBlocks("Soil activity", blocks, [&](int b) {
+      std::vector<TClusterRun>& own = runs[static_cast<std::size_t>(b)];
+      for (int i = b * kActivityBlock; i < std::min(count, (b + 1) * kActivityBlock); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        // An empty position reads as filtered; its entry is not used.
+        if (keptUnfiltered[at] == 0) {
+          activity[at] = false;
+          continue;
+        }
+        const std::int32_t value = v[at];
+        if (value >= 0 && marked[at] == 0) {
+          for (model::TNode* node : elements.Items(i)->Nodes())
+            if (node != nullptr) node->MarkSoilNodeShared();
+          marked[at] = 1;
+        }
+        activity[at] = value >= 0;
+        if (model::TCluster* cluster = keptClusters[at])
+          if (own.empty() || own.back().Cluster != cluster || own.back().Value != value)
+            own.push_back({cluster, value});
+      }
+    });
+  } else {
+    model::TSoilElemList::TFlags unfiltered(static_cast<std::size_t>(count));
+    runtime::ExecuteClaimedBlocks("Soil activity", blocks, [&](int b) {
+      std::vector<TClusterRun>& own = runs[static_cast<std::size_t>(b)];
+      for (int i = b * kActivityBlock; i < std::min(count, (b + 1) * kActivityBlock); ++i) {
+        model::TSoilElem* element = elements.Items(i);
+        unfiltered[static_cast<std::size_t>(i)] = element != nullptr && !element->IsFiltered() ? 1 : 0;
+        std::int32_t* row = noteNodeIDs ? nodeIDs.data() + static_cast<std::size_t>(i) * width : nullptr;
+        if (row != nullptr) {
+          if (element == nullptr || element->Nodes().size() != width) {
+            std::fill_n(row, width, -1);
+            if (element != nullptr) sameWidth.store(false, std::memory_order_relaxed);
+          } else {
+            const model::TSoilElemNodes nodes = element->Nodes();
+            std::int32_t& low = bounds.Min[static_cast<std::size_t>(i / kBoundsBlock)];
+            std::int32_t& high = bounds.Max[static_cast<std::size_t>(i / kBoundsBlock)];
+            for (std::size_t j = 0; j < width; ++j) {
+              const std::int32_t id = nodes[j] != nullptr ? nodes[j]->ID() : -1;
+              row[j] = id;
+              high = std::max(high, id);
+              if (id >= 0) low = std::min(low, id);
+            }
           }
         }
+        if (element == nullptr) continue;
+        if (element->IsFiltered()) {
+          element->SetIsActive(false);
+          continue;
+        }
+        const std::int32_t value = v[static_cast<std::size_t>(i)];
+        if (value >= 0) {
+          for (model::TNode* node : element->Nodes())
+            if (node != nullptr) node->MarkSoilNodeShared();
+          if (!marked.empty()) marked[static_cast<std::size_t>(i)] = 1;
+        }
+        element->SetIsActive(value >= 0);
+        if (model::TCluster* cluster = element->Cluster())
+          if (own.empty() || own.back().Cluster != cluster || own.back().Value != value)
+            own.push_back({cluster, value});
       }
-      if (element == nullptr) continue;
-      if (element->IsFiltered()) {
-        element->SetIsActive(false);
-        continue;
-      }
-      const std::int32_t value = v[static_cast<std::size_t>(i)];
-      if (value >= 0)
-        for (model::TNode* node : element->Nodes())
-          if (node != nullptr) node->MarkSoilNodeShared();
-      element->SetIsActive(value >= 0);
-      if (model::TCluster* cluster = element->Cluster())
-        if (own.empty() || own.back().Cluster != cluster || own.back().Value != value) own.push_back({cluster, value});
-    }
-  });
-  if (noteNodeIDs && sameWidth.load())
-    elements.KeepNodeIDs(std::move(nodeIDs), static_cast<int>(width), std::move(bounds));
-  elements.KeepUnfiltered(std::move(unfiltered), filterChanges);
+    });
+    if (noteNodeIDs && sameWidth.load())
+      elements.KeepNodeIDs(std::move(nodeIDs), static_cast<int>(width), std::move(bounds));
+    elements.KeepUnfiltered(std::move(unfiltered), filterChanges);
+  }
   std::vector<TClusterRun> last;
   std::unordered_map<model::TCluster*, std::size_t> lastOf;
   for (const std::vector<TClusterRun>& own : runs)
