@@ -454,19 +454,25 @@ void TSoilElemList::BindActivity() {
   if (!FOwnsObjects || FActivity) return;
   const int count = Count();
   FActivity = std::make_unique_for_overwrite<bool[]>(static_cast<std::size_t>(std::max(count, 1)));
+  // The clusters by position too, read from the same lines.
+  FClusterOf.resize(static_cast<std::size_t>(count));
+  const std::uint64_t clusterChanges = TSoilElem::ClusterChangeCount();
   const int blocks = (count + kResetBlock - 1) / kResetBlock;
   runtime::ExecuteClaimedBlocks("Soil activity binding", blocks, [&](int b) {
     for (int i = b * kResetBlock; i < std::min(count, (b + 1) * kResetBlock); ++i) {
       TSoilElem* element = FItems[static_cast<std::size_t>(i)];
       bool& place = FActivity[static_cast<std::size_t>(i)];
       place = element != nullptr && element->FIsActive;
+      FClusterOf[static_cast<std::size_t>(i)] = element != nullptr ? element->Cluster() : nullptr;
       if (element != nullptr) element->FActive = &place;
     }
   });
+  FKeptClusterChanges = clusterChanges;
+  FHasKeptClusters = true;
 }
 
 std::span<TCluster* const> TSoilElemList::KeptClusters() const {
-  if (!FActivity || !FHasResetClusters || FResetClusterChanges != TSoilElem::ClusterChangeCount() ||
+  if (!FActivity || !FHasKeptClusters || FKeptClusterChanges != TSoilElem::ClusterChangeCount() ||
       FClusterOf.size() != FItems.size())
     return {};
   return FClusterOf;
@@ -485,9 +491,8 @@ std::span<std::uint8_t> TSoilElemList::NodesMarked() {
 }
 
 void TSoilElemList::UnbindActivity() {
-  FResetClusters = {};
   FClusterOf = {};
-  FHasResetClusters = false;
+  FHasKeptClusters = false;
   FNodesMarked.reset();
   if (!FActivity) return;
   for (std::size_t i = 0; i < FItems.size(); ++i)
@@ -501,43 +506,44 @@ void TSoilElemList::UnbindActivity() {
 void TSoilElemList::ResetSoilData() {
   BindActivity();
   const int count = Count();
+  // The clusters by position as the list keeps them, while they hold: then
+  // no element is read. Else from the elements, kept again when bound.
+  const std::span<TCluster* const> kept = KeptClusters();
+  const bool fromElements = kept.empty();
+  if (fromElements && FActivity) FClusterOf.resize(static_cast<std::size_t>(count));
   const std::uint64_t clusterChanges = TSoilElem::ClusterChangeCount();
-  if (FActivity && FHasResetClusters && FResetClusterChanges == clusterChanges) {
-    // The clusters of the last reset still hold: no element is read.
-    std::fill_n(FActivity.get(), static_cast<std::size_t>(count), false);
-  } else {
-    // Each block notes the clusters of its elements, a run of elements of
-    // one cluster once; the clusters, shared by many elements, are reset
-    // afterwards in the order of the runs (a repeated reset changes nothing).
-    const int blocks = (count + kResetBlock - 1) / kResetBlock;
-    std::vector<std::vector<TCluster*>> clusters(static_cast<std::size_t>(blocks));
-    // A bound list keeps every position's cluster too.
-    if (FActivity) FClusterOf.resize(static_cast<std::size_t>(count));
-    runtime::ExecuteClaimedBlocks("Soil data reset", blocks, [&](int b) {
-      std::vector<TCluster*>& own = clusters[static_cast<std::size_t>(b)];
-      for (int i = b * kResetBlock; i < std::min(count, (b + 1) * kResetBlock); ++i) {
-        TSoilElem* element = FItems[static_cast<std::size_t>(i)];
-        if (FActivity) FClusterOf[static_cast<std::size_t>(i)] = element != nullptr ? element->Cluster() : nullptr;
+  // Each block notes the clusters of its elements, a run of elements of
+  // one cluster once; the clusters, shared by many elements, are reset
+  // afterwards in the order of the runs (a repeated reset changes nothing).
+  const int blocks = (count + kResetBlock - 1) / kResetBlock;
+  std::vector<std::vector<TCluster*>> clusters(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Soil data reset", blocks, [&](int b) {
+    std::vector<TCluster*>& own = clusters[static_cast<std::size_t>(b)];
+    for (int i = b * kResetBlock; i < std::min(count, (b + 1) * kResetBlock); ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      TCluster* cluster = nullptr;
+      if (!fromElements) {
+        FActivity[at] = false;
+        cluster = kept[at];
+      } else {
+        TSoilElem* element = FItems[at];
+        if (FActivity) FClusterOf[at] = element != nullptr ? element->Cluster() : nullptr;
         if (element == nullptr) continue;
         element->SetIsActive(false);
-        TCluster* cluster = element->Cluster();
-        if (cluster && (own.empty() || own.back() != cluster)) own.push_back(cluster);
+        cluster = element->Cluster();
       }
-    });
-    FResetClusters.clear();
-    for (const std::vector<TCluster*>& own : clusters)
-      FResetClusters.insert(FResetClusters.end(), own.begin(), own.end());
-    FResetClusterChanges = clusterChanges;
-    FHasResetClusters = FActivity != nullptr;
+      if (cluster && (own.empty() || own.back() != cluster)) own.push_back(cluster);
+    }
+  });
+  if (fromElements && FActivity) {
+    FKeptClusterChanges = clusterChanges;
+    FHasKeptClusters = true;
   }
-  for (TCluster* cluster : FResetClusters) {
-    cluster->SetDoDraw(true);
-    cluster->SetSoilMatNo(0);
-  }
-  if (!FHasResetClusters) {
-    FResetClusters = {};
-    FClusterOf = {};
-  }
+  for (const std::vector<TCluster*>& own : clusters)
+    for (TCluster* cluster : own) {
+      cluster->SetDoDraw(true);
+      cluster->SetSoilMatNo(0);
+    }
 }
 
 void TSoilElemList::KeepNodeIDs(TNodeIDRows ids, int width, TNodeIDBounds bounds) {

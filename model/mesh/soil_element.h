@@ -351,8 +351,8 @@ class TSoilElemList {
   void EndLargeAdd();
   // ResetSoilData of every element: the elements on all cores, then their
   // clusters in list order. An owning list binds the activity first (see
-  // BindActivity), and while no element's cluster has changed since, it
-  // takes the clusters from its last reset instead of reading the elements.
+  // BindActivity) and takes the clusters from KeptClusters while they hold,
+  // without reading the elements.
   void ResetSoilData();
   // An owning list keeps the activity of its elements in one array by
   // position, and the elements read and write their activity there: a pass
@@ -366,8 +366,8 @@ class TSoilElemList {
   // The same for a pass that sets the activity of every element at once.
   std::span<bool> BoundActivity() { return {FActivity.get(), FActivity ? FItems.size() : 0}; }
   // While bound: the cluster of every position (null for an empty one) as
-  // the last reset read them, while no element's cluster has changed since;
-  // empty otherwise.
+  // the binding or a later reset read them, while no bound element's
+  // cluster has changed since; empty otherwise.
   std::span<TCluster* const> KeptClusters() const;
   // While bound: per position, 1 once a pass has marked the element's nodes
   // as soil nodes (TNode::MarkSoilNodeShared), for as long as no element
@@ -453,16 +453,15 @@ class TSoilElemList {
   }
   // The bound activity array, one entry per position.
   std::unique_ptr<bool[]> FActivity;
-  // The clusters the last reset reset, in order, for as long as no element's
-  // cluster changes ("FResetClusterChanges") and the list is bound.
-  std::vector<TCluster*> FResetClusters;
-  // The clusters by position, as the last full reset read them.
+  // While bound: the clusters by position, as the binding or the last reset
+  // that read the elements found them, for as long as no bound element's
+  // cluster changes ("FKeptClusterChanges").
   std::vector<TCluster*> FClusterOf;
+  std::uint64_t FKeptClusterChanges = 0;
+  bool FHasKeptClusters = false;
   std::unique_ptr<std::uint8_t[]> FNodesMarked;
   std::uint64_t FNodesMarkedNodeChanges = 0;
   std::uint64_t FNodesMarkedFlagClears = 0;
-  std::uint64_t FResetClusterChanges = 0;
-  bool FHasResetClusters = false;
   void UnbindActivity();
   void DropKept() {
     UnbindActivity();

@@ -287,6 +287,8 @@ void TResult3DLoader::ReadSoilActivity() {
   // reads of the elements (their filter flags, clusters and activity, and
   // which elements' nodes are marked), the pass reads no element but those
   // whose nodes are still to be marked.
+  // Bound at the first reading of a mesh, which reads every element anyway.
+  elements.BindActivity();
   const std::span<const std::uint8_t> keptUnfiltered = elements.KeptUnfiltered();
   const std::span<model::TCluster* const> keptClusters = elements.KeptClusters();
   const std::span<bool> activity = elements.BoundActivity();
