@@ -302,6 +302,12 @@ T* TOutputProjectManager::AddInterpreterObject(objectmodel::TVrkOwned<T> object)
 
 void TOutputProjectManager::RefreshAutoCompleteThesaurus() {
   commands::TOutputAutoCompleteThesaurusProvider(FInterpreter->Environment()).ClearAndPopulateThesaurus(FAutoCompleter);
+  FThesaurusFilled = true;
+}
+
+const commands::TAutoCompleter& TOutputProjectManager::AutoCompleter() {
+  if (!FThesaurusFilled) RefreshAutoCompleteThesaurus();
+  return FAutoCompleter;
 }
 
 void TOutputProjectManager::AttachViewList(std::unique_ptr<IOutputViewList> viewList) {
@@ -460,7 +466,9 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
   BuildInterpreterObjects();
   // After the named lists, so that no proxy takes one of their names.
   RebuildEntityProxies();
-  RefreshAutoCompleteThesaurus();
+  // The thesaurus waits for its first use: a sort of every word of the
+  // project that no one may ask for.
+  FThesaurusFilled = false;
   // The curve points as they would be written right now: the file is
   // written back at closing only when that changes.
   if (FCurvesManager && FCurvePointObjects != nullptr) {
@@ -722,8 +730,8 @@ void TOutputProjectManager::BuildInterpreterObjects() {
     curves::TCurvePoints* objects = AddInterpreterObject(std::move(FCurvePointObjectsToAdd));
     objects->SetName("CurvePoints");
   }
-  // The thesaurus is filled once the entity proxies are named too (see
-  // LoadProjectData).
+  // The thesaurus is filled at its first use, with the entity proxies named
+  // too (see AutoCompleter).
 }
 
 std::vector<results::TEntityProxy*> TOutputProjectManager::EntityProxies() const {

@@ -191,9 +191,11 @@ class TOutputProjectManager : public TProjectManager {
   commands::TVrkInterpreter& Interpreter() { return *FInterpreter; }
   const commands::TCommandHistory& AllCommands() const { return FAllCommands; }
   const commands::TCommandHistory& SuccessfulCommands() const { return FSuccessfulCommands; }
-  // The completions of the project's objects, properties and commands,
-  // refilled when the loaded project's objects are made.
-  const commands::TAutoCompleter& AutoCompleter() const { return FAutoCompleter; }
+  // The completions of the project's objects, properties and commands:
+  // filled at the first call after the loaded project's objects were made
+  // (not by the opening itself: the completion refills it at every use),
+  // and by every RefreshAutoCompleteThesaurus.
+  const commands::TAutoCompleter& AutoCompleter();
   void RefreshAutoCompleteThesaurus();
   objectmodel::TVrkObservableObjectList* PlotsList() const { return FPlots; }
   // The plots of the views: a view whose data is a plot view's data
@@ -334,6 +336,7 @@ class TOutputProjectManager : public TProjectManager {
   commands::TCommandHistory FAllCommands;
   commands::TCommandHistory FSuccessfulCommands;
   commands::TAutoCompleter FAutoCompleter;
+  bool FThesaurusFilled = false;
   views::TVrkDebugger* FDebugger = nullptr;
   objectmodel::TVrkObservableObjectList* FPlots = nullptr;
   objectmodel::TVrkObservableObjectList* FPhases = nullptr;

@@ -107,6 +107,22 @@ TEST(OpenedProjectLoad, StepDataReadHandlerRunsOnceBeforeTheScriptObjects) {
   EXPECT_EQ(calls, 0);
 }
 
+// The opening leaves the command thesaurus to its first use: the
+// completer, first asked after the opening, offers the project's named
+// lists and its entity proxies.
+TEST(OpenedProjectLoad, TheCompleterFirstAskedAfterTheOpeningKnowsTheProjectsObjects) {
+  TFootingCopy copy;
+  std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+  const auto offers = [&](const char* prefix, const char* word) {
+    const std::vector<std::string> offered = project->AutoCompleter().Completions(prefix);
+    return std::find(offered.begin(), offered.end(), word) != offered.end();
+  };
+  EXPECT_TRUE(offers("phas", "Phases"));
+  EXPECT_TRUE(offers("Steps", "Steps"));
+  EXPECT_TRUE(offers("MeshSoil", "MeshSoilElements"));
+  EXPECT_TRUE(offers("ResultT", "ResultTypes"));
+}
+
 TEST(OpenedProjectLoad, CopiesWithoutResultsFallBackToPreviewThenMesh) {
   TFootingCopy copy;
   for (int step = 0; step <= 4; ++step) copy.Remove("data.00" + std::to_string(step));
