@@ -181,8 +181,9 @@ TVrkIntrinsicPropertyConfig TVrkIntrinsicProperty::GetConfiguration() const {
   return config;
 }
 
-std::string TVrkIntrinsicProperty::CleanName() const {
-  return FDeclaration != nullptr ? FDeclaration->CleanName() : std::string();
+const std::string& TVrkIntrinsicProperty::CleanName() const {
+  static const std::string kNone;
+  return FDeclaration != nullptr ? FDeclaration->CleanName() : kNone;
 }
 
 std::string TVrkIntrinsicProperty::OwnerName() const { return FOwner != nullptr ? FOwner->GetName() : "?"; }
@@ -193,6 +194,7 @@ bool TVrkIntrinsicProperty::IsAdvanced() const { return FDeclaration != nullptr 
 // --- TVrkIntrinsicPropertyList ---
 
 TVrkIntrinsicPropertyList::~TVrkIntrinsicPropertyList() {
+  DropNameIndex();
   if (!FOwnsObjects) return;
   std::vector<TVrkIntrinsicProperty*> items = std::move(FItems);
   FItems.clear();
@@ -201,14 +203,20 @@ TVrkIntrinsicPropertyList::~TVrkIntrinsicPropertyList() {
   }
 }
 
+void TVrkIntrinsicPropertyList::DropNameIndex() { delete FNameIndex.exchange(nullptr); }
+
 int TVrkIntrinsicPropertyList::Add(TVrkIntrinsicProperty* property) {
   FItems.push_back(property);
+  // The last item: a name it shares with an earlier one keeps the earlier.
+  if (TNameIndex* index = FNameIndex.load(std::memory_order_relaxed); index != nullptr && property != nullptr)
+    index->emplace(property->CleanName(), Count() - 1);
   return Count() - 1;
 }
 
 void TVrkIntrinsicPropertyList::Insert(int index, TVrkIntrinsicProperty* property) {
   if (index < 0 || index > Count()) throw runtime::EIndexOutOfBounds(VrkFormat("List index out of bounds (%d)", index));
   FItems.insert(FItems.begin() + index, property);
+  DropNameIndex();
 }
 
 TVrkIntrinsicProperty* TVrkIntrinsicPropertyList::GetItem(int index) const {
@@ -228,6 +236,7 @@ TVrkIntrinsicProperty* TVrkIntrinsicPropertyList::Extract(TVrkIntrinsicProperty*
   const int index = IndexOf(property);
   if (index < 0) return nullptr;
   FItems.erase(FItems.begin() + index);
+  DropNameIndex();
   return property;
 }
 
@@ -235,6 +244,7 @@ int TVrkIntrinsicPropertyList::Remove(TVrkIntrinsicProperty* property) {
   const int index = IndexOf(property);
   if (index < 0) return -1;
   FItems.erase(FItems.begin() + index);
+  DropNameIndex();
   if (FOwnsObjects && property != nullptr) property->DestroyPermanently();
   return index;
 }
@@ -248,10 +258,26 @@ int TVrkIntrinsicPropertyList::IndexOfName(const std::string& propName) const {
     }
   }
   const std::string clean = CleanPropertyName(propName);
-  for (int i = 0; i < Count(); ++i) {
-    if (FItems[i] != nullptr && FItems[i]->CleanName() == clean) return i;
+  if (Count() < kNameIndexFrom) {
+    for (int i = 0; i < Count(); ++i) {
+      if (FItems[i] != nullptr && FItems[i]->CleanName() == clean) return i;
+    }
+    return -1;
   }
-  return -1;
+  TNameIndex* index = FNameIndex.load(std::memory_order_acquire);
+  if (index == nullptr) {
+    auto made = std::make_unique<TNameIndex>();
+    made->reserve(FItems.size());
+    for (int i = 0; i < Count(); ++i)
+      if (FItems[i] != nullptr) made->emplace(FItems[i]->CleanName(), i);
+    TNameIndex* expected = nullptr;
+    if (FNameIndex.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+      index = made.release();
+    else
+      index = expected;
+  }
+  const auto found = index->find(clean);
+  return found != index->end() ? found->second : -1;
 }
 
 TVrkIntrinsicProperty* TVrkIntrinsicPropertyList::GetByName(const std::string& propName) const {
@@ -361,9 +387,17 @@ void TIntrinsicFromPropertyDeclaration::RaiseNoSetter() const {
 
 int TVrkIntrinsicPropertyDeclarationList::Add(std::unique_ptr<TVrkIntrinsicPropertyDeclaration> declaration) {
   FItems.push_back(std::move(declaration));
-  ListChanged();
-  CheckNoDuplicates();
-  return Count() - 1;
+  const int index = Count() - 1;
+  // The name index takes the new name as a new build would (the last of
+  // equal names wins there too); the earlier items had no duplicates.
+  if (FNameToIndexMappings) FNameToIndexMappings->AddOrSet(FItems[index]->OriginalName(), index);
+  // Only the new item can repeat a name, unless a failed check left a
+  // duplicate in the list: then every pair is checked, as at any change.
+  if (FMayHoldDuplicates)
+    CheckNoDuplicates();
+  else
+    CheckNotDeclaredElsewhere(*FItems[index]);
+  return index;
 }
 
 void TVrkIntrinsicPropertyDeclarationList::Insert(int index,
@@ -410,15 +444,28 @@ std::unique_ptr<TVrkIntrinsicPropertyDeclaration> TVrkIntrinsicPropertyDeclarati
   return result;
 }
 
+void TVrkIntrinsicPropertyDeclarationList::CheckNotDeclaredElsewhere(
+    const TVrkIntrinsicPropertyDeclaration& declaration) const {
+  for (const auto& item : FItems) {
+    if (item.get() != &declaration && item->CleanName() == declaration.CleanName()) {
+      FMayHoldDuplicates = true;
+      throw EIntrinsicPropertyDeclarationError(
+          VrkFormat("Cannot declare the same property twice: %s", item->OriginalName().c_str()));
+    }
+  }
+}
+
 void TVrkIntrinsicPropertyDeclarationList::CheckNoDuplicates() const {
   for (int i = 0; i < Count(); ++i) {
     for (int j = i + 1; j < Count(); ++j) {
       if (FItems[i]->CleanName() == FItems[j]->CleanName()) {
+        FMayHoldDuplicates = true;
         throw EIntrinsicPropertyDeclarationError(
             VrkFormat("Cannot declare the same property twice: %s", FItems[i]->OriginalName().c_str()));
       }
     }
   }
+  FMayHoldDuplicates = false;
 }
 
 TVrkIntrinsicPropertyDeclaration* TVrkIntrinsicPropertyDeclarationList::GetItem(int index) const {

@@ -46,6 +46,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "objectmodel/class_associations.h"
@@ -170,7 +171,8 @@ class TVrkIntrinsicProperty : public TVrkObject {
   void SetPublishedAndEditable(bool newState);
   TVrkIntrinsicPropertyConfig GetConfiguration() const;
 
-  std::string CleanName() const;
+  // The declaration's clean name; empty without a declaration.
+  const std::string& CleanName() const;
   TVrkObservableObject* Owner() const { return FOwner; }
   std::string OwnerName() const;
   const TVrkIntrinsicPropertyDeclaration* Declaration() const { return FDeclaration; }
@@ -245,11 +247,23 @@ class TVrkIntrinsicPropertyList {
   void SetPublishedIfExists(const std::string& propName, bool state);
   void SetOnGetIndexAndDeclarationByName(TOnGetIndexAndDeclarationByName handler) { FOnGetIndex = std::move(handler); }
   const std::vector<TVrkIntrinsicProperty*>& Items() const { return FItems; }
+  // From this many items on, a look-up by clean name goes through an index
+  // instead of comparing the names one by one.
+  static constexpr int kNameIndexFrom = 16;
 
  private:
+  // The index of the first item of each clean name.
+  using TNameIndex = std::unordered_map<std::string, int>;
+  void DropNameIndex();
+
   bool FOwnsObjects;
   std::vector<TVrkIntrinsicProperty*> FItems;
   TOnGetIndexAndDeclarationByName FOnGetIndex;
+  // Made by the first look-up by clean name of a list of kNameIndexFrom
+  // items or more, kept up to date by Add, dropped by every other change.
+  // Look-ups may run on several threads at once (changes may not): the
+  // index is published with a compare-and-swap, the first one made kept.
+  mutable std::atomic<TNameIndex*> FNameIndex{nullptr};
 };
 
 // A declaration: name, property kind, configuration, caption and, for
@@ -472,9 +486,14 @@ class TVrkIntrinsicPropertyDeclarationList {
  private:
   std::vector<unsigned char> FInitialValues;
   void ListChanged() { FNameToIndexMappings.reset(); }
+  // Raises when "declaration" has the clean name of another item.
+  void CheckNotDeclaredElsewhere(const TVrkIntrinsicPropertyDeclaration& declaration) const;
   const TClassDescriptor* FOwnerClass = nullptr;
   std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>> FItems;
   mutable std::unique_ptr<TRadixTree<int>> FNameToIndexMappings;
+  // Set when a check found two items of one clean name (the failed change
+  // stays in the list), cleared when a check of every pair passes.
+  mutable bool FMayHoldDuplicates = false;
 };
 
 // The registered declaration list of exactly that class, building (and

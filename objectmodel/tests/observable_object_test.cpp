@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,91 @@ TEST_F(TObservableFixture, DuplicateDeclarationsAreRefused) {
     EXPECT_STREQ(error.what(), "Cannot declare the same property twice: Length");
   }
   EXPECT_EQ(list.Count(), 2);  // both entries stay
+}
+
+// A list past the length from which look-ups by name go through an index
+// answers as a scan in order does (the first item of a clean name; none
+// for a name no item has), through every kind of change of the list.
+TEST_F(TObservableFixture, LongPropertyListsFindTheFirstItemOfAName) {
+  std::vector<std::unique_ptr<TVrkIntrinsicPropertyDeclaration>> declarations;
+  std::vector<TVrkOwned<TIPInteger>> properties;
+  const auto make = [&](const std::string& name) -> TVrkIntrinsicProperty* {
+    declarations.push_back(std::make_unique<TVrkIntrinsicPropertyDeclaration>(name, TIPInteger::StaticClass(),
+                                                                              TVrkIntrinsicPropertyConfig{}, ""));
+    properties.push_back(VrkNew<TIPInteger>(nullptr, declarations.back().get()));
+    return properties.back().get();
+  };
+  // The first item whose declared name, trimmed and lower-cased, is the
+  // name's.
+  const auto expected = [](const TVrkIntrinsicPropertyList& list, const std::string& name) {
+    const auto clean = [](std::string text) {
+      const auto blank = [](unsigned char c) { return c <= ' '; };
+      while (!text.empty() && blank(text.front())) text.erase(0, 1);
+      while (!text.empty() && blank(text.back())) text.pop_back();
+      for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      return text;
+    };
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Items()[i] != nullptr && clean(list.Items()[i]->Declaration()->OriginalName()) == clean(name)) return i;
+    return -1;
+  };
+  const std::vector<std::string> queries = {"Item0",  "item3",  "ITEM5", " item7\t", "Item12", "item19",
+                                            "Item29", "item30", "Twice", "TWICE ",   "Item",   ""};
+  TVrkIntrinsicPropertyList list(false);
+  const auto check = [&](const char* stage) {
+    for (const std::string& query : queries)
+      EXPECT_EQ(list.IndexOfName(query), expected(list, query)) << stage << ": \"" << query << "\"";
+  };
+  for (int i = 0; i < 10; ++i) list.Add(make("Item" + std::to_string(i)));
+  list.Add(nullptr);
+  check("short");
+  for (int i = 10; i < 20; ++i) list.Add(make("Item" + std::to_string(i)));
+  ASSERT_GE(list.Count(), TVrkIntrinsicPropertyList::kNameIndexFrom);
+  check("long");
+  list.Add(make("Twice"));
+  list.Add(make(" twice "));
+  list.Add(make("ITEM3"));
+  for (int i = 20; i < 30; ++i) list.Add(make("Item" + std::to_string(i)));
+  check("added after a look-up");
+  TVrkIntrinsicProperty* inserted = make("item12");
+  list.Insert(0, inserted);
+  check("inserted before an item of the same name");
+  list.Remove(inserted);
+  check("removed again");
+  list.Extract(list.Items()[5]);
+  list.Extract(list.Items()[20]);
+  check("extracted");
+}
+
+// Declarations added one by one, with look-ups between them, are found by
+// their names in any case; a name given twice is refused naming the first,
+// and while the refused entry stays every later addition is refused too,
+// as a check of every pair refuses it.
+TEST_F(TObservableFixture, DeclarationsAddedOneByOneStayFoundAndChecked) {
+  TVrkIntrinsicPropertyDeclarationList list;
+  const auto add = [&](const std::string& name) {
+    return list.Add(std::make_unique<TVrkIntrinsicPropertyDeclaration>(name, TIPInteger::StaticClass(),
+                                                                       TVrkIntrinsicPropertyConfig{}, ""));
+  };
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(list.GetIndexOfDeclarationFor("Value" + std::to_string(i)), -1);
+    EXPECT_EQ(add("Value" + std::to_string(i)), i);
+    for (int j = 0; j <= i; j += 7) EXPECT_EQ(list.GetIndexOfDeclarationFor("VALUE" + std::to_string(j)), j) << i;
+  }
+  try {
+    add(" value17");
+    FAIL();
+  } catch (const EIntrinsicPropertyDeclarationError& error) {
+    EXPECT_STREQ(error.what(), "Cannot declare the same property twice: Value17");
+  }
+  EXPECT_EQ(list.Count(), 41);
+  EXPECT_THROW(add("Other"), EIntrinsicPropertyDeclarationError);
+  EXPECT_EQ(list.Remove(list.Items()[40].get()), 40);
+  EXPECT_EQ(list.Remove("Other"), 40);
+  EXPECT_EQ(add("Other"), 40);
+  EXPECT_EQ(list.GetIndexOfDeclarationFor("other"), 40);
+  EXPECT_EQ(list.GetIndexOfDeclarationFor("value39"), 39);
 }
 
 TEST_F(TObservableFixture, SetterContractAndUndoDescription) {
