@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "model/mesh/node.h"
@@ -11,6 +13,7 @@
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 #include "results/buffers/buffer_tasks.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/task_controller.h"
 
@@ -125,11 +128,83 @@ geometry::TVrkPointRec TBufNodeVectorData::GetStressPointVector(std::int32_t str
   return v;
 }
 
-void TBufNodeVectorData::InterpolateStressPoints(const model::TSoilElemList& soilElems) {
+bool TBufNodeVectorData::CheckStressPointsByPlace(const model::TSoilElemList& soilElems, int pointsByPlace) {
+  const model::TSoilElem* first = soilElems.Items(0);
+  if (pointsByPlace <= 0 || first == nullptr || first->NrStressPoints() != pointsByPlace) return false;
+  const std::span<const std::uint8_t> unfiltered = soilElems.KeptUnfiltered();
+  const auto width = static_cast<int>(first->Nodes().size());
+  const std::shared_ptr<const model::TSoilElemList::TNodeIDRows> rows = soilElems.KeptNodeIDs(width);
+  if (unfiltered.empty() || rows == nullptr || width > model::kMaxShapeNodes) return false;
+  // Every node of an unfiltered element within the node array (node IDs
+  // are not negative; -1 in a row is no node): a block of rows whose
+  // largest ID is known by that, the others row by row.
+  const auto nodes = static_cast<long long>(FNodeBuffer.size() / 3);
+  auto inArray = [nodes](std::int32_t id) { return id == -1 || (id >= 0 && id < nodes); };
+  const model::TSoilElemList::TNodeIDBounds& bounds = soilElems.KeptNodeIDBounds();
+  const int count = soilElems.Count();
+  constexpr int kBlock = model::TSoilElemList::kNodeIDBlock;
+  const int blocks = (count + kBlock - 1) / kBlock;
+  std::atomic<bool> outside{false};
+  std::atomic<bool> anyUnfiltered{false};
+  runtime::ExecuteClaimedBlocks("Checking node vectors", (blocks + 63) / 64, [&](int group) {
+    bool own = false;
+    for (int b = group * 64; b < std::min(blocks, (group + 1) * 64); ++b) {
+      const int from = b * kBlock;
+      const int to = std::min(count, from + kBlock);
+      bool some = false;
+      for (int e = from; e < to; ++e) some |= unfiltered[static_cast<std::size_t>(e)] != 0;
+      if (!some) continue;
+      own = true;
+      const auto at = static_cast<std::size_t>(b);
+      if (!bounds.Max.empty() && bounds.Max[at] < nodes) continue;
+      for (int e = from; e < to; ++e) {
+        if (unfiltered[static_cast<std::size_t>(e)] == 0) continue;
+        const std::int32_t* row = rows->data() + static_cast<std::size_t>(e) * static_cast<std::size_t>(width);
+        for (int j = 0; j < width; ++j)
+          if (!inArray(row[j])) outside.store(true, std::memory_order_relaxed);
+      }
+    }
+    if (own) anyUnfiltered.store(true, std::memory_order_relaxed);
+  });
+  if (outside.load()) return false;
+  // Points in their places have IDs 1 .. count x pointsByPlace, in order:
+  // only the shape functions' rows are left to check.
+  if (anyUnfiltered.load()) {
+    const model::TVrkShapeFunctions& shapeFunctions = model::TVrkShapeFunctions::Of(first->SoilElemType());
+    for (int k = 0; k < pointsByPlace; ++k) shapeFunctions.GetStressPointShapeFunction(k + 1);
+  }
+  FInterpolated.assign(unfiltered.begin(), unfiltered.end());
+  return true;
+}
+
+void TBufNodeVectorData::InterpolateStressPointsAs(const TBufNodeVectorData& checked,
+                                                   const model::TSoilElemList& soilElems) {
+  if (checked.FInterpolatedElements != &soilElems || checked.FNodeBuffer.size() != FNodeBuffer.size() ||
+      soilElems.Count() == 0 || checked.FInterpolated.size() != static_cast<std::size_t>(soilElems.Count())) {
+    InterpolateStressPoints(soilElems);
+    return;
+  }
+  ForgetInterpolation();
+  FInterpolated = checked.FInterpolated;
+  FStressPointOwners = checked.FStressPointOwners;
+  FInterpolatedElements = checked.FInterpolatedElements;
+  FShapeFunctions = checked.FShapeFunctions;
+  FStressPointsPerElement = checked.FStressPointsPerElement;
+  FStressPointCount = checked.FStressPointCount;
+}
+
+void TBufNodeVectorData::InterpolateStressPoints(const model::TSoilElemList& soilElems, int pointsByPlace) {
   if (soilElems.Count() == 0) return;
   const long long perElement = soilElems.Items(0)->NrStressPoints();
   const long long count = Checked(perElement * soilElems.Count());
   ForgetInterpolation();
+  if (CheckStressPointsByPlace(soilElems, pointsByPlace)) {
+    FInterpolatedElements = &soilElems;
+    FShapeFunctions = &model::TVrkShapeFunctions::Of(soilElems.Items(0)->SoilElemType());
+    FStressPointsPerElement = static_cast<int>(perElement);
+    FStressPointCount = static_cast<int>(count);
+    return;
+  }
   // Each task checks its own elements (the same checks as computing their
   // vectors) and marks them; nothing else is written.
   FInterpolated.assign(static_cast<std::size_t>(soilElems.Count()), 0);

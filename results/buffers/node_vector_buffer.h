@@ -60,7 +60,18 @@ class TBufNodeVectorData {
   // with more than 15 nodes, a node outside the node array or a stress point
   // ID beyond the stress points per element times the element count raises
   // runtime::EIndexOutOfBounds.
-  void InterpolateStressPoints(const model::TSoilElemList& soilElems);
+  //
+  // "pointsByPlace": the stress points per element when every position of
+  // the list holds an element with that many points, each in its place
+  // (point k of position e has ID e x pointsByPlace + k + 1), as the data
+  // model's stress-point table tells; 0 when that is not known. With it,
+  // and the node-ID rows and filter flags the list keeps for the mesh, the
+  // checks read those arrays instead of every element, node and point.
+  void InterpolateStressPoints(const model::TSoilElemList& soilElems, int pointsByPlace = 0);
+  // As InterpolateStressPoints(soilElems), with what the interpolation of
+  // "checked" over the same list found: a buffer prepared to the same node
+  // count meets the same checks.
+  void InterpolateStressPointsAs(const TBufNodeVectorData& checked, const model::TSoilElemList& soilElems);
   // Gives every stress point of the unfiltered elements the position that
   // the shape functions give from the nodes' updated coordinates.
   void InterpolateUpdatedCoord(const model::TSoilElemList& soilElems);
@@ -94,6 +105,9 @@ class TBufNodeVectorData {
   // coming from the values of the last interpolation.
   void KeepInterpolationSource();
   void ForgetInterpolation();
+  // The checks of InterpolateStressPoints from the list's kept arrays;
+  // false (nothing set) where those do not answer them.
+  bool CheckStressPointsByPlace(const model::TSoilElemList& soilElems, int pointsByPlace);
 
   std::vector<double> FNodeBuffer;
   // The memory of a node array kept by ClearKeepingStorage; its values are

@@ -319,13 +319,13 @@ void TDataModel::ProcessAfterLoadResultGroups(TResultGroupSet resultGroups) {
 }
 
 void TDataModel::FillStressPointsAndNodesGroup(TResultGroupSet resultGroups) {
-  FResultData->InterpolateData(resultGroups, FNodes, FSoilElementList);
-  if (FCallType == model::TCallType::CurveResults) return;
   // The stress-point table, where one was made for the mesh as it is,
   // tells whether every element's stress points lie in their places.
   const int perElement = FGenInfo->NrStressPointsPerElement;
   const bool byPlace =
       FSoilStressPointTable.Fits(FSoilElementList, FStressPoints) && FSoilStressPointTable.PointsByPlace(perElement);
+  FResultData->InterpolateData(resultGroups, FNodes, FSoilElementList, byPlace ? perElement : 0);
+  if (FCallType == model::TCallType::CurveResults) return;
   FResultData->ExtrapolateData(resultGroups, FNodes, FSoilElementList, {}, FMeshVersion, byPlace ? perElement : 0);
 }
 

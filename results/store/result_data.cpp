@@ -286,12 +286,19 @@ std::size_t TResultData::MemoryBytes() const {
 // ---- processing ----
 
 void TResultData::InterpolateData(TResultGroupSet resultGroups, const TNodeList& nodeList,
-                                  const TSoilElemList& soilElementList) {
+                                  const TSoilElemList& soilElementList, int pointsByPlace) {
   if (resultGroups.Empty()) return;
+  // The buffers have the same node count and elements, so they meet the
+  // same checks: the first one's are taken for the others.
+  const TBufNodeVectorData* checked = nullptr;
   auto interpolate = [&](TContourType key, bool updatedCoordinates) {
     TBufNodeVectorData& buffer = GetVectorContourBuffer(key);
     buffer.PrepareNodeFilling(nodeList.Count());
-    buffer.InterpolateStressPoints(soilElementList);
+    if (checked != nullptr)
+      buffer.InterpolateStressPointsAs(*checked, soilElementList);
+    else
+      buffer.InterpolateStressPoints(soilElementList, pointsByPlace);
+    checked = &buffer;
     if (updatedCoordinates && FProject.IsUpdatedMesh()) buffer.InterpolateUpdatedCoord(soilElementList);
   };
   if (resultGroups.Contains(rgTotalDisplacements)) interpolate(ctUtot, true);

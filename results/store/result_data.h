@@ -151,8 +151,9 @@ class TResultData {
   // Node vectors to stress points (total, phase, incremental displacements;
   // updated stress-point positions for an updated mesh), then the strains.
   // Nothing for an empty set.
+  // "pointsByPlace" as for TBufNodeVectorData::InterpolateStressPoints.
   void InterpolateData(TResultGroupSet resultGroups, const model::TNodeList& nodeList,
-                       const model::TSoilElemList& soilElementList);
+                       const model::TSoilElemList& soilElementList, int pointsByPlace = 0);
   void CalculateStrains(TResultGroupSet resultGroups, const model::TSoilElemList& soilElements);
   // Rebuilds the node smoothing information and smooths every buffer of
   // the groups into node values. "structures" describes the step's

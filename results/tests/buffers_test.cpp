@@ -4,7 +4,9 @@
 // and the same bits from one task and from all tasks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/mesh/soil_stress_point_table.h"
 #include "results/buffers/buffer_tasks.h"
 #include "results/buffers/node_smooth_information.h"
 #include "results/buffers/node_vector_buffer.h"
@@ -407,6 +410,85 @@ TEST(NodeVectorBufferTest, StressPointVectorsKeepTheBitsOfTheInterpolation) {
     });
     forward.Clear();
     EXPECT_THROW(forward.GetStressPointVector(1), runtime::EIndexOutOfBounds);
+  }
+}
+
+// A mesh whose stress points lie in their places may have its checks
+// answered by the node-ID rows and filter flags its element list keeps: the
+// vectors, and the faults, are those of the checks over the elements.
+TEST(NodeVectorBufferTest, ChecksFromTheKeptArraysAreThoseOfTheElements) {
+  struct TCase {
+    const char* name;
+    bool filterFirst;      // an element filtered out before the flags are kept
+    bool filterAfterward;  // one filtered after: the kept flags no longer hold
+    bool bounds;           // the rows come with their blocks' bounds
+    int missingNodes;      // the node array this much shorter than the mesh
+  };
+  const TCase cases[] = {{"all elements, with bounds", false, false, true, 0},
+                         {"a filtered element, rows only", true, false, false, 0},
+                         {"filtered after the flags were kept", false, true, true, 0},
+                         {"nodes beyond the array, with bounds", false, false, true, 3},
+                         {"nodes beyond the array, rows only", true, false, false, 3}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestMesh mesh;
+    mesh.BuildTetrahedra(3, 2, 2, 0.5);
+    model::TSoilElemList& elements = mesh.Elements;
+    const int perElement = elements.Items(0)->NrStressPoints();
+    model::TSoilStressPointTable table;
+    table.Build(elements, mesh.StressPoints);
+    ASSERT_TRUE(table.PointsByPlace(perElement));
+    if (c.filterFirst) elements.Items(1)->SetIsFiltered(true);
+    // The rows and flags as the step's activity reader keeps them.
+    const auto width = static_cast<int>(elements.Items(0)->Nodes().size());
+    constexpr int kBlock = model::TSoilElemList::kNodeIDBlock;
+    const int blocks = (elements.Count() + kBlock - 1) / kBlock;
+    model::TSoilElemList::TNodeIDRows rows(static_cast<std::size_t>(elements.Count() * width));
+    model::TSoilElemList::TNodeIDBounds bounds{std::vector<std::int32_t>(static_cast<std::size_t>(blocks), INT32_MAX),
+                                               std::vector<std::int32_t>(static_cast<std::size_t>(blocks), -1)};
+    model::TSoilElemList::TFlags unfiltered(static_cast<std::size_t>(elements.Count()));
+    for (int e = 0; e < elements.Count(); ++e) {
+      const model::TSoilElem& element = *elements.Items(e);
+      unfiltered[static_cast<std::size_t>(e)] = element.IsFiltered() ? 0 : 1;
+      for (int j = 0; j < width; ++j) {
+        const std::int32_t id = element.Nodes()[static_cast<std::size_t>(j)]->ID();
+        rows[static_cast<std::size_t>(e * width + j)] = id;
+        bounds.Min[static_cast<std::size_t>(e / kBlock)] =
+            std::min(bounds.Min[static_cast<std::size_t>(e / kBlock)], id);
+        bounds.Max[static_cast<std::size_t>(e / kBlock)] =
+            std::max(bounds.Max[static_cast<std::size_t>(e / kBlock)], id);
+      }
+    }
+    elements.KeepNodeIDs(std::move(rows), width, c.bounds ? std::move(bounds) : model::TSoilElemList::TNodeIDBounds{});
+    elements.KeepUnfiltered(std::move(unfiltered), model::TSoilElem::FilterChangeCount());
+    if (c.filterAfterward) elements.Items(2)->SetIsFiltered(true);
+
+    TBufNodeVectorData plain, kept, shared;
+    for (TBufNodeVectorData* buffer : {&plain, &kept, &shared}) {
+      buffer->PrepareNodeFilling(mesh.Nodes.Count() - c.missingNodes);
+      for (const model::TNode& n : mesh.Nodes)
+        if (n.ID() <= mesh.Nodes.Count() - c.missingNodes)
+          buffer->SetVector(n.ID(), Quadratic(n.Coord(), 0), Quadratic(n.Coord(), 1), Quadratic(n.Coord(), 2));
+    }
+    if (c.missingNodes > 0) {
+      EXPECT_THROW(plain.InterpolateStressPoints(elements), runtime::EIndexOutOfBounds);
+      EXPECT_THROW(kept.InterpolateStressPoints(elements, perElement), runtime::EIndexOutOfBounds);
+      continue;
+    }
+    plain.InterpolateStressPoints(elements);
+    kept.InterpolateStressPoints(elements, perElement);
+    shared.InterpolateStressPointsAs(kept, elements);
+    int zero = 0;
+    for (int id = 0; id <= mesh.StressPoints.Count(); ++id) {
+      SCOPED_TRACE(id);
+      const TVrkPointRec v = plain.GetStressPointVector(id);
+      ASSERT_EQ(kept.GetStressPointVector(id), v);
+      ASSERT_EQ(shared.GetStressPointVector(id), v);
+      if (v == TVrkPointRec{0, 0, 0}) ++zero;
+    }
+    // Stress point 0 and those of the filtered elements.
+    EXPECT_EQ(zero, 1 + perElement * ((c.filterFirst ? 1 : 0) + (c.filterAfterward ? 1 : 0)));
+    EXPECT_THROW(kept.GetStressPointVector(mesh.StressPoints.Count() + 1), runtime::EIndexOutOfBounds);
   }
 }
 
