@@ -19,6 +19,7 @@
 // values, so they stay valid when the block is not touched again; a block
 // of a file read on demand is read straight into its view and not cached.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -148,10 +149,24 @@ class TBlockView {
 
  private:
   bool CheckOrReport(bool ok) const;
+  // A block of a few megabytes is read in pieces on all cores: a read on
+  // one thread would leave the others waiting (the file's stream itself
+  // shares out only larger reads). Pieces of blocks on disk are read as
+  // the ranges of a TBlockRanges are, each on its own.
+  static constexpr int kPieceValues = static_cast<int>((std::size_t{1} << 20) / sizeof(T));
   template <class TBlock>
   static TValues ReadValues(TBlock& block) {
-    TValues values(static_cast<std::size_t>(block.Count()));
-    block.ReadValuesToBuffer(values.data(), 0, block.Count());
+    const int count = block.Count();
+    TValues values(static_cast<std::size_t>(std::max(count, 0)));
+    if (count < 2 * kPieceValues || runtime::LogicalProcessorCount() <= 1 || runtime::TInlineClaimedBlocks::Active()) {
+      block.ReadValuesToBuffer(values.data(), 0, count);
+      return values;
+    }
+    const int pieces = (count - 1) / kPieceValues + 1;
+    runtime::ExecuteClaimedBlocks("Read block", pieces, [&](int piece) {
+      const int start = piece * kPieceValues;
+      block.ReadValuesToBuffer(values.data() + start, start, std::min(kPieceValues, count - start));
+    });
     return values;
   }
 
