@@ -488,10 +488,28 @@ bool TVisualizationModel3D::TSortedElementCursor::Contains(const model::TSoilEle
 
 std::vector<int> TVisualizationModel3D::ElementsWithExposedSides() const {
   const model::TSoilElemList& elements = FResults.SoilElements();
-  std::vector<int> positions;
-  for (int i = 0; i < elements.Count(); ++i)
-    if (FExposedValid ? FExposedAtPosition[static_cast<std::size_t>(i)] != 0 : elements.Items(i) != nullptr)
-      positions.push_back(i);
+  const int count = elements.Count();
+  auto listed = [&](int i) {
+    return FExposedValid ? FExposedAtPosition[static_cast<std::size_t>(i)] != 0 : elements.Items(i) != nullptr;
+  };
+  // On all cores: each block counts its positions, then writes them where
+  // the blocks before it end, so the list is in position order as one
+  // walk's.
+  constexpr int kBlock = 1 << 16;
+  const int blocks = (count + kBlock - 1) / kBlock;
+  std::vector<int> ends(static_cast<std::size_t>(blocks) + 1, 0);
+  runtime::ExecuteClaimedBlocks("Exposed elements", blocks, [&](int b) {
+    int found = 0;
+    for (int i = b * kBlock; i < std::min(count, (b + 1) * kBlock); ++i) found += listed(i) ? 1 : 0;
+    ends[static_cast<std::size_t>(b) + 1] = found;
+  });
+  for (std::size_t b = 1; b < ends.size(); ++b) ends[b] += ends[b - 1];
+  std::vector<int> positions(static_cast<std::size_t>(ends.back()));
+  runtime::ExecuteClaimedBlocks("Exposed elements", blocks, [&](int b) {
+    int* out = positions.data() + ends[static_cast<std::size_t>(b)];
+    for (int i = b * kBlock; i < std::min(count, (b + 1) * kBlock); ++i)
+      if (listed(i)) *out++ = i;
+  });
   return positions;
 }
 
