@@ -70,7 +70,10 @@ class TBufNodeVectorData {
   void InterpolateStressPoints(const model::TSoilElemList& soilElems, int pointsByPlace = 0);
   // As InterpolateStressPoints(soilElems), with what the interpolation of
   // "checked" over the same list found: a buffer prepared to the same node
-  // count meets the same checks.
+  // count meets the same checks. For a call right after that interpolation,
+  // with no change to the list or its elements' filters in between; a buffer
+  // of another node count, or one "checked" did not interpolate over this
+  // list, is checked itself.
   void InterpolateStressPointsAs(const TBufNodeVectorData& checked, const model::TSoilElemList& soilElems);
   // Gives every stress point of the unfiltered elements the position that
   // the shape functions give from the nodes' updated coordinates.
