@@ -72,7 +72,10 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     flat.SharedNodeRows = kept;
   else
     flat.NodeIDs.resize(static_cast<std::size_t>(count) * width);
-  flat.StressPointIDs.resize(static_cast<std::size_t>(count) * flat.StressPointsPerElement);
+  // By place the IDs are worked out from the position and not stored.
+  flat.StressPointsByPlace = stressPointsByPlace && flat.StressPointsPerElement > 0;
+  if (!flat.StressPointsByPlace)
+    flat.StressPointIDs.resize(static_cast<std::size_t>(count) * flat.StressPointsPerElement);
   flat.Material.resize(static_cast<std::size_t>(count));
   flat.GlobalIDs.resize(static_cast<std::size_t>(count));
   flat.Det.resize(static_cast<std::size_t>(count));
@@ -105,15 +108,33 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   std::atomic<bool> sharedMismatch{false};
   std::mutex summaryMutex;
   model::TSoilElem* const* items = count > 0 ? std::to_address(soilElemList.begin()) : nullptr;
+  // A list that binds its elements' activity holds it by position: the
+  // fill reads it there instead of following each element's pointer.
+  const std::span<const bool> boundActivity = soilElemList.Activity();
+  const bool bound = boundActivity.size() == static_cast<std::size_t>(count);
+  // An empty position in a list said to hold its points by place: its row
+  // is stored after all (-1), below.
+  std::atomic<bool> emptyByPlace{false};
+  // The span of an element object that the fill reads (its ID, node count,
+  // flags, cluster and Det), from its start.
+  constexpr int kPrefetchAhead = 8;
+  constexpr std::size_t kPrefetchFrom = 32, kPrefetchTo = 63;
   auto range = [&](int first, int last) {
     std::size_t rangeWidest = width;
     std::int32_t maxNode = -1, minMaterial = INT32_MAX, maxMaterial = INT32_MIN;
     std::int32_t minStressPoint = INT32_MAX, maxStressPoint = INT32_MIN;
     const int perElement = flat.StressPointsPerElement;
+    const bool byPlace = flat.StressPointsByPlace;
     // The node range of the block at hand; a block that another range
     // shares is merged with its part.
     int block = first / kBlock;
     std::int32_t blockMin = INT32_MAX, blockMax = -1;
+    // The material and dryness of the cluster met last (an element's
+    // MaterialID is its cluster's SoilMatNo): the elements of a cluster
+    // mostly follow one another.
+    const model::TCluster* lastCluster = nullptr;
+    std::int32_t clusterMaterial = 0;
+    bool clusterDry = false;
     auto flushBlock = [&] {
       if (blockMax < 0) return;
       std::atomic_ref<std::int32_t> lowest(flat.BlockMinNode[static_cast<std::size_t>(block)]);
@@ -132,14 +153,21 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         flushBlock();
         block = pos / kBlock;
       }
+      // The fields read below lie in the element's first lines; the
+      // elements lie apart, so they are asked for a few elements ahead.
+      if (pos + kPrefetchAhead <= last && items[pos + kPrefetchAhead] != nullptr) {
+        const auto* ahead = reinterpret_cast<const char*>(items[pos + kPrefetchAhead]);
+        __builtin_prefetch(ahead + kPrefetchFrom);
+        __builtin_prefetch(ahead + kPrefetchTo);
+      }
       const model::TSoilElem* element = items[pos];
       const std::size_t p = static_cast<std::size_t>(pos);
       // A shared row is read as it is (it reads -1 for an empty position).
       std::int32_t* ownRow = shared ? nullptr : flat.NodeIDs.data() + p * width;
       const std::int32_t* nodeIDs = shared ? kept->data() + p * width : ownRow;
-      std::int32_t* stressPointIDs = flat.StressPointIDs.data() + p * perElement;
+      std::int32_t* stressPointIDs = byPlace ? nullptr : flat.StressPointIDs.data() + p * perElement;
       if (!shared) std::fill_n(ownRow, width, -1);
-      std::fill_n(stressPointIDs, perElement, -1);
+      if (!byPlace) std::fill_n(stressPointIDs, perElement, -1);
       if (element == nullptr) {
         flat.Material[p] = 0;
         flat.GlobalIDs[p] = 0;
@@ -147,17 +175,25 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         flat.TakesPart[p] = 0;
         flat.Dry[p] = 0;
         flat.Unfiltered[p] = 0;
+        if (byPlace) emptyByPlace.store(true, std::memory_order_relaxed);
         continue;
       }
-      const std::int32_t material = element->MaterialID();
+      const model::TCluster* cluster = element->Cluster();
+      if (cluster != lastCluster || pos == first) {
+        lastCluster = cluster;
+        clusterMaterial = cluster != nullptr ? cluster->SoilMatNo() : 0;
+        clusterDry = cluster != nullptr && cluster->IsDry();
+      }
+      const std::int32_t material = clusterMaterial;
       const double det = element->Det();
-      const bool takesPart = TakesPart(*element);
+      const bool filtered = element->IsFiltered();
+      const bool takesPart = !filtered && (bound ? boundActivity[p] : element->IsActive());
       flat.Material[p] = material;
       flat.GlobalIDs[p] = element->GlobalID().AsOneBasedIndex();
       flat.Det[p] = det;
       flat.TakesPart[p] = takesPart ? 1 : 0;
-      flat.Dry[p] = element->Cluster() != nullptr && element->Cluster()->IsDry() ? 1 : 0;
-      flat.Unfiltered[p] = element->IsFiltered() ? 0 : 1;
+      flat.Dry[p] = clusterDry ? 1 : 0;
+      flat.Unfiltered[p] = filtered ? 0 : 1;
       const auto& nodes = element->Nodes();
       rangeWidest = std::max(rangeWidest, nodes.size());
       if (shared) {
@@ -166,8 +202,9 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
           if (nodes[i] != nullptr) ownRow[i] = nodes[i]->ID();
       }
-      if (stressPointsByPlace) {
+      if (byPlace) {
         // Every element has perElement points, each in its place.
+      } else if (stressPointsByPlace) {
         const auto id = static_cast<std::int32_t>(p * static_cast<std::size_t>(perElement) + 1);
         for (int k = 0; k < perElement; ++k) stressPointIDs[k] = id + k;
       } else {
@@ -189,6 +226,14 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         minMaterial = std::min(minMaterial, material);
         maxMaterial = std::max(maxMaterial, material);
       }
+      if (byPlace) {
+        // The positions rise: the first point of the first element and the
+        // last of the last.
+        const auto id = static_cast<std::int32_t>(p * static_cast<std::size_t>(perElement) + 1);
+        minStressPoint = std::min(minStressPoint, id);
+        maxStressPoint = std::max(maxStressPoint, id + perElement - 1);
+        continue;
+      }
       for (int k = 0; k < perElement; ++k) {
         minStressPoint = std::min(minStressPoint, stressPointIDs[k]);
         maxStressPoint = std::max(maxStressPoint, stressPointIDs[k]);
@@ -206,6 +251,17 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     flat.MaxStressPointID = std::max(flat.MaxStressPointID, maxStressPoint);
   };
   buffer_detail::ForClaimedRanges("Smoothing information", count, range);
+  if (emptyByPlace.load()) {
+    // Not every position holds an element after all: the rows are stored,
+    // -1 for the empty ones.
+    const auto perElement = static_cast<std::size_t>(flat.StressPointsPerElement);
+    flat.StressPointIDs.resize(static_cast<std::size_t>(count) * perElement);
+    for (std::size_t p = 0; p < static_cast<std::size_t>(count); ++p)
+      for (std::size_t k = 0; k < perElement; ++k)
+        flat.StressPointIDs[p * perElement + k] =
+            items[p] == nullptr ? -1 : static_cast<std::int32_t>(p * perElement + k + 1);
+    flat.StressPointsByPlace = false;
+  }
   if (keptBounds != nullptr)
     for (const std::int32_t highest : keptBounds->Max) flat.MaxNodeID = std::max(flat.MaxNodeID, highest);
   if (sharedMismatch.load())
@@ -832,7 +888,18 @@ const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilE
   gather->Elements.assign(soilElemList.begin(), soilElemList.end());
   gather->InvDet.assign(static_cast<std::size_t>(count), 0.0);
   gather->StressPointsPerElement = flat.StressPointsPerElement;
-  gather->StressPointIDs.assign(flat.StressPointIDs.begin(), flat.StressPointIDs.end());
+  if (flat.StressPointsByPlace) {
+    const auto perElement = static_cast<std::size_t>(flat.StressPointsPerElement);
+    gather->StressPointIDs.resize(static_cast<std::size_t>(count) * perElement);
+    std::int32_t* ids = gather->StressPointIDs.data();
+    buffer_detail::ForClaimedRanges("Smoothing information", count, [&](int first, int last) {
+      for (std::size_t i = static_cast<std::size_t>(first) * perElement;
+           i < (static_cast<std::size_t>(last) + 1) * perElement; ++i)
+        ids[i] = static_cast<std::int32_t>(i + 1);
+    });
+  } else {
+    gather->StressPointIDs.assign(flat.StressPointIDs.begin(), flat.StressPointIDs.end());
+  }
   if (!flat.NodeOffsets.empty() && flat.NodeOffsets.size() == FBuilt.NodeLinks.size() + 1) {
     // The table of Build: each node's entries in element order, node by
     // node on all cores (an entry belongs to one node).

@@ -90,7 +90,11 @@ struct TSmoothElementTable {
   // The rows the element list keeps for the mesh (TSoilElemList::
   // KeptNodeIDs), when the table reads those instead of NodeIDs.
   std::shared_ptr<const runtime::TUnfilledVector<std::int32_t>> SharedNodeRows;
-  TArray<std::int32_t> StressPointIDs;  // -1 for none
+  // The stress-point IDs of each position, StressPointsPerElement each (-1
+  // for none); empty when StressPointsByPlace: then point k of position e
+  // has the ID e * StressPointsPerElement + k + 1 (see StressPoints).
+  TArray<std::int32_t> StressPointIDs;
+  bool StressPointsByPlace = false;
   TArray<std::int32_t> Material;
   TArray<std::int32_t> GlobalIDs;  // one-based; 0 for no element
   TArray<double> Det;
@@ -127,6 +131,17 @@ struct TSmoothElementTable {
   }
   const std::int32_t* Nodes(int pos) const {
     return NodeRows().data() + static_cast<std::size_t>(pos) * NodesPerElement;
+  }
+  // The stress-point IDs of the element at "pos": its row of StressPointIDs,
+  // or, by place, the first min(StressPointsPerElement, kScratchPoints) of
+  // them written to "scratch".
+  static constexpr int kScratchPoints = 16;
+  const std::int32_t* StressPoints(std::size_t pos, std::int32_t (&scratch)[kScratchPoints]) const {
+    const auto perElement = static_cast<std::size_t>(StressPointsPerElement);
+    if (!StressPointsByPlace) return StressPointIDs.data() + pos * perElement;
+    const auto first = static_cast<std::int32_t>(pos * perElement + 1);
+    for (int k = 0; k < StressPointsPerElement && k < kScratchPoints; ++k) scratch[k] = first + k;
+    return scratch;
   }
 };
 

@@ -262,7 +262,8 @@ void TStressPointBuffer<V>::CheckStressPointsOfTable(const TSmoothElementTable& 
       if (!table.TakesPart[p] || !(table.Det[p] > buffer_detail::kSmallDet) || (water && table.Dry[p]) ||
           1.0 / table.Det[p] == 0.0)
         continue;
-      const std::int32_t* ids = &table.StressPointIDs[p * perElement];
+      std::int32_t scratch[TSmoothElementTable::kScratchPoints];
+      const std::int32_t* ids = table.StressPoints(p, scratch);
       for (int k = 0; k < nrStressPoints; ++k) {
         if ((read & (1u << k)) == 0) continue;
         if (ids[k] >= 0 && static_cast<std::size_t>(ids[k]) < size) continue;
@@ -296,8 +297,9 @@ V TStressPointBuffer<V>::SmoothEntry(std::int32_t nodeID, bool one, int index) c
     const double invDet = 1.0 / table.Det[pos];
     if (invDet == 0.0 || (!one && table.Material[pos] != material)) continue;
     const int local = static_cast<int>(item & ((1u << kLocalBits) - 1));
+    std::int32_t scratch[TSmoothElementTable::kScratchPoints];
     TValue::AddScaled(sum, invDet,
-                      ExtrapolateFrom(&table.StressPointIDs[pos * perElement], static_cast<int>(perElement), local));
+                      ExtrapolateFrom(table.StressPoints(pos, scratch), static_cast<int>(perElement), local));
   }
   return Averaged(sum, EntryWeight(info, water, one, index), FNodeTableOptions.ZeroSmall);
 }
@@ -465,19 +467,25 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
   });
   // Element node "j" of a node's list as an entry of "material" (any one
   // when "one") takes it: its extrapolation row, the factor it adds with
-  // and its element's stress-point IDs; no row when it adds nothing.
+  // and its element's stress-point IDs (or, by place, the first of them);
+  // no row when it adds nothing.
   struct TItem {
     const TRow* Row = nullptr;
     double InvDet = 0.0;
     const std::int32_t* IDs = nullptr;
+    std::int32_t First = 0;
+    // The ID of the element's stress point k.
+    std::int32_t ID(int k) const { return IDs != nullptr ? IDs[k] : First + k; }
   };
+  const bool byPlace = table.StressPointsByPlace;
   auto itemOf = [&](std::int32_t j, bool one, std::int32_t material) {
     const std::uint32_t item = table.NodeItems[static_cast<std::size_t>(j)];
     const std::size_t pos = item >> kLocalBits;
     const double invDet = scale[pos];
     if (invDet == 0.0 || (!one && table.Material[pos] != material)) return TItem{};
-    return TItem{&rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))], invDet,
-                 &table.StressPointIDs[pos * perElement]};
+    const TRow* row = &rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))];
+    if (byPlace) return TItem{row, invDet, nullptr, static_cast<std::int32_t>(pos * perElement + 1)};
+    return TItem{row, invDet, &table.StressPointIDs[pos * perElement]};
   };
   // Entry "index" of node "n" as SmoothEntry works it out, for every buffer.
   auto smoothEntry = [&](std::size_t n, bool one, int index) {
@@ -491,10 +499,9 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
       if (found.Row == nullptr) continue;
       const TRow& row = *found.Row;
       const double invDet = found.InvDet;
-      const std::int32_t* ids = found.IDs;
       std::array<std::size_t, model::kMaxStressPoints> at;
       for (int u = 0; u < row.Used; ++u)
-        at[static_cast<std::size_t>(u)] = lead.SPIndex(ids[row.StressPoints[static_cast<std::size_t>(u)]]);
+        at[static_cast<std::size_t>(u)] = lead.SPIndex(found.ID(row.StressPoints[static_cast<std::size_t>(u)]));
       for (std::size_t b = 0; b < nrBuffers; ++b) {
         V value = TValue::Zero();
         for (int u = 0; u < row.Used; ++u)
@@ -539,12 +546,11 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
       if (found.Row == nullptr) continue;
       const TRow& row = *found.Row;
       const double invDet = found.InvDet;
-      const std::int32_t* ids = found.IDs;
       typename TLanes::TSums value{};
       typename TOtherLanes::TSums otherValue{};
       for (int u = 0; u < row.Used; ++u) {
         const double c = row.Coefficients[static_cast<std::size_t>(u)];
-        const std::size_t at = lead.SPIndex(ids[row.StressPoints[static_cast<std::size_t>(u)]]);
+        const std::size_t at = lead.SPIndex(found.ID(row.StressPoints[static_cast<std::size_t>(u)]));
         TLanes::AddScaled(value, c, from.data(), at);
         TOtherLanes::AddScaled(otherValue, c, otherFrom.data(), at);
       }

@@ -575,9 +575,14 @@ TEST(NodeSmoothInformationTest, StressPointsInTheirPlacesAreTheIDsTheElementsGiv
   const std::shared_ptr<const TSmoothElementTable> toldTable = told.ElementTable(mesh.Elements);
   ASSERT_NE(askedTable, nullptr);
   ASSERT_NE(toldTable, nullptr);
-  ASSERT_EQ(toldTable->StressPointIDs.size(), static_cast<std::size_t>(mesh.Elements.Count() * perElement));
-  EXPECT_TRUE(std::equal(askedTable->StressPointIDs.begin(), askedTable->StressPointIDs.end(),
-                         toldTable->StressPointIDs.begin(), toldTable->StressPointIDs.end()));
+  ASSERT_EQ(askedTable->StressPointIDs.size(), static_cast<std::size_t>(mesh.Elements.Count() * perElement));
+  ASSERT_EQ(toldTable->StressPointsPerElement, perElement);
+  for (std::size_t pos = 0; pos < static_cast<std::size_t>(mesh.Elements.Count()); ++pos) {
+    std::int32_t scratch[TSmoothElementTable::kScratchPoints];
+    const std::int32_t* told = toldTable->StressPoints(pos, scratch);
+    ASSERT_TRUE(std::equal(told, told + perElement, askedTable->StressPointIDs.begin() + pos * perElement))
+        << "position " << pos;
+  }
   EXPECT_EQ(toldTable->MinStressPointID, askedTable->MinStressPointID);
   EXPECT_EQ(toldTable->MaxStressPointID, askedTable->MaxStressPointID);
   EXPECT_TRUE(Snapshot(told, mesh.Elements) == Snapshot(asked, mesh.Elements));
