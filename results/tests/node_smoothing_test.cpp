@@ -586,6 +586,54 @@ TEST(NodeSmoothInformationTest, StressPointsInTheirPlacesAreTheIDsTheElementsGiv
   EXPECT_EQ(toldTable->MinStressPointID, askedTable->MinStressPointID);
   EXPECT_EQ(toldTable->MaxStressPointID, askedTable->MaxStressPointID);
   EXPECT_TRUE(Snapshot(told, mesh.Elements) == Snapshot(asked, mesh.Elements));
+  EXPECT_EQ(told.GetSmoothGather(mesh.Elements, false).StressPointIDs,
+            asked.GetSmoothGather(mesh.Elements, false).StressPointIDs);
+}
+
+TEST(NodeSmoothInformationTest, AnEmptyPositionOfAListToldByPlaceHasNoStressPoints) {
+  // A caller that tells the points lie in their places where a position is
+  // empty after all: that position reads -1, as the elements would give.
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(3, 2, 2, 0.5);
+  const int perElement = mesh.Elements.Items(0)->NrStressPoints();
+  const int count = mesh.Elements.Count();
+  mesh.Elements.Grow(count + 1);
+  TNodeSmoothInformation asked, told;
+  asked.Build(mesh.Nodes, mesh.Elements, 2, {}, 7);
+  told.Build(mesh.Nodes, mesh.Elements, 2, {}, 7, perElement);
+  const std::shared_ptr<const TSmoothElementTable> askedTable = asked.ElementTable(mesh.Elements);
+  const std::shared_ptr<const TSmoothElementTable> toldTable = told.ElementTable(mesh.Elements);
+  ASSERT_NE(askedTable, nullptr);
+  ASSERT_NE(toldTable, nullptr);
+  for (std::size_t pos = 0; pos <= static_cast<std::size_t>(count); ++pos) {
+    std::int32_t scratch[TSmoothElementTable::kScratchPoints];
+    const std::int32_t* told = toldTable->StressPoints(pos, scratch);
+    for (int k = 0; k < perElement; ++k)
+      EXPECT_EQ(told[k], pos == static_cast<std::size_t>(count) ? -1 : askedTable->StressPointIDs[pos * perElement + k])
+          << "position " << pos << " point " << k;
+  }
+  EXPECT_EQ(told.GetSmoothGather(mesh.Elements, false).StressPointIDs,
+            asked.GetSmoothGather(mesh.Elements, false).StressPointIDs);
+}
+
+TEST(NodeSmoothInformationTest, ABoundListGivesTheActivityItsElementsHave) {
+  // The table reads a bound list's activity from its array: the elements
+  // made inactive after the binding do not take part.
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(3, 2, 2, 0.5);
+  mesh.Elements.BindActivity();
+  ASSERT_EQ(mesh.Elements.Activity().size(), static_cast<std::size_t>(mesh.Elements.Count()));
+  for (int pos = 0; pos < mesh.Elements.Count(); ++pos) mesh.Elements.Items(pos)->SetIsActive(pos % 3 != 0);
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2, {}, 7);
+  const std::shared_ptr<const TSmoothElementTable> table = info.ElementTable(mesh.Elements);
+  ASSERT_NE(table, nullptr);
+  for (int pos = 0; pos < mesh.Elements.Count(); ++pos) {
+    const model::TSoilElem& element = *mesh.Elements.Items(pos);
+    ASSERT_FALSE(element.IsFiltered());
+    EXPECT_EQ(element.IsActive(), pos % 3 != 0);
+    EXPECT_EQ(table->TakesPart[static_cast<std::size_t>(pos)] != 0, element.IsActive()) << "position " << pos;
+  }
 }
 
 // ---- smoothing strategies ----
