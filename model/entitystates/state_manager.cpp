@@ -40,7 +40,7 @@ constexpr std::uint8_t kVisibilityBit = Bit(stVisibility);
 
 // A dense leaf's activity is the model's: the active bit is set from it,
 // and visibility follows it while automatic.
-std::uint8_t WithActivity(std::uint8_t bits, bool active) {
+constexpr std::uint8_t WithActivity(std::uint8_t bits, bool active) {
   bits = active ? (bits | kActiveBit) : (bits & ~kActiveBit);
   if ((bits & kAutomaticBit) != 0) bits = active ? (bits | kVisibilityBit) : (bits & ~kVisibilityBit);
   return bits;
@@ -62,9 +62,37 @@ TDenseChange DenseChangeOf(const std::vector<bool>& values, const std::vector<TS
   return change;
 }
 
+// WithActivity without branches ("active" is the activity as a byte, zero
+// for inactive), so that a loop over many leaves runs on whole vectors of
+// them.
+constexpr std::uint8_t WithActivityByte(std::uint8_t bits, std::uint8_t active) {
+  const unsigned on = active != 0 ? 1u : 0u;
+  const unsigned withActive = (bits & ~unsigned{kActiveBit}) | (on << stActive);
+  // Visibility follows the activity where the bits are automatic.
+  const unsigned follows = (0u - ((withActive >> stAutomatic) & 1u)) & kVisibilityBit;
+  return static_cast<std::uint8_t>((withActive & ~follows) | ((on << stVisibility) & follows));
+}
+
 // The activity stays the model's.
-std::uint8_t Changed(std::uint8_t bits, TDenseChange change) {
-  return WithActivity(static_cast<std::uint8_t>((bits & ~change.Clear) | change.Set), (bits & kActiveBit) != 0);
+constexpr std::uint8_t Changed(std::uint8_t bits, TDenseChange change) {
+  return WithActivityByte(static_cast<std::uint8_t>((bits & ~change.Clear) | change.Set),
+                          static_cast<std::uint8_t>(bits & kActiveBit));
+}
+
+// WithActivityByte is WithActivity for every byte and activity.
+constexpr bool WithActivityByteIsWithActivity() {
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (unsigned active = 0; active < 256; ++active)
+      if (WithActivityByte(static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(active)) !=
+          WithActivity(static_cast<std::uint8_t>(bits), active != 0))
+        return false;
+  return true;
+}
+static_assert(WithActivityByteIsWithActivity());
+
+// Changed for "count" leaves in a row.
+void ChangeAll(std::uint8_t* bits, std::int64_t count, TDenseChange change) {
+  for (std::int64_t i = 0; i < count; ++i) bits[i] = Changed(bits[i], change);
 }
 
 // The leaves answered in bulk are walked in blocks of this many.
@@ -333,7 +361,7 @@ void TStateManager::RebuildDenseLeafStates(TEntityStateTracker& states, TEntityS
     const int first = block * kDenseBlock;
     const int size = std::min(kDenseBlock, count - first);
     model->GetDenseLeafActivity(first, size, active);
-    for (int i = 0; i < size; ++i) bits[first + i] = WithActivity(bits[first + i], active[i] != 0);
+    for (int i = 0; i < size; ++i) bits[first + i] = WithActivityByte(bits[first + i], active[i]);
   });
   FStateChanged = true;
 }
@@ -539,7 +567,7 @@ void TStateManager::ApplyStatesToSubTree(IStateEntity& entity, const std::vector
     const int dense = FEntityStateTracker->DenseCount;
     for (const TIdxRun& run : runs) {
       if (run.List == nullptr && run.Base >= 0 && std::int64_t{run.Base} + run.Count <= dense) {
-        for (std::int32_t i = 0; i < run.Count; ++i) bits[run.Base + i] = Changed(bits[run.Base + i], change);
+        ChangeAll(bits + run.Base, run.Count, change);
         FStateChanged = true;
         continue;
       }
@@ -631,7 +659,7 @@ void TStateManager::ApplyStatesToLeavesAt(const std::vector<int>& indices, const
 void TStateManager::ApplyStatesToAllLeaves(const std::vector<bool>& values, const std::vector<TStateType>& stateTypes) {
   if (!FModel || !FEntityStateTracker || !FShape) return;
   const TDenseChange change = DenseChangeOf(values, stateTypes);
-  for (std::uint8_t& bits : FEntityStateTracker->Dense) bits = Changed(bits, change);
+  ChangeAll(FEntityStateTracker->Dense.data(), static_cast<std::int64_t>(FEntityStateTracker->Dense.size()), change);
   const int dense = FEntityStateTracker->DenseCount;
   const int count =
       std::min({FModel->EntityCount(), FEntityStateTracker->Count(), dense + static_cast<int>(FShape->IsLeaf.size())});
