@@ -72,8 +72,10 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     flat.SharedNodeRows = kept;
   else
     flat.NodeIDs.resize(static_cast<std::size_t>(count) * width);
-  // By place the IDs are worked out from the position and not stored.
-  flat.StressPointsByPlace = stressPointsByPlace && flat.StressPointsPerElement > 0;
+  // By place the IDs are worked out from the position and not stored (for
+  // as many points an element as StressPoints can write out).
+  flat.StressPointsByPlace = stressPointsByPlace && flat.StressPointsPerElement > 0 &&
+                             flat.StressPointsPerElement <= TSmoothElementTable::kScratchPoints;
   if (!flat.StressPointsByPlace)
     flat.StressPointIDs.resize(static_cast<std::size_t>(count) * flat.StressPointsPerElement);
   flat.Material.resize(static_cast<std::size_t>(count));

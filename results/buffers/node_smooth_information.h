@@ -133,8 +133,8 @@ struct TSmoothElementTable {
     return NodeRows().data() + static_cast<std::size_t>(pos) * NodesPerElement;
   }
   // The stress-point IDs of the element at "pos": its row of StressPointIDs,
-  // or, by place, the first min(StressPointsPerElement, kScratchPoints) of
-  // them written to "scratch".
+  // or, by place, written to "scratch" (a table holds its points by place
+  // only for at most kScratchPoints an element).
   static constexpr int kScratchPoints = 16;
   const std::int32_t* StressPoints(std::size_t pos, std::int32_t (&scratch)[kScratchPoints]) const {
     const auto perElement = static_cast<std::size_t>(StressPointsPerElement);
