@@ -1,6 +1,9 @@
 #include "app/recent_files.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/text_utils.h"
 #include "runtime/translation.h"
@@ -83,10 +86,12 @@ void TRecentFilesList::Remove(const std::string& entry) {
 }
 
 void TRecentFilesList::Save() {
-  // The key is written whole each time, so no stale entries stay behind.
-  FRegistry.DeleteKey(kRecentFilesKey);
-  for (std::size_t i = 0; i < FEntries.size(); ++i)
-    FRegistry.WriteString(kRecentFilesKey, std::to_string(i), FEntries[i]);
+  // The key is written whole each time, so no stale entries stay behind,
+  // in one write of the store (not one synced write an entry).
+  std::vector<std::pair<std::string, std::string>> values;
+  values.reserve(FEntries.size());
+  for (std::size_t i = 0; i < FEntries.size(); ++i) values.emplace_back(std::to_string(i), FEntries[i]);
+  FRegistry.ReplaceKeyStrings(kRecentFilesKey, values);
 }
 
 }  // namespace vrk::app

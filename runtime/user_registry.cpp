@@ -188,8 +188,7 @@ bool TUserRegistry::DeleteValue(std::string_view key, std::string_view name) {
   return true;
 }
 
-bool TUserRegistry::DeleteKey(std::string_view key) {
-  std::lock_guard lock(FMutex);
+bool TUserRegistry::EraseKey(std::string_view key) {
   const std::string canonical = CanonicalKey(key);
   std::vector<std::string> doomed;
   for (auto& [k, v] : FData->root.items())
@@ -197,9 +196,25 @@ bool TUserRegistry::DeleteKey(std::string_view key) {
         (k.size() > canonical.size() && k.compare(0, canonical.size(), canonical) == 0 && k[canonical.size()] == '\\'))
       doomed.push_back(k);
   for (const auto& k : doomed) FData->root.erase(k);
-  if (doomed.empty()) return false;
+  return !doomed.empty();
+}
+
+bool TUserRegistry::DeleteKey(std::string_view key) {
+  std::lock_guard lock(FMutex);
+  if (!EraseKey(key)) return false;
   Save();
   return true;
+}
+
+void TUserRegistry::ReplaceKeyStrings(std::string_view key,
+                                      const std::vector<std::pair<std::string, std::string>>& values) {
+  std::lock_guard lock(FMutex);
+  EraseKey(key);
+  if (!values.empty()) {
+    auto& made = FData->MakeKey(key);
+    for (const auto& [name, value] : values) made[name] = value;
+  }
+  Save();
 }
 
 void TUserRegistry::Save() {

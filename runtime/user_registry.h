@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -68,9 +69,16 @@ class TUserRegistry {
   bool DeleteValue(std::string_view key, std::string_view name);
   bool DeleteKey(std::string_view key);
 
+  // Replace a key and everything below it by the key holding just these
+  // string values (none: the key is gone), in one write of the store (a
+  // list saved whole: nothing stale stays behind, and no moment on disk has
+  // the key half written).
+  void ReplaceKeyStrings(std::string_view key, const std::vector<std::pair<std::string, std::string>>& values);
+
  private:
   struct TData;
-  void Save();  // under FMutex
+  bool EraseKey(std::string_view key);  // under FMutex; false when missing
+  void Save();                          // under FMutex
 
   std::filesystem::path FFile;
   mutable std::mutex FMutex;

@@ -40,6 +40,30 @@ TEST(UserRegistryTest, ValuesSurviveReopeningAndKeysIgnoreCaseAndSlashes) {
   EXPECT_FALSE(registry.KeyExists("\\Software\\Gorvan\\Output"));
 }
 
+TEST(UserRegistryTest, ReplacedKeyHoldsJustItsNewValuesOnDisk) {
+  const auto file = FreshFile("replace.json");
+  {
+    TUserRegistry registry(file);
+    registry.WriteString("\\Software\\Gorvan\\MRU", "0", "a.v3d");
+    registry.WriteString("\\Software\\Gorvan\\MRU", "1", "b.v3d");
+    registry.WriteString("\\Software\\Gorvan\\MRU", "2", "c.v3d");
+    registry.WriteInteger("\\Software\\Gorvan\\MRU", "Count", 3);
+    registry.WriteString("\\Software\\Gorvan\\MRU\\Old", "x", "y");
+    registry.WriteString("\\Software\\Gorvan\\MRUX", "0", "kept");
+    registry.ReplaceKeyStrings("\\software\\gorvan\\mru\\", {{"0", "c.v3d"}, {"1", "a.v3d"}});
+  }
+  TUserRegistry registry(file);
+  EXPECT_EQ(registry.ReadString("\\Software\\Gorvan\\MRU", "0"), "c.v3d");
+  EXPECT_EQ(registry.ReadString("\\Software\\Gorvan\\MRU", "1"), "a.v3d");
+  EXPECT_EQ(registry.ValueNames("\\Software\\Gorvan\\MRU").size(), 2u);
+  EXPECT_FALSE(registry.KeyExists("\\Software\\Gorvan\\MRU\\Old"));
+  EXPECT_EQ(registry.ReadString("\\Software\\Gorvan\\MRUX", "0"), "kept");
+  // An empty list removes the key.
+  registry.ReplaceKeyStrings("\\Software\\Gorvan\\MRU", {});
+  EXPECT_FALSE(registry.KeyExists("\\Software\\Gorvan\\MRU"));
+  EXPECT_EQ(registry.ReadString("\\Software\\Gorvan\\MRUX", "0"), "kept");
+}
+
 TEST(UserRegistryTest, WrittenFileIsJsonThatPythonReads) {
   const auto file = FreshFile("python.json");
   TUserRegistry registry(file);
