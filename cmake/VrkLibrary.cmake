@@ -64,8 +64,12 @@ endif()
 # sanitizer build (-Og -g1), processor time of all batches of a target:
 #   vrk_results (117 sources)     262 s at 8, 215 s at 16
 #   results_tests (71 sources)    199 s at 8, 139 s at 16, 111 s at 32
-# Libraries and test programs take batches of up to 64: two of vrk_results'
-# batches of 30 took 81 s, the same 59 sources in one 71 s (2 GB of memory).
+# Libraries and test programs take batches of up to 128, so that each is one
+# batch but the main window's (app/CMakeLists.txt): two of vrk_results'
+# batches of 30 took 81 s, the same 59 sources in one 71 s (2 GB of memory);
+# in a cold build on two cores vrk_model's 66 sources took 88 s of processor
+# time in one batch against 103 s in two, results_tests' 75 took 115 s
+# against 133 s (3.5 GB of memory).
 # A target's batches are made the same size (40 sources: two of 20, not 32
 # and 8), so that its last batch does not run alone.
 # VRK_UNITY_BATCH_SIZE overrides every target's batch size; 0 puts all of a
@@ -135,11 +139,11 @@ function(_vrk_test_program target prefix library sources with_qt)
   # and finds nothing the libraries' own instrumentation does not. The
   # program is still linked with the sanitizer runtimes.
   _vrk_uninstrumented(${target})
-  # Batches of up to 64 sources: test code is parsed and its templates
-  # instantiated but hardly compiled, so the headers a batch shares are most
-  # of its cost. The six test programs of more than 32 sources compiled in
-  # 352 s instead of 410 s (all their batches, sanitizer build).
-  vrk_unity_build(${target} 64)
+  # Large batches: test code is parsed and its templates instantiated but
+  # hardly compiled, so the headers a batch shares are most of its cost.
+  # The six test programs of more than 32 sources compiled in 352 s instead
+  # of 410 s (all their batches, sanitizer build) in batches of 64.
+  vrk_unity_build(${target} 128)
   if(with_qt)
     # Widget tests need a QApplication; it runs on the offscreen platform.
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
@@ -188,7 +192,7 @@ function(vrk_library)
   add_library(vrk_${name} STATIC ${sources})
   target_include_directories(vrk_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(vrk_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
-  vrk_unity_build(vrk_${name} 64)
+  vrk_unity_build(vrk_${name} 128)
   set(unit_header "${name}/${name}_unit.h")
   set(unit_function "vrk::${namespace}::LibraryUnit")
 
@@ -197,7 +201,7 @@ function(vrk_library)
     add_library(vrk_${name}_gui STATIC ${gui_sources})
     set_target_properties(vrk_${name}_gui PROPERTIES AUTOMOC ON)
     target_link_libraries(vrk_${name}_gui PUBLIC vrk_${name} ${ARG_GUI_DEPS} Qt6::Widgets)
-    vrk_unity_build(vrk_${name}_gui 64)
+    vrk_unity_build(vrk_${name}_gui 128)
     vrk_precompile_headers(vrk_${name}_gui QT)
   endif()
 
