@@ -90,6 +90,13 @@ constexpr bool WithActivityByteIsWithActivity() {
 }
 static_assert(WithActivityByteIsWithActivity());
 
+// WithActivityByte for "count" leaves in a row, each with its activity
+// byte; "bits" and "active" do not overlap, so the loop runs on whole
+// vectors of leaves.
+void WithActivityAll(std::uint8_t* __restrict bits, const std::uint8_t* __restrict active, int count) {
+  for (int i = 0; i < count; ++i) bits[i] = WithActivityByte(bits[i], active[i]);
+}
+
 // Changed for "count" leaves in a row.
 void ChangeAll(std::uint8_t* bits, std::int64_t count, TDenseChange change) {
   for (std::int64_t i = 0; i < count; ++i) bits[i] = Changed(bits[i], change);
@@ -361,7 +368,7 @@ void TStateManager::RebuildDenseLeafStates(TEntityStateTracker& states, TEntityS
     const int first = block * kDenseBlock;
     const int size = std::min(kDenseBlock, count - first);
     model->GetDenseLeafActivity(first, size, active);
-    for (int i = 0; i < size; ++i) bits[first + i] = WithActivityByte(bits[first + i], active[i]);
+    WithActivityAll(bits + first, active, size);
   });
   FStateChanged = true;
 }
