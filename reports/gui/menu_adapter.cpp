@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QString>
+#include <algorithm>
+#include <iterator>
 
 #include "reports/rich_text_conversions.h"
 
@@ -94,6 +96,8 @@ void TMenuMirror::Refresh() {
   FReportActions.clear();
   FShown.clear();
   FShownTops.clear();
+  FShownEnds.clear();
+  FMadeEnds.clear();
   FFilledMenus.clear();
   // Top-level menus whose item went (a report category made by an earlier
   // build) go too.
@@ -120,10 +124,63 @@ void TMenuMirror::Refresh() {
     }
     Fill(*menu, top);
     FShownTops.push_back(&top);
+    FShownEnds.push_back(FShown.size());
+    FMadeEnds.push_back(FMade.size());
   }
 }
 
-bool TMenuMirror::ShowsTree(QMenu& menu, const TVrkMenuItem& parent, std::size_t& next) const {
+void TMenuMirror::RefillTop(std::size_t index) {
+  TVrkMenuItem& top = *FTree.Items(static_cast<int>(index));
+  QMenu& menu = *FTopMenus.at(&top);
+  const std::size_t shownBegin = index == 0 ? 0 : FShownEnds[index - 1];
+  const std::size_t shownEnd = FShownEnds[index];
+  const std::size_t madeBegin = index == 0 ? 0 : FMadeEnds[index - 1];
+  const std::size_t madeEnd = FMadeEnds[index];
+  // What the last fill put into this menu goes as in a Refresh; the other
+  // menus keep theirs.
+  for (const QPointer<QAction>& action : FInserted[&menu])
+    if (action) menu.removeAction(action.data());
+  FInserted.erase(&menu);
+  for (std::size_t k = shownBegin; k < shownEnd; ++k) FReportActions.erase(FShown[k].Item);
+  for (std::size_t k = madeBegin; k < madeEnd; ++k)
+    if (QObject* made = FMade[k].data()) {
+      if (auto* submenu = qobject_cast<QMenu*>(made)) {
+        FFilledMenus.erase(submenu);
+        FInserted.erase(submenu);
+      }
+      made->deleteLater();
+    }
+  // The menu is filled on its own, and what it shows takes the place of
+  // what it showed.
+  std::vector<TShownItem> shown;
+  std::vector<QPointer<QObject>> made;
+  std::swap(shown, FShown);
+  std::swap(made, FMade);
+  try {
+    Fill(menu, top);
+  } catch (...) {
+    std::swap(shown, FShown);
+    std::swap(made, FMade);
+    throw;
+  }
+  std::swap(shown, FShown);
+  std::swap(made, FMade);
+  const auto shownBy = static_cast<std::ptrdiff_t>(shown.size()) - static_cast<std::ptrdiff_t>(shownEnd - shownBegin);
+  const auto madeBy = static_cast<std::ptrdiff_t>(made.size()) - static_cast<std::ptrdiff_t>(madeEnd - madeBegin);
+  const auto shownAt = FShown.erase(FShown.begin() + static_cast<std::ptrdiff_t>(shownBegin),
+                                    FShown.begin() + static_cast<std::ptrdiff_t>(shownEnd));
+  FShown.insert(shownAt, std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()));
+  const auto madeAt = FMade.erase(FMade.begin() + static_cast<std::ptrdiff_t>(madeBegin),
+                                  FMade.begin() + static_cast<std::ptrdiff_t>(madeEnd));
+  FMade.insert(madeAt, made.begin(), made.end());
+  for (std::size_t j = index; j < FShownEnds.size(); ++j) {
+    FShownEnds[j] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(FShownEnds[j]) + shownBy);
+    FMadeEnds[j] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(FMadeEnds[j]) + madeBy);
+  }
+}
+
+bool TMenuMirror::ShowsTree(QMenu& menu, const TVrkMenuItem& parent, std::size_t& next,
+                            std::vector<QMenu*>* reordered) const {
   for (int i = 0; i < parent.Count(); ++i) {
     const TVrkMenuItem& item = *parent.Items(i);
     const auto* reportItem = dynamic_cast<const TReportMenuItem*>(&item);
@@ -142,23 +199,63 @@ bool TMenuMirror::ShowsTree(QMenu& menu, const TVrkMenuItem& parent, std::size_t
         shown.Report != reportItem->ReportInformation() || shown.Caption != item.Caption() ||
         shown.Name != item.Name() || shown.ImageIndex != item.ImageIndex())
       return false;
-    if (submenu && (shown.Action->menu() == nullptr || !ShowsTree(*shown.Action->menu(), item, next))) return false;
+    if (submenu && (shown.Action->menu() == nullptr || !ShowsTree(*shown.Action->menu(), item, next, nullptr)))
+      return false;
   }
   const auto filled = FFilledMenus.find(&menu);
-  return filled != FFilledMenus.end() && filled->second == menu.actions();
+  if (filled == FFilledMenus.end()) return false;
+  const QList<QAction*> actions = menu.actions();
+  if (filled->second == actions) return true;
+  // A top-level menu into which others put actions of their own since (a
+  // tables menu): the tree's actions are all there in their order, and a
+  // Refresh would only put them after the others.
+  if (reordered == nullptr) return false;
+  // A menu the last Refresh put nothing into has no list.
+  static const std::vector<QPointer<QAction>> kNone;
+  const auto inserted = FInserted.find(&menu);
+  const std::vector<QPointer<QAction>>& own = inserted != FInserted.end() ? inserted->second : kNone;
+  std::size_t at = 0;
+  for (QAction* action : actions) {
+    if (std::find(own.begin(), own.end(), action) == own.end()) continue;
+    if (at >= own.size() || own[at] != action) return false;
+    ++at;
+  }
+  if (at != own.size()) return false;
+  reordered->push_back(&menu);
+  return true;
 }
 
 void TMenuMirror::Update() {
-  bool same = !FShownTops.empty() && FShownTops.size() == static_cast<std::size_t>(FTree.Count());
-  std::size_t next = 0;
-  for (int i = 0; same && i < FTree.Count(); ++i) {
-    const auto top = FTopMenus.find(FTree.Items(i));
-    same = FShownTops[static_cast<std::size_t>(i)] == FTree.Items(i) && top != FTopMenus.end() &&
-           ShowsTree(*top->second, *top->first, next);
-  }
-  if (!same || next != FShown.size()) {
+  const std::size_t tops = FShownTops.size();
+  bool same = tops > 0 && tops == static_cast<std::size_t>(FTree.Count()) && FShownEnds.size() == tops &&
+              FMadeEnds.size() == tops && FShownEnds.back() == FShown.size() && FMadeEnds.back() == FMade.size();
+  for (std::size_t i = 0; same && i < tops; ++i)
+    same = FShownTops[i] == FTree.Items(static_cast<int>(i)) && FTopMenus.count(FShownTops[i]) > 0;
+  if (!same) {
     Refresh();
     return;
+  }
+  // Each top-level menu whose part of the tree changed (a form's items
+  // added to its menu) is filled anew on its own; the others keep their
+  // actions.
+  std::vector<QMenu*> reordered;
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < tops; ++i) {
+    TVrkMenuItem& top = *FTree.Items(static_cast<int>(i));
+    std::size_t next = i == 0 ? 0 : FShownEnds[i - 1];
+    std::vector<QMenu*> moved;
+    if (ShowsTree(*FTopMenus[&top], top, next, &moved) && next == FShownEnds[i])
+      reordered.insert(reordered.end(), moved.begin(), moved.end());
+    else
+      changed.push_back(i);
+  }
+  for (auto it = changed.rbegin(); it != changed.rend(); ++it) RefillTop(*it);
+  // The tree's actions go after the others' as a Refresh puts them.
+  for (QMenu* menu : reordered) {
+    const std::vector<QPointer<QAction>>& own = FInserted[menu];
+    for (const QPointer<QAction>& action : own) menu->removeAction(action.data());
+    for (const QPointer<QAction>& action : own) menu->addAction(action.data());
+    FFilledMenus[menu] = menu->actions();
   }
   for (int i = 0; i < FTree.Count(); ++i) {
     TVrkMenuItem& top = *FTree.Items(i);

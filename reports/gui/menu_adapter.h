@@ -74,11 +74,14 @@ class TMenuMirror {
   // top-level menu takes its caption, a report category at the top level
   // also its visibility.
   void Refresh();
-  // The same result as Refresh, but when the tree holds the items of the
-  // last Refresh in the same places, with the same captions, and the menus
-  // hold just what that Refresh left in them, its actions stay and take the
-  // items' visibility, enabled state and shortcut (what a view's new
-  // situation changes, a step change for one); otherwise a Refresh.
+  // The same result as Refresh, but while the tree keeps its top-level
+  // items: where a top-level item holds the items of the last Refresh in
+  // the same places, with the same captions, and its menus hold just what
+  // that Refresh left in them (the top-level menu may also hold actions
+  // others added since, the tree's in their order among them), its actions
+  // stay and take the items' visibility, enabled state and shortcut (what a
+  // view's new situation changes, a step change for one), and go after the
+  // others' actions; any other top-level menu is filled anew on its own.
   void Update();
 
   // The top-level menus in the order of the tree.
@@ -105,9 +108,14 @@ class TMenuMirror {
   };
 
   void Fill(QMenu& menu, TVrkMenuItem& parent);
+  // Fills the top-level menu of the tree's item "index" anew as a Refresh
+  // fills it, in its place of what the last Refresh showed.
+  void RefillTop(std::size_t index);
   // Whether the tree and the menus are as the last Refresh left them (see
-  // Update); "next" walks FShown.
-  bool ShowsTree(QMenu& menu, const TVrkMenuItem& parent, std::size_t& next) const;
+  // Update); "next" walks FShown. With "reordered", a menu that holds the
+  // tree's actions in their order among actions others added since is
+  // shown too and joins "reordered" (its tree actions are to go last).
+  bool ShowsTree(QMenu& menu, const TVrkMenuItem& parent, std::size_t& next, std::vector<QMenu*>* reordered) const;
 
   TMainMenu& FTree;
   QWidget* FMenuParent;
@@ -122,6 +130,9 @@ class TMenuMirror {
   // top-level items, and the actions of each menu it filled as it left them.
   std::vector<TShownItem> FShown;
   std::vector<const TVrkMenuItem*> FShownTops;
+  // Where each top-level item's part of FShown and of FMade ends.
+  std::vector<std::size_t> FShownEnds;
+  std::vector<std::size_t> FMadeEnds;
   std::map<const QMenu*, QList<QAction*>> FFilledMenus;
 };
 

@@ -213,26 +213,66 @@ TEST(MenuAdapter, AnUpdateKeepsTheEntriesWhileTheTreeKeepsItsItemsAndShowsWhatAR
   EXPECT_FALSE(entry->isVisible());
   EXPECT_TRUE(entry->shortcut().isEmpty());
 
-  // Another's action in a menu: the entries are made anew around it.
+  // Another's action added to a top-level menu (a tables menu puts its
+  // entries after the tree's): the entries stay, and the tree's actions go
+  // after it, as a Refresh puts them.
   QMenu* deformations = mirror->Menus()[1];
   auto* foreign = new QAction("Foreign", &form.Owner);
-  deformations->insertAction(deformations->actions().front(), foreign);
+  deformations->addAction(foreign);
   TOutputReportInfoManager::SetMainMenuVisibilities(form.Tree, full);
   mirror->Update();
-  EXPECT_NE(mirror->ActionOf(*total), entry.data());
-  EXPECT_TRUE(deformations->actions().contains(foreign));
+  EXPECT_EQ(mirror->ActionOf(*total), entry.data());
+  EXPECT_EQ(deformations->actions().front(), foreign);
+  const QString updated = DumpMirror(*mirror);
+  mirror->Refresh();
+  EXPECT_EQ(DumpMirror(*mirror), updated);
+  EXPECT_EQ(deformations->actions().front(), foreign);
   deformations->removeAction(foreign);
   EXPECT_EQ(DumpMirror(*mirror), fullPicture);
 
-  // A new item of the form's own: the entries are made anew as well.
+  // One of the tree's actions taken out of its menu by another: the
+  // entries are made anew.
+  mirror->Update();
+  const QPointer<QAction> before = mirror->ActionOf(*total);
+  deformations->removeAction(deformations->actions().back());
+  mirror->Update();
+  EXPECT_NE(mirror->ActionOf(*total), before.data());
+  EXPECT_EQ(DumpMirror(*mirror), fullPicture);
+
+  // A new item of the form's own in another menu: that menu is filled
+  // anew, the entries of the others stay.
   mirror->Update();
   const QPointer<QAction> kept = mirror->ActionOf(*total);
   TVrkMenuItem* added = AddFormItem(*form.Tree.Items(0), "&Added");
   form.Own[added] = form.OwnAction(*added);
   mirror->Update();
-  EXPECT_NE(mirror->ActionOf(*total), kept.data());
+  EXPECT_EQ(mirror->ActionOf(*total), kept.data());
   EXPECT_EQ(DumpMirror(*mirror), form.FreshPicture());
   EXPECT_TRUE(mirror->Menus()[0]->actions().contains(form.Own[added]));
+
+  // One in the entries' menu, which holds another's action too: its
+  // entries are made anew after that action, and the old ones go with the
+  // next event loop.
+  auto* other = new QAction("Other", &form.Owner);
+  deformations->addAction(other);
+  TVrkMenuItem* more = AddFormItem(*form.Tree.Items(1), "&More");
+  form.Own[more] = form.OwnAction(*more);
+  mirror->Update();
+  EXPECT_NE(mirror->ActionOf(*total), kept.data());
+  EXPECT_EQ(deformations->actions().front(), other);
+  EXPECT_TRUE(deformations->actions().contains(form.Own[more]));
+  deformations->removeAction(other);
+  EXPECT_EQ(DumpMirror(*mirror), form.FreshPicture());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(kept.isNull());
+  ASSERT_NE(mirror->ActionOf(*total), nullptr);
+  EXPECT_TRUE(mirror->ActionOf(*total)->isVisible());
+
+  // The menus stay in step with the tree after all of it.
+  TOutputReportInfoManager::SetMainMenuVisibilities(form.Tree, empty);
+  mirror->Update();
+  EXPECT_EQ(DumpMirror(*mirror), form.FreshPicture());
+  EXPECT_FALSE(mirror->ActionOf(*total)->isVisible());
 }
 
 TEST(MenuAdapter, MenuCaptionsResolveTheMarkUp) {
