@@ -318,10 +318,21 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
   if (project.CurvesManager() != nullptr && views::IsResultsCallType(project.GetCallType()) &&
       dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr &&
       dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(&form) == nullptr) {
-    auto* choice = new curves::gui::TFormSelectPoints(nullptr, &owner.CurvesProject());
-    choice->SetCurvePointSearchFunc(curves::gui::ModelCurvePointSearch(owner.CurvesProject()));
-    form.DockInPointPanel(choice, choice->DesiredParentWidth());
-    form.OnCurvePointOfInterest = [choice](const geometry::TVrkPointRec& point) { choice->SetSelectedPoint(point); };
+    // Made when the panel first shows: the choice reads the project's
+    // points and selection then.
+    auto* curvesProject = &owner.CurvesProject();
+    auto made = std::make_shared<QPointer<curves::gui::TFormSelectPoints>>();
+    form.DockInPointPanelWhenShown([curvesProject, made](int& width) -> QWidget* {
+      auto* choice = new curves::gui::TFormSelectPoints(nullptr, curvesProject);
+      choice->SetCurvePointSearchFunc(curves::gui::ModelCurvePointSearch(*curvesProject));
+      width = choice->DesiredParentWidth();
+      *made = choice;
+      return choice;
+    });
+    form.OnCurvePointOfInterest = [formPointer, made](const geometry::TVrkPointRec& point) {
+      formPointer->MakePointPanelContent();
+      if (*made) (*made)->SetSelectedPoint(point);
+    };
   }
   hooks.OnSelectionChanged = [formPointer, viewData] {
     if (visualization::TVisualizationDataModel* shown = viewData())

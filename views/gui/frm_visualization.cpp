@@ -127,6 +127,7 @@ TFrmVisualization::~TFrmVisualization() {
 }
 
 void TFrmVisualization::DockInPointPanel(QWidget* content, int width) {
+  FMakePointPanelContent = nullptr;
   delete FPointPanelContent;
   FPointPanelContent = content;
   if (content == nullptr) {
@@ -138,7 +139,21 @@ void TFrmVisualization::DockInPointPanel(QWidget* content, int width) {
   FPointPanel->setFixedWidth(width);
 }
 
+void TFrmVisualization::DockInPointPanelWhenShown(std::function<QWidget*(int& width)> make) {
+  DockInPointPanel(nullptr, 0);
+  FMakePointPanelContent = std::move(make);
+}
+
+void TFrmVisualization::MakePointPanelContent() {
+  if (!FMakePointPanelContent) return;
+  const std::function<QWidget*(int&)> make = std::exchange(FMakePointPanelContent, nullptr);
+  int width = 0;
+  QWidget* content = make(width);
+  DockInPointPanel(content, width);
+}
+
 void TFrmVisualization::ShowPointPanel(bool show) {
+  if (show) MakePointPanelContent();
   const bool shown = show && FPointPanelContent != nullptr;
   if (shown == FPointPanel->isVisibleTo(this)) return;
   FPointPanel->setVisible(shown);
@@ -942,7 +957,7 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
     state.Hide("mnuCurvesManager");
   else
     (void)state["mnuCurvesManager"];
-  if (FPointPanelContent == nullptr || FNodeSelectorTarget == nullptr)
+  if (!OffersPointPanel() || FNodeSelectorTarget == nullptr)
     state.Hide("mnuSelectPointsForCurves");
   else
     (void)state["mnuSelectPointsForCurves"];

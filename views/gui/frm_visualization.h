@@ -149,7 +149,15 @@ class TFrmVisualization : public TFrmMDIViewBase {
   // hidden until shown: "content" goes into it (the panel owns it), the
   // panel is "width" wide while shown.
   void DockInPointPanel(QWidget* content, int width);
+  // The same for content that "make" gives (and sets its width) the first
+  // time the panel shows or MakePointPanelContent asks for it: a choice
+  // the user may never open is not built with the view.
+  void DockInPointPanelWhenShown(std::function<QWidget*(int& width)> make);
+  void MakePointPanelContent();
+  // Whether the panel has content, made or still to be made.
+  bool OffersPointPanel() const { return FPointPanelContent != nullptr || static_cast<bool>(FMakePointPanelContent); }
   QWidget* PointPanel() const { return FPointPanel; }
+  // The content; null while it is still to be made.
   QWidget* PointPanelContent() const { return FPointPanelContent; }
   void ShowPointPanel(bool show);
 
@@ -281,6 +289,7 @@ class TFrmVisualization : public TFrmMDIViewBase {
   QWidget* FTitlePanel = nullptr;
   QWidget* FPointPanel = nullptr;
   QWidget* FPointPanelContent = nullptr;
+  std::function<QWidget*(int& width)> FMakePointPanelContent;
   TManipulatorList FManipulatorList;
   bool FIs3D;
   bool FPrinting = false;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -321,6 +322,48 @@ TEST(FrmVisualizationModelMenus, ScanLineAndHintModesReachTheViewThroughThePanel
   hint.Box().close();
   EXPECT_EQ(&modes.ActiveManipulator(), &modes.GetManipulator(0)) << "closing the box ends the mode";
   EXPECT_FALSE(hint.Box().isVisible());
+}
+
+// The point panel's content handed over to be made: the view offers the
+// panel (and its menu entry) from the start, the content is made once, at
+// the panel's first showing, into the hidden panel with its width; docking
+// anew lets go of the content and of a maker not yet called.
+TEST(FrmVisualizationModelMenus, ThePointPanelMakesItsContentWhenItFirstShows) {
+  TMenuFormRig rig(true);
+  int made = 0;
+  QPointer<QWidget> content;
+  const auto maker = [&made, &content](int& width) {
+    ++made;
+    width = 123;
+    content = new QWidget;
+    return content.data();
+  };
+  rig.Form.DockInPointPanelWhenShown(maker);
+  EXPECT_TRUE(rig.Form.OffersPointPanel());
+  EXPECT_EQ(rig.Form.PointPanelContent(), nullptr);
+  rig.Form.ShowPointPanel(false);
+  EXPECT_EQ(made, 0) << "hiding makes nothing";
+  rig.Form.ShowPointPanel(true);
+  ASSERT_EQ(made, 1);
+  EXPECT_EQ(rig.Form.PointPanelContent(), content.data());
+  EXPECT_EQ(content->parentWidget(), rig.Form.PointPanel());
+  EXPECT_TRUE(rig.Form.PointPanel()->isVisibleTo(&rig.Form));
+  EXPECT_TRUE(content->isVisibleTo(&rig.Form));
+  EXPECT_EQ(rig.Form.PointPanel()->maximumWidth(), 123);
+  rig.Form.ShowPointPanel(false);
+  rig.Form.ShowPointPanel(true);
+  rig.Form.MakePointPanelContent();
+  EXPECT_EQ(made, 1) << "made once";
+
+  rig.Form.DockInPointPanelWhenShown(maker);
+  EXPECT_TRUE(content.isNull()) << "the content made before goes";
+  EXPECT_FALSE(rig.Form.PointPanel()->isVisibleTo(&rig.Form));
+  rig.Form.DockInPointPanel(nullptr, 0);
+  EXPECT_FALSE(rig.Form.OffersPointPanel());
+  rig.Form.ShowPointPanel(true);
+  rig.Form.MakePointPanelContent();
+  EXPECT_EQ(made, 1) << "a maker docked over is never called";
+  EXPECT_FALSE(rig.Form.PointPanel()->isVisibleTo(&rig.Form));
 }
 
 }  // namespace
