@@ -132,6 +132,21 @@ void TQovOutMainForm::PlotTypeChosen(views::gui::TFrmVisualization& form, plot::
 }
 
 void TQovOutMainForm::MergeChildMenus(views::gui::TFrmMDIViewBase* view) {
+  // The view's menus merged already, in their order before "&View": the
+  // menu bar stays as it is (it lays itself out anew at every menu taken
+  // out or put in).
+  if (view != nullptr && view->ViewList() != nullptr) {
+    const QList<QMenu*> menus = view->ChildMenus();
+    const QList<QAction*> bar = menuBar()->actions();
+    const qsizetype before = bar.indexOf(FMenus->ViewMenu->menuAction());
+    const auto count = static_cast<qsizetype>(FMergedMenus.size());
+    bool merged = count == menus.size() && before >= count;
+    for (qsizetype i = 0; merged && i < count; ++i) {
+      QAction* action = menus[i]->menuAction();
+      merged = FMergedMenus[static_cast<std::size_t>(i)].data() == action && bar[before - count + i] == action;
+    }
+    if (merged) return;
+  }
   // A closed view has taken its menus with it already.
   for (const QPointer<QAction>& merged : FMergedMenus)
     if (merged) menuBar()->removeAction(merged.data());
