@@ -10,6 +10,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/mesh/shape_functions.h"
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
@@ -293,6 +297,10 @@ void TResult3DLoader::ReadSoilStresses() {
   // Every ID stored below was checked against the capacity above.
   TStressRec* const stored = buffer.CheckedStressPoints().data();
   constexpr std::size_t kComponents = kNames.size();
+  static_assert(sizeof(TStressRec) == kComponents * sizeof(double));
+  // Records of the array's 16-byte alignment are streamed in pairs of
+  // components.
+  [[maybe_unused]] const bool streamed = reinterpret_cast<std::uintptr_t>(stored) % 16 == 0;
   // The piece's values of each component, one after the other (zeros for
   // an absent block).
   struct TPiece {
@@ -330,6 +338,21 @@ void TResult3DLoader::ReadSoilStresses() {
             if (byPlace ? takesPart(e) : listed[p] == 0) {
               const auto at = static_cast<std::size_t>(from - piece.From);
               const auto id = static_cast<std::int32_t>(from + 1);
+#if defined(__SSE2__)
+              if (streamed) {
+                // The element's records lie one after the other: written
+                // past the caches, whose lines the fresh buffer would
+                // otherwise first read from memory.
+                double* out = reinterpret_cast<double*>(stored + id);
+                for (int k = 0; k < nInt; ++k, out += kComponents) {
+                  const std::size_t a = at + static_cast<std::size_t>(k);
+                  _mm_stream_pd(out, _mm_set_pd(v[size + a], v[a]));
+                  _mm_stream_pd(out + 2, _mm_set_pd(v[3 * size + a], v[2 * size + a]));
+                  _mm_stream_pd(out + 4, _mm_set_pd(v[5 * size + a], v[4 * size + a]));
+                }
+                continue;
+              }
+#endif
               for (int k = 0; k < nInt; ++k) store(id + k, at + static_cast<std::size_t>(k));
               continue;
             }
@@ -341,6 +364,11 @@ void TResult3DLoader::ReadSoilStresses() {
             }
           }
         }
+#if defined(__SSE2__)
+        // The streamed records are seen by every thread that reads the
+        // buffer after this task.
+        if (streamed) _mm_sfence();
+#endif
       },
       [](const TPiece&, int) -> TStressPointStop { return {}; });
 }
