@@ -456,7 +456,13 @@ void TSoilElemList::BindActivity() {
   FActivity = std::make_unique_for_overwrite<bool[]>(static_cast<std::size_t>(std::max(count, 1)));
   // The clusters by position too, read from the same lines.
   FClusterOf.resize(static_cast<std::size_t>(count));
+  // And the determinants and IDs, from the same lines: each core makes the
+  // pages of its part.
+  FDetOf = runtime::TUnfilledVector<double>(static_cast<std::size_t>(count));
+  FGlobalIDOf = runtime::TUnfilledVector<std::int32_t>(static_cast<std::size_t>(count));
   const std::uint64_t clusterChanges = TSoilElem::ClusterChangeCount();
+  const std::uint64_t recordChanges = TSoilElem::RecordChangeCount();
+  const std::uint64_t nodeChanges = TSoilElem::NodeChangeCount();
   const int blocks = (count + kResetBlock - 1) / kResetBlock;
   runtime::ExecuteClaimedBlocks("Soil activity binding", blocks, [&](int b) {
     for (int i = b * kResetBlock; i < std::min(count, (b + 1) * kResetBlock); ++i) {
@@ -464,11 +470,29 @@ void TSoilElemList::BindActivity() {
       bool& place = FActivity[static_cast<std::size_t>(i)];
       place = element != nullptr && element->FIsActive;
       FClusterOf[static_cast<std::size_t>(i)] = element != nullptr ? element->Cluster() : nullptr;
+      FDetOf[static_cast<std::size_t>(i)] = element != nullptr ? element->FDet : 0.0;
+      FGlobalIDOf[static_cast<std::size_t>(i)] = element != nullptr ? element->FGlobalID.AsOneBasedIndex() : 0;
       if (element != nullptr) element->FActive = &place;
     }
   });
   FKeptClusterChanges = clusterChanges;
   FHasKeptClusters = true;
+  FKeptRecordChanges = recordChanges;
+  FKeptRecordNodeChanges = nodeChanges;
+}
+
+std::span<const double> TSoilElemList::KeptDets() const {
+  if (!FActivity || FDetOf.size() != FItems.size() || FKeptRecordChanges != TSoilElem::RecordChangeCount() ||
+      FKeptRecordNodeChanges != TSoilElem::NodeChangeCount())
+    return {};
+  return {FDetOf.data(), FDetOf.size()};
+}
+
+std::span<const std::int32_t> TSoilElemList::KeptGlobalIDs() const {
+  if (!FActivity || FGlobalIDOf.size() != FItems.size() || FKeptRecordChanges != TSoilElem::RecordChangeCount() ||
+      FKeptRecordNodeChanges != TSoilElem::NodeChangeCount())
+    return {};
+  return {FGlobalIDOf.data(), FGlobalIDOf.size()};
 }
 
 std::span<TCluster* const> TSoilElemList::KeptClusters() const {
@@ -493,6 +517,8 @@ std::span<std::uint8_t> TSoilElemList::NodesMarked() {
 void TSoilElemList::UnbindActivity() {
   FClusterOf = {};
   FHasKeptClusters = false;
+  FDetOf = {};
+  FGlobalIDOf = {};
   FNodesMarked.reset();
   if (!FActivity) return;
   for (std::size_t i = 0; i < FItems.size(); ++i)

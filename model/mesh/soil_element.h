@@ -11,6 +11,7 @@
 // 15-node triangles and the 10-node tetrahedron) override them.
 
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -109,7 +110,11 @@ class TSoilElem {
   // until the next SetNodes.
   TSoilElemNodes Nodes() const { return {FNodes, FNodeCount}; }
   TGlobalID GlobalID() const { return FGlobalID; }
-  void SetGlobalID(TGlobalID value) { FGlobalID = value; }
+  void SetGlobalID(TGlobalID value) {
+    if (value == FGlobalID) return;
+    FGlobalID = value;
+    CountBoundChange(FRecordChanges);
+  }
   bool IsFiltered() const { return FIsFiltered; }
   void SetIsFiltered(bool value) {
     if (value == FIsFiltered) return;
@@ -145,8 +150,15 @@ class TSoilElem {
   static std::uint64_t NodeChangeCount() { return FNodeChanges.load(std::memory_order_relaxed); }
   // The same for another cluster.
   static std::uint64_t ClusterChangeCount() { return FClusterChanges.load(std::memory_order_relaxed); }
+  // The same for another determinant or global ID.
+  static std::uint64_t RecordChangeCount() { return FRecordChanges.load(std::memory_order_relaxed); }
   double Det() const { return FDet; }
-  void SetDet(double value) { FDet = value; }
+  void SetDet(double value) {
+    // Compared by bits: a NaN written again is no change, -0.0 for 0.0 is.
+    if (std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(FDet)) return;
+    FDet = value;
+    CountBoundChange(FRecordChanges);
+  }
 
   // ---- derived from the cluster ----
   // The cluster's ID; 0 without a cluster.
@@ -209,7 +221,7 @@ class TSoilElem {
   }
   // The mean of the undeformed node positions.
   virtual geometry::TVrkPointRec GetCenterPoint() const;
-  virtual void CalculateDet() { FDet = 1.0; }
+  virtual void CalculateDet() { SetDet(1.0); }
   virtual double GetLengthQuality(bool isUpdatedMesh) const { return 1.0; }
   virtual double GetAreaQuality(bool isUpdatedMesh) const { return 1.0; }
   virtual double GetAngleQuality(bool isUpdatedMesh) const { return 1.0; }
@@ -296,6 +308,7 @@ class TSoilElem {
   static inline std::atomic<std::uint64_t> FFilterChanges{0};
   static inline std::atomic<std::uint64_t> FClusterChanges{0};
   static inline std::atomic<std::uint64_t> FNodeChanges{0};
+  static inline std::atomic<std::uint64_t> FRecordChanges{0};
   void CountBoundChange(std::atomic<std::uint64_t>& changes) const {
     if (FActive != &FIsActive) changes.fetch_add(1, std::memory_order_relaxed);
   }
@@ -369,6 +382,13 @@ class TSoilElemList {
   // the binding or a later reset read them, while no bound element's
   // cluster has changed since; empty otherwise.
   std::span<TCluster* const> KeptClusters() const;
+  // While bound: the determinant and the one-based global ID of every
+  // position (0 and 0 for an empty one) as the binding read them, while no
+  // bound element's determinant, ID or nodes have changed since; empty
+  // otherwise. A pass that needs no more of the elements than these, their
+  // clusters, filter flags, activity and node IDs reads no element object.
+  std::span<const double> KeptDets() const;
+  std::span<const std::int32_t> KeptGlobalIDs() const;
   // While bound: per position, 1 once a pass has marked the element's nodes
   // as soil nodes (TNode::MarkSoilNodeShared), for as long as no element
   // was given other nodes and no node's soil flag was cleared; all 0 when
@@ -459,6 +479,13 @@ class TSoilElemList {
   std::vector<TCluster*> FClusterOf;
   std::uint64_t FKeptClusterChanges = 0;
   bool FHasKeptClusters = false;
+  // While bound: the determinants and global IDs by position, as the
+  // binding read them, for as long as no bound element's determinant, ID
+  // ("FKeptRecordChanges") or nodes ("FKeptRecordNodeChanges") change.
+  runtime::TUnfilledVector<double> FDetOf;
+  runtime::TUnfilledVector<std::int32_t> FGlobalIDOf;
+  std::uint64_t FKeptRecordChanges = 0;
+  std::uint64_t FKeptRecordNodeChanges = 0;
   std::unique_ptr<std::uint8_t[]> FNodesMarked;
   std::uint64_t FNodesMarkedNodeChanges = 0;
   std::uint64_t FNodesMarkedFlagClears = 0;

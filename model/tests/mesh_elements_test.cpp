@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -460,6 +461,72 @@ TEST(SoilElemListTest, KeptClustersAndMarkedNodesHoldUntilAClusterOrANodeChanges
   list.Delete(0);
   EXPECT_TRUE(list.KeptClusters().empty());
   EXPECT_TRUE(list.NodesMarked().empty());
+}
+
+TEST(SoilElemListTest, KeptDeterminantsAndIDsHoldUntilOneOfThemOrTheNodesChange) {
+  // What a bound list keeps for the smoothing table's fill: every
+  // position's determinant and ID as the binding read them. Another
+  // determinant, ID or nodes for a bound element drop them; writing the
+  // same value again does not.
+  std::vector<std::unique_ptr<TNode>> nodes;
+  for (int id = 1; id <= 8; ++id) nodes.push_back(std::make_unique<TNode>(id, id, 0, 0));
+  TSoilElemList list(true);
+  for (int id = 1; id <= 3; ++id) {
+    auto* element = new TTestTriangle(10 * id);
+    element->SetDet(0.5 * id);
+    std::vector<TNode*> own;
+    for (int k = 0; k < 6; ++k) own.push_back(nodes[static_cast<std::size_t>(id - 1 + k)].get());
+    element->SetNodes(own);
+    list.Add(element);
+  }
+  // Unbound: a change counts nothing and nothing is kept.
+  list.Items(0)->SetDet(0.25);
+  EXPECT_TRUE(list.KeptDets().empty());
+  EXPECT_TRUE(list.KeptGlobalIDs().empty());
+  const auto holds = [&list] {
+    const std::span<const double> dets = list.KeptDets();
+    const std::span<const std::int32_t> ids = list.KeptGlobalIDs();
+    if (dets.size() != 3 || ids.size() != 3) return false;
+    for (int i = 0; i < 3; ++i) {
+      const TSoilElem& element = *list.Items(i);
+      if (dets[static_cast<std::size_t>(i)] != element.Det() ||
+          ids[static_cast<std::size_t>(i)] != element.GlobalID().AsOneBasedIndex())
+        return false;
+    }
+    return true;
+  };
+  list.ResetSoilData();
+  ASSERT_TRUE(holds());
+  EXPECT_EQ(list.KeptDets()[0], 0.25);
+  EXPECT_EQ(list.KeptGlobalIDs()[2], 30);
+  list.Items(1)->SetDet(1.0);
+  list.Items(1)->SetGlobalID(TSoilElem::TGlobalID::CreateFromOneBasedIndex(20));
+  EXPECT_TRUE(holds());
+  struct TCase {
+    const char* Change;
+    std::function<void(TSoilElemList&)> Apply;
+  };
+  const TCase cases[] = {
+      {"determinant", [](TSoilElemList& l) { l.Items(1)->SetDet(2.0); }},
+      {"ID", [](TSoilElemList& l) { l.Items(2)->SetGlobalID(TSoilElem::TGlobalID::CreateFromOneBasedIndex(31)); }},
+      {"renumbered", [](TSoilElemList& l) { l.Renumber(10, 11); }},
+      {"nodes", [](TSoilElemList& l) { l.Items(0)->SetNodes(l.Items(2)->Nodes()); }},
+  };
+  for (const TCase& c : cases) {
+    list.ResetSoilData();
+    ASSERT_TRUE(holds()) << c.Change;
+    c.Apply(list);
+    EXPECT_TRUE(list.KeptDets().empty()) << c.Change;
+    EXPECT_TRUE(list.KeptGlobalIDs().empty()) << c.Change;
+    // The next binding of the same list reads them again: not bound anew
+    // while bound, so the list is unbound by a change of it first.
+    list.Add(new TTestTriangle(100));
+    list.Delete(list.Count() - 1);
+    list.ResetSoilData();
+    EXPECT_TRUE(holds()) << c.Change;
+  }
+  list.Delete(0);
+  EXPECT_TRUE(list.KeptDets().empty());
 }
 
 TEST(SoilElemTest, MaterialPointsFromTheMesh) {

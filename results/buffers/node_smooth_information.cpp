@@ -114,6 +114,17 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   // fill reads it there instead of following each element's pointer.
   const std::span<const bool> boundActivity = soilElemList.Activity();
   const bool bound = boundActivity.size() == static_cast<std::size_t>(count);
+  // A list that keeps, besides, the clusters, determinants, IDs and filter
+  // flags of its positions, and the rows shared here: the fill reads those
+  // and no element object (the rows hold for the elements' nodes, so every
+  // element has their width).
+  const std::span<model::TCluster* const> keptClusters = soilElemList.KeptClusters();
+  const std::span<const double> keptDets = soilElemList.KeptDets();
+  const std::span<const std::int32_t> keptIDs = soilElemList.KeptGlobalIDs();
+  const std::span<const std::uint8_t> keptUnfiltered = soilElemList.KeptUnfiltered();
+  const auto positions = static_cast<std::size_t>(count);
+  const bool fromList = shared && bound && keptClusters.size() == positions && keptDets.size() == positions &&
+                        keptIDs.size() == positions && keptUnfiltered.size() == positions;
   // An empty position in a list said to hold its points by place: its row
   // is stored after all (-1), below.
   std::atomic<bool> emptyByPlace{false};
@@ -157,7 +168,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       }
       // The fields read below lie in the element's first lines; the
       // elements lie apart, so they are asked for a few elements ahead.
-      if (pos + kPrefetchAhead <= last && items[pos + kPrefetchAhead] != nullptr) {
+      if (!fromList && pos + kPrefetchAhead <= last && items[pos + kPrefetchAhead] != nullptr) {
         const auto* ahead = reinterpret_cast<const char*>(items[pos + kPrefetchAhead]);
         __builtin_prefetch(ahead + kPrefetchFrom);
         __builtin_prefetch(ahead + kPrefetchTo);
@@ -180,27 +191,31 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
         if (byPlace) emptyByPlace.store(true, std::memory_order_relaxed);
         continue;
       }
-      const model::TCluster* cluster = element->Cluster();
+      const model::TCluster* cluster = fromList ? keptClusters[p] : element->Cluster();
       if (cluster != lastCluster || pos == first) {
         lastCluster = cluster;
         clusterMaterial = cluster != nullptr ? cluster->SoilMatNo() : 0;
         clusterDry = cluster != nullptr && cluster->IsDry();
       }
       const std::int32_t material = clusterMaterial;
-      const double det = element->Det();
-      const bool filtered = element->IsFiltered();
+      const double det = fromList ? keptDets[p] : element->Det();
+      const bool filtered = fromList ? keptUnfiltered[p] == 0 : element->IsFiltered();
       const bool takesPart = !filtered && (bound ? boundActivity[p] : element->IsActive());
       flat.Material[p] = material;
-      flat.GlobalIDs[p] = element->GlobalID().AsOneBasedIndex();
+      flat.GlobalIDs[p] = fromList ? keptIDs[p] : element->GlobalID().AsOneBasedIndex();
       flat.Det[p] = det;
       flat.TakesPart[p] = takesPart ? 1 : 0;
       flat.Dry[p] = clusterDry ? 1 : 0;
       flat.Unfiltered[p] = filtered ? 0 : 1;
-      const auto& nodes = element->Nodes();
-      rangeWidest = std::max(rangeWidest, nodes.size());
-      if (shared) {
-        if (nodes.size() != width) sharedMismatch.store(true, std::memory_order_relaxed);
+      if (fromList) {
+        // The shared rows' width.
+      } else if (shared) {
+        const std::size_t nodeCount = element->Nodes().size();
+        rangeWidest = std::max(rangeWidest, nodeCount);
+        if (nodeCount != width) sharedMismatch.store(true, std::memory_order_relaxed);
       } else {
+        const auto& nodes = element->Nodes();
+        rangeWidest = std::max(rangeWidest, nodes.size());
         for (std::size_t i = 0; i < nodes.size() && i < width; ++i)
           if (nodes[i] != nullptr) ownRow[i] = nodes[i]->ID();
       }
