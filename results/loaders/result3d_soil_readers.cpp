@@ -298,6 +298,7 @@ void TResult3DLoader::ReadSoilStresses() {
   TStressRec* const stored = buffer.CheckedStressPoints().data();
   constexpr std::size_t kComponents = kNames.size();
   static_assert(sizeof(TStressRec) == kComponents * sizeof(double));
+  static_assert(kComponents == 6, "the streamed store below writes six components");
   // Records of the array's 16-byte alignment are streamed in pairs of
   // components.
   [[maybe_unused]] const bool streamed = reinterpret_cast<std::uintptr_t>(stored) % 16 == 0;
