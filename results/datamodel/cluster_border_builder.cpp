@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "geometry/point.h"
@@ -79,6 +80,36 @@ std::uintptr_t StateOf(const TSoilElem* element) {
   if (element == nullptr) return 1;
   return (reinterpret_cast<std::uintptr_t>(MaterialOf(*element)) << 2) | (element->IsActive() ? std::uintptr_t{2} : 0) |
          (element->IsFiltered() ? std::uintptr_t{1} : 0);
+}
+
+// StateOf every position from what the element list keeps by position
+// (the bound activity, the clusters and the filter flags), while it keeps
+// all three: no element object is read. "visit(i, state)" takes each.
+// False when the list keeps them not.
+template <class TVisit>
+bool StatesFromKept(const model::TSoilElemList& soilElements, int first, int last, const TVisit& visit) {
+  const std::span<const bool> active = soilElements.Activity();
+  const std::span<model::TCluster* const> clusters = soilElements.KeptClusters();
+  const std::span<const std::uint8_t> unfiltered = soilElements.KeptUnfiltered();
+  const auto count = static_cast<std::size_t>(soilElements.Count());
+  if (active.size() != count || clusters.size() != count || unfiltered.size() != count) return false;
+  const auto items = soilElements.begin();
+  const model::TCluster* lastCluster = nullptr;
+  std::uintptr_t material = 0;
+  for (int i = first; i < last; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (items[i] == nullptr) {
+      visit(i, std::uintptr_t{1});
+      continue;
+    }
+    const model::TCluster* cluster = clusters[at];
+    if (cluster != lastCluster || lastCluster == nullptr) {
+      material = cluster == nullptr ? 0 : reinterpret_cast<std::uintptr_t>(cluster->Material()) << 2;
+      lastCluster = cluster;
+    }
+    visit(i, material | (active[at] ? std::uintptr_t{2} : 0) | (unfiltered[at] != 0 ? 0 : std::uintptr_t{1}));
+  }
+  return true;
 }
 
 struct TFace {
@@ -159,6 +190,9 @@ TElementStates TClusterBorderBuilder3D::ElementStates(const model::TSoilElemList
   const int blocks = (count - 1) / kElementsPerBlock + 1;
   runtime::ExecuteClaimedBlocks("Cluster border states", blocks, [&](int block) {
     const int last = std::min(count, (block + 1) * kElementsPerBlock);
+    if (StatesFromKept(soilElements, block * kElementsPerBlock, last,
+                       [&](int i, std::uintptr_t state) { states[static_cast<std::size_t>(i)] = state; }))
+      return;
     for (int i = block * kElementsPerBlock; i < last; ++i) {
       if (i + kReadAhead < last && items[i + kReadAhead] != nullptr) __builtin_prefetch(items[i + kReadAhead]);
       states[static_cast<std::size_t>(i)] = StateOf(items[i]);
@@ -183,6 +217,18 @@ bool TClusterBorderBuilder3D::RefreshElementStates(const model::TSoilElemList& s
     runtime::ExecuteClaimedBlocks("Cluster border states", blocks, [&](int block) {
       const int last = std::min(count, (block + 1) * kElementsPerBlock);
       bool differs = false;
+      // A state is written only where it changed: the array stays clean
+      // in memory from one step to the next.
+      const auto keep = [&](int i, std::uintptr_t state) {
+        std::uintptr_t& kept = states[static_cast<std::size_t>(i)];
+        if (kept == state) return;
+        differs = true;
+        kept = state;
+      };
+      if (StatesFromKept(soilElements, block * kElementsPerBlock, last, keep)) {
+        if (differs) changed.store(true, std::memory_order_relaxed);
+        return;
+      }
       for (int i = block * kElementsPerBlock; i < last; ++i) {
         if (i + kReadAhead < last && items[i + kReadAhead] != nullptr) __builtin_prefetch(items[i + kReadAhead]);
         const std::uintptr_t state = StateOf(items[i]);

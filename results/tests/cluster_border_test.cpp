@@ -102,6 +102,10 @@ class ClusterBorderTest : public ::testing::Test {
     EXPECT_NEAR(length, 12 * 1.0 + 12 * 3.0, 1e-9);
   }
 
+  // The list's filter flags kept as they are now.
+  void KeepUnfiltered();
+  void ExpectBorderKeptUntilAnElementChanges(bool keepFlags);
+
   TDataModel FModel{nullptr, nullptr};
   testing::TTestMesh FMesh{&FModel.Nodes(), &FModel.StressPoints(), &FModel.SoilElementList()};
   bool FRotated = false;
@@ -135,7 +139,30 @@ TEST_F(ClusterBorderTest, ASecondRunGivesTheSameBorderAndInactiveSoilIsNoBorder)
 // activity and the materials: the border built before is handed out again
 // then, and built anew when any element's state differs from what it was
 // built for; either way it is the border a fresh build gives.
-TEST_F(ClusterBorderTest, AClearKeepsTheBorderUntilAnElementChanges) {
+TEST_F(ClusterBorderTest, AClearKeepsTheBorderUntilAnElementChanges) { ExpectBorderKeptUntilAnElementChanges(false); }
+
+// The same where the element list keeps the activity, clusters and filter
+// flags by position, as after a step's activity was read: the states come
+// from those arrays while they hold, from the elements once a filter flag
+// or a cluster changed.
+TEST_F(ClusterBorderTest, AClearKeepsTheBorderUntilAnElementChangesWithTheListsArrays) {
+  model::TSoilElemList& list = FModel.SoilElementList();
+  const TElementStates fromElements = TClusterBorderBuilder3D::ElementStates(list);
+  list.BindActivity();
+  KeepUnfiltered();
+  ASSERT_FALSE(list.KeptClusters().empty());
+  EXPECT_EQ(TClusterBorderBuilder3D::ElementStates(list), fromElements);
+  ExpectBorderKeptUntilAnElementChanges(true);
+}
+
+void ClusterBorderTest::KeepUnfiltered() {
+  model::TSoilElemList& list = FModel.SoilElementList();
+  model::TSoilElemList::TFlags flags(static_cast<std::size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) flags[static_cast<std::size_t>(i)] = list.Items(i)->IsFiltered() ? 0 : 1;
+  list.KeepUnfiltered(std::move(flags), model::TSoilElem::FilterChangeCount());
+}
+
+void ClusterBorderTest::ExpectBorderKeptUntilAnElementChanges(bool keepFlags) {
   model::TSoilElem* inner = nullptr;
   for (model::TSoilElem* element : FModel.SoilElementList())
     if (element->Cluster() == FMesh.Cluster(1)) inner = element;
@@ -159,6 +186,8 @@ TEST_F(ClusterBorderTest, AClearKeepsTheBorderUntilAnElementChanges) {
   for (const TChange& change : changes) {
     SCOPED_TRACE(change.What);
     change.Make();
+    // The next step's activity reader keeps the flags again.
+    if (keepFlags) KeepUnfiltered();
     FModel.ClearDerivedGeometry();
     const model::TClusterBorder3D& border = FModel.GetClusterBorder3D();
     if (change.Kept) {
