@@ -41,7 +41,7 @@
 // runs the stages on an existing project instead (the argument is then
 // only a label); VRK_BENCH_PROJECTS=<folder> keeps the generated projects
 // there for later runs (otherwise they go with the run). To profile one
-// stage: perf record --control=fifo:CTL,ACK -D -1 with VRK_BENCH_PROFILE=<stage>
+// stage (or a comma list of stages): perf record --control=fifo:CTL,ACK -D -1 with VRK_BENCH_PROFILE=<stage>
 // and VRK_BENCH_PROFILE_CTL=CTL, VRK_BENCH_PROFILE_ACK=ACK.
 #include <benchmark/benchmark.h>
 
@@ -259,10 +259,11 @@ struct TStage {
 };
 
 // Under "perf record --control=fifo:CTL,ACK -D -1", VRK_BENCH_PROFILE=<stage>
-// profiles that stage alone (VRK_BENCH_PROFILE_CTL and _ACK name the fifos).
+// profiles that stage alone, VRK_BENCH_PROFILE=<stage>,<stage>,... those
+// stages (VRK_BENCH_PROFILE_CTL and _ACK name the fifos).
 void ProfileStage(const std::string& stage, bool on) {
   const char* wanted = std::getenv("VRK_BENCH_PROFILE");
-  if (wanted == nullptr || stage != wanted) return;
+  if (wanted == nullptr || ("," + std::string(wanted) + ",").find("," + stage + ",") == std::string::npos) return;
   std::ofstream(std::getenv("VRK_BENCH_PROFILE_CTL")) << (on ? "enable" : "disable") << std::endl;
   std::ifstream acknowledged(std::getenv("VRK_BENCH_PROFILE_ACK"));
   std::string line;
