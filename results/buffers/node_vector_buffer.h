@@ -21,6 +21,7 @@
 // any thread once the buffer is interpolated.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "geometry/point.h"
@@ -45,6 +46,13 @@ class TBufNodeVectorData {
   // IDs outside the arrays raise runtime::EIndexOutOfBounds.
   void SetVector(std::int32_t nodeID, double x, double y, double z);
   geometry::TVrkPointRec GetVector(std::int32_t nodeID) const;
+  // The node array for a reader that writes many nodes' values in place
+  // (3 values per node ID, as SetVector stores them); the stress-point
+  // vectors go on coming from the values before, as after SetVector.
+  std::span<double> NodeValuesToWrite() {
+    KeepInterpolationSource();
+    return FNodeBuffer;
+  }
   double GetX(std::int32_t nodeID) const { return GetVector(nodeID).X; }
   double GetY(std::int32_t nodeID) const { return GetVector(nodeID).Y; }
   double GetZ(std::int32_t nodeID) const { return GetVector(nodeID).Z; }

@@ -199,6 +199,9 @@ class TBlockRanges {
   // lie in the block (runtime::EIndexOutOfBounds otherwise), a damaged file
   // raises as a block read does.
   void Read(std::int64_t start, std::int64_t count, T* target) const;
+  // The same, a range of a few megabytes in pieces on all cores, as a
+  // block view reads its values.
+  void ReadInPieces(std::int64_t start, std::int64_t count, T* target) const;
   // A view of the block's name without values, for its messages.
   TBlockView<T> Reporter() const { return TBlockView<T>(FName, *FErrors); }
   void ReportWrongSize() const { Reporter().ReportWrongSize(); }

@@ -138,6 +138,8 @@ class TResult3DLoader : public TBaseResultLoader {
   // ---- node results ----
   void MarkAbsentResults();
   bool ReadNodeVectors(std::string_view blockName, model::TContourType target, int perNode, int offset, bool checkSize);
+  bool ReadNodeVectorsInPlace(std::string_view blockName, model::TContourType target, int perNode, int offset,
+                              bool checkSize);
   void ReadTotalDisplacements();
   void ReadSumPhaseDisplacements();
   bool ReadVelocities();

@@ -46,11 +46,55 @@ bool NodesFit(const std::vector<TNode*>& nodes, std::size_t capacity, std::int64
   return true;
 }
 
+// Whether the nodes of "list" are numbered 1 .. Count in list order (as a
+// loaded mesh's are), looked at on all cores.
+bool NumberedInOrder(const TNodeList& list) {
+  std::atomic<bool> inOrder{true};
+  buffer_detail::ForClaimedRanges("Node numbering", list.Count(), [&](int first, int last) {
+    if (!inOrder.load(std::memory_order_relaxed)) return;
+    auto node = list.begin() + first;
+    for (int i = first; i <= last; ++i, ++node)
+      if (node->ID() != i + 1) {
+        inOrder.store(false, std::memory_order_relaxed);
+        return;
+      }
+  });
+  return inOrder.load();
+}
+
 }  // namespace
+
+// Node k of such a list stores the values 3(k - 1) .. 3k - 1 of the range
+// at "start" under ID k: the range as a whole, read straight into the
+// buffer's node array from its second entry on, without a copy of the block
+// or a visit of every node. Only when every check of the reader below holds
+// (false otherwise, nothing read: the reader then goes its own way).
+bool TResult3DLoader::ReadNodeVectorsInPlace(std::string_view blockName, TContourType target, int perNode, int offset,
+                                             bool checkSize) {
+  if (DataModel().SoilSetUp().FilteredNodes() != nullptr) return false;
+  const TBlockRanges<double> block = StepBlocks().DoubleRanges(blockName, TBlockNeed::Optional);
+  if (!block.HasValues()) return false;
+  const std::int64_t n = DataModel().GenInfo().NrNodes;
+  if (checkSize && block.Count() != perNode * n) return false;
+  TBufNodeVectorData& buffer = ResultData().GetVectorContourBuffer(target);
+  const std::int64_t start = static_cast<std::int64_t>(offset) * n;
+  const std::int64_t end = std::min<std::int64_t>(block.Count(), start + 3 * n);
+  const TNodeList& list = DataModel().Nodes();
+  const std::int64_t count = list.Count();
+  // Node k fits when k lies below the buffer's capacity and its values
+  // within the range; the last node is the largest. The range is the whole
+  // block, as the reader below reads it (a damaged file raises alike).
+  if (count == 0 || count >= static_cast<std::int64_t>(buffer.NodeBuffer().size() / 3) || start + 3 * count > end ||
+      start != 0 || 3 * count != block.Count() || !NumberedInOrder(list))
+    return false;
+  block.ReadInPieces(start, 3 * count, buffer.NodeValuesToWrite().data() + 3);
+  return true;
+}
 
 bool TResult3DLoader::ReadNodeVectors(std::string_view blockName, TContourType target, int perNode, int offset,
                                       bool checkSize) {
   if (StepFile() == nullptr || HasErrors()) return false;
+  if (ReadNodeVectorsInPlace(blockName, target, perNode, offset, checkSize)) return true;
   const TDblBlockView block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
   if (!block.HasValues()) return false;
   const std::int64_t n = DataModel().GenInfo().NrNodes;

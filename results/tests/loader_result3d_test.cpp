@@ -48,6 +48,44 @@ TEST(Result3DLoaderNodes, VectorBlocksGoToTheirBuffersByNodeID) {
   }
 }
 
+// A list numbered 1 .. Count in order takes the block whole into the
+// buffer, in pieces on all cores when it is large; any other numbering goes
+// node by node. Each stores node k's three values under ID k, the same
+// bits either way, and leaves the entry before the first node alone.
+TEST(Result3DLoaderNodes, EveryNumberingStoresEachNodesValuesUnderItsID) {
+  struct TCase {
+    const char* Name;
+    int Cubes;  // a mesh of that many cubes a side, or 0: loose nodes
+    int Nodes;  // loose nodes, numbered from the last down to 1
+  };
+  for (const TCase& c : {TCase{"a large mesh in order", 30, 0}, TCase{"a small mesh in order", 1, 0},
+                         TCase{"nodes numbered backwards", 0, 2000}}) {
+    SCOPED_TRACE(c.Name);
+    TTestProject3D project(c.Cubes, c.Cubes, c.Cubes);
+    for (int id = c.Nodes; id >= 1; --id) project.Model.Nodes().AddNode(id, id, 0, 0);
+    project.UpdateCounts(4, 10);
+    const int n = project.Model.GenInfo().NrNodes;
+    ASSERT_GT(n, 0);
+    // Values no ramp of small steps would round to: each its own bits.
+    std::vector<double> values(3 * static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::sqrt(static_cast<double>(i) + 0.5);
+    project.WriteStep({Dbl("UTOT___", values)});
+    ASSERT_TRUE(project.Load({rgTotalDisplacements})) << project.LastErrors;
+    const TBufNodeVectorData& buffer = project.Model.ResultData().GetVectorContourBuffer(model::ctUtot);
+    ASSERT_EQ(buffer.NodeBuffer().size(), 3 * static_cast<std::size_t>(n + 1));
+    EXPECT_EQ(buffer.NodeBuffer()[0], 0.0);
+    EXPECT_EQ(buffer.NodeBuffer()[1], 0.0);
+    EXPECT_EQ(buffer.NodeBuffer()[2], 0.0);
+    int wrong = 0;
+    for (int id = 1; id <= n; ++id) {
+      const geometry::TVrkPointRec v = buffer.GetVector(id);
+      const std::size_t at = 3 * static_cast<std::size_t>(id - 1);
+      wrong += v.X != values[at] || v.Y != values[at + 1] || v.Z != values[at + 2] ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(Result3DLoaderNodes, WrongSizeNamesTheBlockAndStoresNothing) {
   TTestProject3D project;
   const int n = project.Model.GenInfo().NrNodes;
