@@ -118,6 +118,30 @@ function(_vrk_uninstrumented target)
   endif()
 endfunction()
 
+# _vrk_automoc(<target>): the target's Qt classes get their meta-object code
+# from AUTOMOC, compiled inside the target's own unity batch rather than as
+# a unit of its own. AUTOMOC gathers a target's moc sources into one file,
+# mocs_compilation.cpp, which CMake keeps out of the batches; it is taken
+# out of the build (HEADER_FILE_ONLY) and a source of the target includes
+# it instead. The moc sources include the headers that the batch has
+# already parsed, so they cost little there, where a unit of their own
+# loads the precompiled Qt header and instruments the inline code anew:
+# 1-2 s of processor time for each Qt target in the sanitizer build, even
+# for a test program whose sources need no moc at all.
+function(_vrk_automoc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  get_target_property(autogen_dir ${target} AUTOGEN_BUILD_DIR)
+  if(NOT autogen_dir)
+    set(autogen_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen")
+  endif()
+  set(mocs "${autogen_dir}/mocs_compilation.cpp")
+  set(includer "${CMAKE_CURRENT_BINARY_DIR}/${target}_mocs.cpp")
+  file(CONFIGURE OUTPUT "${includer}" CONTENT "// Generated: the target's moc sources, in its unity batch.\n#include \"${mocs}\"\n")
+  set_source_files_properties("${mocs}" PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties("${includer}" PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE "${includer}")
+endfunction()
+
 # _vrk_test_program(<target> <ctest prefix> <library> <sources> <with qt>)
 # Builds one test program and registers each of its cases with CTest.
 function(_vrk_test_program target prefix library sources with_qt)
@@ -146,7 +170,7 @@ function(_vrk_test_program target prefix library sources with_qt)
   vrk_unity_build(${target} 128)
   if(with_qt)
     # Widget tests need a QApplication; it runs on the offscreen platform.
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    _vrk_automoc(${target})
     target_compile_definitions(${target} PRIVATE VRK_TEST_WITH_QT)
     vrk_precompile_headers(${target} TEST QT)
   else()
@@ -199,7 +223,7 @@ function(vrk_library)
   file(GLOB gui_sources CONFIGURE_DEPENDS "${dir}/gui/*.cpp" "${dir}/gui/*.h")
   if(gui_sources AND VRK_BUILD_GUI)
     add_library(vrk_${name}_gui STATIC ${gui_sources})
-    set_target_properties(vrk_${name}_gui PROPERTIES AUTOMOC ON)
+    _vrk_automoc(vrk_${name}_gui)
     target_link_libraries(vrk_${name}_gui PUBLIC vrk_${name} ${ARG_GUI_DEPS} Qt6::Widgets)
     vrk_unity_build(vrk_${name}_gui 128)
     vrk_precompile_headers(vrk_${name}_gui QT)

@@ -1,7 +1,8 @@
 // A stand-in for the in-house results library, for the binding's tests: it
 // serves a tiny project described by the JSON file that it is given as
-// project, mesh or results file. Built as a loadable module; with
-// FAKE_RODKIN_WITHOUT_RESULTS it lacks the CreateResults entry point.
+// project, mesh or results file. Built as a loadable module; a second one,
+// linked from the same object with without_results.map, lacks the
+// CreateResults entry point.
 //
 // The JSON: "firstSteps", "lastSteps" (per phase entry), "resultIndex"
 // (global step as text -> index), "nodes" ([x, y, z] each), "clusters"
@@ -331,10 +332,8 @@ __attribute__((visibility("default"))) TRodkinStatus CreateMesh(const char* file
   return MakeFake<TFakeMesh>(fileName, &kFakeMeshTable, mesh);
 }
 
-#ifndef FAKE_RODKIN_WITHOUT_RESULTS
 __attribute__((visibility("default"))) TRodkinStatus CreateResults(const char* fileName, const char*, std::uint64_t,
                                                                    std::int32_t, TRodkinResults** results) {
   return MakeFake<TFakeResults>(fileName, &kFakeResultsTable, results);
 }
-#endif
 }
