@@ -207,12 +207,13 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       flat.TakesPart[p] = takesPart ? 1 : 0;
       flat.Dry[p] = clusterDry ? 1 : 0;
       flat.Unfiltered[p] = filtered ? 0 : 1;
-      if (fromList) {
-        // The shared rows' width.
-      } else if (shared) {
-        const std::size_t nodeCount = element->Nodes().size();
-        rangeWidest = std::max(rangeWidest, nodeCount);
-        if (nodeCount != width) sharedMismatch.store(true, std::memory_order_relaxed);
+      if (shared) {
+        // Rows the list keeps for its elements' nodes have their width.
+        if (!fromList) {
+          const std::size_t nodeCount = element->Nodes().size();
+          rangeWidest = std::max(rangeWidest, nodeCount);
+          if (nodeCount != width) sharedMismatch.store(true, std::memory_order_relaxed);
+        }
       } else {
         const auto& nodes = element->Nodes();
         rangeWidest = std::max(rangeWidest, nodes.size());
@@ -222,7 +223,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       if (byPlace) {
         // Every element has perElement points, each in its place.
       } else if (stressPointsByPlace) {
-        const auto id = static_cast<std::int32_t>(p * static_cast<std::size_t>(perElement) + 1);
+        const auto id = flat.FirstStressPointByPlace(p);
         for (int k = 0; k < perElement; ++k) stressPointIDs[k] = id + k;
       } else {
         const int nrStressPoints = std::min(perElement, element->NrStressPoints());
@@ -246,7 +247,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       if (byPlace) {
         // The positions rise: the first point of the first element and the
         // last of the last.
-        const auto id = static_cast<std::int32_t>(p * static_cast<std::size_t>(perElement) + 1);
+        const auto id = flat.FirstStressPointByPlace(p);
         minStressPoint = std::min(minStressPoint, id);
         maxStressPoint = std::max(maxStressPoint, id + perElement - 1);
         continue;
@@ -276,7 +277,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     for (std::size_t p = 0; p < static_cast<std::size_t>(count); ++p)
       for (std::size_t k = 0; k < perElement; ++k)
         flat.StressPointIDs[p * perElement + k] =
-            items[p] == nullptr ? -1 : static_cast<std::int32_t>(p * perElement + k + 1);
+            items[p] == nullptr ? -1 : flat.FirstStressPointByPlace(p) + static_cast<std::int32_t>(k);
     flat.StressPointsByPlace = false;
   }
   if (keptBounds != nullptr)

@@ -137,11 +137,15 @@ struct TSmoothElementTable {
   // only for at most kScratchPoints an element).
   static constexpr int kScratchPoints = 16;
   const std::int32_t* StressPoints(std::size_t pos, std::int32_t (&scratch)[kScratchPoints]) const {
-    const auto perElement = static_cast<std::size_t>(StressPointsPerElement);
-    if (!StressPointsByPlace) return StressPointIDs.data() + pos * perElement;
-    const auto first = static_cast<std::int32_t>(pos * perElement + 1);
+    if (!StressPointsByPlace) return StressPointIDs.data() + pos * static_cast<std::size_t>(StressPointsPerElement);
+    const std::int32_t first = FirstStressPointByPlace(pos);
     for (int k = 0; k < StressPointsPerElement && k < kScratchPoints; ++k) scratch[k] = first + k;
     return scratch;
+  }
+  // The ID of the first stress point of the element at "pos" of a mesh
+  // whose points lie in their places.
+  std::int32_t FirstStressPointByPlace(std::size_t pos) const {
+    return static_cast<std::int32_t>(pos * static_cast<std::size_t>(StressPointsPerElement) + 1);
   }
 };
 

@@ -484,7 +484,7 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
     const double invDet = scale[pos];
     if (invDet == 0.0 || (!one && table.Material[pos] != material)) return TItem{};
     const TRow* row = &rows[static_cast<std::size_t>(item & ((1u << kLocalBits) - 1))];
-    if (byPlace) return TItem{row, invDet, nullptr, static_cast<std::int32_t>(pos * perElement + 1)};
+    if (byPlace) return TItem{row, invDet, nullptr, table.FirstStressPointByPlace(pos)};
     return TItem{row, invDet, &table.StressPointIDs[pos * perElement]};
   };
   // Entry "index" of node "n" as SmoothEntry works it out, for every buffer.

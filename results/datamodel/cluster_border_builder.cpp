@@ -74,12 +74,19 @@ TVrkPointRec FaceNormal(const TSoilElem& element, int side) {
                                  NodeAt(element, shape, 2).Coord());
 }
 
-// An element's material with its activity and filtering in the two low
-// bits (materials are aligned far beyond four bytes); 1 for no element.
+// An element's state: its material with its activity and filtering in the
+// two low bits (materials are aligned far beyond four bytes); kNoElement for
+// no element.
+constexpr std::uintptr_t kNoElement = 1;
+std::uintptr_t MaterialState(const model::TVrkMaterial* material) {
+  return reinterpret_cast<std::uintptr_t>(material) << 2;
+}
+std::uintptr_t StateOf(std::uintptr_t materialState, bool active, bool filtered) {
+  return materialState | (active ? std::uintptr_t{2} : 0) | (filtered ? std::uintptr_t{1} : 0);
+}
 std::uintptr_t StateOf(const TSoilElem* element) {
-  if (element == nullptr) return 1;
-  return (reinterpret_cast<std::uintptr_t>(MaterialOf(*element)) << 2) | (element->IsActive() ? std::uintptr_t{2} : 0) |
-         (element->IsFiltered() ? std::uintptr_t{1} : 0);
+  if (element == nullptr) return kNoElement;
+  return StateOf(MaterialState(MaterialOf(*element)), element->IsActive(), element->IsFiltered());
 }
 
 // StateOf every position from what the element list keeps by position
@@ -94,20 +101,22 @@ bool StatesFromKept(const model::TSoilElemList& soilElements, int first, int las
   const auto count = static_cast<std::size_t>(soilElements.Count());
   if (active.size() != count || clusters.size() != count || unfiltered.size() != count) return false;
   const auto items = soilElements.begin();
+  // The elements of a cluster mostly follow one another: its material is
+  // looked up once for each run of them.
   const model::TCluster* lastCluster = nullptr;
   std::uintptr_t material = 0;
   for (int i = first; i < last; ++i) {
     const auto at = static_cast<std::size_t>(i);
     if (items[i] == nullptr) {
-      visit(i, std::uintptr_t{1});
+      visit(i, kNoElement);
       continue;
     }
     const model::TCluster* cluster = clusters[at];
     if (cluster != lastCluster || lastCluster == nullptr) {
-      material = cluster == nullptr ? 0 : reinterpret_cast<std::uintptr_t>(cluster->Material()) << 2;
+      material = MaterialState(cluster == nullptr ? nullptr : cluster->Material());
       lastCluster = cluster;
     }
-    visit(i, material | (active[at] ? std::uintptr_t{2} : 0) | (unfiltered[at] != 0 ? 0 : std::uintptr_t{1}));
+    visit(i, StateOf(material, active[at], unfiltered[at] == 0));
   }
   return true;
 }

@@ -8,10 +8,8 @@
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "model/mesh/node.h"
-#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
-#include "runtime/processor_info.h"
 #include "runtime/rounding.h"
 #include "runtime/translation.h"
 
@@ -191,28 +189,24 @@ TBlockRanges<T>::TBlockRanges(std::string qualifiedName, TLoadErrors& errors, TB
     : FName(std::move(qualifiedName)), FErrors(&errors), FBlock(block), FCount(block != nullptr ? block->Count() : 0) {}
 
 template <class T>
-void TBlockRanges<T>::Read(std::int64_t start, std::int64_t count, T* target) const {
+void TBlockRanges<T>::CheckRange(std::int64_t start, std::int64_t count) const {
   if (FBlock == nullptr || start < 0 || count < 0 || start + count > FCount)
     throw runtime::EIndexOutOfBounds("Block " + FName + ": cannot read " + std::to_string(count) +
                                      " values from position " + std::to_string(start) + ", the block holds " +
                                      std::to_string(FCount) + " values");
+}
+
+template <class T>
+void TBlockRanges<T>::Read(std::int64_t start, std::int64_t count, T* target) const {
+  CheckRange(start, count);
   FBlock->ReadValuesToBuffer(target, static_cast<int>(start), static_cast<int>(count));
 }
 
 template <class T>
 void TBlockRanges<T>::ReadInPieces(std::int64_t start, std::int64_t count, T* target) const {
-  constexpr std::int64_t kPieceValues = static_cast<std::int64_t>((std::size_t{1} << 20) / sizeof(T));
-  if (count < 2 * kPieceValues || runtime::LogicalProcessorCount() <= 1 || runtime::TInlineClaimedBlocks::Active()) {
-    Read(start, count, target);
-    return;
-  }
   // A range past the end raises before any piece is read.
-  if (FBlock == nullptr || start < 0 || start + count > FCount) Read(start, count, target);
-  const auto pieces = static_cast<int>((count - 1) / kPieceValues + 1);
-  runtime::ExecuteClaimedBlocks("Read block", pieces, [&](int piece) {
-    const std::int64_t from = piece * kPieceValues;
-    Read(start + from, std::min(kPieceValues, count - from), target + from);
-  });
+  CheckRange(start, count);
+  ReadValuesInPieces(*FBlock, target, static_cast<int>(start), static_cast<int>(count));
 }
 
 template class TBlockRanges<std::int32_t>;

@@ -78,6 +78,25 @@ std::string NonFiniteCoordinateText(const std::string& value, std::int64_t node,
 // otherwise ("number" is then untouched).
 bool NodeNumberFromDouble(double value, std::int32_t& number);
 
+// Reads the values [start, start + count) of "block" into "target"; a
+// range of a few megabytes in pieces on all cores: a read on one thread
+// would leave the others waiting (the file's stream itself shares out only
+// larger reads). Pieces of blocks on disk are read as the ranges of a
+// TBlockRanges are, each on its own.
+template <class T, class TBlock>
+void ReadValuesInPieces(TBlock& block, T* target, int start, int count) {
+  constexpr int kPieceValues = static_cast<int>((std::size_t{1} << 20) / sizeof(T));
+  if (count < 2 * kPieceValues || runtime::LogicalProcessorCount() <= 1 || runtime::TInlineClaimedBlocks::Active()) {
+    block.ReadValuesToBuffer(target, start, count);
+    return;
+  }
+  const int pieces = (count - 1) / kPieceValues + 1;
+  runtime::ExecuteClaimedBlocks("Read block", pieces, [&](int piece) {
+    const int from = piece * kPieceValues;
+    block.ReadValuesToBuffer(target + from, start + from, std::min(kPieceValues, count - from));
+  });
+}
+
 // The values of one block of a calculation file, or of none (Present()
 // false). T is std::int32_t (type letter I) or double (R).
 template <class T>
@@ -149,24 +168,11 @@ class TBlockView {
 
  private:
   bool CheckOrReport(bool ok) const;
-  // A block of a few megabytes is read in pieces on all cores: a read on
-  // one thread would leave the others waiting (the file's stream itself
-  // shares out only larger reads). Pieces of blocks on disk are read as
-  // the ranges of a TBlockRanges are, each on its own.
-  static constexpr int kPieceValues = static_cast<int>((std::size_t{1} << 20) / sizeof(T));
   template <class TBlock>
   static TValues ReadValues(TBlock& block) {
     const int count = block.Count();
     TValues values(static_cast<std::size_t>(std::max(count, 0)));
-    if (count < 2 * kPieceValues || runtime::LogicalProcessorCount() <= 1 || runtime::TInlineClaimedBlocks::Active()) {
-      block.ReadValuesToBuffer(values.data(), 0, count);
-      return values;
-    }
-    const int pieces = (count - 1) / kPieceValues + 1;
-    runtime::ExecuteClaimedBlocks("Read block", pieces, [&](int piece) {
-      const int start = piece * kPieceValues;
-      block.ReadValuesToBuffer(values.data() + start, start, std::min(kPieceValues, count - start));
-    });
+    ReadValuesInPieces(block, values.data(), 0, count);
     return values;
   }
 
@@ -200,13 +206,17 @@ class TBlockRanges {
   // raises as a block read does.
   void Read(std::int64_t start, std::int64_t count, T* target) const;
   // The same, a range of a few megabytes in pieces on all cores, as a
-  // block view reads its values.
+  // block view reads its values (ReadValuesInPieces).
   void ReadInPieces(std::int64_t start, std::int64_t count, T* target) const;
   // A view of the block's name without values, for its messages.
   TBlockView<T> Reporter() const { return TBlockView<T>(FName, *FErrors); }
   void ReportWrongSize() const { Reporter().ReportWrongSize(); }
 
  private:
+  // Raises runtime::EIndexOutOfBounds unless [start, start + count) lies
+  // in the block.
+  void CheckRange(std::int64_t start, std::int64_t count) const;
+
   std::string FName;
   TLoadErrors* FErrors;
   TBlock* FBlock;

@@ -64,8 +64,8 @@ bool NumberedInOrder(const TNodeList& list) {
 
 }  // namespace
 
-// Node k of such a list stores the values 3(k - 1) .. 3k - 1 of the range
-// at "start" under ID k: the range as a whole, read straight into the
+// Node k of such a list stores the values 3(k - 1) .. 3k - 1 of the block
+// under ID k: the block as a whole, read straight into the
 // buffer's node array from its second entry on, without a copy of the block
 // or a visit of every node. Only when every check of the reader below holds
 // (false otherwise, nothing read: the reader then goes its own way).
@@ -77,17 +77,16 @@ bool TResult3DLoader::ReadNodeVectorsInPlace(std::string_view blockName, TContou
   const std::int64_t n = DataModel().GenInfo().NrNodes;
   if (checkSize && block.Count() != perNode * n) return false;
   TBufNodeVectorData& buffer = ResultData().GetVectorContourBuffer(target);
-  const std::int64_t start = static_cast<std::int64_t>(offset) * n;
-  const std::int64_t end = std::min<std::int64_t>(block.Count(), start + 3 * n);
   const TNodeList& list = DataModel().Nodes();
   const std::int64_t count = list.Count();
-  // Node k fits when k lies below the buffer's capacity and its values
-  // within the range; the last node is the largest. The range is the whole
+  // The block holds just the three values of each node, from its start,
+  // and node k fits when k lies below the buffer's capacity and within the
+  // mesh's node count; the last node is the largest. The range is the whole
   // block, as the reader below reads it (a damaged file raises alike).
-  if (count == 0 || count >= static_cast<std::int64_t>(buffer.NodeBuffer().size() / 3) || start + 3 * count > end ||
-      start != 0 || 3 * count != block.Count() || !NumberedInOrder(list))
+  if (offset != 0 || count == 0 || count > n || 3 * count != block.Count() ||
+      count >= static_cast<std::int64_t>(buffer.NodeBuffer().size() / 3) || !NumberedInOrder(list))
     return false;
-  block.ReadInPieces(start, 3 * count, buffer.NodeValuesToWrite().data() + 3);
+  block.ReadInPieces(0, 3 * count, buffer.NodeValuesToWrite().data() + 3);
   return true;
 }
 
