@@ -70,7 +70,6 @@
 #include "runtime/gui/form_placement.h"
 #include "runtime/gui/units_selector.h"
 #include "runtime/message_box.h"
-#include "runtime/processor_info.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
 #include "runtime/version_info.h"
@@ -611,15 +610,13 @@ bool TQovOutMainForm::LoadAndShowProject(const std::string& projectFile, int ste
   projectViews.Views().OnActiveFormChanged = [this](const void*) { OnActiveFormChanged(); };
   project->PlotFactoryProject().SetViews(this);
   // The first view needs the graphics driver: it is loaded while the
-  // project is read. With fewer than four processors it waits until the
-  // step's data is read and then runs beside the end of the opening (the
-  // entity tree, the script objects and the thesaurus are made on one
-  // thread): beside the reading, whose tasks take every processor, it
-  // would slow them by more than it gains.
-  if (runtime::LogicalProcessorCount() >= 4)
-    plot::StartOpenGLProbe();
-  else
-    project->SetOnStepDataRead([] { plot::StartOpenGLProbe(); });
+  // project is read, on every processor count. Begun after the step's data
+  // instead, on two processors it ran beside the end of the opening (the
+  // entity tree, the result type mapper, the script objects), which waited
+  // for its dynamic loader's lock, and the first view then waited for the
+  // rest of it; beside the reading it takes what the reading's tasks leave
+  // of the processors.
+  plot::StartOpenGLProbe();
   if (!project->InitializeProject(step)) return false;
   TOutputProjectManager* raw = project.get();
   FProjectList.Add(std::move(project));
