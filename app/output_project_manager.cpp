@@ -450,7 +450,6 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
   }
   FDataModel->SetCallType(callType);
   if (!LoadStepData(step, phase)) return false;
-  if (FOnStepDataRead) FOnStepDataRead();
   // Every view keeps its entity states on this tree: a project whose tree
   // cannot be built is refused here, as a step change to it would be.
   if (const std::string failure = EntityModelFailure(); !failure.empty()) {

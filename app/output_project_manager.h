@@ -106,13 +106,6 @@ class TOutputProjectManager : public TProjectManager {
     FResultTypeProbeModels = std::move(factory);
   }
 
-  // Called by InitializeProject once the step's data is read, on the
-  // thread that reads it, before the rest of the opening (the entity tree,
-  // the script objects, the thesaurus): work of the caller's that needs no
-  // more of the project than its being read runs beside that rest; before
-  // InitializeProject.
-  void SetOnStepDataRead(std::function<void()> handler) { FOnStepDataRead = std::move(handler); }
-
   // Loads the project: a step number, a phase number for call types 3, 4
   // and 10 (negative: the last phase with results), ignored for 11.
   bool InitializeProject(int stepOrPhase);
@@ -322,7 +315,6 @@ class TOutputProjectManager : public TProjectManager {
   // The last EntityModelFailure was memory running out.
   bool FEntityTreeOutOfMemory = false;
   TDataLoaderFactory FDataLoaderFactory;
-  std::function<void()> FOnStepDataRead;
   visualization::TResultTypeProbeModelFactory FResultTypeProbeModels;
   std::unique_ptr<visualization::TResultTypeMapper> FResultTypeMapper;
   // Before the command-line objects: the plot factory borrows it.

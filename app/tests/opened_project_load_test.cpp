@@ -76,37 +76,6 @@ TEST(OpenedProjectLoad, EachCallTypeOpensItsPhaseAndStep) {
   EXPECT_TRUE(copy.Boxes.Entries().empty());
 }
 
-// The opener's handler for the moment the step's data is read (the main
-// window starts loading the graphics driver there): once per opening, with
-// the step's values in the data model and the script objects still to be
-// made; not at all when the step cannot be read.
-TEST(OpenedProjectLoad, StepDataReadHandlerRunsOnceBeforeTheScriptObjects) {
-  {
-    TFootingCopy copy;
-    std::unique_ptr<TOutputProjectManager> project = copy.NewProject(model::TCallType::CalculationResults);
-    int calls = 0;
-    int stepSeen = -1;
-    bool mapperSeen = true;
-    project->SetOnStepDataRead([&] {
-      ++calls;
-      stepSeen = project->Data().Step();
-      mapperSeen = project->ResultTypeMapper() != nullptr;
-    });
-    ASSERT_TRUE(project->InitializeProject(4));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(stepSeen, 4);
-    EXPECT_FALSE(mapperSeen);
-    EXPECT_NE(project->ResultTypeMapper(), nullptr);
-  }
-  TFootingCopy damaged;
-  damaged.Remove("data.msh");
-  std::unique_ptr<TOutputProjectManager> refused = damaged.NewProject(model::TCallType::CalculationResults);
-  int calls = 0;
-  refused->SetOnStepDataRead([&] { ++calls; });
-  EXPECT_FALSE(refused->InitializeProject(4));
-  EXPECT_EQ(calls, 0);
-}
-
 // The opening leaves the command thesaurus to its first use: the
 // completer, first asked after the opening, offers the project's named
 // lists and its entity proxies.
