@@ -458,8 +458,10 @@ void TSoilElemList::BindActivity() {
   FClusterOf.resize(static_cast<std::size_t>(count));
   // And the determinants and IDs, from the same lines: each core makes the
   // pages of its part.
-  FDetOf = runtime::TUnfilledVector<double>(static_cast<std::size_t>(count));
-  FGlobalIDOf = runtime::TUnfilledVector<std::int32_t>(static_cast<std::size_t>(count));
+  auto dets = std::make_shared<runtime::TUnfilledVector<double>>(static_cast<std::size_t>(count));
+  auto globalIDs = std::make_shared<runtime::TUnfilledVector<std::int32_t>>(static_cast<std::size_t>(count));
+  double* const detOf = dets->data();
+  std::int32_t* const globalIDOf = globalIDs->data();
   const std::uint64_t clusterChanges = TSoilElem::ClusterChangeCount();
   const std::uint64_t recordChanges = TSoilElem::RecordChangeCount();
   const std::uint64_t nodeChanges = TSoilElem::NodeChangeCount();
@@ -470,29 +472,41 @@ void TSoilElemList::BindActivity() {
       bool& place = FActivity[static_cast<std::size_t>(i)];
       place = element != nullptr && element->FIsActive;
       FClusterOf[static_cast<std::size_t>(i)] = element != nullptr ? element->Cluster() : nullptr;
-      FDetOf[static_cast<std::size_t>(i)] = element != nullptr ? element->FDet : 0.0;
-      FGlobalIDOf[static_cast<std::size_t>(i)] = element != nullptr ? element->FGlobalID.AsOneBasedIndex() : 0;
+      detOf[static_cast<std::size_t>(i)] = element != nullptr ? element->FDet : 0.0;
+      globalIDOf[static_cast<std::size_t>(i)] = element != nullptr ? element->FGlobalID.AsOneBasedIndex() : 0;
       if (element != nullptr) element->FActive = &place;
     }
   });
   FKeptClusterChanges = clusterChanges;
   FHasKeptClusters = true;
+  FDetOf = std::move(dets);
+  FGlobalIDOf = std::move(globalIDs);
   FKeptRecordChanges = recordChanges;
   FKeptRecordNodeChanges = nodeChanges;
 }
 
+bool TSoilElemList::KeepsRecords() const {
+  return FActivity && FDetOf != nullptr && FGlobalIDOf != nullptr && FDetOf->size() == FItems.size() &&
+         FGlobalIDOf->size() == FItems.size() && FKeptRecordChanges == TSoilElem::RecordChangeCount() &&
+         FKeptRecordNodeChanges == TSoilElem::NodeChangeCount();
+}
+
 std::span<const double> TSoilElemList::KeptDets() const {
-  if (!FActivity || FDetOf.size() != FItems.size() || FKeptRecordChanges != TSoilElem::RecordChangeCount() ||
-      FKeptRecordNodeChanges != TSoilElem::NodeChangeCount())
-    return {};
-  return {FDetOf.data(), FDetOf.size()};
+  if (!KeepsRecords()) return {};
+  return {FDetOf->data(), FDetOf->size()};
 }
 
 std::span<const std::int32_t> TSoilElemList::KeptGlobalIDs() const {
-  if (!FActivity || FGlobalIDOf.size() != FItems.size() || FKeptRecordChanges != TSoilElem::RecordChangeCount() ||
-      FKeptRecordNodeChanges != TSoilElem::NodeChangeCount())
-    return {};
-  return {FGlobalIDOf.data(), FGlobalIDOf.size()};
+  if (!KeepsRecords()) return {};
+  return {FGlobalIDOf->data(), FGlobalIDOf->size()};
+}
+
+std::shared_ptr<const runtime::TUnfilledVector<double>> TSoilElemList::SharedKeptDets() const {
+  return KeepsRecords() ? FDetOf : nullptr;
+}
+
+std::shared_ptr<const runtime::TUnfilledVector<std::int32_t>> TSoilElemList::SharedKeptGlobalIDs() const {
+  return KeepsRecords() ? FGlobalIDOf : nullptr;
 }
 
 std::span<TCluster* const> TSoilElemList::KeptClusters() const {
@@ -517,8 +531,8 @@ std::span<std::uint8_t> TSoilElemList::NodesMarked() {
 void TSoilElemList::UnbindActivity() {
   FClusterOf = {};
   FHasKeptClusters = false;
-  FDetOf = {};
-  FGlobalIDOf = {};
+  FDetOf.reset();
+  FGlobalIDOf.reset();
   FNodesMarked.reset();
   if (!FActivity) return;
   for (std::size_t i = 0; i < FItems.size(); ++i)

@@ -389,6 +389,11 @@ class TSoilElemList {
   // clusters, filter flags, activity and node IDs reads no element object.
   std::span<const double> KeptDets() const;
   std::span<const std::int32_t> KeptGlobalIDs() const;
+  // The same arrays, shared (null where the spans above are empty): a table
+  // made from them may hold them longer than the list. A later binding
+  // makes new arrays; these are never written again.
+  std::shared_ptr<const runtime::TUnfilledVector<double>> SharedKeptDets() const;
+  std::shared_ptr<const runtime::TUnfilledVector<std::int32_t>> SharedKeptGlobalIDs() const;
   // While bound: per position, 1 once a pass has marked the element's nodes
   // as soil nodes (TNode::MarkSoilNodeShared), for as long as no element
   // was given other nodes and no node's soil flag was cleared; all 0 when
@@ -482,8 +487,9 @@ class TSoilElemList {
   // While bound: the determinants and global IDs by position, as the
   // binding read them, for as long as no bound element's determinant, ID
   // ("FKeptRecordChanges") or nodes ("FKeptRecordNodeChanges") change.
-  runtime::TUnfilledVector<double> FDetOf;
-  runtime::TUnfilledVector<std::int32_t> FGlobalIDOf;
+  std::shared_ptr<const runtime::TUnfilledVector<double>> FDetOf;
+  std::shared_ptr<const runtime::TUnfilledVector<std::int32_t>> FGlobalIDOf;
+  bool KeepsRecords() const;
   std::uint64_t FKeptRecordChanges = 0;
   std::uint64_t FKeptRecordNodeChanges = 0;
   std::unique_ptr<std::uint8_t[]> FNodesMarked;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -487,6 +488,10 @@ TEST(SoilElemListTest, KeptDeterminantsAndIDsHoldUntilOneOfThemOrTheNodesChange)
     const std::span<const double> dets = list.KeptDets();
     const std::span<const std::int32_t> ids = list.KeptGlobalIDs();
     if (dets.size() != 3 || ids.size() != 3) return false;
+    // The shared arrays are the same ones.
+    if (list.SharedKeptDets() == nullptr || list.SharedKeptDets()->data() != dets.data() ||
+        list.SharedKeptGlobalIDs() == nullptr || list.SharedKeptGlobalIDs()->data() != ids.data())
+      return false;
     for (int i = 0; i < 3; ++i) {
       const TSoilElem& element = *list.Items(i);
       if (dets[static_cast<std::size_t>(i)] != element.Det() ||
@@ -515,15 +520,22 @@ TEST(SoilElemListTest, KeptDeterminantsAndIDsHoldUntilOneOfThemOrTheNodesChange)
   for (const TCase& c : cases) {
     list.ResetSoilData();
     ASSERT_TRUE(holds()) << c.Change;
+    const std::shared_ptr<const runtime::TUnfilledVector<double>> sharedDets = list.SharedKeptDets();
+    const std::vector<double> detsBefore(sharedDets->begin(), sharedDets->end());
     c.Apply(list);
     EXPECT_TRUE(list.KeptDets().empty()) << c.Change;
     EXPECT_TRUE(list.KeptGlobalIDs().empty()) << c.Change;
+    EXPECT_EQ(list.SharedKeptDets(), nullptr) << c.Change;
+    EXPECT_EQ(list.SharedKeptGlobalIDs(), nullptr) << c.Change;
     // The next binding of the same list reads them again: not bound anew
     // while bound, so the list is unbound by a change of it first.
     list.Add(new TTestTriangle(100));
     list.Delete(list.Count() - 1);
     list.ResetSoilData();
     EXPECT_TRUE(holds()) << c.Change;
+    // A new binding makes new arrays: the ones shared before stay as they were.
+    EXPECT_NE(list.SharedKeptDets(), sharedDets) << c.Change;
+    EXPECT_TRUE(std::equal(sharedDets->begin(), sharedDets->end(), detsBefore.begin(), detsBefore.end())) << c.Change;
   }
   list.Delete(0);
   EXPECT_TRUE(list.KeptDets().empty());

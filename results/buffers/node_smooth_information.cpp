@@ -79,8 +79,6 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   if (!flat.StressPointsByPlace)
     flat.StressPointIDs.resize(static_cast<std::size_t>(count) * flat.StressPointsPerElement);
   flat.Material.resize(static_cast<std::size_t>(count));
-  flat.GlobalIDs.resize(static_cast<std::size_t>(count));
-  flat.Det.resize(static_cast<std::size_t>(count));
   flat.TakesPart.resize(static_cast<std::size_t>(count));
   flat.Dry.resize(static_cast<std::size_t>(count));
   flat.Unfiltered.resize(static_cast<std::size_t>(count));
@@ -125,6 +123,22 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   const auto positions = static_cast<std::size_t>(count);
   const bool fromList = shared && bound && keptClusters.size() == positions && keptDets.size() == positions &&
                         keptIDs.size() == positions && keptUnfiltered.size() == positions;
+  // Such a list with the rows' bounds and the points by place: the fill
+  // only copies what the list keeps (keptRange below), and the table shares
+  // the list's determinants and IDs instead of copying them.
+  const std::shared_ptr<const runtime::TUnfilledVector<double>> sharedDets =
+      fromList ? soilElemList.SharedKeptDets() : nullptr;
+  const std::shared_ptr<const runtime::TUnfilledVector<std::int32_t>> sharedIDs =
+      fromList ? soilElemList.SharedKeptGlobalIDs() : nullptr;
+  const bool fromKept = fromList && keptBounds != nullptr && flat.StressPointsByPlace && sharedDets != nullptr &&
+                        sharedIDs != nullptr && sharedDets->size() == positions && sharedIDs->size() == positions;
+  if (fromKept) {
+    flat.Det.Share(sharedDets);
+    flat.GlobalIDs.Share(sharedIDs);
+  } else {
+    flat.GlobalIDs.resize(positions);
+    flat.Det.resize(positions);
+  }
   // An empty position in a list said to hold its points by place: its row
   // is stored after all (-1), below.
   std::atomic<bool> emptyByPlace{false};
@@ -268,7 +282,74 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     flat.MinStressPointID = std::min(flat.MinStressPointID, minStressPoint);
     flat.MaxStressPointID = std::max(flat.MaxStressPointID, maxStressPoint);
   };
-  buffer_detail::ForClaimedRanges("Smoothing information", count, range);
+  // A list that keeps everything the fill reads: a range writes the flags
+  // and the clusters' materials through pointers that do not alias, and the
+  // stress-point range is that of its first and last element that takes
+  // part (the IDs rise with the position).
+  auto keptRange = [&](int first, int last) {
+    const std::int32_t perElement = flat.StressPointsPerElement;
+    std::int32_t* __restrict material = flat.Material.data();
+    std::uint8_t* __restrict takesPart = flat.TakesPart.data();
+    std::uint8_t* __restrict dry = flat.Dry.data();
+    std::uint8_t* __restrict unfiltered = flat.Unfiltered.data();
+    const double* __restrict keptDet = keptDets.data();
+    const std::uint8_t* __restrict keptUnfilteredAt = keptUnfiltered.data();
+    const bool* __restrict active = boundActivity.data();
+    model::TCluster* const* __restrict clusters = keptClusters.data();
+    std::int32_t minMaterial = INT32_MAX, maxMaterial = INT32_MIN;
+    int firstTaking = -1, lastTaking = -1;
+    bool empty = false;
+    const model::TCluster* lastCluster = nullptr;
+    std::int32_t clusterMaterial = 0;
+    std::uint8_t clusterDry = 0;
+    for (int pos = first; pos <= last; ++pos) {
+      const auto p = static_cast<std::size_t>(pos);
+      // The list keeps 0 as the determinant and the ID of an empty position.
+      if (items[p] == nullptr) {
+        material[p] = 0;
+        takesPart[p] = 0;
+        dry[p] = 0;
+        unfiltered[p] = 0;
+        empty = true;
+        continue;
+      }
+      const model::TCluster* cluster = clusters[p];
+      if (cluster != lastCluster || pos == first) {
+        lastCluster = cluster;
+        clusterMaterial = cluster != nullptr ? cluster->SoilMatNo() : 0;
+        clusterDry = cluster != nullptr && cluster->IsDry() ? 1 : 0;
+      }
+      const double det = keptDet[p];
+      const bool isUnfiltered = keptUnfilteredAt[p] != 0;
+      const bool takes = isUnfiltered && active[p];
+      material[p] = clusterMaterial;
+      takesPart[p] = takes ? 1 : 0;
+      dry[p] = clusterDry;
+      unfiltered[p] = isUnfiltered ? 1 : 0;
+      if (!takes) continue;
+      if (det > kSmallDet) {
+        minMaterial = std::min(minMaterial, clusterMaterial);
+        maxMaterial = std::max(maxMaterial, clusterMaterial);
+      }
+      if (firstTaking < 0) firstTaking = pos;
+      lastTaking = pos;
+    }
+    if (empty) emptyByPlace.store(true, std::memory_order_relaxed);
+    std::int32_t minStressPoint = INT32_MAX, maxStressPoint = INT32_MIN;
+    if (firstTaking >= 0) {
+      minStressPoint = flat.FirstStressPointByPlace(static_cast<std::size_t>(firstTaking));
+      maxStressPoint = flat.FirstStressPointByPlace(static_cast<std::size_t>(lastTaking)) + perElement - 1;
+    }
+    std::lock_guard<std::mutex> lock(summaryMutex);
+    flat.MinWeightedMaterial = std::min(flat.MinWeightedMaterial, minMaterial);
+    flat.MaxWeightedMaterial = std::max(flat.MaxWeightedMaterial, maxMaterial);
+    flat.MinStressPointID = std::min(flat.MinStressPointID, minStressPoint);
+    flat.MaxStressPointID = std::max(flat.MaxStressPointID, maxStressPoint);
+  };
+  if (fromKept)
+    buffer_detail::ForClaimedRanges("Smoothing information", count, keptRange);
+  else
+    buffer_detail::ForClaimedRanges("Smoothing information", count, range);
   if (emptyByPlace.load()) {
     // Not every position holds an element after all: the rows are stored,
     // -1 for the empty ones.

@@ -20,6 +20,7 @@
 // Build and the gathers run node by node on all cores, in the order and
 // with the bits of one pass over the elements.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,50 @@ struct TSmoothGather {
   static constexpr int kLocalBits = 4;
 };
 
+// A column of a smoothing table: entries of its own, which the table's
+// fill writes, or an array another keeps (the element list's), shared and
+// only read. A copy shares the entries of what it copies.
+template <class T>
+class TSmoothTableColumn {
+ public:
+  using TOwn = std::vector<T, buffer_detail::TMeshTableAllocator<T>>;
+  // "count" entries of its own, their values unset.
+  void resize(std::size_t count) {
+    auto own = std::make_shared<TOwn>(count);
+    FWrite = own->data();
+    FData = FWrite;
+    FSize = count;
+    FKeeper = std::move(own);
+  }
+  // The entries "keeper" holds (and keeps alive as long as the column).
+  template <class TArray>
+  void Share(std::shared_ptr<const TArray> keeper) {
+    FData = keeper->data();
+    FSize = keeper->size();
+    FWrite = nullptr;
+    FKeeper = std::move(keeper);
+  }
+  bool Shared() const { return FKeeper != nullptr && FWrite == nullptr; }
+  // Entries of its own only.
+  T& operator[](std::size_t at) { return FWrite[at]; }
+  T* data() { return FWrite; }
+  const T& operator[](std::size_t at) const { return FData[at]; }
+  const T* data() const { return FData; }
+  std::size_t size() const { return FSize; }
+  bool empty() const { return FSize == 0; }
+  const T* begin() const { return FData; }
+  const T* end() const { return FData + FSize; }
+  friend bool operator==(const TSmoothTableColumn& a, const TSmoothTableColumn& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  std::shared_ptr<const void> FKeeper;
+  const T* FData = nullptr;
+  T* FWrite = nullptr;
+  std::size_t FSize = 0;
+};
+
 // The elements' data that the passes read, copied once into flat arrays in
 // parallel: the passes then run over contiguous memory instead of following
 // element and node pointers again and again. Build's table also serves the
@@ -96,8 +141,11 @@ struct TSmoothElementTable {
   TArray<std::int32_t> StressPointIDs;
   bool StressPointsByPlace = false;
   TArray<std::int32_t> Material;
-  TArray<std::int32_t> GlobalIDs;  // one-based; 0 for no element
-  TArray<double> Det;
+  // One-based; 0 for no element. Shared with the element list while it
+  // keeps the IDs and determinants of its positions (TSoilElemList::
+  // SharedKeptGlobalIDs, SharedKeptDets) and the fill reads no element.
+  TSmoothTableColumn<std::int32_t> GlobalIDs;
+  TSmoothTableColumn<double> Det;
   TArray<std::uint8_t> TakesPart;
   TArray<std::uint8_t> Dry;
   // 1 for an element that is not filtered out (active or not).

@@ -636,6 +636,97 @@ TEST(NodeSmoothInformationTest, ABoundListGivesTheActivityItsElementsHave) {
   }
 }
 
+TEST(NodeSmoothInformationTest, AListThatKeepsWhatTheFillReadsGivesTheTableItsElementsGive) {
+  // A bound list that keeps the node rows with their bounds, the clusters,
+  // determinants, IDs and filter flags, its points in their places: the
+  // table made from those equals the one made from the elements, with
+  // elements inactive, filtered out, of a dry cluster and of a tiny
+  // determinant among them, and with or without an empty last position.
+  for (const bool withEmpty : {false, true}) {
+    SCOPED_TRACE(withEmpty ? "an empty last position" : "every position filled");
+    TTestMesh mesh;
+    mesh.BuildTetrahedra(8, 4, 3, 0.5);
+    const int count = mesh.Elements.Count();
+    const int perElement = mesh.Elements.Items(0)->NrStressPoints();
+    const int width = static_cast<int>(mesh.Elements.Items(0)->Nodes().size());
+    constexpr int kBlock = model::TSoilElemList::kNodeIDBlock;
+    ASSERT_GT(count, 2 * kBlock);
+    for (int pos = 0; pos < count; ++pos) {
+      model::TSoilElem& element = *mesh.Elements.Items(pos);
+      if (pos % 7 == 3) element.SetIsActive(false);
+      if (pos % 11 == 5) element.SetIsFiltered(true);
+      if (pos % 5 == 1) element.SetCluster(mesh.Cluster(pos * 2 < count ? 1 : 2, true));
+      if (pos % 13 == 2) element.SetDet(1e-12);
+    }
+    if (withEmpty) mesh.Elements.Grow(count + 1);
+    const int positions = mesh.Elements.Count();
+    TNodeSmoothInformation fromElements;
+    fromElements.Build(mesh.Nodes, mesh.Elements, 2, {}, 0, perElement);
+    const std::shared_ptr<const TSmoothElementTable> expected = fromElements.ElementTable(mesh.Elements);
+    ASSERT_NE(expected, nullptr);
+
+    mesh.Elements.BindActivity();
+    model::TSoilElemList::TNodeIDRows rows;
+    model::TSoilElemList::TNodeIDBounds bounds;
+    const int blocks = (positions + kBlock - 1) / kBlock;
+    bounds.Min.assign(static_cast<std::size_t>(blocks), INT32_MAX);
+    bounds.Max.assign(static_cast<std::size_t>(blocks), -1);
+    model::TSoilElemList::TFlags unfiltered;
+    for (int pos = 0; pos < positions; ++pos) {
+      const model::TSoilElem* element = mesh.Elements.Items(pos);
+      unfiltered.push_back(element != nullptr && !element->IsFiltered() ? 1 : 0);
+      for (int i = 0; i < width; ++i) {
+        const std::int32_t id = element != nullptr ? element->Nodes()[static_cast<std::size_t>(i)]->ID() : -1;
+        rows.push_back(id);
+        const auto b = static_cast<std::size_t>(pos / kBlock);
+        bounds.Max[b] = std::max(bounds.Max[b], id);
+        if (id >= 0) bounds.Min[b] = std::min(bounds.Min[b], id);
+      }
+    }
+    mesh.Elements.KeepNodeIDs(std::move(rows), width, std::move(bounds));
+    mesh.Elements.KeepUnfiltered(std::move(unfiltered), model::TSoilElem::FilterChangeCount());
+    ASSERT_EQ(mesh.Elements.KeptDets().size(), static_cast<std::size_t>(positions));
+    ASSERT_EQ(mesh.Elements.KeptClusters().size(), static_cast<std::size_t>(positions));
+    ASSERT_EQ(mesh.Elements.KeptUnfiltered().size(), static_cast<std::size_t>(positions));
+    TNodeSmoothInformation fromList;
+    fromList.Build(mesh.Nodes, mesh.Elements, 2, {}, 7, perElement);
+    const std::shared_ptr<const TSmoothElementTable> table = fromList.ElementTable(mesh.Elements);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->SharedNodeRows, nullptr);
+    // The determinants and IDs are the list's own arrays.
+    EXPECT_TRUE(table->Det.Shared());
+    EXPECT_TRUE(table->GlobalIDs.Shared());
+    EXPECT_EQ(table->Det.data(), mesh.Elements.KeptDets().data());
+    EXPECT_EQ(table->GlobalIDs.data(), mesh.Elements.KeptGlobalIDs().data());
+    EXPECT_FALSE(expected->Det.Shared());
+    EXPECT_TRUE(table->Material == expected->Material);
+    EXPECT_TRUE(table->GlobalIDs == expected->GlobalIDs);
+    EXPECT_TRUE(table->Det == expected->Det);
+    EXPECT_TRUE(table->TakesPart == expected->TakesPart);
+    EXPECT_TRUE(table->Dry == expected->Dry);
+    EXPECT_TRUE(table->Unfiltered == expected->Unfiltered);
+    EXPECT_EQ(table->StressPointsByPlace, expected->StressPointsByPlace);
+    EXPECT_TRUE(table->StressPointIDs == expected->StressPointIDs);
+    EXPECT_EQ(table->MinWeightedMaterial, expected->MinWeightedMaterial);
+    EXPECT_EQ(table->MaxWeightedMaterial, expected->MaxWeightedMaterial);
+    EXPECT_EQ(table->MinStressPointID, expected->MinStressPointID);
+    EXPECT_EQ(table->MaxStressPointID, expected->MaxStressPointID);
+    EXPECT_EQ(table->MaxNodeID, expected->MaxNodeID);
+    EXPECT_EQ(fromList.GetSmoothGather(mesh.Elements, false).StressPointIDs,
+              fromElements.GetSmoothGather(mesh.Elements, false).StressPointIDs);
+    if (!withEmpty) {
+      EXPECT_TRUE(Snapshot(fromList, mesh.Elements) == Snapshot(fromElements, mesh.Elements));
+    }
+    // A change of an element drops what the list keeps; the table holds on
+    // to the arrays it was made from.
+    const double firstDet = expected->Det[0];
+    mesh.Elements.Items(0)->SetDet(firstDet + 1);
+    EXPECT_TRUE(mesh.Elements.KeptDets().empty());
+    EXPECT_EQ(table->Det[0], firstDet);
+    EXPECT_TRUE(table->Det == expected->Det);
+  }
+}
+
 // ---- smoothing strategies ----
 
 TEST(SmoothingStrategyTest, ComparersAndLookupNodes) {
