@@ -26,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "model/definitions/data_model_enums.h"
@@ -78,11 +79,36 @@ struct TSmoothGather {
 
 // A column of a smoothing table: entries of its own, which the table's
 // fill writes, or an array another keeps (the element list's), shared and
-// only read. A copy shares the entries of what it copies.
+// only read. A copy has entries of its own where the column copied has,
+// and shares what that one shares.
 template <class T>
 class TSmoothTableColumn {
  public:
   using TOwn = std::vector<T, buffer_detail::TMeshTableAllocator<T>>;
+  TSmoothTableColumn() = default;
+  TSmoothTableColumn(const TSmoothTableColumn& other) { *this = other; }
+  TSmoothTableColumn& operator=(const TSmoothTableColumn& other) {
+    if (this == &other) return *this;
+    if (other.FWrite == nullptr) {
+      FKeeper = other.FKeeper;
+      FData = other.FData;
+      FWrite = nullptr;
+      FSize = other.FSize;
+      return *this;
+    }
+    resize(other.FSize);
+    std::copy(other.begin(), other.end(), FWrite);
+    return *this;
+  }
+  TSmoothTableColumn(TSmoothTableColumn&& other) noexcept { *this = std::move(other); }
+  TSmoothTableColumn& operator=(TSmoothTableColumn&& other) noexcept {
+    if (this == &other) return *this;
+    FKeeper = std::move(other.FKeeper);
+    FData = std::exchange(other.FData, nullptr);
+    FWrite = std::exchange(other.FWrite, nullptr);
+    FSize = std::exchange(other.FSize, 0);
+    return *this;
+  }
   // "count" entries of its own, their values unset.
   void resize(std::size_t count) {
     auto own = std::make_shared<TOwn>(count);

@@ -806,5 +806,35 @@ TEST(ExtremeBufferTest, GroupsSlotsAndMissingNodes) {
   EXPECT_FALSE(buffer.Available());
 }
 
+// A table column copied: entries of its own are copied (writing the copy
+// leaves the first alone), a shared array stays shared; a column moved from
+// is empty.
+TEST(NodeSmoothInformationTest, TableColumnCopiesOwnEntriesAndSharesSharedOnes) {
+  TSmoothTableColumn<double> own;
+  own.resize(3);
+  own[0] = 1.0;
+  own[1] = 2.0;
+  own[2] = 3.0;
+  TSmoothTableColumn<double> copy = own;
+  EXPECT_FALSE(copy.Shared());
+  EXPECT_EQ(copy, own);
+  copy[1] = 20.0;
+  EXPECT_EQ(own[1], 2.0);
+
+  auto kept = std::make_shared<const std::vector<double>>(std::vector<double>{4.0, 5.0});
+  TSmoothTableColumn<double> shared;
+  shared.Share(kept);
+  TSmoothTableColumn<double> sharedCopy;
+  sharedCopy = shared;
+  EXPECT_TRUE(sharedCopy.Shared());
+  const TSmoothTableColumn<double>& readCopy = sharedCopy;
+  EXPECT_EQ(readCopy.data(), kept->data());
+  EXPECT_EQ(sharedCopy.data(), nullptr);  // nothing to write into
+
+  TSmoothTableColumn<double> moved = std::move(copy);
+  EXPECT_EQ(moved[1], 20.0);
+  EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move)
+}
+
 }  // namespace
 }  // namespace vrk::results
