@@ -453,13 +453,18 @@ TStateTracker TStateManager::SumChildStates(const IStateEntity& collection, std:
       CountSetBits(bits + run.Base + first, size, setBits);
       return;
     }
+    // Counted in a local first: the blocks' counts lie side by side, and
+    // adding to them child by child from several cores makes their cache
+    // lines go back and forth between the cores.
+    TSetBits counted{};
     for (std::int32_t i = first; i < first + size; ++i) {
       const std::int32_t idx = run.At(i);
       if (idx >= 0 && idx < dense)
-        for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += (bits[idx] >> t) & 1;
+        for (int t = 0; t < kStateTypeCount; ++t) counted[t] += (bits[idx] >> t) & 1;
       else
         other(idx);
     }
+    for (int t = 0; t < kStateTypeCount; ++t) setBits[t] += counted[t];
   };
   for (const TIdxRun& run : runs) {
     TSetBits setBits{};
