@@ -189,7 +189,10 @@ bool TResult3DLoader::Load() {
     const std::string loadFile = LoadFileName();
     std::error_code error;
     if (std::filesystem::is_regular_file(files::RemoveLongPathPrefix(loadFile), error)) {
-      SetLoadFile(OpenFile(loadFile, files::cmInMemory));
+      // Values read when a reader first asks for them: a block whose
+      // result is kept from an earlier read of the same file (the fixities)
+      // is not read again.
+      SetLoadFile(OpenFile(loadFile, files::cmCacheOnDemand));
     } else {
       const TCallType callType = DataModel().CallType();
       if (!H00CallType() && callType != TCallType::PreviewIntermediateResults)

@@ -1,12 +1,17 @@
 // Connections, rigid bodies, fixities, prescribed displacements and
 // reaction forces of a 3D step.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "files/binary_file.h"
 #include "model/mesh/node.h"
 #include "model/model_errors.h"
 #include "model/structures/rigid_body.h"
@@ -38,6 +43,36 @@ std::optional<std::span<const T>> OptionalValues(const TBlockView<T>& block) {
   if (!block.Present()) return std::nullopt;
   return block.Values();
 }
+
+// The fixities found in a load file's displacement block, with what tells
+// that file apart on disk: a step change within a phase reads the same
+// load file again, and its block (most of the file) then need not be read
+// and scanned anew. One file is kept, the last one read.
+struct TLoadFileFixities {
+  struct TKey {
+    std::string FileName;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = -1;
+    std::int64_t ModifiedSeconds = 0, ModifiedNanoseconds = 0;
+    std::int64_t Nodes = 0;
+    bool operator==(const TKey&) const = default;
+  };
+  std::mutex Lock;
+  std::optional<TKey> Key;
+  std::vector<std::int32_t> X, Y, Z;
+
+  static TLoadFileFixities& Shared() {
+    static TLoadFileFixities kept;
+    return kept;
+  }
+  // Empty when the file cannot be looked at.
+  static std::optional<TKey> KeyOf(const std::string& fileName, std::int64_t nodes) {
+    struct stat info {};
+    if (fileName.empty() || ::stat(fileName.c_str(), &info) != 0) return std::nullopt;
+    return TKey{fileName, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, nodes};
+  }
+};
 
 // Every "stride"-th value from the first, as the rigid-body streams take them.
 std::vector<std::int32_t> EveryNth(const TIntBlockView& block, int stride) {
@@ -115,13 +150,34 @@ void TResult3DStructureReader::ReadFixities() {
     if (!block.Present()) block = LoadBlocks().Doubles(name, TBlockNeed::Optional);
     return block;
   };
-  const TDblBlockView single = lookup("DISPLAC");
-  const TDblBlockView entries = lookup("DISPLA2");
   auto& fixX = Model().FixationsX();
   auto& fixY = Model().FixationsY();
   auto& fixZ = Model().FixationsZ();
+  const std::int64_t nodes = Model().GenInfo().NrNodes;
+  // The fixities of the load file's block when they were found in the same
+  // file before (its size checked from the file's index, no value read).
+  // Only for a file read from disk as it is: one held in memory may have
+  // been changed since it was read.
+  std::optional<TLoadFileFixities::TKey> key;
+  TLoadFileFixities& kept = TLoadFileFixities::Shared();
+  bool keptRead = false;
+  if (FLoader.LoadFile() != nullptr && FLoader.LoadFile()->ReadOnly() &&
+      !StepBlocks().DoubleRanges("DISPLAC", TBlockNeed::Optional).Present()) {
+    const TBlockRanges<double> inLoadFile = LoadBlocks().DoubleRanges("DISPLAC", TBlockNeed::Optional);
+    if (inLoadFile.Present() && inLoadFile.Count() == 3 * nodes) {
+      key = TLoadFileFixities::KeyOf(FLoader.LoadFile()->FileName(), nodes);
+      std::lock_guard<std::mutex> lock(kept.Lock);
+      if (key && kept.Key == key) {
+        fixX = kept.X;
+        fixY = kept.Y;
+        fixZ = kept.Z;
+        keptRead = true;
+      }
+    }
+  }
+  const TDblBlockView single = keptRead ? TDblBlockView("", FLoader.Errors()) : lookup("DISPLAC");
+  const TDblBlockView entries = lookup("DISPLA2");
   if (single.Present()) {
-    const std::int64_t nodes = Model().GenInfo().NrNodes;
     if (single.Count() != 3 * nodes) return AddWrongSize("LXX.DISPLACR");
     // Block by block on all cores, each block's lists joined in block order.
     struct TFixed {
@@ -154,6 +210,13 @@ void TResult3DStructureReader::ReadFixities() {
       fixX.insert(fixX.end(), own.X.begin(), own.X.end());
       fixY.insert(fixY.end(), own.Y.begin(), own.Y.end());
       fixZ.insert(fixZ.end(), own.Z.begin(), own.Z.end());
+    }
+    if (key) {
+      std::lock_guard<std::mutex> lock(kept.Lock);
+      kept.Key = std::move(key);
+      kept.X = fixX;
+      kept.Y = fixY;
+      kept.Z = fixZ;
     }
   }
   if (entries.Present()) {

@@ -12,6 +12,7 @@
 
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
+#include "files/tests/test_support.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/base_result_loader.h"
 #include "results/loaders/result3d_structure_reader.h"
@@ -151,6 +152,59 @@ TEST_F(Structure3DFooting, TheGeneratedMeshReadsTheH00FileAndAShortDisplacBlockI
   reader.ReadFixities();
   EXPECT_EQ(loader.ErrorText(), "Wrong size of LXX.DISPLACR\r\n");
   ExpectFixities("after the short block");
+}
+
+// A load file read from disk again (the next step of its phase) gives the
+// same fixities, kept from the first read; once the file is written anew, or
+// a file held in memory is changed, the fixities follow its new values.
+TEST_F(Structure3DFooting, ALoadFileReadAgainGivesItsFixitiesUntilItChanges) {
+  files::testing::TTempFolder folder;
+  const std::string copy = folder.File("data.l01");
+  std::filesystem::copy_file(kFootingData / "data.l01", copy);
+  const auto readFixities = [&](std::unique_ptr<files::TBinaryFile> file) {
+    FModel->FixationsX().clear();
+    FModel->FixationsY().clear();
+    FModel->FixationsZ().clear();
+    TFootingStepLoader loader(*FModel);
+    loader.SetLoadFile(std::move(file));
+    TResult3DStructureReader reader(loader);
+    reader.ReadFixities();
+    EXPECT_FALSE(loader.HasErrors()) << loader.ErrorText();
+  };
+  const auto zFixed = [&](int id) {
+    return std::find(FModel->FixationsZ().begin(), FModel->FixationsZ().end(), id) != FModel->FixationsZ().end();
+  };
+  for (const char* what : {"first read", "read again"}) {
+    readFixities(std::make_unique<files::TBinaryFile>(copy, files::cmCacheOnDemand));
+    ExpectFixities(what);
+  }
+
+  // Node 1, fixed in every direction, free in z: written to the file.
+  {
+    files::TBinaryFile file(copy, files::cmInMemory);
+    dynamic_cast<files::TDoubleBlock&>(*file.GetByName("DISPLAC", files::btDouble)).SetValue(2, 1.0);
+    file.Save();
+  }
+  readFixities(std::make_unique<files::TBinaryFile>(copy, files::cmCacheOnDemand));
+  const std::size_t zCount = FExpected["model"]["fixed_z_count"].get<std::size_t>();
+  EXPECT_EQ(FModel->FixationsZ().size(), zCount - 1);
+  EXPECT_FALSE(zFixed(1));
+  EXPECT_EQ(FModel->FixationsX().size(), FExpected["model"]["fixed_x_count"].get<std::size_t>());
+
+  // The same change in a file held in memory after it was read once.
+  auto inMemory = OpenFootingFile("data.l01");
+  files::TBinaryFile& held = *inMemory;
+  {
+    TFootingStepLoader loader(*FModel);
+    loader.SetLoadFile(std::move(inMemory));
+    TResult3DStructureReader reader(loader);
+    reader.ReadFixities();
+    EXPECT_EQ(FModel->FixationsZ().size(), zCount);
+    dynamic_cast<files::TDoubleBlock&>(*held.GetByName("DISPLAC", files::btDouble)).SetValue(2, 1.0);
+    reader.ReadFixities();
+    EXPECT_EQ(FModel->FixationsZ().size(), zCount - 1);
+    EXPECT_FALSE(zFixed(1));
+  }
 }
 
 }  // namespace vrk::results::structure3d_footing_test
