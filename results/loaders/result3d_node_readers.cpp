@@ -46,15 +46,15 @@ bool NodesFit(const std::vector<TNode*>& nodes, std::size_t capacity, std::int64
   return true;
 }
 
-// Whether the nodes of "list" are numbered 1 .. Count in list order (as a
-// loaded mesh's are), looked at on all cores.
-bool NumberedInOrder(const TNodeList& list) {
+// Whether the node IDs in list order ("ids", as the data model keeps them
+// with the mesh) are 1 .. Count (as a loaded mesh's are), looked at on all
+// cores: an array of IDs instead of the node objects, which lie far apart.
+bool NumberedInOrder(std::span<const std::int32_t> ids) {
   std::atomic<bool> inOrder{true};
-  buffer_detail::ForClaimedRanges("Node numbering", list.Count(), [&](int first, int last) {
+  buffer_detail::ForClaimedRanges("Node numbering", static_cast<int>(ids.size()), [&](int first, int last) {
     if (!inOrder.load(std::memory_order_relaxed)) return;
-    auto node = list.begin() + first;
-    for (int i = first; i <= last; ++i, ++node)
-      if (node->ID() != i + 1) {
+    for (int i = first; i <= last; ++i)
+      if (ids[static_cast<std::size_t>(i)] != i + 1) {
         inOrder.store(false, std::memory_order_relaxed);
         return;
       }
@@ -84,8 +84,10 @@ bool TResult3DLoader::ReadNodeVectorsInPlace(std::string_view blockName, TContou
   // mesh's node count; the last node is the largest. The range is the whole
   // block, as the reader below reads it (a damaged file raises alike).
   if (offset != 0 || count == 0 || count > n || 3 * count != block.Count() ||
-      count >= static_cast<std::int64_t>(buffer.NodeBuffer().size() / 3) || !NumberedInOrder(list))
+      count >= static_cast<std::int64_t>(buffer.NodeBuffer().size() / 3))
     return false;
+  const std::span<const std::int32_t> ids = DataModel().NodeIDsInOrder();
+  if (static_cast<std::int64_t>(ids.size()) != count || !NumberedInOrder(ids)) return false;
   block.ReadInPieces(0, 3 * count, buffer.NodeValuesToWrite().data() + 3);
   return true;
 }
