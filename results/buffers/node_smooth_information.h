@@ -328,6 +328,24 @@ class TNodeSmoothInformation {
   // the one-material entries, whose node FirstOneMaterialNode answers.
   void NodeEntries(std::int32_t nodeID, TNodeSmoothType& type, int& first, int& last) const;
   std::int32_t FirstOneMaterialNode() const;
+  // The entry that the element nodes of material "materialID" at node
+  // "nodeID" add to, counting the one-material entries first and then the
+  // multi-material ones; -1 for none: node 0, an ignored or element node,
+  // a multi-material node without an entry of that material (the entries
+  // NodeEntries gives, each with the element nodes it averages). For a
+  // pass over the element nodes: no check of the node ID, which must lie
+  // in 0 .. LinkCount() - 1, and LinkCount() called before.
+  std::int32_t EntryOfNode(std::int32_t nodeID, std::int32_t materialID) const {
+    const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(nodeID)];
+    if (nodeID == 0 || link == kIgnoreLink || link == kElementLink) return -1;
+    if (link >= 0) return link;
+    const auto m = static_cast<std::size_t>(static_cast<std::uint32_t>(link) & 0x7fffffffu);
+    const std::int32_t last = FBuilt.MultiMaterialBlockStart[m + 1];
+    for (std::int32_t j = FBuilt.MultiMaterialBlockStart[m]; j < last; ++j)
+      if (FBuilt.MultiMaterialMaterial[static_cast<std::size_t>(j)] == materialID)
+        return static_cast<std::int32_t>(FBuilt.OneMaterialWeights.size()) + j;
+    return -1;
+  }
 
   // Bytes held by the arrays (capacity), the gathers not included.
   std::size_t MemoryBytes() const;

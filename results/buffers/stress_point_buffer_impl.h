@@ -63,6 +63,11 @@ struct TPairedLanes {
     [&]<std::size_t... P>(std::index_sequence<P...>) { ((sums[P] += w * Load<2 * P>(values, at)), ...); }
     (std::make_index_sequence<kPairs>());
   }
+  // The values at "at", as AddScaled reads them.
+  static void Get(TSums& lanes, const V* const* values, std::size_t at) {
+    [&]<std::size_t... P>(std::index_sequence<P...>) { ((lanes[P] = Load<2 * P>(values, at)), ...); }
+    (std::make_index_sequence<kPairs>());
+  }
   static void AddScaledSums(TSums& sums, double weight, const TSums& values) {
     const TPair w = {weight, weight};
     for (std::size_t p = 0; p < kPairs; ++p) sums[p] += w * values[p];
@@ -529,45 +534,108 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
           TStressPointBuffer<W>::Averaged(otherSums[b], weight, buffer.FNodeTableOptions.ZeroSmall);
     }
   };
-  // The same with the numbers of buffers known when compiling: the sums
-  // component by component in arrays of doubles (the same operations in
-  // the same order as AddScaled), which the compiler keeps in vector
-  // registers.
-  auto smoothEntryOf = [&]<std::size_t kBuffers, std::size_t kOthers>(std::size_t n, bool one, int index) {
+  // The same sums element by element in list order: each element's stress
+  // points are read once, its element nodes extrapolated from them and
+  // added to the entries of their nodes. An entry takes its element nodes
+  // in element order and, within an element, in node order, as the node's
+  // list holds them, so each sum has the terms of smoothEntryOf in its
+  // order. Each task owns a range of node IDs and walks the element blocks
+  // that reach into it; the sums are then averaged entry by entry.
+  auto scatterWith = [&]<std::size_t kBuffers, std::size_t kOthers>() {
     using TLanes = TPairedLanes<V, kBuffers>;
     using TOtherLanes = TPairedLanes<W, kOthers>;
-    const std::int32_t material = one ? 0 : info.GetMultiMaterialMaterial(index);
+    struct TSums {
+      typename TLanes::TSums Own;
+      typename TOtherLanes::TSums Other;
+    };
+    const int links = info.LinkCount();
+    const int nrOne = info.GetOneMaterialSize();
+    const int nrEntries = nrOne + info.GetMultiMaterialSize();
+    runtime::TZeroedVector<TSums> sums(static_cast<std::size_t>(nrEntries));
     const std::array<const V*, kFused> from = values;
     const std::array<const W*, kFused> otherFrom = otherValues;
-    typename TLanes::TSums sums{};
-    typename TOtherLanes::TSums otherSums{};
-    for (std::int32_t j = table.NodeOffsets[n]; j < table.NodeOffsets[n + 1]; ++j) {
-      const TItem found = itemOf(j, one, material);
-      if (found.Row == nullptr) continue;
-      const TRow& row = *found.Row;
-      const double invDet = found.InvDet;
-      typename TLanes::TSums value{};
-      typename TOtherLanes::TSums otherValue{};
-      for (int u = 0; u < row.Used; ++u) {
-        const double c = row.Coefficients[static_cast<std::size_t>(u)];
-        const std::size_t at = lead.SPIndex(found.ID(row.StressPoints[static_cast<std::size_t>(u)]));
-        TLanes::AddScaled(value, c, from.data(), at);
-        TOtherLanes::AddScaled(otherValue, c, otherFrom.data(), at);
+    // The stress points each row reads.
+    std::array<std::uint32_t, model::kExtrapolationRows> reads{};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (int u = 0; u < rows[r].Used; ++u) reads[r] |= 1u << rows[r].StressPoints[static_cast<std::size_t>(u)];
+    const int width = std::min(table.NodesPerElement, model::kExtrapolationRows);
+    const int count = table.Count();
+    constexpr int kBlock = TSmoothElementTable::kElementBlock;
+    const int nrBlocks = static_cast<int>(table.BlockMinNode.size());
+    const bool bounded =
+        nrBlocks == (count + kBlock - 1) / kBlock && table.BlockMaxNode.size() == table.BlockMinNode.size();
+    const int ranges = std::max(1, std::min(runtime::LogicalProcessorCount(), links));
+    runtime::ExecuteClaimedBlocks("Smoothing", ranges, [&](int r) {
+      const auto lo = static_cast<std::int32_t>(static_cast<long long>(links) * r / ranges);
+      const auto hi = static_cast<std::int32_t>(static_cast<long long>(links) * (r + 1) / ranges);
+      std::array<TSums, model::kMaxStressPoints> points;
+      for (int b = 0; b < (bounded ? nrBlocks : 1); ++b) {
+        if (bounded && (table.BlockMaxNode[static_cast<std::size_t>(b)] < lo ||
+                        table.BlockMinNode[static_cast<std::size_t>(b)] >= hi))
+          continue;
+        const int end = bounded ? std::min(count, (b + 1) * kBlock) : count;
+        for (int pos = bounded ? b * kBlock : 0; pos < end; ++pos) {
+          const auto p = static_cast<std::size_t>(pos);
+          const double invDet = scale[p];
+          if (invDet == 0.0) continue;
+          const std::int32_t* nodes = table.Nodes(pos);
+          const std::int32_t material = table.Material[p];
+          std::array<std::int32_t, model::kExtrapolationRows> targets;
+          std::uint32_t read = 0;
+          for (int i = 0; i < width; ++i) {
+            const std::int32_t n = nodes[i];
+            const std::int32_t t = n >= lo && n < hi ? info.EntryOfNode(n, material) : -1;
+            targets[static_cast<std::size_t>(i)] = t;
+            if (t >= 0) read |= reads[static_cast<std::size_t>(i)];
+          }
+          if (read == 0) continue;
+          const TItem found = byPlace ? TItem{nullptr, invDet, nullptr, table.FirstStressPointByPlace(p)}
+                                      : TItem{nullptr, invDet, &table.StressPointIDs[p * perElement]};
+          for (int k = 0; k < nrStressPoints; ++k) {
+            if ((read & (1u << k)) == 0) continue;
+            const std::size_t at = lead.SPIndex(found.ID(k));
+            TSums& point = points[static_cast<std::size_t>(k)];
+            TLanes::Get(point.Own, from.data(), at);
+            TOtherLanes::Get(point.Other, otherFrom.data(), at);
+          }
+          for (int i = 0; i < width; ++i) {
+            const std::int32_t t = targets[static_cast<std::size_t>(i)];
+            if (t < 0) continue;
+            const TRow& row = rows[static_cast<std::size_t>(i)];
+            typename TLanes::TSums value{};
+            typename TOtherLanes::TSums otherValue{};
+            for (int u = 0; u < row.Used; ++u) {
+              const double c = row.Coefficients[static_cast<std::size_t>(u)];
+              const TSums& point = points[static_cast<std::size_t>(row.StressPoints[static_cast<std::size_t>(u)])];
+              TLanes::AddScaledSums(value, c, point.Own);
+              TOtherLanes::AddScaledSums(otherValue, c, point.Other);
+            }
+            TSums& sum = sums[static_cast<std::size_t>(t)];
+            TLanes::AddScaledSums(sum.Own, invDet, value);
+            TOtherLanes::AddScaledSums(sum.Other, invDet, otherValue);
+          }
+        }
       }
-      TLanes::AddScaledSums(sums, invDet, value);
-      TOtherLanes::AddScaledSums(otherSums, invDet, otherValue);
-    }
-    const double weight = EntryWeight(info, options.Water, one, index);
-    for (std::size_t b = 0; b < kBuffers; ++b) {
-      TStressPointBuffer& buffer = *buffers[b];
-      (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-          Averaged(TLanes::Value(sums, b), weight, buffer.FNodeTableOptions.ZeroSmall);
-    }
-    for (std::size_t b = 0; b < kOthers; ++b) {
-      TStressPointBuffer<W>& buffer = *others[b];
-      (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-          TStressPointBuffer<W>::Averaged(TOtherLanes::Value(otherSums, b), weight, buffer.FNodeTableOptions.ZeroSmall);
-    }
+    });
+    ForClaimedRanges("Smoothing", nrEntries, [&](int first, int last) {
+      for (int t = first; t <= last; ++t) {
+        const bool one = t < nrOne;
+        const int index = one ? t : t - nrOne;
+        const double weight = EntryWeight(info, options.Water, one, index);
+        const TSums& sum = sums[static_cast<std::size_t>(t)];
+        for (std::size_t b = 0; b < kBuffers; ++b) {
+          TStressPointBuffer& buffer = *buffers[b];
+          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
+              Averaged(TLanes::Value(sum.Own, b), weight, buffer.FNodeTableOptions.ZeroSmall);
+        }
+        for (std::size_t b = 0; b < kOthers; ++b) {
+          TStressPointBuffer<W>& buffer = *others[b];
+          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
+              TStressPointBuffer<W>::Averaged(TOtherLanes::Value(sum.Other, b), weight,
+                                              buffer.FNodeTableOptions.ZeroSmall);
+        }
+      }
+    });
   };
   auto walk = [&](const auto& entry) {
     ForClaimedRanges("Smoothing", info.LinkCount(), [&](int first, int last) {
@@ -580,19 +648,12 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
       }
     });
   };
-  // The counts of a step's stresses with its pore pressures, and of each
-  // kind alone.
-  auto walkWith = [&]<std::size_t kBuffers, std::size_t kOthers>() {
-    walk([&](std::size_t n, bool one, int index) {
-      smoothEntryOf.template operator()<kBuffers, kOthers>(n, one, index);
-    });
-  };
   if (nrBuffers == 1 && nrOthers == 6)
-    walkWith.template operator()<1, 6>();
+    scatterWith.template operator()<1, 6>();
   else if (nrBuffers == 1 && nrOthers == 0)
-    walkWith.template operator()<1, 0>();
+    scatterWith.template operator()<1, 0>();
   else if (nrBuffers == 6 && nrOthers == 0)
-    walkWith.template operator()<6, 0>();
+    scatterWith.template operator()<6, 0>();
   else
     walk(smoothEntry);
 }

@@ -10,8 +10,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
+#include <set>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "results/tests/buffer_test_mesh.h"
 #include "results/tests/numpy_reference.h"
 #include "runtime/errors.h"
+#include "runtime/tests/task_test_support.h"
 
 namespace vrk::results {
 namespace {
@@ -800,19 +804,22 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
   // The stresses and the pore pressures in one walk: all six pore
   // pressures; then three of them, one asked for first, with the water
   // buffer, which smooths with other weights, in its own pass. And the six
-  // pore pressures alone in one pass.
-  for (int variant = 0; variant < 3; ++variant) {
+  // pore pressures alone in one pass. Each on the machine's tasks and on
+  // three (the walks split the nodes among the tasks).
+  for (int variant = 0; variant < 6; ++variant) {
+    std::optional<runtime::testing::ScopedToggles> tasks;
+    if (variant >= 3) tasks.emplace(std::set<std::string>{"PRETEND_3_CPUS"});
     TBuffers fused;
     smooth(fused, true, info);
     TStressPointBuffer<TStressRec>* const stresses[] = {&fused.Stress};
     std::vector<TStressPointBuffer<double>*> scalars;
-    if (variant == 1) {
+    if (variant % 3 == 1) {
       fused.Pore[2].NodeValue(mesh.Elements.Items(2)->Nodes()[1]->ID(), *mesh.Elements.Items(2), true);
       scalars = {&fused.Pore[0], &fused.Water, &fused.Pore[1], &fused.Pore[2]};
     } else {
       for (TBufNodeSPValueData& p : fused.Pore) scalars.push_back(&p);
     }
-    if (variant == 2) {
+    if (variant % 3 == 2) {
       fused.Stress.SmoothRemainingNodes();
       TStressPointBuffer<double>::SmoothRemainingNodes(scalars);
     } else {
