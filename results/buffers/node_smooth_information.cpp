@@ -446,6 +446,61 @@ std::span<const std::uint32_t> BucketOf(const std::vector<std::int32_t>& offsets
   return {items.data() + offsets[key], items.data() + offsets[key + 1]};
 }
 
+// The node IDs 0 .. links - 1 in ranges for the tasks, each of which walks
+// the elements that take part and reach into its range, in list order: a
+// range's nodes see their element nodes in the order of one pass over the
+// elements. The elements lie in blocks of kElementBlock positions, each
+// with the range of the node IDs its elements that take part hold, and a
+// range walks only the blocks that reach into it (all of them when the
+// numbering of the nodes follows no order of the elements).
+struct TNodeRanges {
+  TNodeRanges(const TFlatElements& flat, std::size_t linkCount) : Flat(flat), LinkCount(linkCount) {
+    const int nrElementBlocks = static_cast<int>(flat.BlockMinNode.size());
+    const std::vector<std::int32_t>& blockMin = flat.BlockMinNode;
+    const std::vector<std::int32_t>& blockMax = flat.BlockMaxNode;
+    const int tasks = std::max(1, runtime::LogicalProcessorCount());
+    // More ranges than tasks balance the tasks where the blocks reach into
+    // few ranges each; where the node IDs follow the elements too little,
+    // every range walks most blocks, and one range per task walks least.
+    auto blockVisits = [&](int nrRanges) {
+      long long visits = 0;
+      for (int b = 0; b < nrElementBlocks; ++b) {
+        if (blockMax[static_cast<std::size_t>(b)] < 0) continue;
+        const long long first = static_cast<long long>(blockMin[static_cast<std::size_t>(b)]) * nrRanges /
+                                static_cast<long long>(linkCount);
+        const long long last =
+            std::min<long long>(nrRanges - 1, static_cast<long long>(blockMax[static_cast<std::size_t>(b)]) * nrRanges /
+                                                  static_cast<long long>(linkCount));
+        visits += last - first + 1;
+      }
+      return visits;
+    };
+    Ranges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(tasks), linkCount));
+    const int moreRanges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(4 * tasks), linkCount));
+    if (moreRanges > Ranges && 4 * blockVisits(moreRanges) <= 5 * blockVisits(Ranges)) Ranges = moreRanges;
+  }
+  std::pair<std::int32_t, std::int32_t> Of(int r) const {
+    return {static_cast<std::int32_t>(static_cast<long long>(LinkCount) * r / Ranges),
+            static_cast<std::int32_t>(static_cast<long long>(LinkCount) * (r + 1) / Ranges)};
+  }
+  // body(pos, ids) for every element that takes part and has a node in
+  // [lo, hi), in list order.
+  template <class F>
+  void ForElementsReaching(std::int32_t lo, std::int32_t hi, F&& body) const {
+    constexpr int kElementBlock = TFlatElements::kElementBlock;
+    const int count = Flat.Count();
+    for (std::size_t b = 0; b < Flat.BlockMinNode.size(); ++b) {
+      if (Flat.BlockMaxNode[b] < lo || Flat.BlockMinNode[b] >= hi) continue;
+      const int end = std::min(count, (static_cast<int>(b) + 1) * kElementBlock);
+      for (int pos = static_cast<int>(b) * kElementBlock; pos < end; ++pos)
+        if (Flat.TakesPart[static_cast<std::size_t>(pos)]) body(pos, Flat.Nodes(pos));
+    }
+  }
+  const TFlatElements& Flat;
+  std::size_t LinkCount;
+  int Ranges = 1;
+};
+
 }  // namespace
 
 void TNodeSmoothInformation::Clear() {
@@ -456,6 +511,7 @@ void TNodeSmoothInformation::Clear() {
       aside->Built = std::move(FBuilt);
       aside->PendingOpen = FPendingOpen.load(std::memory_order_acquire);
       aside->Pending = std::move(FPending);
+      aside->NodeListsOpen = FNodeListsOpen.load(std::memory_order_acquire);
       for (int w = 0; w < 2; ++w) {
         aside->Gathers[w] = std::move(FGathers[w]);
         aside->GatherLists[w] = FGatherLists[w];
@@ -471,6 +527,7 @@ void TNodeSmoothInformation::Clear() {
   FBuilt = {};
   FPending.reset();
   FPendingOpen.store(false, std::memory_order_release);
+  FNodeListsOpen.store(false, std::memory_order_release);
 }
 
 TNodeSmoothInformation::TBuildInputs TNodeSmoothInformation::ReadBuildInputs(
@@ -557,6 +614,7 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
     FBuilt = std::move(FSetAside->Built);
     FPending = std::move(FSetAside->Pending);
     FPendingOpen.store(FSetAside->PendingOpen && FPending != nullptr, std::memory_order_release);
+    FNodeListsOpen.store(FSetAside->NodeListsOpen && FPending != nullptr, std::memory_order_release);
     for (int w = 0; w < 2; ++w) {
       FGathers[w] = std::move(FSetAside->Gathers[w]);
       FGatherLists[w] = FSetAside->GatherLists[w];
@@ -639,10 +697,6 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
   // walks only the blocks that reach into it (all of them when the
   // numbering of the nodes follows no order of the elements), in list
   // order, so that its items and sums come out as in a walk of all.
-  constexpr int kElementBlock = TFlatElements::kElementBlock;
-  const int nrElementBlocks = static_cast<int>(flat.BlockMinNode.size());
-  const std::vector<std::int32_t>& blockMin = flat.BlockMinNode;
-  const std::vector<std::int32_t>& blockMax = flat.BlockMaxNode;
   const bool beyond = !flat.Summarized || flat.MaxNodeID > nodeCount;
   // A node outside the list: the first one in list order raises.
   if (beyond)
@@ -652,74 +706,16 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
       for (int i = 0; i < width; ++i)
         if (ids[i] > nodeCount) checkNode(ids[i]);
     }
-  const int tasks = std::max(1, runtime::LogicalProcessorCount());
-  // More ranges than tasks balance the tasks where the blocks reach into
-  // few ranges each; where the node IDs follow the elements too little,
-  // every range walks most blocks, and one range per task walks least.
-  auto blockVisits = [&](int nrRanges) {
-    long long visits = 0;
-    for (int b = 0; b < nrElementBlocks; ++b) {
-      if (blockMax[static_cast<std::size_t>(b)] < 0) continue;
-      const long long first =
-          static_cast<long long>(blockMin[static_cast<std::size_t>(b)]) * nrRanges / static_cast<long long>(linkCount);
-      const long long last =
-          std::min<long long>(nrRanges - 1, static_cast<long long>(blockMax[static_cast<std::size_t>(b)]) * nrRanges /
-                                                static_cast<long long>(linkCount));
-      visits += last - first + 1;
-    }
-    return visits;
-  };
-  int ranges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(tasks), linkCount));
-  const int moreRanges = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(4 * tasks), linkCount));
-  if (moreRanges > ranges && 4 * blockVisits(moreRanges) <= 5 * blockVisits(ranges)) ranges = moreRanges;
-  auto rangeOf = [&](int r) {
-    return std::pair<std::int32_t, std::int32_t>(
-        static_cast<std::int32_t>(static_cast<long long>(linkCount) * r / ranges),
-        static_cast<std::int32_t>(static_cast<long long>(linkCount) * (r + 1) / ranges));
-  };
-  // body(pos, ids) for every element that takes part and has a node in
-  // [lo, hi), in list order.
-  auto forElementsReaching = [&](std::int32_t lo, std::int32_t hi, auto&& body) {
-    for (int b = 0; b < nrElementBlocks; ++b) {
-      if (blockMax[static_cast<std::size_t>(b)] < lo || blockMin[static_cast<std::size_t>(b)] >= hi) continue;
-      const int end = std::min(count, (b + 1) * kElementBlock);
-      for (int pos = b * kElementBlock; pos < end; ++pos)
-        if (flat.TakesPart[static_cast<std::size_t>(pos)]) body(pos, flat.Nodes(pos));
-    }
-  };
-  std::vector<std::int32_t>& nodeOffsets = table->NodeOffsets;
-  nodeOffsets.assign(linkCount + 1, 0);
-  runtime::ExecuteClaimedBlocks("Smoothing information", ranges, [&](int r) {
-    const auto [lo, hi] = rangeOf(r);
-    std::int32_t* counts = nodeOffsets.data() + 1;
-    forElementsReaching(lo, hi, [&](int, const std::int32_t* ids) {
-      for (int i = 0; i < width; ++i) {
-        const std::int32_t n = ids[i];
-        if (n >= lo && n < hi) ++counts[n];
-      }
-    });
-  });
-  long long total = 0;
-  for (std::size_t n = 0; n < linkCount; ++n) {
-    total += nodeOffsets[n + 1];
-    if (total > 0x7fffffffLL) throw runtime::EMathError("node smoothing: too many element nodes");
-    nodeOffsets[n + 1] = static_cast<std::int32_t>(total);
-  }
-  table->NodeItems.resize(static_cast<std::size_t>(total));
-  constexpr std::uint32_t kPosShift = TSmoothGather::kLocalBits;
+  const TNodeRanges walk(flat, linkCount);
   std::vector<std::int32_t> material(linkCount, 0);
   std::vector<double> sum(linkCount, 0.0);
-  runtime::ExecuteClaimedBlocks("Smoothing information", ranges, [&](int r) {
-    const auto [lo, hi] = rangeOf(r);
-    std::vector<std::int32_t> cursor(nodeOffsets.begin() + lo, nodeOffsets.begin() + hi);
-    std::uint32_t* items = table->NodeItems.data();
-    forElementsReaching(lo, hi, [&](int pos, const std::int32_t* ids) {
+  runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
+    const auto [lo, hi] = walk.Of(r);
+    walk.ForElementsReaching(lo, hi, [&](int pos, const std::int32_t* ids) {
       const auto p = static_cast<std::size_t>(pos);
       for (int i = 0; i < width; ++i) {
         const std::int32_t n = ids[i];
         if (n < lo || n >= hi) continue;
-        items[cursor[static_cast<std::size_t>(n - lo)]++] =
-            static_cast<std::uint32_t>(pos) << kPosShift | static_cast<std::uint32_t>(i);
         const std::int32_t materialID = flat.Material[p];
         const double det = flat.Det[p];
         if (material[n] == 0) {
@@ -733,7 +729,6 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
       }
     });
   });
-  auto byNode = [&flat](int n) { return BucketOf(flat.NodeOffsets, flat.NodeItems, static_cast<std::size_t>(n)); };
   // The links in node order: node by node in blocks on all cores, each
   // block's first one-material entry and multi-material row counted first.
   constexpr std::size_t kNodeBlock = 16384;
@@ -785,19 +780,22 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
       throw runtime::EMathError("node smoothing: " + std::to_string(marked) + " nodes x " +
                                 std::to_string(nrMaterials) + " materials overflow");
     std::vector<double> w(static_cast<std::size_t>(tableSize), 0.0);
-    buffer_detail::ForClaimedRanges("Smoothing information", static_cast<int>(linkCount), [&](int first, int last) {
-      for (int n = first; n <= last; ++n) {
-        const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(n)];
-        if (link == kIgnoreLink || !HasBit31(link)) continue;
-        double* row = &w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials];
-        for (const std::uint32_t item : byNode(n)) {
-          const std::size_t pos = item >> kPosShift;
-          if (!(flat.Det[pos] > kSmallDet)) continue;
-          const std::int32_t materialID = flat.Material[pos];
+    // Each node's element nodes in element order, as in the walk above.
+    runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
+      const auto [lo, hi] = walk.Of(r);
+      walk.ForElementsReaching(lo, hi, [&](int pos, const std::int32_t* ids) {
+        const auto p = static_cast<std::size_t>(pos);
+        for (int i = 0; i < width; ++i) {
+          const std::int32_t n = ids[i];
+          if (n < lo || n >= hi) continue;
+          const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(n)];
+          if (link == kIgnoreLink || !HasBit31(link)) continue;
+          if (!(flat.Det[p] > kSmallDet)) continue;
+          const std::int32_t materialID = flat.Material[p];
           if (materialID < 1 || materialID > nrMaterials) RaiseRange("material ID", materialID);
-          row[materialID - 1] += 1.0 / flat.Det[pos];
+          w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials + (materialID - 1)] += 1.0 / flat.Det[p];
         }
-      }
+      });
     });
     FBuilt.MultiMaterialWeights.assign(static_cast<std::size_t>(tableSize), 0.0);
     FBuilt.MultiMaterialMaterial.assign(static_cast<std::size_t>(tableSize), 0);
@@ -848,6 +846,57 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
         FBuilt.MultiMaterialWaterWeights[index] -= weight;
     });
   }
+  // Each node's element nodes, which a pass over the elements does not
+  // need, on first need.
+  table->NodeOffsets.clear();
+  table->NodeItems = decltype(table->NodeItems)();
+  FNodeListsOpen.store(true, std::memory_order_release);
+}
+
+void TNodeSmoothInformation::CompleteNodeListsLocked() const {
+  std::lock_guard<std::mutex> lock(FNodeListsMutex);
+  if (!FNodeListsOpen.load(std::memory_order_relaxed)) return;
+  if (FPending != nullptr) MakeNodeLists(*FPending->Table, static_cast<std::size_t>(FPending->NodeCount) + 1);
+  FNodeListsOpen.store(false, std::memory_order_release);
+}
+
+void TNodeSmoothInformation::MakeNodeLists(TSmoothElementTable& table, std::size_t linkCount) {
+  const TFlatElements& flat = table;
+  const int width = flat.NodesPerElement;
+  const TNodeRanges walk(flat, linkCount);
+  std::vector<std::int32_t>& nodeOffsets = table.NodeOffsets;
+  nodeOffsets.assign(linkCount + 1, 0);
+  runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
+    const auto [lo, hi] = walk.Of(r);
+    std::int32_t* counts = nodeOffsets.data() + 1;
+    walk.ForElementsReaching(lo, hi, [&](int, const std::int32_t* ids) {
+      for (int i = 0; i < width; ++i) {
+        const std::int32_t n = ids[i];
+        if (n >= lo && n < hi) ++counts[n];
+      }
+    });
+  });
+  long long total = 0;
+  for (std::size_t n = 0; n < linkCount; ++n) {
+    total += nodeOffsets[n + 1];
+    if (total > 0x7fffffffLL) throw runtime::EMathError("node smoothing: too many element nodes");
+    nodeOffsets[n + 1] = static_cast<std::int32_t>(total);
+  }
+  table.NodeItems.resize(static_cast<std::size_t>(total));
+  constexpr std::uint32_t kPosShift = TSmoothGather::kLocalBits;
+  runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
+    const auto [lo, hi] = walk.Of(r);
+    std::vector<std::int32_t> cursor(nodeOffsets.begin() + lo, nodeOffsets.begin() + hi);
+    std::uint32_t* items = table.NodeItems.data();
+    walk.ForElementsReaching(lo, hi, [&](int pos, const std::int32_t* ids) {
+      for (int i = 0; i < width; ++i) {
+        const std::int32_t n = ids[i];
+        if (n < lo || n >= hi) continue;
+        items[cursor[static_cast<std::size_t>(n - lo)]++] =
+            static_cast<std::uint32_t>(pos) << kPosShift | static_cast<std::uint32_t>(i);
+      }
+    });
+  });
 }
 
 double TNodeSmoothInformation::GetOneMaterialWeight(int index) const {
@@ -924,7 +973,7 @@ std::shared_ptr<const TSmoothElementTable> TNodeSmoothInformation::ElementTable(
 
 std::shared_ptr<const TSmoothElementTable> TNodeSmoothInformation::NodeTable(
     const model::TSoilElemList& soilElemList) const {
-  Complete();
+  CompleteNodeLists();
   if (FElementTable == nullptr || FElementTableList != &soilElemList || FBuilt.NodeLinks.empty() ||
       FElementTable->NodeOffsets.size() != FBuilt.NodeLinks.size() + 1)
     return nullptr;
@@ -968,7 +1017,7 @@ void TNodeSmoothInformation::ReleaseSmoothGathers() const {
 
 const TSmoothGather& TNodeSmoothInformation::GetSmoothGather(const model::TSoilElemList& soilElemList,
                                                              bool water) const {
-  Complete();
+  CompleteNodeLists();
   const int slot = water ? 1 : 0;
   if (FGathers[slot] != nullptr && FGatherLists[slot] == &soilElemList) return *FGathers[slot];
   auto gather = std::make_unique<TSmoothGather>();

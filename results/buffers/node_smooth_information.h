@@ -315,6 +315,15 @@ class TNodeSmoothInformation {
   // without working it out: its elements' data is there, each node's
   // element nodes only after the first call that needs them.
   std::shared_ptr<const TSmoothElementTable> ElementTable(const model::TSoilElemList& soilElemList) const;
+  // Makes each node's element nodes in the table (NodeOffsets and
+  // NodeItems, see NodeTable) if they are not made yet: a pass over the
+  // elements needs only the links and weights, a smoothing node by node
+  // these lists, which the first call that needs them makes (from any
+  // thread, once). Works out the rest of Build first.
+  void CompleteNodeLists() const {
+    Complete();
+    if (FNodeListsOpen.load(std::memory_order_acquire)) CompleteNodeListsLocked();
+  }
   // The node IDs the links cover: 0 .. LinkCount() - 1.
   int LinkCount() const {
     Complete();
@@ -367,6 +376,11 @@ class TNodeSmoothInformation {
     if (FPendingOpen.load(std::memory_order_acquire)) CompletePending();
   }
   void CompletePending() const;
+  // True while the table's node lists are not made yet.
+  mutable std::atomic<bool> FNodeListsOpen{false};
+  mutable std::mutex FNodeListsMutex;
+  void CompleteNodeListsLocked() const;
+  static void MakeNodeLists(TSmoothElementTable& table, std::size_t linkCount);
   // The node links, weights and node element lists from "pending"'s table;
   // raises what Build documents.
   void BuildFromTable(const TPending& pending) const;
@@ -425,6 +439,7 @@ class TNodeSmoothInformation {
     TBuilt Built;
     std::unique_ptr<TPending> Pending;
     bool PendingOpen = false;
+    bool NodeListsOpen = false;
     std::unique_ptr<TSmoothGather> Gathers[2];
     const model::TSoilElemList* GatherLists[2] = {nullptr, nullptr};
     std::shared_ptr<TSmoothElementTable> ElementTable;

@@ -287,6 +287,7 @@ V TStressPointBuffer<V>::SmoothEntry(std::int32_t nodeID, bool one, int index) c
   using namespace buffer_detail;
   const TSmoothElementTable& table = *FNodeTable;
   const TNodeSmoothInformation& info = *FNodeSmoothInformation;
+  info.CompleteNodeLists();
   const bool water = FNodeTableOptions.Water;
   const std::int32_t material = one ? 0 : info.GetMultiMaterialMaterial(index);
   const std::size_t perElement = static_cast<std::size_t>(table.StressPointsPerElement);
@@ -654,8 +655,10 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
     scatterWith.template operator()<1, 0>();
   else if (nrBuffers == 6 && nrOthers == 0)
     scatterWith.template operator()<6, 0>();
-  else
+  else {
+    info.CompleteNodeLists();
     walk(smoothEntry);
+  }
 }
 
 template <class V>
