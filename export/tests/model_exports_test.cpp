@@ -170,14 +170,15 @@ class TLinearSource : public IVoxelSource {
   double NodeValue(model::TSoilElem& element, int node) override { return element.Nodes()[node]->Coord().X; }
   model::TSoilElem* ElementAt(const TVrkPointRec& point) override {
     // Five sixths of the box lie beyond the slanted face: those points are
-    // told at once, the element's own test decides at the face and inside.
+    // told at once. At the face and inside the element's own test decides,
+    // which the sampler makes of every element it is given (the same call a
+    // test here would make, once for each of the grid's 2.8 million points
+    // in the raw cube).
     const TVrkPointRec& low = FModel.Min;
     const TVrkPointRec& high = FModel.Max;
     const double sum = (point.X - low.X) / (high.X - low.X) + (point.Y - low.Y) / (high.Y - low.Y) +
                        (point.Z - low.Z) / (high.Z - low.Z);
-    if (sum > 1 + 1e-6) return nullptr;
-    double xi = 0, eta = 0, zeta = 0;
-    return FModel.Element->GetPointFactors(point, xi, eta, zeta, false, false) ? FModel.Element : nullptr;
+    return sum > 1 + 1e-6 ? nullptr : FModel.Element;
   }
 
  private:

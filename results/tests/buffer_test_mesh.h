@@ -4,11 +4,14 @@
 // inner nodes, clusters of their own per material, set up as the loaders do
 // (nodes, determinant, stress points, active).
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -119,17 +122,19 @@ class TTestMesh {
     std::vector<model::TNode*> nodes;
     for (int i = 0; i < nodeCount; ++i) {
       const std::array<double, 4> w = Barycentric(local, shape.GetShapeLocations(i), tetra);
-      std::vector<std::pair<int, int>> key;
+      TNodeKey key;
+      key.fill({-1, 0});
+      std::size_t used = 0;
       for (int c = 0; c < nrCorners; ++c) {
         const int twelfths = static_cast<int>(std::lround(w[static_cast<std::size_t>(c)] * 12));
-        if (twelfths != 0) key.emplace_back(corners[static_cast<std::size_t>(c)], twelfths);
+        if (twelfths != 0) key[used++] = {corners[static_cast<std::size_t>(c)], twelfths};
       }
-      std::sort(key.begin(), key.end());
+      std::sort(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(used));
       auto found = FNodeByKey.find(key);
       if (found == FNodeByKey.end()) {
         TVrkPointRec p{0, 0, 0};
-        for (const auto& [corner, twelfths] : key)
-          p = p + (twelfths / 12.0) * FCorners[static_cast<std::size_t>(corner)];
+        for (std::size_t e = 0; e < used; ++e)
+          p = p + (key[e].second / 12.0) * FCorners[static_cast<std::size_t>(key[e].first)];
         found = FNodeByKey.emplace(key, &Nodes.Add(p.X, p.Y, p.Z)).first;
       }
       nodes.push_back(found->second);
@@ -242,7 +247,19 @@ class TTestMesh {
   TTestMaterials FMaterials;
   std::vector<std::unique_ptr<model::TCluster>> FClusters;
   std::vector<TVrkPointRec> FCorners;
-  std::map<std::vector<std::pair<int, int>>, model::TNode*> FNodeByKey;
+  // A node by the corners it lies between and their weights in twelfths,
+  // sorted by corner ({-1, 0} after the last): hashed, since the large
+  // meshes of the linker tests look up hundreds of thousands of nodes.
+  using TNodeKey = std::array<std::pair<int, int>, 4>;
+  struct TNodeKeyHash {
+    std::size_t operator()(const TNodeKey& key) const {
+      std::size_t hash = 0;
+      for (const auto& [corner, twelfths] : key)
+        hash = hash * 1000003u + static_cast<std::size_t>(corner) * 16u + static_cast<std::size_t>(twelfths);
+      return hash;
+    }
+  };
+  std::unordered_map<TNodeKey, model::TNode*, TNodeKeyHash> FNodeByKey;
 };
 
 }  // namespace vrk::results::testing
