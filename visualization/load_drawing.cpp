@@ -15,8 +15,8 @@ using geometry::TVrkPointRec;
 constexpr int kSlotPointLoad = 130;
 constexpr int kSlotLineLoad = 131;
 constexpr int kSlotAreaLoad = 132;
-constexpr int kSlotPrescribedDisplacements = 99;
-constexpr int kSlotWaterLoad = 61;
+constexpr int kLoadSlotPrescribedDisplacements = 99;
+constexpr int kLoadSlotWater = 61;
 constexpr double kLoadLineWidth = 2.0;
 // Fixed colours (BGR) of the moment arcs about the local axes 1, 2, 3.
 constexpr plot::TColorValue kMomentColorX = 0x0000FF;
@@ -160,7 +160,7 @@ void TLoadDrawing::DrawDistributedLoad(const model::TStructure& structure) {
 
 void TLoadDrawing::DrawPrescribedDisplacement(const model::TStructure& structure) {
   if (!FContext.Model.IsVisible(structure) || !HasAllNodes(structure)) return;
-  const plot::TColorValue color = FContext.Color(kSlotPrescribedDisplacements);
+  const plot::TColorValue color = FContext.Color(kLoadSlotPrescribedDisplacements);
   const int count = std::min(structure.Forces().Count(), structure.NodeCount());
   std::vector<TVrkPointRec> polygon;
   for (int i = 0; i < count; ++i) {
@@ -197,7 +197,7 @@ void TLoadDrawing::DrawWaterLoad(const model::TStructure& structure) {
   if (!anySuction) return;
   const double k =
       0.05 * FContext.Model.MeshDiag() * FContext.DisplayManager.ScaleFactors().GetScaleFactor(model::sgWaterLoad);
-  const plot::TColorValue color = FContext.Color(kSlotWaterLoad);
+  const plot::TColorValue color = FContext.Color(kLoadSlotWater);
   std::vector<TVrkPointRec> positions(n);
   for (int i = 0; i < n; ++i) positions[i] = NodePosition(structure, i);
   std::vector<TVrkPointRec> polygon;

@@ -11,6 +11,7 @@
 #include "plot/plot_rec_batches.h"
 #include "plot/scale_factor_manager.h"
 #include "reports/flag_manager.h"
+#include "visualization/distribution_diagram.h"
 
 namespace vrk::visualization {
 
@@ -18,9 +19,7 @@ namespace {
 
 constexpr double kArrowWidth = 2.0;
 // A force (or scaled value) this short counts as zero.
-constexpr double kZero = 1e-5;
-// A value this small never splits a diagram segment.
-constexpr double kSignTolerance = 1e-15;
+constexpr double kZeroForce = 1e-5;
 
 int FillSlot(int kind) {
   switch (kind) {
@@ -40,13 +39,9 @@ int LineSlot(int kind) {
   }
 }
 
-bool HasSignChange(double a, double b) {
-  return std::abs(a) > kSignTolerance && std::abs(b) > kSignTolerance && a * b < 0;
-}
-
 double ZeroCrossing(double a, double b) { return std::abs(a) / (std::abs(a) + std::abs(b)); }
 
-bool IsZeroForce(const TVrkPointRec& force) { return force.GetVectorLength() < kZero; }
+bool IsZeroForce(const TVrkPointRec& force) { return force.GetVectorLength() < kZeroForce; }
 
 // The legend range of a forces view: from no force to the largest one.
 void HandForceRangeOver(TDisplayManager& display, const TForceData& forceData) {
@@ -168,7 +163,7 @@ void TVisualizationForces2D::DrawDistribution(int kind) {
 
 void TVisualizationForces2D::DrawDistributionQuad(const TSFSide& side, int i, int kind, double scale) {
   const double vi = NodeValue(side.Forces(i), kind), vj = NodeValue(side.Forces(i + 1), kind);
-  if (std::abs(vi * scale) <= kZero && std::abs(vj * scale) <= kZero) return;
+  if (std::abs(vi * scale) <= kZeroForce && std::abs(vj * scale) <= kZeroForce) return;
   const TVrkPointRec pi = NodePosition(*side.Nodes(i), false), pj = NodePosition(*side.Nodes(i + 1), false);
   const TVrkPointRec ai = pi + (-vi * scale) * DiagramDirection(side, i);
   const TVrkPointRec aj = pj + (-vj * scale) * DiagramDirection(side, i + 1);
@@ -189,13 +184,13 @@ void TVisualizationForces2D::DrawDistributionTriangles(const TSFSide& side, int 
   const TVrkPointRec z = pi + ZeroCrossing(vi, vj) * (pj - pi);
   const plot::TColorValue fill = FillSlot(kind) >= 0 ? SlotColor(FillSlot(kind)) : 0;
   const plot::TColorValue line = LineSlot(kind) >= 0 ? SlotColor(LineSlot(kind)) : 0;
-  if (std::abs(vi) > kZero) {
+  if (std::abs(vi) > kZeroForce) {
     if (vi < 0) FForcesResultTris->AddTri(pi, ai, z, fill, nullptr);
     FForcesResultLines->AddLine(pi, ai, line, nullptr);
     FForcesResultLines->AddLine(ai, z, line, nullptr);
     FForcesResultLines->AddLine(z, pi, line, nullptr);
   }
-  if (std::abs(vj) > kZero) {
+  if (std::abs(vj) > kZeroForce) {
     if (vj < 0) FForcesResultTris->AddTri(pj, z, aj, fill, nullptr);
     FForcesResultLines->AddLine(aj, pj, line, nullptr);
     FForcesResultLines->AddLine(pj, z, line, nullptr);
@@ -344,7 +339,7 @@ void TVisualizationForces2D::DrawStructureArrows() {
         IsZeroForce(f.Force))
       continue;
     DrawForceArrow(f.Force, f.Location, true, kSlotStructureForces);
-    if (std::abs(f.Moment) > kZero)
+    if (std::abs(f.Moment) > kZeroForce)
       PlotData()->AddRotationArrow(f.Location, f.Moment, SlotColor(kSlotStructureForces), kArrowWidth,
                                    plot::layerAboveStructures);
   }
@@ -452,7 +447,7 @@ void TVisualizationForces3D::DrawStressSurface(bool water, plot::TColorValue col
       const double v = water ? forces.WaterLoadValue : forces.SoilStressNormalLoadValue;
       const TVrkPointRec p = NodePosition(*side->Nodes(k));
       q[static_cast<std::size_t>(k)] = p - (v * scale) * normal;
-      if (std::abs(v) > kZero) {
+      if (std::abs(v) > kZeroForce) {
         PlotData()->AddArrow(q[static_cast<std::size_t>(k)], p, color, kArrowWidth, plot::layerAboveStructures);
         drawn = true;
       }
@@ -474,7 +469,7 @@ void TVisualizationForces3D::DrawShearTractions() {
       for (int k = 0; k < side->NodeCount(); ++k) {
         const TSFForces& forces = side->Forces(k);
         const TVrkPointRec shear = forces.SoilStressShearLoadSValue * s + forces.SoilStressShearLoadTValue * t;
-        if (shear.GetVectorLength() <= kZero) continue;
+        if (shear.GetVectorLength() <= kZeroForce) continue;
         const TVrkPointRec p = NodePosition(*side->Nodes(k));
         PlotData()->AddArrow(p - scale * shear, p, kForces3DRed, kArrowWidth, plot::layerAboveStructures);
       }

@@ -13,7 +13,7 @@ namespace {
 
 using geometry::TVrkPointRec;
 
-int SignOf(double value) { return (value > 0) - (value < 0); }
+int IntSignOf(double value) { return (value > 0) - (value < 0); }
 
 constexpr TVrkPointRec kCubeLocations[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                             {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
@@ -27,7 +27,7 @@ constexpr int kCubeFaceEdges[6][4] = {{4, 5, 6, 7}, {8, 9, 10, 11}, {0, 4, 1, 8}
 void ApplyEdgeCrossing(TEdgeRec& edge, double d1, double d2, const TVrkPointRec& c1, const TVrkPointRec& c2,
                        const TVrkPointRec& l1, const TVrkPointRec& l2) {
   edge.Used = false;
-  const int s = SignOf(d1) + SignOf(d2);
+  const int s = IntSignOf(d1) + IntSignOf(d2);
   bool crossed = false;
   if (s == 0) {
     crossed = !(d1 == 0 && d2 == 0);

@@ -24,15 +24,6 @@ std::u16string FoldedUtf16(std::string_view text) {
 
 bool IsInvalidDouble(double value) { return !std::isfinite(value); }
 
-// The double adaptor's rounding: half to even, within 32 bits.
-bool RoundToInt32(double value, std::int32_t& result) {
-  if (!std::isfinite(value)) return false;
-  const double rounded = std::nearbyint(value);
-  if (rounded < -2147483648.0 || rounded > 2147483647.0) return false;
-  result = static_cast<std::int32_t>(rounded);
-  return true;
-}
-
 // Integer text as the search reads it: 0 when it is no integer.
 std::int64_t ReadSearchInteger(const std::string& text) {
   const std::string trimmed = runtime::Trimmed(text);
@@ -56,6 +47,14 @@ void VisitSearchPositions(int start, int count, F&& visit) {
 }
 
 }  // namespace
+
+bool RoundToInt32(double value, std::int32_t& result) {
+  if (!std::isfinite(value)) return false;
+  const double rounded = std::nearbyint(value);
+  if (rounded < -2147483648.0 || rounded > 2147483647.0) return false;
+  result = static_cast<std::int32_t>(rounded);
+  return true;
+}
 
 // ---- TStringObject ----
 

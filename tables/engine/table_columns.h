@@ -40,6 +40,10 @@ class TTableManager;
 using TColumnItem = const void*;
 using TRowMap = std::vector<std::int32_t>;
 
+// The double adaptor's rounding: half to even into result; false (result
+// unchanged) for NaN, infinities and values beyond 32 bits.
+bool RoundToInt32(double value, std::int32_t& result);
+
 // The text of a text column and its compare buffer: the text as UTF-16 in
 // which a to z are upper case, every other code unit unchanged.
 class TStringObject {

@@ -54,14 +54,6 @@ double IterValue(TColumnItem item, const TStepInfoKind& kind) {
   return value;
 }
 
-bool RoundToInt32(double value, std::int32_t& result) {
-  if (!std::isfinite(value)) return false;
-  const double rounded = std::nearbyint(value);
-  if (rounded < -2147483648.0 || rounded > 2147483647.0) return false;
-  result = static_cast<std::int32_t>(rounded);
-  return true;
-}
-
 // ---- step results ----
 
 const files::TStepResult* StepOf(TColumnItem item) { return static_cast<const files::TStepResult*>(item); }

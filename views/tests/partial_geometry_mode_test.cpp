@@ -16,7 +16,7 @@
 namespace vrk::views {
 namespace {
 
-class TRecordingTarget : public IPartialGeometryTarget {
+class TPartialGeometryRecorder : public IPartialGeometryTarget {
  public:
   std::vector<std::string> Calls;
   void DeleteSoilElementClusterGroup(const model::T3DElemSide&) override { Calls.push_back("cluster group"); }
@@ -68,7 +68,7 @@ TEST(PartialGeometryMode, ModifiedClicksByWhatTheyHit) {
     plot::TPlotRecLine line;
     line.SetElemSide(c.Side);
     view.Hits = {&line};
-    TRecordingTarget target;
+    TPartialGeometryRecorder target;
     TManipulatorPartialGeometry mode(&view);
     mode.SetTarget(&target);
     int finished = 0;
@@ -85,7 +85,7 @@ TEST(PartialGeometryMode, ModifiedClicksByWhatTheyHit) {
 
 TEST(PartialGeometryMode, NodesBackgroundAndPlainDrags) {
   TPickingView view;
-  TRecordingTarget target;
+  TPartialGeometryRecorder target;
   TManipulatorPartialGeometry mode(&view);
   mode.SetTarget(&target);
   model::TNode node(42, 0, 0, 0);
