@@ -128,8 +128,16 @@ endfunction()
 # loads the precompiled Qt header and instruments the inline code anew:
 # 1-2 s of processor time for each Qt target in the sanitizer build, even
 # for a test program whose sources need no moc at all.
+#
+# The moc run does not wait for the libraries the target links
+# (AUTOGEN_ORIGIN_DEPENDS OFF): it reads the project's own headers, which no
+# target generates, so a test program's meta-object code is made, and its
+# batch compiled, while the libraries under it still compile. In a cold
+# build on two processors the main window's test programs otherwise wait
+# for the last library and the out-of-memory test program compiles alone
+# at the end.
 function(_vrk_automoc target)
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
   get_target_property(autogen_dir ${target} AUTOGEN_BUILD_DIR)
   if(NOT autogen_dir)
     set(autogen_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen")
