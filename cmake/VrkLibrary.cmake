@@ -65,11 +65,16 @@ endif()
 #   vrk_results (117 sources)     262 s at 8, 215 s at 16
 #   results_tests (71 sources)    199 s at 8, 139 s at 16, 111 s at 32
 # Libraries and test programs take batches of up to 128, so that each is one
-# batch but the main window's (app/CMakeLists.txt): two of vrk_results'
-# batches of 30 took 81 s, the same 59 sources in one 71 s (2 GB of memory);
-# in a cold build on two cores vrk_model's 66 sources took 88 s of processor
-# time in one batch against 103 s in two, results_tests' 75 took 115 s
-# against 133 s (3.5 GB of memory).
+# batch: two of vrk_results' batches of 30 took 81 s, the same 59 sources in
+# one 71 s (2 GB of memory); in a cold build on two cores vrk_model's 66
+# sources took 88 s of processor time in one batch against 103 s in two,
+# results_tests' 75 took 115 s against 133 s (3.5 GB of memory). The main
+# window's libraries and window tests, which used to wait for every library
+# below them and so came last, one after the other, in two batches each so
+# that two processors shared them, compile beside the others since their
+# moc runs no longer wait (_vrk_automoc): in one batch app_gui_tests took
+# 103 s of processor time against 126 s in two, vrk_app_gui 91 s against
+# 125 s, vrk_app 76 s against 97 s (at most 3 GB of memory).
 # A target's batches are made the same size (40 sources: two of 20, not 32
 # and 8), so that its last batch does not run alone.
 # VRK_UNITY_BATCH_SIZE overrides every target's batch size; 0 puts all of a
