@@ -496,6 +496,16 @@ struct TNodeRanges {
         if (Flat.TakesPart[static_cast<std::size_t>(pos)]) body(pos, Flat.Nodes(pos));
     }
   }
+  // body(pos, i, n) for every element node i of such an element whose
+  // node n lies in [lo, hi), in list order and node order.
+  template <class F>
+  void ForElementNodesIn(std::int32_t lo, std::int32_t hi, F&& body) const {
+    const int width = Flat.NodesPerElement;
+    ForElementsReaching(lo, hi, [&](int pos, const std::int32_t* ids) {
+      for (int i = 0; i < width; ++i)
+        if (ids[i] >= lo && ids[i] < hi) body(pos, i, ids[i]);
+    });
+  }
   const TFlatElements& Flat;
   std::size_t LinkCount;
   int Ranges = 1;
@@ -711,21 +721,17 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
   std::vector<double> sum(linkCount, 0.0);
   runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
     const auto [lo, hi] = walk.Of(r);
-    walk.ForElementsReaching(lo, hi, [&](int pos, const std::int32_t* ids) {
+    walk.ForElementNodesIn(lo, hi, [&](int pos, int, std::int32_t n) {
       const auto p = static_cast<std::size_t>(pos);
-      for (int i = 0; i < width; ++i) {
-        const std::int32_t n = ids[i];
-        if (n < lo || n >= hi) continue;
-        const std::int32_t materialID = flat.Material[p];
-        const double det = flat.Det[p];
-        if (material[n] == 0) {
-          material[n] = materialID;
-          sum[n] = det < kSmallDet ? 0.0 : 1.0 / det;
-        } else if (material[n] != materialID) {
-          material[n] = -1;
-        } else if (det > kSmallDet) {
-          sum[n] += 1.0 / det;
-        }
+      const std::int32_t materialID = flat.Material[p];
+      const double det = flat.Det[p];
+      if (material[n] == 0) {
+        material[n] = materialID;
+        sum[n] = det < kSmallDet ? 0.0 : 1.0 / det;
+      } else if (material[n] != materialID) {
+        material[n] = -1;
+      } else if (det > kSmallDet) {
+        sum[n] += 1.0 / det;
       }
     });
   });
@@ -783,18 +789,14 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
     // Each node's element nodes in element order, as in the walk above.
     runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
       const auto [lo, hi] = walk.Of(r);
-      walk.ForElementsReaching(lo, hi, [&](int pos, const std::int32_t* ids) {
+      walk.ForElementNodesIn(lo, hi, [&](int pos, int, std::int32_t n) {
         const auto p = static_cast<std::size_t>(pos);
-        for (int i = 0; i < width; ++i) {
-          const std::int32_t n = ids[i];
-          if (n < lo || n >= hi) continue;
-          const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(n)];
-          if (link == kIgnoreLink || !HasBit31(link)) continue;
-          if (!(flat.Det[p] > kSmallDet)) continue;
-          const std::int32_t materialID = flat.Material[p];
-          if (materialID < 1 || materialID > nrMaterials) RaiseRange("material ID", materialID);
-          w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials + (materialID - 1)] += 1.0 / flat.Det[p];
-        }
+        const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(n)];
+        if (link == kIgnoreLink || !HasBit31(link)) return;
+        if (!(flat.Det[p] > kSmallDet)) return;
+        const std::int32_t materialID = flat.Material[p];
+        if (materialID < 1 || materialID > nrMaterials) RaiseRange("material ID", materialID);
+        w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials + (materialID - 1)] += 1.0 / flat.Det[p];
       });
     });
     FBuilt.MultiMaterialWeights.assign(static_cast<std::size_t>(tableSize), 0.0);
@@ -862,19 +864,13 @@ void TNodeSmoothInformation::CompleteNodeListsLocked() const {
 
 void TNodeSmoothInformation::MakeNodeLists(TSmoothElementTable& table, std::size_t linkCount) {
   const TFlatElements& flat = table;
-  const int width = flat.NodesPerElement;
   const TNodeRanges walk(flat, linkCount);
   std::vector<std::int32_t>& nodeOffsets = table.NodeOffsets;
   nodeOffsets.assign(linkCount + 1, 0);
   runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
     const auto [lo, hi] = walk.Of(r);
     std::int32_t* counts = nodeOffsets.data() + 1;
-    walk.ForElementsReaching(lo, hi, [&](int, const std::int32_t* ids) {
-      for (int i = 0; i < width; ++i) {
-        const std::int32_t n = ids[i];
-        if (n >= lo && n < hi) ++counts[n];
-      }
-    });
+    walk.ForElementNodesIn(lo, hi, [&](int, int, std::int32_t n) { ++counts[n]; });
   });
   long long total = 0;
   for (std::size_t n = 0; n < linkCount; ++n) {
@@ -888,13 +884,9 @@ void TNodeSmoothInformation::MakeNodeLists(TSmoothElementTable& table, std::size
     const auto [lo, hi] = walk.Of(r);
     std::vector<std::int32_t> cursor(nodeOffsets.begin() + lo, nodeOffsets.begin() + hi);
     std::uint32_t* items = table.NodeItems.data();
-    walk.ForElementsReaching(lo, hi, [&](int pos, const std::int32_t* ids) {
-      for (int i = 0; i < width; ++i) {
-        const std::int32_t n = ids[i];
-        if (n < lo || n >= hi) continue;
-        items[cursor[static_cast<std::size_t>(n - lo)]++] =
-            static_cast<std::uint32_t>(pos) << kPosShift | static_cast<std::uint32_t>(i);
-      }
+    walk.ForElementNodesIn(lo, hi, [&](int pos, int i, std::int32_t n) {
+      items[cursor[static_cast<std::size_t>(n - lo)]++] =
+          static_cast<std::uint32_t>(pos) << kPosShift | static_cast<std::uint32_t>(i);
     });
   });
 }

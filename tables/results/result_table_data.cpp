@@ -16,6 +16,7 @@
 #include "runtime/errors.h"
 #include "runtime/format.h"
 #include "runtime/text_utils.h"
+#include "tables/engine/table_columns.h"
 #include "tables/engine/table_filters.h"
 #include "tables/table_project.h"
 #include "tables/table_texts.h"
@@ -26,14 +27,6 @@ namespace vrk::tables {
 namespace {
 
 const TElementColumnData* RowObject(TColumnItem item) { return static_cast<const TElementColumnData*>(item); }
-
-bool RoundedInt32(double value, std::int32_t& result) {
-  if (!std::isfinite(value)) return false;
-  const double rounded = std::nearbyint(value);
-  if (rounded < -2147483648.0 || rounded > 2147483647.0) return false;
-  result = static_cast<std::int32_t>(rounded);
-  return true;
-}
 
 }  // namespace
 
@@ -88,14 +81,14 @@ bool TColumnDataAdaptorReport::TryAsInteger(TColumnItem item, std::int32_t& valu
   if (item == nullptr) return true;
   const TElementColumnData& row = *RowObject(item);
   switch (FReportNodePropIndex) {
-    case rpiNodeNumber: return RoundedInt32(row.NumberValue(), value);
+    case rpiNodeNumber: return RoundToInt32(row.NumberValue(), value);
     case rpiWallNodeNumber: value = row.WallNumber(); return true;
     case rpiNodeDescription: value = row.ElementID(); return true;
     case rpiNodeLocalEnumeration: value = row.LocalEnumeration(); return true;
     case rpiNodeColor: value = row.Color(); return true;
     case rpiNodeMatDescription: value = row.MatNumber(); return true;
     case rpiNodeCluster: value = row.ClusterNumber(); return true;
-    case rpiData: return RoundedInt32(DataValue(row), value);
+    case rpiData: return RoundToInt32(DataValue(row), value);
     default: return true;
   }
 }
