@@ -49,6 +49,7 @@
 #include <QToolButton>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +119,11 @@ long StatusKB(const char* key) {
 
 // read() of a whole file, or of [offset, offset + size), into memory the
 // process has not touched before, as a reader that keeps the values must.
+// The memory is mapped from the system for each read and given back after
+// it: from the heap, a block under the C library's mapping threshold (which
+// the program raises to 32 MB to keep its freed arrays) would come out of
+// memory the stages before had freed, already in place, and the reference
+// would then depend on what they left behind.
 std::int64_t ReadFresh(const fs::path& file, std::int64_t offset = 0, std::int64_t size = -1) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -126,16 +132,23 @@ std::int64_t ReadFresh(const fs::path& file, std::int64_t offset = 0, std::int64
     ::fstat(fd, &info);
     size = info.st_size - offset;
   }
-  std::unique_ptr<char[]> target(new char[static_cast<std::size_t>(std::max<std::int64_t>(size, 1))]);
+  const std::size_t mapped = static_cast<std::size_t>(std::max<std::int64_t>(size, 1));
+  void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
+    ::close(fd);
+    return -1;
+  }
+  char* const target = static_cast<char*>(memory);
   std::int64_t done = 0;
   while (done < size) {
-    const ssize_t got = ::pread(fd, target.get() + done,
+    const ssize_t got = ::pread(fd, target + done,
                                 static_cast<std::size_t>(std::min<std::int64_t>(size - done, 1 << 30)), offset + done);
     if (got <= 0) break;
     done += got;
   }
   ::close(fd);
-  benchmark::DoNotOptimize(target.get());
+  benchmark::DoNotOptimize(target);
+  ::munmap(memory, mapped);
   return done == size ? done : -1;
 }
 
