@@ -53,6 +53,31 @@ void* AllocateZeroedBlock(std::size_t bytes) {
   return block;
 }
 
+THugePageBlocks::THugePageBlocks(const void* first, std::size_t itemBytes, std::size_t count, std::size_t minItems)
+    : FFirst(reinterpret_cast<std::uintptr_t>(first)), FItemBytes(std::max<std::size_t>(itemBytes, 1)), FItems(count) {
+  const std::size_t wanted = std::max<std::size_t>(minItems, 1);
+  const std::size_t pages = FItemBytes > std::numeric_limits<std::size_t>::max() / wanted
+                                ? 1
+                                : std::max<std::size_t>(1, (wanted * FItemBytes + kHugePageBytes - 1) / kHugePageBytes);
+  FBlockBytes = pages * kHugePageBytes;
+  // Block 1 begins after the run of pages the first item starts in; when
+  // that run holds fewer items than a block takes, after the next one.
+  FSecondBlock = FFirst / kHugePageBytes * kHugePageBytes + FBlockBytes;
+  if ((FSecondBlock - FFirst + FItemBytes - 1) / FItemBytes < wanted) FSecondBlock += FBlockBytes;
+  if (count == 0) return;
+  const std::uintptr_t lastStart = FFirst + (count - 1) * FItemBytes;
+  const std::size_t blocks = lastStart < FSecondBlock ? 1 : (lastStart - FSecondBlock) / FBlockBytes + 2;
+  FCount = static_cast<int>(std::min<std::size_t>(blocks, static_cast<std::size_t>(std::numeric_limits<int>::max())));
+}
+
+std::size_t THugePageBlocks::Begin(int block) const {
+  if (block <= 0) return 0;
+  if (block >= FCount) return FItems;
+  // The first item that starts on or after the block's first page.
+  const std::uintptr_t boundary = FSecondBlock + static_cast<std::uintptr_t>(block - 1) * FBlockBytes;
+  return std::min((boundary - FFirst + FItemBytes - 1) / FItemBytes, FItems);
+}
+
 void FreeZeroedBlock(void* block, std::size_t bytes) {
   if (block == nullptr) return;
   bytes = std::max<std::size_t>(bytes, 1);

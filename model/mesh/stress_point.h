@@ -201,6 +201,9 @@ class TStressPointList {
   bool InReservedPlace(std::size_t position) const {
     return position < static_cast<std::size_t>(FReservedCount) && FItems[position] == FReserved + position;
   }
+  // The first place of the reserved block (the point with ID 1), null
+  // without one.
+  const TStressPoint* ReservedBlock() const { return FReserved; }
   // The same for a structure stress point.
   TStructureStressPoint* AddStructureStressPoint(std::int32_t stressPointID, double x, double y, double z);
   // Scales every position by a length factor; nothing when it is 1 (relative

@@ -16,6 +16,7 @@
 #include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
+#include "runtime/large_blocks.h"
 
 namespace vrk::results {
 
@@ -76,14 +77,15 @@ namespace {
 template <class TKind>
 void MakeInBlock(model::TSoilElemList& list, std::span<model::TCluster* const> clusters,
                  std::vector<TSoilElem*>& made) {
-  const int count = static_cast<int>(clusters.size());
   std::byte* block = list.AllocateElementBlock(clusters.size(), sizeof(TKind));
-  runtime::ExecuteClaimedBlocks("Soil elements", (count + kCreationBlock - 1) / kCreationBlock, [&](int b) {
-    for (int i = b * kCreationBlock; i < std::min(count, (b + 1) * kCreationBlock); ++i) {
-      auto* element = new (block + static_cast<std::size_t>(i) * sizeof(TKind))
-          TKind(TSoilElem::TGlobalID::CreateFromZeroBasedIndex(i));
-      element->SetCluster(clusters[static_cast<std::size_t>(i)]);
-      made[static_cast<std::size_t>(i)] = element;
+  // Blocks of the loop on huge pages of their own.
+  const runtime::THugePageBlocks blocks(block, sizeof(TKind), clusters.size(), kCreationBlock);
+  runtime::ExecuteClaimedBlocks("Soil elements", blocks.Count(), [&](int b) {
+    for (std::size_t i = blocks.Begin(b); i < blocks.Begin(b + 1); ++i) {
+      auto* element =
+          new (block + i * sizeof(TKind)) TKind(TSoilElem::TGlobalID::CreateFromZeroBasedIndex(static_cast<int>(i)));
+      element->SetCluster(clusters[i]);
+      made[i] = element;
     }
   });
 }
@@ -226,8 +228,13 @@ void TSoilElementSetUp::InitializeStressPoints() {
     });
   if (ownRanges.load()) {
     stressPoints.ReserveSoilPoints(static_cast<std::int32_t>(needed));
-    runtime::ExecuteClaimedBlocks("Stress points", blocks, [&](int b) {
-      for (int i = b * kCreationBlock; i < std::min(count, (b + 1) * kCreationBlock); ++i) create(i);
+    // Blocks of the loop on huge pages of their own of the reserved block
+    // (element i makes the points of places i * perElement ..).
+    const runtime::THugePageBlocks pointBlocks(stressPoints.ReservedBlock(),
+                                               sizeof(model::TStressPoint) * static_cast<std::size_t>(perElement),
+                                               static_cast<std::size_t>(count), kCreationBlock);
+    runtime::ExecuteClaimedBlocks("Stress points", pointBlocks.Count(), [&](int b) {
+      for (std::size_t i = pointBlocks.Begin(b); i < pointBlocks.Begin(b + 1); ++i) create(static_cast<int>(i));
     });
   } else {
     for (int i = 0; i < count; ++i) create(i);

@@ -55,17 +55,19 @@ TEST(SoilElementSetUpTest, FilteredElementsAreDroppedAndTheRestRenumbered) {
 }
 
 TEST(SoilElementSetUpTest, ElementsMadeOnAllCoresAreFiledInOrder) {
-  // 10,000 tetrahedra, three blocks of the parallel creation, in two
-  // clusters taking turns in runs of 1,000.
+  // 40,000 tetrahedra, four blocks of the parallel creation or more (a
+  // block makes a huge page of elements), in two clusters taking turns in
+  // runs of 1,000.
+  constexpr int kElements = 40000;
   TSetUpModel m(true, 10);
   model::TCluster& first = m.SetUp.AddCluster(1);
   model::TCluster& second = m.SetUp.AddCluster(2);
   std::vector<model::TCluster*> clusters;
-  for (int i = 0; i < 10000; ++i) clusters.push_back((i / 1000) % 2 == 0 ? &first : &second);
+  for (int i = 0; i < kElements; ++i) clusters.push_back((i / 1000) % 2 == 0 ? &first : &second);
   m.SetUp.CreateNewSoilElements(clusters);
-  ASSERT_EQ(m.Elements.Count(), 10000);
+  ASSERT_EQ(m.Elements.Count(), kElements);
   int inFirst = 0, inSecond = 0;
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < kElements; ++i) {
     TSoilElem* element = m.Elements.Items(i);
     ASSERT_EQ(element->GlobalID().AsOneBasedIndex(), i + 1);
     EXPECT_EQ(element->SoilElemType(), model::set3DTetra10Nodes);
@@ -75,8 +77,8 @@ TEST(SoilElementSetUpTest, ElementsMadeOnAllCoresAreFiledInOrder) {
     const int at = &own == &first.SoilElemList() ? inFirst++ : inSecond++;
     EXPECT_EQ(own.Items(at), element);
   }
-  EXPECT_EQ(first.SoilElemList().Count(), 5000);
-  EXPECT_EQ(second.SoilElemList().Count(), 5000);
+  EXPECT_EQ(first.SoilElemList().Count(), kElements / 2);
+  EXPECT_EQ(second.SoilElemList().Count(), kElements / 2);
   // A kind that cannot be made leaves the lists as they were.
   TSetUpModel three(false, 3);
   model::TCluster& cluster = three.SetUp.AddCluster(1);
@@ -234,15 +236,21 @@ TEST(SoilElementSetUpTest, StressPointsOfALargeMeshAsIfMadeOneByOne) {
     std::vector<std::int32_t> IDs;
     std::vector<int> Filtered;
   };
-  std::vector<std::int32_t> inOrder(10000);
+  // Several blocks of the parallel creation (a block makes a huge page of
+  // points, about 11,000 elements' worth).
+  constexpr int kElements = 40000;
+  std::vector<std::int32_t> inOrder(kElements);
   for (std::size_t i = 0; i < inOrder.size(); ++i) inOrder[i] = static_cast<std::int32_t>(i + 1);
   std::vector<std::int32_t> twice = inOrder;
   twice[7000] = 20;  // its points are element 20's
   std::vector<std::int32_t> shifted = inOrder;
-  shifted.back() = 10002;  // beyond the IDs the mesh's count names
+  shifted.back() = kElements + 2;  // beyond the IDs the mesh's count names
   const std::vector<TCase> cases{
-      {"in order", inOrder, {}},        {"gaps", inOrder, {0, 4095, 4096, 5000}}, {"last filtered", inOrder, {9999}},
-      {"an ID given twice", twice, {}}, {"an ID beyond the count", shifted, {}},
+      {"in order", inOrder, {}},
+      {"gaps", inOrder, {0, 4095, 4096, 5000, 10922, 10923, 21845, 21846, 32767, 32768}},
+      {"last filtered", inOrder, {kElements - 1}},
+      {"an ID given twice", twice, {}},
+      {"an ID beyond the count", shifted, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -48,5 +48,59 @@ TEST(ZeroedBlocks, VectorMadeWithItsSizeIsZeroAndResizeTakesTheValue) {
   EXPECT_TRUE(std::equal(copy.begin(), copy.end(), values.begin(), values.end()));
 }
 
+// The blocks of a first-touch loop: in order, every item once, and no huge
+// page holds the starts of items of two blocks (a block's first item starts
+// on a page of its own; the previous block's last item may end in it); each
+// block but the last holds at least the items asked for. Item addresses are
+// only computed, never touched.
+TEST(ZeroedBlocks, HugePageBlocksStartEachOnAPageOfItsOwn) {
+  struct TCase {
+    const char* Name;
+    std::uintptr_t First;
+    std::size_t ItemBytes, Count, MinItems;
+  };
+  const std::uintptr_t page = kHugePageBytes;
+  const std::vector<TCase> cases{
+      {"stress points after a 64-byte header", 64 * page + 64, 4 * 48, 245760, 4096},
+      {"tetrahedra from a page start", 64 * page, 184, 100000, 4096},
+      {"start just before a page end", 64 * page + page - 8, 184, 50000, 4096},
+      {"blocks of several pages", 64 * page + 4096, 192, 100000, 30000},
+      {"items larger than a page", 64 * page + 100, 3 * page + 5, 7, 1},
+      {"within one page", 64 * page + 1000, 48, 100, 4096},
+      {"one item", 64 * page + 77, 48, 1, 4096},
+      {"none", 64 * page, 48, 0, 4096},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const THugePageBlocks blocks(reinterpret_cast<const void*>(c.First), c.ItemBytes, c.Count, c.MinItems);
+    EXPECT_EQ(blocks.Begin(0), 0u);
+    EXPECT_EQ(blocks.Begin(blocks.Count()), c.Count);
+    EXPECT_EQ(blocks.Count() == 0, c.Count == 0);
+    const auto pageOf = [&](std::size_t item) { return (c.First + item * c.ItemBytes) / page; };
+    std::size_t next = 0;
+    std::uintptr_t lastPage = 0;
+    for (int b = 0; b < blocks.Count(); ++b) {
+      const std::size_t from = blocks.Begin(b), to = blocks.Begin(b + 1);
+      ASSERT_EQ(from, next) << b;
+      ASSERT_LE(from, to) << b;
+      if (b + 1 < blocks.Count()) {
+        EXPECT_GE(to - from, std::min(c.MinItems, c.Count)) << b;
+      }
+      if (from < to) {
+        if (b > 0) {
+          EXPECT_GT(pageOf(from), lastPage) << b;
+        }
+        lastPage = pageOf(to - 1);
+      }
+      next = to;
+    }
+    EXPECT_EQ(next, c.Count);
+  }
+  // The stress points of a quarter of a million tetrahedra take about
+  // 11,000 elements a block: 22 blocks, enough for the cores.
+  const THugePageBlocks points(reinterpret_cast<const void*>(64 * page + 64), 4 * 48, 245760, 4096);
+  EXPECT_EQ(points.Count(), 23);
+}
+
 }  // namespace
 }  // namespace vrk::runtime
