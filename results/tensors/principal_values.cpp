@@ -11,7 +11,55 @@ namespace {
 // alike.
 constexpr double kSinTwoThirdsPi = 0.8660254037844386;
 
+// sin(theta) and cos(theta) for theta = asin(x) / 3, x in [-1, 1], without
+// the library's asin and sincos. s = sin(theta) is the root in [-1/2, 1/2] of
+// 4 s^3 - 3 s + x = 0 (sin(3 theta) = 3 s - 4 s^3). Each end is solved where
+// it is well conditioned: for |x| < 1/2 the cubic in s itself (its slope
+// 12 s^2 - 3 stays below -2.6 there); for |x| >= 1/2 the root moves towards
+// the double root s = 1/2 of x = 1, so the cubic is written for v with
+// |s| = 1/2 - w v and w = Sqrt(1 - |x|): -4 w v^3 + 6 v^2 - 1 = 0, whose
+// slope 12 v (1 - w v) stays above 3.5 (1 - |x| is exact in that range). A
+// fitted polynomial starts each to 5e-7 and one Halley step takes it to
+// rounding; both are worked out and one is selected, so the code has no
+// branch. Over [-1, 1] s and c stay within 1.1 and 1.3 units of 2^-53 of
+// sin(asin(x) / 3) and cos(asin(x) / 3); x = 0 gives exactly (0, 1) and
+// x = -1, 1 exactly -1/2, 1/2.
+//
+// Inlined into the loop of PrincipalValuesFromInvariants, whose callers
+// run it for every stress point of a step.
+[[gnu::always_inline]] inline void ThirdArcsineSinCos(double x, double& s, double& c) {
+  const double u = x * x;
+  double small =
+      x * (((0.018913640470143173 * u + 0.02093651167024097) * u + 0.04943567001428464) * u + 0.33333290775796665);
+  {
+    const double s2 = small * small;
+    const double f = (4.0 * s2 - 3.0) * small + x;
+    const double slope = 12.0 * s2 - 3.0;
+    const double curvature = 24.0 * small;
+    small -= 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
+  }
+  const double absX = std::fabs(x);
+  const double w = std::sqrt(1.0 - absX);
+  double v =
+      ((((0.009320510120982037 * w - 0.003469677346133819) * w + 0.011393825077608217) * w + 0.018329023431476826) * w +
+       0.05559230401593999) *
+          w +
+      0.4082479133653917;
+  {
+    const double wv = w * v;
+    const double f = (6.0 - 4.0 * wv) * v * v - 1.0;
+    const double slope = 12.0 * v * (1.0 - wv);
+    const double curvature = 12.0 - 24.0 * wv;
+    v -= 2.0 * f * slope / (2.0 * slope * slope - f * curvature);
+  }
+  const double large = std::copysign(0.5 - w * v, x);
+  s = absX < 0.5 ? small : large;
+  c = std::sqrt((1.0 - s) * (1.0 + s));
+}
+
 }  // namespace
+
+void SinCosOfThirdArcsine(double x, double& s, double& c) { ThirdArcsineSinCos(x, s, c); }
 
 void PrincipalValuesFromInvariants(double a, double b, double c, double d, double e, double f, double& value1,
                                    double& value2, double& value3, double& mean, double& deviatoricMeasure) {
@@ -30,16 +78,16 @@ void PrincipalValuesFromInvariants(double a, double b, double c, double d, doubl
   const double j3 = as * bs * cs - as * e * e - bs * f * f - cs * d * d + 2.0 * d * e * f;
   const double o = r * std::sqrt(2.0 / 3.0);
 
-  double theta = 0.0;
+  // sin(3 theta) of the Lode angle theta.
+  double sin3Theta = 0.0;
   const double r3 = r * r * r;
   // The threshold is relative only: an absolute floor would drop the Lode
   // angle of every small deviator (below about 4e-7 in the unit at hand) and
   // put its values off by up to half the deviator.
   if (std::fabs(j3) > std::fabs(r3) * 1e-10) {
-    double sin3Theta = -std::sqrt(54.0) * j3 / r3;
+    sin3Theta = -std::sqrt(54.0) * j3 / r3;
     if (sin3Theta < -1.0) sin3Theta = -1.0;
     if (sin3Theta > 1.0) sin3Theta = 1.0;
-    theta = std::asin(sin3Theta) / 3.0;
   }
 
   // theta lies in [-pi/6, pi/6], so the three sines come out ascending.
@@ -47,7 +95,7 @@ void PrincipalValuesFromInvariants(double a, double b, double c, double d, doubl
   // sin(theta) cos(2 pi / 3) -+ cos(theta) sin(2 pi / 3), where the sines
   // lie in [-1, -1/2] and [1/2, 1] and nothing cancels.
   double sinTheta, cosTheta;
-  ::sincos(theta, &sinTheta, &cosTheta);
+  ThirdArcsineSinCos(sin3Theta, sinTheta, cosTheta);
   const double half = -0.5 * sinTheta, turned = kSinTwoThirdsPi * cosTheta;
   value1 = p + o * (half - turned);
   value2 = p + o * sinTheta;

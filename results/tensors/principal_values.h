@@ -20,6 +20,13 @@ namespace vrk::results {
 void PrincipalValuesFromInvariants(double a, double b, double c, double d, double e, double f, double& value1,
                                    double& value2, double& value3, double& mean, double& deviatoricMeasure);
 
+// sin(theta) and cos(theta) of theta = asin(x) / 3 for x in [-1, 1] (the
+// Lode angle theta of sin(3 theta) = x), each within 1.5 units of 2^-53 of
+// the exact value; x = 0 gives (0, 1) and x = -1, 1 give -1/2, 1/2 exactly.
+// No branch and no call of the library's trigonometric functions, so that a
+// loop over many tensors stays cheap. NaN gives NaN.
+void SinCosOfThirdArcsine(double x, double& s, double& c);
+
 // The unit directions of the smallest, middle and largest eigenvalue of the
 // symmetric matrix "a" (rows (xx, xy, zx), (xy, yy, yz), (zx, yz, zz)). The
 // matrix is overwritten: on return its diagonal holds the eigenvalues found,

@@ -19,6 +19,9 @@ namespace {
 using geometry::TMatrix3d;
 using geometry::TVrkPointRec;
 
+// Sqrt(3) / 2 rounded.
+constexpr double kSqrt3Half = 0.8660254037844386;
+
 struct TValues {
   double V1, V2, V3, Mean, Deviatoric;
 };
@@ -80,6 +83,56 @@ TEST(PrincipalValuesTest, NearlyIsotropicTensorsKeepTheUnsortedDiagonal) {
   EXPECT_TRUE(std::isnan(nan.V1));
   EXPECT_EQ(nan.V2, 1.0);
   EXPECT_EQ(nan.Deviatoric, 0.0);
+}
+
+TEST(PrincipalValuesTest, LodeAngleSineAndCosineAgreeWithExtendedPrecision) {
+  // The x86 long double functions (64-bit significand) as the reference; the
+  // sweep is dense over [-1, 1] and holds the points where the solver is at
+  // its weakest: next to the double roots at -1 and 1, either side of the
+  // switch at |x| = 1/2, and tiny and subnormal x.
+  std::vector<double> xs;
+  const int steps = 400000;
+  for (int i = 0; i <= steps; ++i) xs.push_back(-1.0 + 2.0 * i / steps);
+  for (double end : {-1.0, -0.5, 0.5, 1.0}) {
+    double below = end, above = end;
+    for (int k = 0; k < 64; ++k) {
+      below = std::nextafter(below, -2.0);
+      above = std::nextafter(above, 2.0);
+      xs.push_back(below);
+      xs.push_back(above);
+    }
+    for (double d = 1e-15; d < 0.1; d *= 1.7) {
+      xs.push_back(end - d);
+      xs.push_back(end + d);
+    }
+  }
+  for (int e = -1074; e < 0; e += 3) {
+    xs.push_back(std::ldexp(1.0, e));
+    xs.push_back(-std::ldexp(1.0, e) * 1.37);
+  }
+  const double tolerance = std::ldexp(1.5, -53);
+  for (double x : xs) {
+    if (!(x >= -1.0 && x <= 1.0)) continue;
+    SCOPED_TRACE(x);
+    double s, c;
+    SinCosOfThirdArcsine(x, s, c);
+    const long double theta = asinl(static_cast<long double>(x)) / 3.0L;
+    ASSERT_LE(std::fabs(static_cast<double>(s - sinl(theta))), tolerance);
+    ASSERT_LE(std::fabs(static_cast<double>(c - cosl(theta))), tolerance);
+    // sin(3 theta) = 3 s - 4 s^3 and s^2 + c^2 = 1 to rounding.
+    ASSERT_NEAR(3 * s - 4 * s * s * s, x, 4e-16);
+    ASSERT_NEAR(s * s + c * c, 1.0, 4e-16);
+  }
+  const struct { double X, S, C; } exact[] = {{0.0, 0.0, 1.0}, {1.0, 0.5, kSqrt3Half}, {-1.0, -0.5, kSqrt3Half}};
+  for (const auto& e : exact) {
+    double s, c;
+    SinCosOfThirdArcsine(e.X, s, c);
+    EXPECT_EQ(s, e.S) << e.X;
+    EXPECT_EQ(c, e.C) << e.X;
+  }
+  double s, c;
+  SinCosOfThirdArcsine(std::nan(""), s, c);
+  EXPECT_TRUE(std::isnan(s) && std::isnan(c));
 }
 
 TEST(PrincipalDirectionsTest, KnownTensors) {
@@ -233,6 +286,62 @@ TEST(PrincipalValuesTest, AgreeWithNumpyOnSeededTensors) {
   EXPECT_GT(close, count / 5);
   EXPECT_GT(directionsChecked, count);
   EXPECT_GT(lodeChecked, count / 2);
+}
+
+// Tensors over the whole range of the Lode angle, each turned by a random
+// rotation, against numpy: eigenvalues mean + o sin(theta + k 2 pi / 3) for
+// theta from -pi/6 to pi/6, the two ends (two equal values: sin(3 theta) =
+// -1 and 1), the switch of the solver at sin(3 theta) = -1/2 and 1/2, and
+// isotropic tensors, at scales 1e-3 to 1e5 and with a mean up to 50 times
+// the deviator.
+TEST(PrincipalValuesTest, AgreeWithNumpyOverTheLodeAngle) {
+  std::mt19937_64 random(20261231);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::vector<std::array<double, 3>> cases;
+  const double pi = std::numbers::pi;
+  const int steps = 3000;
+  for (int i = 0; i <= steps; ++i) {
+    const double scale = std::pow(10.0, -3.0 + 8.0 * (i % 17) / 16.0);
+    const double mean = 50.0 * scale * unit(random);
+    const double theta = -pi / 6 + (pi / 3) * i / steps;
+    std::array<double, 3> lambda;
+    for (int k = 0; k < 3; ++k) lambda[k] = mean + scale * std::sin(theta + (k - 1) * 2 * pi / 3);
+    cases.push_back(lambda);
+  }
+  for (int i = 0; i < 40; ++i) {
+    const double scale = std::pow(10.0, -3.0 + 8.0 * i / 39.0), mean = 10.0 * scale * unit(random);
+    // Two equal values below and above the third, given exactly.
+    cases.push_back({mean - 2 * scale, mean + scale, mean + scale});
+    cases.push_back({mean - scale, mean - scale, mean + 2 * scale});
+    // |sin(3 theta)| = 1/2 at theta = -+pi/18.
+    for (double theta : {-pi / 18, pi / 18}) {
+      std::array<double, 3> lambda;
+      for (int k = 0; k < 3; ++k) lambda[k] = mean + scale * std::sin(theta + (k - 1) * 2 * pi / 3);
+      cases.push_back(lambda);
+    }
+    cases.push_back({mean, mean, mean});
+  }
+  std::vector<std::array<double, 6>> tensors;
+  std::vector<double> input;
+  for (const auto& lambda : cases) {
+    tensors.push_back(RotatedTensor(random, lambda));
+    input.insert(input.end(), tensors.back().begin(), tensors.back().end());
+  }
+  const std::vector<double> reference = testing::NumpyReference("eigh", input);
+  ASSERT_EQ(reference.size(), cases.size() * 15);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double* ref = &reference[i * 15];
+    const double norm = Norm(tensors[i]);
+    const TValues v = Values(tensors[i]);
+    const double mine[3] = {v.V1, v.V2, v.V3};
+    // Close values move by the rounding of the entries over the gap, a
+    // double root by its square root.
+    const double gap = std::min(ref[1] - ref[0], ref[2] - ref[1]);
+    const double tolerance = std::min(2e-8, 4e-15 * std::max(1.0, norm / gap)) * norm;
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(mine[k], ref[k], tolerance) << "value " << k + 1;
+    ASSERT_NEAR(v.Deviatoric, ref[13], 1e-14 * norm + 1.23e-10);
+  }
 }
 
 }  // namespace
