@@ -209,22 +209,27 @@ void TBufNodeVectorData::InterpolateStressPoints(const model::TSoilElemList& soi
   // vectors) and marks them; nothing else is written.
   FInterpolated.assign(static_cast<std::size_t>(soilElems.Count()), 0);
   std::atomic<bool> otherNumbering{false};
-  ForUnfilteredElements(
-      soilElems, "Interpolating node vectors",
-      [&](int position, model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions) {
-        for (const model::TNode* node : element.Nodes())
-          if (node != nullptr) Index(FNodeBuffer, node->ID(), "node");
-        for (int k = 0; k < element.NrStressPoints(); ++k) {
-          shapeFunctions.GetStressPointShapeFunction(k + 1);  // a row beyond the table raises here
-          const model::TStressPoint* sp = element.GetStressPoint(k);
-          if (sp == nullptr) throw runtime::EIndexOutOfBounds("missing stress point of an element");
-          if (sp->ID() < 0 || sp->ID() > count)
-            throw runtime::EIndexOutOfBounds("stress point " + std::to_string(sp->ID()) + " out of range");
-          if (k >= perElement || sp->ID() != position * perElement + k + 1)
-            otherNumbering.store(true, std::memory_order_relaxed);
-        }
-        FInterpolated[static_cast<std::size_t>(position)] = 1;
-      });
+  auto check = [&](int position, model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions) {
+    for (const model::TNode* node : element.Nodes())
+      if (node != nullptr) Index(FNodeBuffer, node->ID(), "node");
+    // The IDs of the element's points at once (0 for a missing one), as
+    // GetStressPoint(k)->ID() gives them, without reading the points that
+    // lie in their places.
+    const int nrPoints = element.NrStressPoints();
+    std::int32_t ids[model::kMaxStressPoints];
+    const bool atOnce = nrPoints <= model::kMaxStressPoints;
+    if (atOnce) element.GetStressPointIDs(std::span<std::int32_t>(ids, static_cast<std::size_t>(nrPoints)));
+    for (int k = 0; k < nrPoints; ++k) {
+      shapeFunctions.GetStressPointShapeFunction(k + 1);  // a row beyond the table raises here
+      const std::int32_t id = atOnce ? ids[k] : element.GetStressPointID(k);
+      if (id == 0) throw runtime::EIndexOutOfBounds("missing stress point of an element");
+      if (id < 0 || id > count)
+        throw runtime::EIndexOutOfBounds("stress point " + std::to_string(id) + " out of range");
+      if (k >= perElement || id != position * perElement + k + 1) otherNumbering.store(true, std::memory_order_relaxed);
+    }
+    FInterpolated[static_cast<std::size_t>(position)] = 1;
+  };
+  ForUnfilteredElements(soilElems, "Interpolating node vectors", check);
   if (otherNumbering.load()) {
     FStressPointOwners.assign(static_cast<std::size_t>(count) + 1, -1);
     for (int position = 0; position < soilElems.Count(); ++position) {

@@ -348,6 +348,29 @@ TEST(NodeVectorBufferTest, FillingFilteredElementsUpdatedCoordinatesAndConversio
   EXPECT_FALSE(buffer.Available());
 }
 
+// An element whose stress points its list does not hold (here: a list
+// emptied after making them) stops the interpolation with an error that names the fault, and
+// the node values stay as filled.
+TEST(NodeVectorBufferTest, AnElementWithoutItsStressPointsRaises) {
+  TTestMesh mesh;
+  mesh.BuildTriangles(6, 2, 1, 1.0);
+  model::TStressPointList none;
+  model::TSoilElem& element = *mesh.Elements.Items(mesh.Elements.Count() - 1);
+  element.CreateStressPoints(none);
+  none.Clear();
+  ASSERT_EQ(element.GetStressPoint(0), nullptr);
+  TBufNodeVectorData buffer;
+  buffer.PrepareNodeFilling(mesh.Nodes.Count());
+  for (const model::TNode& n : mesh.Nodes) buffer.SetVector(n.ID(), n.Coord().X, 2, 3);
+  try {
+    buffer.InterpolateStressPoints(mesh.Elements);
+    FAIL() << "no error";
+  } catch (const runtime::EIndexOutOfBounds& error) {
+    EXPECT_NE(std::string(error.what()).find("missing stress point"), std::string::npos) << error.what();
+  }
+  for (const model::TNode& n : mesh.Nodes) ASSERT_EQ(buffer.GetVector(n.ID()), (TVrkPointRec{n.Coord().X, 2, 3}));
+}
+
 // The stress-point vectors are those of the last interpolation, with its
 // bits: whatever the element order, and when the node values change or are
 // converted afterwards.
