@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,38 @@ TEST(StepChangeValues, EveryStepReachedByStepChangesGivesTheValuesOfAFreshOpenin
     std::size_t differing = 0;
     for (std::size_t i = 0; i < changed.size(); ++i) differing += changed[i] != opened[i];
     EXPECT_EQ(differing, 0U) << "of " << changed.size() << " element-node values";
+  }
+}
+
+// The plastic-point histories are read when a quantity of theirs is first
+// asked for in a step: one asked for after step changes gives that step's
+// histories (the generated project has plastic points from step 3 on), as
+// a fresh opening of the step does.
+TEST(StepChangeValues, HistoriesAskedForAfterAStepChangeAreThoseOfTheStep) {
+  TGeneratedProject generated(6, 6, 7);
+  ASSERT_TRUE(generated.Written) << "the project generator failed";
+  const auto histories = [](TOutputProjectManager& project) {
+    const std::vector<model::TContourType> quantities{model::ctPlasticPointHistoryMohrCoulomb};
+    project.PrepareResultData(quantities);
+    results::TDataModel& data = project.Data();
+    std::vector<double> values;
+    for (model::TSoilElem* element : data.SoilElementList())
+      for (int k = 0; k < element->NrStressPoints(); ++k)
+        values.push_back(
+            data.GetSoilStressPointContourTypeData(quantities[0], element, element->GetStressPoint(k), 0, -1.0));
+    return values;
+  };
+  std::unique_ptr<TOutputProjectManager> project = generated.Open(4);
+  const std::vector<double> atFour = histories(*project);
+  ASSERT_GT(std::count(atFour.begin(), atFour.end(), 1.0), 0);
+  for (const int step : {2, 3, 1, 4}) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_EQ(project->SetStep(step), model::ceNone);
+    const std::vector<double> changed = histories(*project);
+    const std::unique_ptr<TOutputProjectManager> fresh = generated.Open(step);
+    EXPECT_EQ(changed, histories(*fresh));
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), 1.0),
+              step >= 3 ? std::count(atFour.begin(), atFour.end(), 1.0) : 0);
   }
 }
 

@@ -267,6 +267,8 @@ void TDataLoader2D::LoadResults() {
 }
 
 void TDataLoader2D::LoadResultGroupFiles(TResultGroupSet resultGroups) {
+  // The 2D loader reads the plastic-point histories with every step.
+  resultGroups = resultGroups - TResultGroupSet{rgPlasticPointHistory};
   if (resultGroups.Empty()) return;
   TResult2DLoader loader(FProjectDir, FDataModel);
   loader.LoadResultGroups(resultGroups);
@@ -330,6 +332,10 @@ void TDataLoader3D::LoadResultGroupFiles(TResultGroupSet resultGroups) {
   TResult3DLoader loader(FProjectDir, FDataModel);
   loader.LoadResultGroups(resultGroups);
   MergeLoadProblems(loader.ErrorText());
+  // The plastic-point histories are read long after their step was
+  // opened, when a view first asks for them: damaged, they name its file.
+  if (HasProblems() && resultGroups.Contains(rgPlasticPointHistory))
+    AddLoadProblem(CouldNotReadText(FProjectDir.GetXXX(FDataModel.Step())));
 }
 
 std::string TDataLoader3D::ConstructRodkinMesh(int callType) {

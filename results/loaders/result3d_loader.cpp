@@ -265,7 +265,6 @@ void TResult3DLoader::ReadAll() {
   structures.ReadBeamPlasticPoints();
   structures.ReadEmbeddedBeamPlasticPoints();
   structures.ReadPlatePlasticPoints();
-  ReadPlasticPointHistory();
   structures.ReadInterfacePlasticHistory();
   ReadResultGroups(DataModel().LoadedResultGroups());
   DataModel().StructureList().CreateForces();
@@ -314,6 +313,9 @@ void TResult3DLoader::ReadAll() {
 }
 
 void TResult3DLoader::ReadResultGroups(TResultGroupSet groups) {
+  // The soil histories are read when a view or table first asks for them:
+  // most steps are never shown by them.
+  if (groups.Contains(rgPlasticPointHistory)) ReadPlasticPointHistory();
   if (groups.Contains(rgTotalDisplacements)) {
     ReadTotalDisplacements();
     ReadExtremes("UEXTRCA", cegTotalDisplacement, 7);

@@ -83,6 +83,7 @@ TGroupTable BuildGroupTable() {
       {{One(ctOCR1)}, {rgStresses, rgMaxPrincipalStress, rgOCR1}},
       {{One(ctKSEff), One(ctKSTot)}, {rgTotalDisplacements, rgStresses}},
       {{Span(ctHydraulicGradientTot, ctHydraulicGradientz)}, {rgHydraulicGradient}},
+      {{Span(ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryLiquefaction)}, {rgPlasticPointHistory}},
   };
   TGroupTable table{};
   for (const TGroupRow& row : rows)

@@ -1,6 +1,6 @@
 #pragma once
 // TResultGroup: the numbered groups of stored results that are loaded
-// together (ordinals 1 to 38; 0, 7, 9 and 19 are unused), TResultGroupSet, a
+// together (ordinals 1 to 39; 0, 7, 9 and 19 are unused), TResultGroupSet, a
 // 64-bit set of them, and CreateContourList, which gives the groups that must
 // be loaded before a list of quantities can be answered. Derived quantities
 // ask for every group they are computed from (strains for their
@@ -52,9 +52,12 @@ enum TResultGroup : std::uint8_t {
   rgMaxPrincipalStress = 36,
   rgOCR1 = 37,
   rgHydraulicGradient = 38,
+  // The soil stress points' plastic-point histories: read when a quantity
+  // of them is first asked for in a step, not with every step.
+  rgPlasticPointHistory = 39,
 };
 
-inline constexpr int kMaxResultGroup = 38;
+inline constexpr int kMaxResultGroup = 39;
 
 // The sixteen groups kept in a stress-point value buffer, in ascending
 // ordinal.

@@ -184,9 +184,9 @@ TEST(DataModelHooks, MeshLoadedMakesTheInitialGroupsLoaded) {
   EXPECT_EQ(model.LoadedResultGroups(), CreateContourList({model::ctUtot}));
 }
 
-TResultGroupSet GroupsOneTo38() {
+TResultGroupSet EveryResultGroup() {
   TResultGroupSet groups;
-  for (int g = 1; g <= 38; ++g) groups.Include(static_cast<TResultGroup>(g));
+  for (int g = 1; g <= 39; ++g) groups.Include(static_cast<TResultGroup>(g));
   return groups;
 }
 
@@ -194,8 +194,8 @@ TEST(DataModel, NewModelDefaultsAndInitialGroupsByCallType) {
   model::InitializeDataModelTexts();
   TDataModel model(nullptr, nullptr);
   EXPECT_EQ(model.Step(), -1);
-  EXPECT_EQ(model.InitialResultGroups(), GroupsOneTo38());
-  EXPECT_EQ(model.ResultData().InitialResultGroups(), GroupsOneTo38());
+  EXPECT_EQ(model.InitialResultGroups(), EveryResultGroup());
+  EXPECT_EQ(model.ResultData().InitialResultGroups(), EveryResultGroup());
   for (int t = 0; t < TDataModel::kStructureTypeCount; ++t)
     EXPECT_EQ(model.GetStructureTypeList(static_cast<model::TStructureType>(t)).Count(), 0);
   EXPECT_THROW(model.GetStructureTypeList(static_cast<model::TStructureType>(28)), runtime::EIndexOutOfBounds);
@@ -210,7 +210,7 @@ TEST(DataModel, NewModelDefaultsAndInitialGroupsByCallType) {
                {4, CreateContourList({model::ctPSteady, model::ctPActive})},
                {5, CreateContourList({model::ctUtot})},
                {11, CreateContourList({model::ctUtot})},
-               {6, GroupsOneTo38()},
+               {6, EveryResultGroup()},
                {7, {}}};
   for (const auto& c : cases) {
     model.SetCallType(static_cast<TCallType>(c.CallType));

@@ -34,16 +34,9 @@ void ExpectClose(double actual, double expected, const std::string& what) {
   EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::abs(expected))) << what;
 }
 
-const TResultGroupSet kGroups{rgTotalDisplacements,
-                              rgPhaseDisplacements,
-                              rgIncrementalDisplacements,
-                              rgStresses,
-                              rgSteadyPorePressure,
-                              rgExcessPorePressure,
-                              rgEffectiveSaturation,
-                              rgSaturation,
-                              rgStiffness,
-                              rgCohesion};
+const TResultGroupSet kGroups{rgTotalDisplacements, rgPhaseDisplacements, rgIncrementalDisplacements, rgStresses,
+                              rgSteadyPorePressure, rgExcessPorePressure, rgEffectiveSaturation,      rgSaturation,
+                              rgStiffness,          rgCohesion,           rgPlasticPointHistory};
 
 // Input, mesh, then the step, as the data loader runs them.
 struct TStepLoad {

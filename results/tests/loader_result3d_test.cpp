@@ -17,6 +17,7 @@
 #include "model/elements/soil_elem_2d.h"
 #include "model/mesh/shape_functions.h"
 #include "model/phases/calculation_settings.h"
+#include "results/loaders/data_loader.h"
 #include "results/tests/loader_result3d_test_project.h"
 
 namespace vrk::results::loader3d_test {
@@ -409,7 +410,7 @@ TEST(Result3DLoaderSoil, PlasticPointHistoryReadsTheKindsEachPointHas) {
     // A value a point beyond the kinds of the others, at the last point.
     values.back() = 1;
     project.WriteStep({Int("IPLHIST", values)});
-    ASSERT_TRUE(project.Load({})) << project.LastErrors;
+    ASSERT_TRUE(project.Load({rgPlasticPointHistory})) << project.LastErrors;
     const model::TSoilElemList& elements = project.Model.SoilElementList();
     EXPECT_EQ(elements.Items(0)->GetStressPoint(0)->IPLHistory().Bits(), c.Expected) << c.PerPoint;
     EXPECT_EQ(elements.Items(0)->GetStressPoint(1)->IPLHistory().Bits(), 0u) << c.PerPoint;
@@ -417,14 +418,66 @@ TEST(Result3DLoaderSoil, PlasticPointHistoryReadsTheKindsEachPointHas) {
   }
   TTestProject3D project;
   project.WriteStep({Int("IPLHIST", std::vector<std::int32_t>(4 * 24 + 1, 1))});
-  EXPECT_FALSE(project.Load({}));
+  EXPECT_FALSE(project.Load({rgPlasticPointHistory}));
   EXPECT_EQ(project.LastErrors, "Wrong size of XXX.IPLHISTI\n");
 }
 
 TEST(Result3DLoaderSoil, HistoryWithoutSoilElementsReadsNothing) {
   TTestProject3D project(0);
   project.WriteStep({Int("IPLHIST", {1, 1, 1, 1})});
-  EXPECT_TRUE(project.Load({})) << project.LastErrors;
+  EXPECT_TRUE(project.Load({rgPlasticPointHistory})) << project.LastErrors;
+}
+
+// The histories are read when one of their quantities is asked for, not
+// with the step: opening a step leaves the points as they were, whatever
+// the block holds; asked for, the block of the step the model is at is
+// read, and a damaged one is named then, with its step file.
+TEST(Result3DLoaderSoil, PlasticPointHistoryIsReadWhenItsGroupIsAskedFor) {
+  TTestProject3D project;
+  const model::TSoilElemList& elements = project.Model.SoilElementList();
+  const int points = 4 * elements.Count();
+  model::TStressPoint& first = *elements.Items(0)->GetStressPoint(0);
+  model::TStressPoint& last = *elements.Items(elements.Count() - 1)->GetStressPoint(3);
+  // Four values a point: the kinds of bits 1, 2, 3 and 5. Step 1 has the
+  // second kind at its first point, step 2 the fourth at its last.
+  std::vector<std::int32_t> step1(static_cast<std::size_t>(4 * points), 0);
+  std::vector<std::int32_t> step2 = step1;
+  step1[1] = 1;
+  step2.back() = 1;
+  project.WriteStep({Int("IPLHIST", step1)});
+  loader3d_testing::WriteBlockFile(project.Data("002"), {Int("IPLHIST", step2)}, "PLAS step");
+  const model::TPlasticPointSet earlier = model::TPlasticPointSet::FromBits(1u << 6);
+  first.SetIPLHistory(earlier);
+  last.SetIPLHistory(earlier);
+
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  EXPECT_EQ(first.IPLHistory(), earlier);
+  EXPECT_TRUE(project.Model.ResultData().IsContourTypePresent(model::ctPlasticPointHistoryMohrCoulomb));
+  const std::unique_ptr<TDataLoader> loader = TDataLoader::GetDataLoader(project.Model, *project.Dir);
+  ASSERT_TRUE(loader->LoadResultGroups({rgPlasticPointHistory})) << loader->LoadProblems();
+  EXPECT_EQ(first.IPLHistory().Bits(), 1u << 2);
+  EXPECT_EQ(last.IPLHistory().Bits(), 0u);
+
+  // Another step: its opening again reads no history; asked for, the
+  // histories are that step's.
+  project.Model.SetStep(2);
+  project.Model.ResultData().ResetLoadedResultGroups();
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  EXPECT_EQ(first.IPLHistory().Bits(), 1u << 2);
+  ASSERT_TRUE(loader->LoadResultGroups({rgPlasticPointHistory})) << loader->LoadProblems();
+  EXPECT_EQ(first.IPLHistory().Bits(), 0u);
+  EXPECT_EQ(last.IPLHistory().Bits(), 1u << 5);
+
+  // A block one value short: the step opens, the request fails naming
+  // the block and the file, and the points keep what they had.
+  step1.pop_back();
+  project.WriteStep({Int("IPLHIST", step1)});
+  project.Model.SetStep(1);
+  project.Model.ResultData().ResetLoadedResultGroups();
+  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  EXPECT_FALSE(loader->LoadResultGroups({rgPlasticPointHistory}));
+  EXPECT_EQ(loader->LoadProblems(), "Could not read " + project.Data("001") + "\r\nWrong size of XXX.IPLHISTI");
+  EXPECT_EQ(last.IPLHistory().Bits(), 1u << 5);
 }
 
 TEST(Result3DLoaderSoil, PlasticIndicatorOfEveryStressPointFilteredOnesIncluded) {
@@ -463,7 +516,7 @@ TEST(Result3DLoaderSoil, PlasticPointsOfALargeMeshAreReadInEveryBlockOrNotAtAll)
   filtered.SetIsFiltered(true);
   filtered.GetStressPoint(0)->SetIPLHistory(model::TPlasticPointSet::FromBits(1u << 6));
   project.WriteStep({Int("PLASGPS", codes), Int("IPLHIST", history), Dbl("SIG_XX0", Ramp(points))});
-  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  ASSERT_TRUE(project.Load({rgStresses, rgPlasticPointHistory})) << project.LastErrors;
   const TBufStressData& stresses = project.Model.ResultData().StressData();
   for (const int e : {0, 4095, 4096, 8191, elements.Count() - 1})
     for (int k = 0; k < 4; ++k) {
