@@ -37,6 +37,25 @@ int RangeBlockCount(std::size_t items) {
   return static_cast<int>((items + static_cast<std::size_t>(kRangeBlock) - 1) / static_cast<std::size_t>(kRangeBlock));
 }
 
+// Whether two lists hold the same values, compared on all cores: the lists
+// of a walk have an entry per element, and comparing them on one thread
+// waited for memory while the other cores had nothing to do.
+bool SameValues(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b) {
+  if (a.size() != b.size()) return false;
+  constexpr std::size_t kPerBlock = std::size_t{1} << 16;
+  if (a.size() <= kPerBlock) return std::ranges::equal(a, b);
+  std::atomic<bool> differ{false};
+  runtime::ExecuteClaimedBlocks("Kept walk check", static_cast<int>((a.size() + kPerBlock - 1) / kPerBlock),
+                                [&](int k) {
+                                  if (differ.load(std::memory_order_relaxed)) return;
+                                  const std::size_t from = static_cast<std::size_t>(k) * kPerBlock;
+                                  const std::size_t count = std::min(kPerBlock, a.size() - from);
+                                  if (!std::ranges::equal(a.subspan(from, count), b.subspan(from, count)))
+                                    differ.store(true, std::memory_order_relaxed);
+                                });
+  return !differ.load();
+}
+
 // Asks ahead for the element a walk over the list meets later and, once
 // it has come, for its node list (another object).
 void PrefetchElementAndNodeList(model::TSoilElem* const* items, int e, int count) {
@@ -195,7 +214,7 @@ bool TStepRangeQueries::WalkedOverHolds(const TWalkedOver& walked, std::span<con
                                         std::span<const std::uint32_t> nodeCounts) const {
   return walked.Valid && walked.MeshVersion == FDataModel.MeshVersion() &&
          walked.ElementCount == static_cast<std::size_t>(FDataModel.SoilElementList().Count()) &&
-         std::ranges::equal(walked.ElementIds, elementIds) && std::ranges::equal(walked.NodeCounts, nodeCounts);
+         SameValues(walked.ElementIds, elementIds) && SameValues(walked.NodeCounts, nodeCounts);
 }
 
 void TStepRangeQueries::KeepAnswer(TResult& result, std::span<const std::uint32_t> elementIds,
