@@ -324,7 +324,8 @@ class TVisualizationModel3D : public TVisualizationBase {
   // node of the elements holding it, walked from an element with an
   // exposed side through neighbours that hold the node too.
   // With "placeSymbols" the walks also make the symbols DrawStressPoint
-  // would add (CanPlaceStressPointsOnAnyThread), kept by block.
+  // would add (CanPlaceStressPointsOnAnyThread), kept by block, and the
+  // points stay in their blocks instead of joining the list.
   void CollectSurfaceStressPoints(std::vector<TSoilStressPointData>& list, bool placeSymbols = false);
   // Lists each exposed node of the element (one with an entry in the node
   // dictionary) in the order of the element's shape data, as a claim of
@@ -332,10 +333,11 @@ class TVisualizationModel3D : public TVisualizationBase {
   // in the pass is the one walked.
   void CollectNodeStressPoints(std::vector<TStressPointClaim>& claims, const model::TSoilElem& soilElem) const;
   // The walks of the claims (on all cores), their stress points appended
-  // to the list in the order of the claims.
+  // to the list in the order of the claims (without "placeSymbols").
   void WalkStressPointClaims(std::vector<TSoilStressPointData>& list, bool placeSymbols);
-  // The project's selected stress points not yet in the list.
-  void AddSelectedStressPoints(std::vector<TSoilStressPointData>& list);
+  // The project's selected stress points not yet in the list (nor, with
+  // "inBlocks", in the walked blocks).
+  void AddSelectedStressPoints(std::vector<TSoilStressPointData>& list, bool inBlocks);
   void DrawInterfacePlasticPoints();
   // The model-surface triangles at their input positions.
   void DrawModelSurface();

@@ -227,8 +227,10 @@ void TVisualizationModel3D::DrawSurfaceStressPoints() {
   // their stress points are at hand, and added at once.
   const bool placeSymbols = CanPlaceStressPointsOnAnyThread();
   CollectSurfaceStressPoints(list, placeSymbols);
+  // With the symbols made, the walked points stay in their blocks: the
+  // list gets the selected points only.
   const std::size_t walked = list.size();
-  AddSelectedStressPoints(list);
+  AddSelectedStressPoints(list, placeSymbols);
   const plot::TColorValue color = SlotColor(kSurfSymSlotStressPoint3D);
   if (!placeSymbols) {
     for (const TSoilStressPointData& entry : list) DrawStressPoint(*entry.SoilElem, *entry.StressPoint, color);
@@ -465,6 +467,7 @@ void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointDa
     }
   };
   runtime::ExecuteClaimedBlockTasks("Surface stress points", blocks, run);
+  if (placeSymbols) return;
   std::size_t total = list.size();
   for (int b = 0; b < blocks; ++b) total += FStressPointBlocks[static_cast<std::size_t>(b)].Points.size();
   list.reserve(total);
@@ -474,7 +477,7 @@ void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointDa
   }
 }
 
-void TVisualizationModel3D::AddSelectedStressPoints(std::vector<TSoilStressPointData>& list) {
+void TVisualizationModel3D::AddSelectedStressPoints(std::vector<TSoilStressPointData>& list, bool inBlocks) {
   const std::vector<const model::TStressPoint*> selected = ProjectManager().SelectedStressPoints();
   if (selected.empty()) return;
   // Which selected points the list holds already, found in one pass over
@@ -488,10 +491,14 @@ void TVisualizationModel3D::AddSelectedStressPoints(std::vector<TSoilStressPoint
         std::lower_bound(held.begin(), held.end(), stressPoint, std::less<const model::TStressPoint*>()) -
         held.begin());
   };
-  for (const TSoilStressPointData& entry : list) {
+  auto mark = [&](const TSoilStressPointData& entry) {
     const std::size_t at = place(entry.StressPoint);
     if (at < held.size() && held[at] == entry.StressPoint) isHeld[at] = 1;
-  }
+  };
+  for (const TSoilStressPointData& entry : list) mark(entry);
+  if (inBlocks)
+    for (int b = 0; b < FStressPointBlockCount; ++b)
+      for (const TSoilStressPointData& entry : FStressPointBlocks[static_cast<std::size_t>(b)].Points) mark(entry);
   for (const model::TStressPoint* stressPoint : selected) {
     if (stressPoint == nullptr) continue;
     std::uint8_t& flag = isHeld[place(stressPoint)];
