@@ -14,8 +14,14 @@
 
 #include "model/mesh/cluster.h"
 #include "results/buffers/buffer_tasks.h"
+#include "results/buffers/wide_lanes.h"
 #include "runtime/task_controller.h"
 #include "runtime/threaded_loop.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VRK_SMOOTH_QUAD_LANES 1
+#endif
 
 namespace vrk::results {
 
@@ -85,6 +91,177 @@ struct TPairedLanes {
     }
   }
 };
+
+// Per matrix row, the coefficients ExtrapolateFrom adds (not below 1e-10),
+// in stress-point order.
+struct TExtrapolationRow {
+  int Used = 0;
+  std::array<double, model::kMaxStressPoints> Coefficients{};
+  std::array<int, model::kMaxStressPoints> StressPoints{};
+};
+
+// What the element walk of SmoothAllEntries reads, for the walk four
+// doubles wide.
+struct TSmoothWalk {
+  const TSmoothElementTable* Table = nullptr;
+  const TNodeSmoothInformation* Info = nullptr;
+  // Per element, the factor its element nodes add with (0: none).
+  const double* Scale = nullptr;
+  const TExtrapolationRow* Rows = nullptr;
+  // The stress points each row reads.
+  const std::uint32_t* Reads = nullptr;
+  int Width = 0, Count = 0, NrBlocks = 0, Links = 0, Ranges = 1, NrStressPoints = 0;
+  bool Bounded = false, ByPlace = false;
+  std::size_t PerElement = 0;
+};
+
+#ifdef VRK_SMOOTH_QUAD_LANES
+// The components of kBuffers values of type V and kOthers of type W in one
+// row of lanes (those of V first, value by value), four doubles at a time:
+// the operations of TPairedLanes lane by lane, each a multiply and an add of
+// its own (never fused), so every lane has the bits of the two-wide walk.
+// A sum is kLanes doubles in a row, read and written unaligned; the last
+// four lanes are masked where kLanes does not divide by four.
+template <class V, std::size_t kBuffers, class W, std::size_t kOthers>
+struct TQuadLanes {
+  static constexpr std::size_t kWidth = sizeof(V) / sizeof(double), kOtherWidth = sizeof(W) / sizeof(double);
+  static_assert(sizeof(V) == kWidth * sizeof(double) && sizeof(W) == kOtherWidth * sizeof(double));
+  static constexpr std::size_t kOwn = kBuffers * kWidth, kLanes = kOwn + kOthers * kOtherWidth;
+  static constexpr std::size_t kQuads = (kLanes + 3) / 4, kTail = kLanes % 4;
+  struct TPoint {
+    __m256d Quads[kQuads];
+  };
+
+  template <std::size_t l>
+  static const double* Lane(const V* const* own, const W* const* other, std::size_t at) {
+    if constexpr (l < kOwn)
+      return reinterpret_cast<const double*>(&own[l / kWidth][at]) + l % kWidth;
+    else
+      return reinterpret_cast<const double*>(&other[(l - kOwn) / kOtherWidth][at]) + (l - kOwn) % kOtherWidth;
+  }
+  template <std::size_t l>
+  static double LaneValue(const V* const* own, const W* const* other, std::size_t at) {
+    if constexpr (l < kLanes)
+      return *Lane<l>(own, other, at);
+    else
+      return 0.0;
+  }
+  // Whether lanes l to l + 3 lie in one value, next to each other.
+  template <std::size_t l>
+  static constexpr bool InOneValue() {
+    if (l + 4 > kLanes) return false;
+    if (l + 4 <= kOwn) return l / kWidth == (l + 3) / kWidth;
+    if (l >= kOwn) return (l - kOwn) / kOtherWidth == (l + 3 - kOwn) / kOtherWidth;
+    return false;
+  }
+  template <std::size_t q>
+  [[gnu::target("avx2"), gnu::always_inline]] static inline __m256d LoadQuad(const V* const* own, const W* const* other,
+                                                                             std::size_t at) {
+    constexpr std::size_t l = 4 * q;
+    if constexpr (InOneValue<l>())
+      return _mm256_loadu_pd(Lane<l>(own, other, at));
+    else
+      return _mm256_setr_pd(LaneValue<l>(own, other, at), LaneValue<l + 1>(own, other, at),
+                            LaneValue<l + 2>(own, other, at), LaneValue<l + 3>(own, other, at));
+  }
+  template <std::size_t... Q>
+  [[gnu::target("avx2"), gnu::always_inline]] static inline void GetQuads(TPoint& point, const V* const* own,
+                                                                          const W* const* other, std::size_t at,
+                                                                          std::index_sequence<Q...>) {
+    ((point.Quads[Q] = LoadQuad<Q>(own, other, at)), ...);
+  }
+  // The values at "at", as the two-wide walk reads them.
+  [[gnu::target("avx2"), gnu::always_inline]] static inline void Get(TPoint& point, const V* const* own,
+                                                                     const W* const* other, std::size_t at) {
+    GetQuads(point, own, other, at, std::make_index_sequence<kQuads>());
+  }
+  // value += weight * point.
+  [[gnu::target("avx2"), gnu::always_inline]] static inline void AddScaled(TPoint& value, __m256d weight,
+                                                                           const TPoint& point) {
+    for (std::size_t q = 0; q < kQuads; ++q)
+      value.Quads[q] = _mm256_add_pd(value.Quads[q], _mm256_mul_pd(weight, point.Quads[q]));
+  }
+  // The kLanes doubles at "sum" += weight * value.
+  [[gnu::target("avx2"), gnu::always_inline]] static inline void AddScaledTo(double* sum, __m256d weight,
+                                                                             const TPoint& value) {
+    for (std::size_t q = 0; q + (kTail != 0 ? 1 : 0) < kQuads; ++q)
+      _mm256_storeu_pd(sum + 4 * q, _mm256_add_pd(_mm256_loadu_pd(sum + 4 * q), _mm256_mul_pd(weight, value.Quads[q])));
+    if constexpr (kTail != 0) {
+      const __m256i mask = _mm256_setr_epi64x(-1, kTail > 1 ? -1 : 0, kTail > 2 ? -1 : 0, 0);
+      double* last = sum + 4 * (kQuads - 1);
+      _mm256_maskstore_pd(
+          last, mask, _mm256_add_pd(_mm256_maskload_pd(last, mask), _mm256_mul_pd(weight, value.Quads[kQuads - 1])));
+    }
+  }
+  // The value of buffer b (of the others when "other") in the sum at "sum".
+  static V Value(const double* sum, std::size_t b) {
+    V value;
+    std::memcpy(static_cast<void*>(&value), sum + b * kWidth, sizeof(V));
+    return value;
+  }
+  static W OtherValue(const double* sum, std::size_t b) {
+    W value;
+    std::memcpy(static_cast<void*>(&value), sum + kOwn + b * kOtherWidth, sizeof(W));
+    return value;
+  }
+};
+
+// Range r of the element walk of SmoothAllEntries (see there), four
+// doubles at a time: the same sums with the same operations in the same
+// order, kLanes doubles a sum at "sums". "index" is the lead buffer's
+// SPIndex.
+template <class TLanes, class V, class W, class TIndex>
+[[gnu::target("avx2")]] void SmoothWalkQuads(const TSmoothWalk& walk, const V* const* from, const W* const* otherFrom,
+                                             const TIndex& index, double* sums, int r) {
+  const TSmoothElementTable& table = *walk.Table;
+  const TNodeSmoothInformation& info = *walk.Info;
+  const auto lo = static_cast<std::int32_t>(static_cast<long long>(walk.Links) * r / walk.Ranges);
+  const auto hi = static_cast<std::int32_t>(static_cast<long long>(walk.Links) * (r + 1) / walk.Ranges);
+  constexpr int kBlock = TSmoothElementTable::kElementBlock;
+  typename TLanes::TPoint points[model::kMaxStressPoints];
+  for (int b = 0; b < (walk.Bounded ? walk.NrBlocks : 1); ++b) {
+    if (walk.Bounded &&
+        (table.BlockMaxNode[static_cast<std::size_t>(b)] < lo || table.BlockMinNode[static_cast<std::size_t>(b)] >= hi))
+      continue;
+    const int end = walk.Bounded ? std::min(walk.Count, (b + 1) * kBlock) : walk.Count;
+    for (int pos = walk.Bounded ? b * kBlock : 0; pos < end; ++pos) {
+      const auto p = static_cast<std::size_t>(pos);
+      const double invDet = walk.Scale[p];
+      if (invDet == 0.0) continue;
+      const std::int32_t* nodes = table.Nodes(pos);
+      const std::int32_t material = table.Material[p];
+      std::array<std::int32_t, model::kExtrapolationRows> targets;
+      std::uint32_t read = 0;
+      for (int i = 0; i < walk.Width; ++i) {
+        const std::int32_t n = nodes[i];
+        const std::int32_t t = n >= lo && n < hi ? info.EntryOfNode(n, material) : -1;
+        targets[static_cast<std::size_t>(i)] = t;
+        if (t >= 0) read |= walk.Reads[i];
+      }
+      if (read == 0) continue;
+      const std::int32_t* ids = walk.ByPlace ? nullptr : &table.StressPointIDs[p * walk.PerElement];
+      const std::int32_t first = walk.ByPlace ? table.FirstStressPointByPlace(p) : 0;
+      for (int k = 0; k < walk.NrStressPoints; ++k) {
+        if ((read & (1u << k)) == 0) continue;
+        const std::size_t at = index(ids != nullptr ? ids[k] : first + k);
+        TLanes::Get(points[k], from, otherFrom, at);
+      }
+      const __m256d w = _mm256_set1_pd(invDet);
+      for (int i = 0; i < walk.Width; ++i) {
+        const std::int32_t t = targets[static_cast<std::size_t>(i)];
+        if (t < 0) continue;
+        const TExtrapolationRow& row = walk.Rows[i];
+        typename TLanes::TPoint value;
+        for (__m256d& quad : value.Quads) quad = _mm256_setzero_pd();
+        for (int u = 0; u < row.Used; ++u)
+          TLanes::AddScaled(value, _mm256_set1_pd(row.Coefficients[static_cast<std::size_t>(u)]),
+                            points[row.StressPoints[static_cast<std::size_t>(u)]]);
+        TLanes::AddScaledTo(sums + static_cast<std::size_t>(t) * TLanes::kLanes, w, value);
+      }
+    }
+  }
+}
+#endif
 
 }  // namespace buffer_detail
 
@@ -443,11 +620,7 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
   constexpr int kLocalBits = TSmoothGather::kLocalBits;
   // Per matrix row, the coefficients ExtrapolateFrom adds (not below
   // 1e-10), in stress-point order.
-  struct TRow {
-    int Used = 0;
-    std::array<double, model::kMaxStressPoints> Coefficients{};
-    std::array<int, model::kMaxStressPoints> StressPoints{};
-  };
+  using TRow = TExtrapolationRow;
   std::array<TRow, model::kExtrapolationRows> rows{};
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (int k = 0; k < nrStressPoints; ++k) {
@@ -638,6 +811,71 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
       }
     });
   };
+#ifdef VRK_SMOOTH_QUAD_LANES
+  // The same walk four doubles at a time, the buffers' lanes side by side
+  // (the stresses and the six pore pressures: three vectors of four).
+  auto quadScatterWith = [&]<std::size_t kBuffers, std::size_t kOthers>() {
+    using TLanes = TQuadLanes<V, kBuffers, W, kOthers>;
+    const int nrOne = info.GetOneMaterialSize();
+    const int nrEntries = nrOne + info.GetMultiMaterialSize();
+    runtime::TZeroedVector<double> sums(static_cast<std::size_t>(nrEntries) * TLanes::kLanes);
+    std::array<std::uint32_t, model::kExtrapolationRows> reads{};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (int u = 0; u < rows[r].Used; ++u) reads[r] |= 1u << rows[r].StressPoints[static_cast<std::size_t>(u)];
+    TSmoothWalk walk;
+    walk.Table = &table;
+    walk.Info = &info;
+    walk.Scale = scale.data();
+    walk.Rows = rows.data();
+    walk.Reads = reads.data();
+    walk.Width = std::min(table.NodesPerElement, model::kExtrapolationRows);
+    walk.Count = table.Count();
+    walk.NrBlocks = static_cast<int>(table.BlockMinNode.size());
+    walk.Bounded =
+        walk.NrBlocks == (walk.Count + TSmoothElementTable::kElementBlock - 1) / TSmoothElementTable::kElementBlock &&
+        table.BlockMaxNode.size() == table.BlockMinNode.size();
+    walk.Links = info.LinkCount();
+    walk.Ranges = std::max(1, std::min(runtime::LogicalProcessorCount(), walk.Links));
+    walk.ByPlace = byPlace;
+    walk.PerElement = perElement;
+    walk.NrStressPoints = nrStressPoints;
+    const std::array<const V*, kFused> from = values;
+    const std::array<const W*, kFused> otherFrom = otherValues;
+    auto index = [&](std::int32_t id) { return lead.SPIndex(id); };
+    runtime::ExecuteClaimedBlocks("Smoothing", walk.Ranges, [&](int r) {
+      SmoothWalkQuads<TLanes>(walk, from.data(), otherFrom.data(), index, sums.data(), r);
+    });
+    ForClaimedRanges("Smoothing", nrEntries, [&](int first, int last) {
+      for (int t = first; t <= last; ++t) {
+        const bool one = t < nrOne;
+        const int index = one ? t : t - nrOne;
+        const double weight = EntryWeight(info, options.Water, one, index);
+        const double* sum = &sums[static_cast<std::size_t>(t) * TLanes::kLanes];
+        for (std::size_t b = 0; b < kBuffers; ++b) {
+          TStressPointBuffer& buffer = *buffers[b];
+          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
+              Averaged(TLanes::Value(sum, b), weight, buffer.FNodeTableOptions.ZeroSmall);
+        }
+        for (std::size_t b = 0; b < kOthers; ++b) {
+          TStressPointBuffer<W>& buffer = *others[b];
+          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
+              TStressPointBuffer<W>::Averaged(TLanes::OtherValue(sum, b), weight, buffer.FNodeTableOptions.ZeroSmall);
+        }
+      }
+    });
+  };
+  // Four doubles at a time where the processor has them.
+  auto scatter = [&]<std::size_t kBuffers, std::size_t kOthers>() {
+    if (WideLanesChosen())
+      quadScatterWith.template operator()<kBuffers, kOthers>();
+    else
+      scatterWith.template operator()<kBuffers, kOthers>();
+  };
+#else
+  auto scatter = [&]<std::size_t kBuffers, std::size_t kOthers>() {
+    scatterWith.template operator()<kBuffers, kOthers>();
+  };
+#endif
   auto walk = [&](const auto& entry) {
     ForClaimedRanges("Smoothing", info.LinkCount(), [&](int first, int last) {
       for (int n = first; n <= last; ++n) {
@@ -650,11 +888,11 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
     });
   };
   if (nrBuffers == 1 && nrOthers == 6)
-    scatterWith.template operator()<1, 6>();
+    scatter.template operator()<1, 6>();
   else if (nrBuffers == 1 && nrOthers == 0)
-    scatterWith.template operator()<1, 0>();
+    scatter.template operator()<1, 0>();
   else if (nrBuffers == 6 && nrOthers == 0)
-    scatterWith.template operator()<6, 0>();
+    scatter.template operator()<6, 0>();
   else {
     info.CompleteNodeLists();
     walk(smoothEntry);

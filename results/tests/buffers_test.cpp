@@ -26,6 +26,7 @@
 #include "results/buffers/state_param_buffer.h"
 #include "results/buffers/strain_buffer.h"
 #include "results/buffers/stress_buffer.h"
+#include "results/buffers/wide_lanes.h"
 #include "results/tests/buffer_test_mesh.h"
 #include "results/tests/numpy_reference.h"
 #include "runtime/errors.h"
@@ -861,6 +862,113 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
     for (TBufNodeSPValueData& p : b->Pore) p.ConvertValues(3.0);
   }
   EXPECT_TRUE(same(bits(converted, count / 3), bits(everyNode, 0)));
+}
+
+}  // namespace
+}  // namespace vrk::results
+
+namespace vrk::results {
+namespace {
+
+// The walk that smooths every entry at once, four doubles wide where the
+// processor has AVX2 and two wide elsewhere: both give the same bits, for
+// each set of buffers that walks together (the stresses with six pore
+// pressures, the stresses alone, six pore pressures, one) and with the
+// nodes split among the machine's tasks or three. The mesh has two
+// materials, a dry, an inactive and a degenerate element, and values that
+// round, vanish, are signed zeros or are small enough to be zeroed.
+TEST(BufferTasksTest, TheWideWalkGivesTheBitsOfTheTwoWideWalk) {
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(5, 4, 3, 0.5);
+  const int count = mesh.Elements.Count();
+  for (int pos : {7, count / 3}) {
+    model::TSoilElem& e = *mesh.Elements.Items(pos);
+    e.SetCluster(mesh.Cluster(e.MaterialID(), true));
+  }
+  mesh.Elements.Items(11)->SetIsActive(false);
+  mesh.Elements.Items(count / 2)->SetDet(1e-11);
+  int nrStressPoints = 0;
+  for (const model::TSoilElem* e : mesh.Elements)
+    for (int k = 0; k < e->NrStressPoints(); ++k) nrStressPoints = std::max(nrStressPoints, e->GetStressPoint(k)->ID());
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> value(-1e3, 1e3);
+  std::vector<double> values(static_cast<std::size_t>(nrStressPoints + 1) * 12);
+  for (double& v : values) v = value(random) / 3.0;
+  for (std::size_t at = 3; at < values.size(); at += 12) values[at] *= 1e-12;
+  for (std::size_t at = 7; at < values.size(); at += 60) values[at] = -0.0;
+  for (std::size_t at = 10; at < values.size(); at += 36) values[at] = 0.0;
+  TNodeSmoothInformation info;
+  info.Build(mesh.Nodes, mesh.Elements, 2, {}, 17);
+
+  struct TBuffers {
+    TBufStressData Stress;
+    std::vector<TBufNodeSPValueData> Pore = std::vector<TBufNodeSPValueData>(6);
+  };
+  enum TWalk { kStressesAndPores, kStresses, kPores, kOnePore };
+  auto smoothed = [&](TWalk walk) {
+    TBuffers b;
+    const bool saved = buffer_detail::SmoothOnRequest();
+    buffer_detail::SmoothOnRequest() = true;
+    b.Stress.PrepareStressPointFilling(nrStressPoints);
+    for (TBufNodeSPValueData& p : b.Pore) {
+      p.PrepareFilling(nrStressPoints, 0);
+      p.SetHasValueInStressPoints(true);
+    }
+    for (int id = 1; id <= nrStressPoints; ++id) {
+      const double* v = &values[static_cast<std::size_t>(id) * 12];
+      b.Stress.SetStress(id, v[0], v[1], v[2], v[3], v[4], v[5]);
+      for (int j = 0; j < 6; ++j) b.Pore[static_cast<std::size_t>(j)].SetStressPointValue(id, v[6 + j]);
+    }
+    b.Stress.SmoothNodeData(info, mesh.Elements);
+    std::vector<TBufNodeSPValueData*> pore;
+    for (TBufNodeSPValueData& p : b.Pore) pore.push_back(&p);
+    TBufNodeSPValueData::SmoothNodeData(pore, info, mesh.Elements);
+    buffer_detail::SmoothOnRequest() = saved;
+    TStressPointBuffer<TStressRec>* const stresses[] = {&b.Stress};
+    std::vector<TStressPointBuffer<double>*> scalars;
+    for (TBufNodeSPValueData& p : b.Pore) scalars.push_back(&p);
+    if (walk == kStressesAndPores)
+      TStressPointBuffer<TStressRec>::SmoothRemainingNodes(std::span<TStressPointBuffer<TStressRec>* const>(stresses),
+                                                           std::span<TStressPointBuffer<double>* const>(scalars));
+    else if (walk == kStresses)
+      b.Stress.SmoothRemainingNodes();
+    else if (walk == kPores)
+      TStressPointBuffer<double>::SmoothRemainingNodes(scalars);
+    else
+      b.Pore[4].SmoothRemainingNodes();
+    std::vector<double> out;
+    for (const model::TSoilElem* e : mesh.Elements)
+      for (const model::TNode* n : e->Nodes()) {
+        if (walk != kPores && walk != kOnePore) {
+          const TStressRec s = b.Stress.NodeStress(n->ID(), *e, true);
+          out.insert(out.end(), {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx});
+        }
+        if (walk == kOnePore) out.push_back(b.Pore[4].NodeValue(n->ID(), *e, true));
+        if (walk == kStressesAndPores || walk == kPores)
+          for (const TBufNodeSPValueData& p : b.Pore) out.push_back(p.NodeValue(n->ID(), *e, true));
+      }
+    return out;
+  };
+  const bool wide = ProcessorHasWideLanes();
+  for (const bool threeTasks : {false, true}) {
+    std::optional<runtime::testing::ScopedToggles> tasks;
+    if (threeTasks) tasks.emplace(std::set<std::string>{"PRETEND_3_CPUS"});
+    for (const TWalk walk : {kStressesAndPores, kStresses, kPores, kOnePore}) {
+      const TLaneChoice saved = ChooseLanes(TLaneChoice::Two);
+      EXPECT_FALSE(WideLanesChosen());
+      const std::vector<double> two = smoothed(walk);
+      ChooseLanes(saved);
+      ASSERT_GT(std::count_if(two.begin(), two.end(), [](double v) { return v != 0.0 && !std::isnan(v); }),
+                static_cast<std::ptrdiff_t>(two.size() / 2));
+      if (!wide) continue;
+      EXPECT_TRUE(WideLanesChosen());
+      const std::vector<double> four = smoothed(walk);
+      ASSERT_EQ(four.size(), two.size());
+      EXPECT_EQ(std::memcmp(four.data(), two.data(), two.size() * sizeof(double)), 0)
+          << "walk " << walk << (threeTasks ? " on three tasks" : "");
+    }
+  }
+  if (!wide) GTEST_SKIP() << "no AVX2 on this processor: the two-wide walk alone";
 }
 
 }  // namespace
