@@ -31,6 +31,7 @@
 
 #include "results/bench/numpy_bench_runner.h"
 #include "results/store/result_data.h"
+#include "results/tensors/principal_values.h"
 #include "results/tests/buffer_test_mesh.h"
 #include "results/tests/store_test_project.h"
 #include "runtime/processor_info.h"
@@ -148,6 +149,7 @@ void BM_StoreStep(benchmark::State& state) {
     struct TPrincipal {
       double S1, S2, S3;
     };
+    static_assert(sizeof(TPrincipal) == 3 * sizeof(double));
     std::vector<TPrincipal> principal(static_cast<std::size_t>(nrStressPoints) + 1);
 
     double best = 1e300, bestPrepare = 0, bestInterpolate = 0, bestPrincipal = 0, bestExtrapolate = 0,
@@ -172,10 +174,12 @@ void BM_StoreStep(benchmark::State& state) {
       auto lap = std::chrono::steady_clock::now();
       runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
           "principal stresses", runtime::TSimpleLoopProcReference([&](int first, int last) {
-            for (int id = first + 1; id <= last + 1; ++id) {
-              TPrincipal& p = principal[static_cast<std::size_t>(id)];
-              store.StressData().StressPointStress(id).DeterminePrincipalStresses(p.S1, p.S2, p.S3);
-            }
+            // The records of IDs first + 1 to last + 1, next to each other.
+            const TStressRec& from = store.StressData().StressPointStress(first + 1);
+            static_cast<void>(store.StressData().StressPointStress(last + 1));
+            PrincipalValuesOfTensors(&from.Sxx, sizeof(TStressRec) / sizeof(double),
+                                     static_cast<std::size_t>(last - first + 1),
+                                     &principal[static_cast<std::size_t>(first) + 1].S1);
           }),
           nrStressPoints, 4096);
       const double tPrincipal = SecondsSince(lap);

@@ -3,6 +3,13 @@
 #include <cmath>
 #include <utility>
 
+#include "results/buffers/wide_lanes.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VRK_PRINCIPAL_QUAD_LANES 1
+#endif
+
 namespace vrk::results {
 
 namespace {
@@ -101,6 +108,117 @@ void PrincipalValuesFromInvariants(double a, double b, double c, double d, doubl
   value2 = p + o * sinTheta;
   value3 = p + o * (half + turned);
   deviatoricMeasure = 1.5 * o;
+}
+
+namespace {
+
+#ifdef VRK_PRINCIPAL_QUAD_LANES
+// PrincipalValuesFromInvariants of four tensors, one a lane, with its
+// operations in its order (a multiply and an add each, never fused); the
+// branches are worked out in every lane and selected.
+#define VRK_QUAD [[gnu::target("avx2"), gnu::always_inline]] inline
+VRK_QUAD __m256d QuadAdd(__m256d x, __m256d y) { return _mm256_add_pd(x, y); }
+VRK_QUAD __m256d QuadSub(__m256d x, __m256d y) { return _mm256_sub_pd(x, y); }
+VRK_QUAD __m256d QuadMul(__m256d x, __m256d y) { return _mm256_mul_pd(x, y); }
+VRK_QUAD __m256d QuadDiv(__m256d x, __m256d y) { return _mm256_div_pd(x, y); }
+VRK_QUAD __m256d QuadOf(double x) { return _mm256_set1_pd(x); }
+#undef VRK_QUAD
+
+[[gnu::target("avx2")]] void PrincipalValuesOfFour(const double* t, std::size_t stride, double* values) {
+  __m256d in[6];
+  for (std::size_t j = 0; j < 6; ++j) in[j] = _mm256_setr_pd(t[j], t[stride + j], t[2 * stride + j], t[3 * stride + j]);
+  const __m256d a = in[0], b = in[1], c = in[2], d = in[3], e = in[4], f = in[5];
+  const __m256d three = QuadOf(3.0), one = QuadOf(1.0), signBit = QuadOf(-0.0);
+  const __m256d p = QuadDiv(QuadAdd(QuadAdd(a, b), c), three);
+  const __m256d ab = QuadSub(a, b), bc = QuadSub(b, c), ca = QuadSub(c, a);
+  const __m256d h =
+      QuadDiv(QuadAdd(QuadAdd(QuadAdd(QuadMul(ab, ab), QuadMul(bc, bc)), QuadMul(ca, ca)),
+                      QuadMul(QuadOf(6.0), QuadAdd(QuadAdd(QuadMul(d, d), QuadMul(e, e)), QuadMul(f, f)))),
+              three);
+  const __m256d r = _mm256_sqrt_pd(h);
+  const __m256d deviatoric = _mm256_cmp_pd(r, QuadOf(1e-10), _CMP_GT_OQ);
+  const __m256d as = QuadSub(a, p), bs = QuadSub(b, p), cs = QuadSub(c, p);
+  const __m256d j3 = QuadAdd(
+      QuadSub(QuadSub(QuadSub(QuadMul(QuadMul(as, bs), cs), QuadMul(QuadMul(as, e), e)), QuadMul(QuadMul(bs, f), f)),
+              QuadMul(QuadMul(cs, d), d)),
+      QuadMul(QuadMul(QuadMul(QuadOf(2.0), d), e), f));
+  const __m256d o = QuadMul(r, QuadOf(std::sqrt(2.0 / 3.0)));
+  const __m256d r3 = QuadMul(QuadMul(r, r), r);
+  const __m256d angled =
+      _mm256_cmp_pd(_mm256_andnot_pd(signBit, j3), QuadMul(_mm256_andnot_pd(signBit, r3), QuadOf(1e-10)), _CMP_GT_OQ);
+  // max and min give their second operand for NaN, as the comparisons of
+  // the scalar code leave it.
+  const __m256d clamped =
+      _mm256_min_pd(one, _mm256_max_pd(QuadOf(-1.0), QuadDiv(QuadMul(QuadOf(-std::sqrt(54.0)), j3), r3)));
+  const __m256d x = _mm256_and_pd(angled, clamped);
+  // ThirdArcsineSinCos.
+  const __m256d u = QuadMul(x, x);
+  __m256d small = QuadMul(
+      x, QuadAdd(
+             QuadMul(QuadAdd(QuadMul(QuadAdd(QuadMul(QuadOf(0.018913640470143173), u), QuadOf(0.02093651167024097)), u),
+                             QuadOf(0.04943567001428464)),
+                     u),
+             QuadOf(0.33333290775796665)));
+  {
+    const __m256d s2 = QuadMul(small, small);
+    const __m256d fs = QuadAdd(QuadMul(QuadSub(QuadMul(QuadOf(4.0), s2), three), small), x);
+    const __m256d slope = QuadSub(QuadMul(QuadOf(12.0), s2), three);
+    const __m256d curvature = QuadMul(QuadOf(24.0), small);
+    small = QuadSub(small, QuadDiv(QuadMul(QuadMul(QuadOf(2.0), fs), slope),
+                                   QuadSub(QuadMul(QuadMul(QuadOf(2.0), slope), slope), QuadMul(fs, curvature))));
+  }
+  const __m256d absX = _mm256_andnot_pd(signBit, x);
+  const __m256d w = _mm256_sqrt_pd(QuadSub(one, absX));
+  __m256d v =
+      QuadAdd(QuadMul(QuadAdd(QuadMul(QuadAdd(QuadMul(QuadAdd(QuadMul(QuadSub(QuadMul(QuadOf(0.009320510120982037), w),
+                                                                              QuadOf(0.003469677346133819)),
+                                                                      w),
+                                                              QuadOf(0.011393825077608217)),
+                                                      w),
+                                              QuadOf(0.018329023431476826)),
+                                      w),
+                              QuadOf(0.05559230401593999)),
+                      w),
+              QuadOf(0.4082479133653917));
+  {
+    const __m256d wv = QuadMul(w, v);
+    const __m256d fv = QuadSub(QuadMul(QuadMul(QuadSub(QuadOf(6.0), QuadMul(QuadOf(4.0), wv)), v), v), one);
+    const __m256d slope = QuadMul(QuadMul(QuadOf(12.0), v), QuadSub(one, wv));
+    const __m256d curvature = QuadSub(QuadOf(12.0), QuadMul(QuadOf(24.0), wv));
+    v = QuadSub(v, QuadDiv(QuadMul(QuadMul(QuadOf(2.0), fv), slope),
+                           QuadSub(QuadMul(QuadMul(QuadOf(2.0), slope), slope), QuadMul(fv, curvature))));
+  }
+  const __m256d large =
+      _mm256_or_pd(_mm256_andnot_pd(signBit, QuadSub(QuadOf(0.5), QuadMul(w, v))), _mm256_and_pd(signBit, x));
+  const __m256d sinTheta = _mm256_blendv_pd(large, small, _mm256_cmp_pd(absX, QuadOf(0.5), _CMP_LT_OQ));
+  const __m256d cosTheta = _mm256_sqrt_pd(QuadMul(QuadSub(one, sinTheta), QuadAdd(one, sinTheta)));
+  const __m256d half = QuadMul(QuadOf(-0.5), sinTheta), turned = QuadMul(QuadOf(kSinTwoThirdsPi), cosTheta);
+  const __m256d value1 = _mm256_blendv_pd(a, QuadAdd(p, QuadMul(o, QuadSub(half, turned))), deviatoric);
+  const __m256d value2 = _mm256_blendv_pd(b, QuadAdd(p, QuadMul(o, sinTheta)), deviatoric);
+  const __m256d value3 = _mm256_blendv_pd(c, QuadAdd(p, QuadMul(o, QuadAdd(half, turned))), deviatoric);
+  alignas(32) double lanes[3][4];
+  _mm256_store_pd(lanes[0], value1);
+  _mm256_store_pd(lanes[1], value2);
+  _mm256_store_pd(lanes[2], value3);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j) values[3 * i + j] = lanes[j][i];
+}
+#endif
+
+}  // namespace
+
+void PrincipalValuesOfTensors(const double* tensors, std::size_t stride, std::size_t count, double* values) {
+  std::size_t i = 0;
+#ifdef VRK_PRINCIPAL_QUAD_LANES
+  if (WideLanesChosen())
+    for (; i + 4 <= count; i += 4) PrincipalValuesOfFour(tensors + i * stride, stride, values + 3 * i);
+#endif
+  for (; i < count; ++i) {
+    const double* t = tensors + i * stride;
+    double mean, deviatoric;
+    PrincipalValuesFromInvariants(t[0], t[1], t[2], t[3], t[4], t[5], values[3 * i], values[3 * i + 1],
+                                  values[3 * i + 2], mean, deviatoric);
+  }
 }
 
 void PrincipalDirectionsJacobi(geometry::TMatrix3d& a, geometry::TVrkPointRec& eigenVector1,

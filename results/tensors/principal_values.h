@@ -6,6 +6,8 @@
 // Both are pure functions on the stack: no allocation, no shared state, safe
 // from any number of threads.
 
+#include <cstddef>
+
 #include "geometry/point.h"
 #include "geometry/vector_types.h"
 
@@ -19,6 +21,13 @@ namespace vrk::results {
 // measure of 0.
 void PrincipalValuesFromInvariants(double a, double b, double c, double d, double e, double f, double& value1,
                                    double& value2, double& value3, double& mean, double& deviatoricMeasure);
+
+// PrincipalValuesFromInvariants of "count" tensors: tensor i has its six
+// components (a, b, c, d, e, f) at tensors + i * stride and gets its values
+// value1 <= value2 <= value3 at values + 3 i, with the bits of
+// PrincipalValuesFromInvariants. Four tensors at a time where the processor
+// has AVX2 (see results/buffers/wide_lanes.h), one at a time elsewhere.
+void PrincipalValuesOfTensors(const double* tensors, std::size_t stride, std::size_t count, double* values);
 
 // sin(theta) and cos(theta) of theta = asin(x) / 3 for x in [-1, 1] (the
 // Lode angle theta of sin(3 theta) = x), each within 1.5 units of 2^-53 of

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <vector>
 
 #include "numpy_reference.h"
+#include "results/buffers/wide_lanes.h"
 
 namespace vrk::results {
 namespace {
@@ -342,6 +345,92 @@ TEST(PrincipalValuesTest, AgreeWithNumpyOverTheLodeAngle) {
     for (int k = 0; k < 3; ++k) ASSERT_NEAR(mine[k], ref[k], tolerance) << "value " << k + 1;
     ASSERT_NEAR(v.Deviatoric, ref[13], 1e-14 * norm + 1.23e-10);
   }
+}
+
+}  // namespace
+}  // namespace vrk::results
+
+namespace vrk::results {
+namespace {
+
+// Many tensors at once, four a lane where the processor has AVX2: every
+// value has the bits of PrincipalValuesFromInvariants, one tensor at a
+// time, on both paths. The tensors cover the isotropic and nearly isotropic
+// ones (below, at and above the 1e-10 radius), Lode angles at and about the
+// ends and the switch of the closed form at |sin 3 theta| = 1/2, a j3 at the
+// relative threshold, signed zeros, NaN, infinities and seeded stresses of
+// every scale; counts not dividing by four and a stride wider than a tensor.
+TEST(PrincipalValuesTest, ManyTensorsGiveTheBitsOfOneAtATime) {
+  std::vector<std::array<double, 6>> tensors = {
+      {0, 0, 0, 0, 0, 0},
+      {-0.0, -0.0, -0.0, -0.0, 0, -0.0},
+      {-7, -7, -7, 0, 0, 0},
+      {1, 1, 1, 3e-11, 0, 0},
+      {1, 1, 1, 5e-11, 0, 0},
+      {1, 1, 1, 1e-10, 0, 0},
+      {-4, 2, 2, 0, 0, 0},
+      {4, -2, -2, 0, 0, 0},
+      {5, -3, 1, 0, 0, 0},
+      {0, 0, 0, 1e-3, 0, 0},
+      {1e6, 1e6 + 1e-3, 1e6, 0, 0, 0},
+      {std::nan(""), 1, 2, 0, 0, 0},
+      {1, 2, 3, 0, std::nan(""), 0},
+      {INFINITY, 1, 2, 0, 0, 0},
+      {1, 2, 3, -INFINITY, 0, 0},
+      {1e300, -1e300, 0, 1e299, 0, 0},
+      {1e-300, 0, 0, 0, 0, 0},
+  };
+  // Diagonals whose sin(3 theta) is about -1, -1/2, 0, 1/2 and 1 (and
+  // their neighbours), from the angle of the deviator (cos, cos - 2pi/3, cos + 2pi/3).
+  for (double theta :
+       {-std::numbers::pi / 6, -std::numbers::pi / 18, 0.0, std::numbers::pi / 18, std::numbers::pi / 6}) {
+    for (double nudge : {-1e-9, 0.0, 1e-9}) {
+      const double t = theta + nudge;
+      tensors.push_back({-3 + std::sin(t - 2 * std::numbers::pi / 3), -3 + std::sin(t),
+                         -3 + std::sin(t + 2 * std::numbers::pi / 3), 0, 0, 0});
+    }
+  }
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> uniform(-1, 1);
+  for (int i = 0; i < 2000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(random() % 13) - 6);
+    std::array<double, 6> t;
+    for (double& c : t) c = scale * uniform(random);
+    // Now and then a shear, a normal or a whole deviator left out.
+    if (i % 7 == 0) t[3 + i % 3] = 0.0;
+    if (i % 11 == 0) t[1] = t[2] = t[0];
+    tensors.push_back(t);
+  }
+  // A j3 exactly at the relative threshold of 1e-10 of r^3 needs no search:
+  // a tiny shear on a diagonal deviator moves j3 across it.
+  for (double shear : {1e-6, 1e-5, 1e-4}) tensors.push_back({1, -1, 0, shear, shear, 0});
+
+  constexpr std::size_t kStride = 7;
+  const bool wide = ProcessorHasWideLanes();
+  for (const std::size_t count : {tensors.size(), tensors.size() - 1, std::size_t{3}, std::size_t{5}}) {
+    std::vector<double> in(count * kStride, -123.0);
+    for (std::size_t i = 0; i < count; ++i) std::copy(tensors[i].begin(), tensors[i].end(), &in[i * kStride]);
+    std::vector<double> expected(3 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const TValues v = Values(tensors[i]);
+      expected[3 * i] = v.V1;
+      expected[3 * i + 1] = v.V2;
+      expected[3 * i + 2] = v.V3;
+    }
+    for (const TLaneChoice choice : {TLaneChoice::Two, TLaneChoice::Processor}) {
+      if (choice == TLaneChoice::Processor && !wide) continue;
+      const TLaneChoice saved = ChooseLanes(choice);
+      std::vector<double> values(3 * count + 1, -5.0);
+      PrincipalValuesOfTensors(in.data(), kStride, count, values.data());
+      ChooseLanes(saved);
+      EXPECT_EQ(values.back(), -5.0) << "written past the end";
+      for (std::size_t i = 0; i < 3 * count; ++i)
+        if (std::memcmp(&values[i], &expected[i], sizeof(double)) != 0)
+          ADD_FAILURE() << (choice == TLaneChoice::Two ? "two" : "four") << " wide, tensor " << i / 3 << " value "
+                        << i % 3 + 1 << ": " << values[i] << " instead of " << expected[i];
+    }
+  }
+  if (!wide) GTEST_SKIP() << "no AVX2 on this processor: one tensor at a time alone";
 }
 
 }  // namespace
