@@ -818,7 +818,13 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
     using TLanes = TQuadLanes<V, kBuffers, W, kOthers>;
     const int nrOne = info.GetOneMaterialSize();
     const int nrEntries = nrOne + info.GetMultiMaterialSize();
-    runtime::TZeroedVector<double> sums(static_cast<std::size_t>(nrEntries) * TLanes::kLanes);
+    // Zeros from the allocator, from a cache line on (a large block starts
+    // 16 bytes into its first page): the sums' four-double loads and stores
+    // then never straddle two lines.
+    constexpr std::size_t kLine = 64 / sizeof(double);
+    runtime::TZeroedVector<double> sumLanes(static_cast<std::size_t>(nrEntries) * TLanes::kLanes + kLine);
+    double* const sums =
+        sumLanes.data() + (kLine - reinterpret_cast<std::uintptr_t>(sumLanes.data()) / sizeof(double) % kLine) % kLine;
     std::array<std::uint32_t, model::kExtrapolationRows> reads{};
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (int u = 0; u < rows[r].Used; ++u) reads[r] |= 1u << rows[r].StressPoints[static_cast<std::size_t>(u)];
@@ -843,7 +849,7 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
     const std::array<const W*, kFused> otherFrom = otherValues;
     auto index = [&](std::int32_t id) { return lead.SPIndex(id); };
     runtime::ExecuteClaimedBlocks("Smoothing", walk.Ranges, [&](int r) {
-      SmoothWalkQuads<TLanes>(walk, from.data(), otherFrom.data(), index, sums.data(), r);
+      SmoothWalkQuads<TLanes>(walk, from.data(), otherFrom.data(), index, sums, r);
     });
     ForClaimedRanges("Smoothing", nrEntries, [&](int first, int last) {
       for (int t = first; t <= last; ++t) {
