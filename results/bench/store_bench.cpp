@@ -15,7 +15,8 @@
 // the store holds over the raw data filled in.
 //
 // Environment: STORE_BENCH_CUBES (cubes per side, default 35),
-// STORE_BENCH_REPEAT (default 5).
+// STORE_BENCH_REPEAT (default 5), STORE_BENCH_LANES (2: the two-wide paths
+// that processors without AVX2 take, also where the processor has it).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "results/bench/numpy_bench_runner.h"
+#include "results/buffers/wide_lanes.h"
 #include "results/store/result_data.h"
 #include "results/tensors/principal_values.h"
 #include "results/tests/buffer_test_mesh.h"
@@ -116,6 +118,8 @@ void BM_StoreStep(benchmark::State& state) {
   runtime::MeasureProcessorCounts();
   const int cubes = EnvironmentInt("STORE_BENCH_CUBES", 35);
   const int repeat = std::max(1, EnvironmentInt("STORE_BENCH_REPEAT", 5));
+  const bool twoWide = EnvironmentInt("STORE_BENCH_LANES", 4) == 2;
+  const TLaneChoice lanes = ChooseLanes(twoWide ? TLaneChoice::Two : TLaneChoice::Processor);
 
   for (auto _ : state) {
     testing::TTestMesh mesh;
@@ -123,8 +127,8 @@ void BM_StoreStep(benchmark::State& state) {
     const int nrElements = mesh.Elements.Count();
     const int nrStressPoints = mesh.StressPoints.Count();
     const int nrNodes = mesh.Nodes.Count();
-    std::printf("mesh: %d tetrahedra, %d stress points, %d nodes; %d tasks\n", nrElements, nrStressPoints, nrNodes,
-                runtime::LogicalProcessorCount());
+    std::printf("mesh: %d tetrahedra, %d stress points, %d nodes; %d tasks; %s\n", nrElements, nrStressPoints, nrNodes,
+                runtime::LogicalProcessorCount(), WideLanesChosen() ? "four doubles wide" : "two doubles wide");
 
     testing::TStoreTestProject project;
     project.SoilElements = nrElements;
@@ -285,6 +289,7 @@ void BM_StoreStep(benchmark::State& state) {
     state.counters["cpp_seconds"] = best;
     state.counters["memory_ratio"] = heldBytes / rawBytes;
   }
+  ChooseLanes(lanes);
 }
 BENCHMARK(BM_StoreStep)->Iterations(1)->Unit(benchmark::kSecond);
 
