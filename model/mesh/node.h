@@ -33,7 +33,18 @@ class TNode {
   TNode(const TNode&) = delete;
   TNode& operator=(const TNode&) = delete;
   TNode(TNode&&) noexcept = default;
-  TNode& operator=(TNode&&) noexcept = default;
+  TNode& operator=(TNode&& node) noexcept {
+    if (this != &node) {
+      DropUpdatedCoord();
+      FID = node.FID;
+      FSoilMiddleNode = node.FSoilMiddleNode;
+      FIsSoilNode = node.FIsSoilNode;
+      FUpdatedCoord = std::move(node.FUpdatedCoord);
+      FCoord = node.FCoord;
+    }
+    return *this;
+  }
+  ~TNode() { DropUpdatedCoord(); }
 
   std::int32_t ID() const { return FID; }
   // ID - 1. Raises runtime::EMathError for the one ID whose index overflows.
@@ -64,6 +75,10 @@ class TNode {
   // "value" lies closer than 1e-12 to Coord.
   void SetUpdatedCoord(const geometry::TVrkPointRec& value);
   bool HasUpdatedCoord() const { return FUpdatedCoord != nullptr; }
+  // Whether any node of the process stores an updated position. While none
+  // does, every node's UpdatedCoord is its Coord, and a pass that sets each
+  // node's updated position to its Coord changes nothing.
+  static bool AnyUpdatedCoordStored() { return FStoredUpdatedCoords.load(std::memory_order_relaxed) != 0; }
 
   // Copies ID, Coord and both flags; the updated position stays as it was.
   void Assign(const TNode& node);
@@ -83,6 +98,15 @@ class TNode {
   bool FIsSoilNode = false;
   static void CountSoilFlagClear() { FSoilFlagClears.fetch_add(1, std::memory_order_relaxed); }
   static inline std::atomic<std::uint64_t> FSoilFlagClears{0};
+  // The stored updated positions of all nodes; counted where one is made or
+  // dropped (a moved node takes its source's along, which keeps none).
+  void DropUpdatedCoord() {
+    if (FUpdatedCoord) {
+      FUpdatedCoord.reset();
+      FStoredUpdatedCoords.fetch_sub(1, std::memory_order_relaxed);
+    }
+  }
+  static inline std::atomic<std::int64_t> FStoredUpdatedCoords{0};
   std::unique_ptr<geometry::TVrkPointRec> FUpdatedCoord;
   geometry::TVrkPointRec FCoord;
 };

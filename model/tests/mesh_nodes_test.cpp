@@ -61,6 +61,53 @@ TEST(NodeTest, AssignKeepsOwnUpdatedPosition) {
   EXPECT_TRUE(target.SoilMiddleNode());
 }
 
+// A pass that sets every node's updated position to its Coord is skipped
+// while no node stores one: the note must follow every way a stored
+// position comes and goes, also from several threads at once.
+TEST(NodeTest, AnyUpdatedCoordStoredFollowsStoredPositions) {
+  ASSERT_FALSE(TNode::AnyUpdatedCoordStored()) << "a node of another test still stores an updated position";
+  {
+    TNode node(1, 0, 0, 0);
+    node.SetUpdatedCoord({0, 0, 1e-13});
+    EXPECT_FALSE(TNode::AnyUpdatedCoordStored()) << "within 1e-12 of Coord: nothing stored";
+    node.SetUpdatedCoord({0, 0, 1});
+    EXPECT_TRUE(TNode::AnyUpdatedCoordStored());
+    node.SetUpdatedCoord({0, 0, 2});
+    node.SetUpdatedCoord({0, 0, 0});
+    EXPECT_FALSE(TNode::AnyUpdatedCoordStored()) << "back at Coord: dropped";
+  }
+  {
+    TNode moved(1, 0, 0, 0);
+    moved.SetUpdatedCoord({1, 0, 0});
+    TNode taker(std::move(moved));
+    EXPECT_TRUE(taker.HasUpdatedCoord());
+    EXPECT_TRUE(TNode::AnyUpdatedCoordStored());
+    TNode target(2, 0, 0, 0);
+    target.SetUpdatedCoord({2, 0, 0});
+    target = std::move(taker);  // drops the target's own, takes the one moved
+    EXPECT_EQ(target.UpdatedCoord(), (TVrkPointRec{1, 0, 0}));
+    target.SetUpdatedCoord(target.Coord());
+    EXPECT_FALSE(TNode::AnyUpdatedCoordStored()) << "the target's former position was not counted off";
+    target.SetUpdatedCoord({3, 0, 0});
+  }
+  EXPECT_FALSE(TNode::AnyUpdatedCoordStored()) << "a destroyed node's position was not counted off";
+  {
+    TNodeList nodes;
+    for (int i = 0; i < 5000; ++i) nodes.Add(0, 0, i);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&nodes, t] {
+        for (int i = t; i < nodes.Count(); i += 4) nodes[i].SetUpdatedCoord({1, 0, 0});
+      });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_TRUE(TNode::AnyUpdatedCoordStored());
+    for (int i = 0; i + 1 < nodes.Count(); ++i) nodes[i].SetUpdatedCoord(nodes[i].Coord());
+    EXPECT_TRUE(TNode::AnyUpdatedCoordStored()) << "one node still stores its position";
+    nodes.Clear();
+    EXPECT_FALSE(TNode::AnyUpdatedCoordStored()) << "the cleared list's last position was not counted off";
+  }
+}
+
 TEST(NodeTest, NameAndText) {
   TNode node(1, 1, 2, 3);
   EXPECT_EQ(node.Name(), "Node 1");

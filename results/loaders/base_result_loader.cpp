@@ -258,6 +258,10 @@ void TBaseResultLoader::UpdateNodeCoordinates() {
   const bool updatedMesh = FDataModel.CalcInfo().UpdatedMesh;
   const TBufNodeVectorData* displacements = updatedMesh ? &FResultData.GetVectorContourBuffer(model::ctUtot) : nullptr;
   const std::size_t held = displacements != nullptr ? displacements->NodeBuffer().size() : 0;
+  // Without displacements every node's updated position becomes its Coord:
+  // nothing to do while no node stores one (the passes of the steps after
+  // the first read every node to find none changed).
+  if (displacements == nullptr && !model::TNode::AnyUpdatedCoordStored()) return;
   auto update = [&](model::TNode& node) {
     geometry::TVrkPointRec p = node.Coord();
     if (displacements != nullptr && node.ID() >= 0 && 3 * static_cast<std::size_t>(node.ID()) + 2 < held)
