@@ -456,6 +456,7 @@ void TSoilElemList::BindActivity() {
   FActivity = std::make_unique_for_overwrite<bool[]>(static_cast<std::size_t>(std::max(count, 1)));
   // The clusters by position too, read from the same lines.
   FClusterOf.resize(static_cast<std::size_t>(count));
+  FHasResetClusters = false;
   // And the determinants and IDs, from the same lines: each core makes the
   // pages of its part.
   auto dets = std::make_shared<runtime::TUnfilledVector<double>>(static_cast<std::size_t>(count));
@@ -531,6 +532,8 @@ std::span<std::uint8_t> TSoilElemList::NodesMarked() {
 void TSoilElemList::UnbindActivity() {
   FClusterOf = {};
   FHasKeptClusters = false;
+  FResetClusters = {};
+  FHasResetClusters = false;
   FDetOf.reset();
   FGlobalIDOf.reset();
   FNodesMarked.reset();
@@ -550,6 +553,17 @@ void TSoilElemList::ResetSoilData() {
   // no element is read. Else from the elements, kept again when bound.
   const std::span<TCluster* const> kept = KeptClusters();
   const bool fromElements = kept.empty();
+  if (!fromElements && FHasResetClusters) {
+    // The clusters as the last reset found them: only the activity is
+    // cleared, no position's cluster read again.
+    std::fill_n(FActivity.get(), static_cast<std::size_t>(count), false);
+    for (TCluster* cluster : FResetClusters) {
+      cluster->SetDoDraw(true);
+      cluster->SetSoilMatNo(0);
+    }
+    return;
+  }
+  FHasResetClusters = false;
   if (fromElements && FActivity) FClusterOf.resize(static_cast<std::size_t>(count));
   const std::uint64_t clusterChanges = TSoilElem::ClusterChangeCount();
   // Each block notes the clusters of its elements, a run of elements of
@@ -579,11 +593,19 @@ void TSoilElemList::ResetSoilData() {
     FKeptClusterChanges = clusterChanges;
     FHasKeptClusters = true;
   }
+  std::vector<TCluster*> runs;
   for (const std::vector<TCluster*>& own : clusters)
     for (TCluster* cluster : own) {
       cluster->SetDoDraw(true);
       cluster->SetSoilMatNo(0);
+      if (!fromElements && (runs.empty() || runs.back() != cluster)) runs.push_back(cluster);
     }
+  // Taken from the kept clusters: the same clusters for the next resets, as
+  // long as those hold.
+  if (!fromElements) {
+    FResetClusters = std::move(runs);
+    FHasResetClusters = true;
+  }
 }
 
 void TSoilElemList::KeepNodeIDs(TNodeIDRows ids, int width, TNodeIDBounds bounds) {

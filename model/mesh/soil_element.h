@@ -484,6 +484,11 @@ class TSoilElemList {
   std::vector<TCluster*> FClusterOf;
   std::uint64_t FKeptClusterChanges = 0;
   bool FHasKeptClusters = false;
+  // The clusters of FClusterOf, a run of positions of one cluster once, in
+  // order, as a reset that takes the kept clusters found them; dropped
+  // whenever FClusterOf is written.
+  std::vector<TCluster*> FResetClusters;
+  bool FHasResetClusters = false;
   // While bound: the determinants and global IDs by position, as the
   // binding read them, for as long as no bound element's determinant, ID
   // ("FKeptRecordChanges") or nodes ("FKeptRecordNodeChanges") change.

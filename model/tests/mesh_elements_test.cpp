@@ -409,6 +409,63 @@ TEST(SoilElemListTest, BoundActivityFollowsEveryChangeOfTheElementsAndTheList) {
   EXPECT_FALSE(list.Items(7)->IsActive());
 }
 
+TEST(SoilElemListTest, ResetsInTurnResetTheClustersTheElementsHaveNow) {
+  // A reset of a bound list with its clusters as before resets the clusters
+  // the previous one found without reading the positions again: each reset
+  // in turn must still reach exactly the clusters that have elements now,
+  // also the resets after one that found a cluster moved.
+  TFakeMaterials materials;
+  TCluster first(1, &materials);
+  TCluster second(2, &materials);
+  TCluster third(3, &materials);
+  TSoilElemList list(true);
+  for (int id = 1; id <= 20000; ++id) {
+    auto* element = new TTestTriangle(id);
+    element->SetCluster(id <= 15000 ? &first : &second);
+    list.Add(element);
+  }
+  struct TCase {
+    const char* Name;
+    int MoveToThird;  // the position of an element moved to the third cluster before the reset, or -1
+    bool ThirdHasElements;
+  };
+  const TCase cases[] = {
+      {"first reset: binds", -1, false},
+      {"clusters as before: kept clusters", -1, false},
+      {"as before again: the clusters the last reset found", -1, false},
+      {"an element moved to the third cluster", 19999, true},
+      {"as before after the move", -1, true},
+      {"as before again after the move", -1, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (TCluster* cluster : {&first, &second, &third}) {
+      cluster->SetSoilMatNo(-3);
+      cluster->SetDoDraw(false);
+    }
+    const std::int32_t untouched = third.SoilMatNo();
+    if (c.MoveToThird >= 0) list.Items(c.MoveToThird)->SetCluster(&third);
+    for (int i = 0; i < list.Count(); i += 1000) list.Items(i)->SetIsActive(true);
+    list.ResetSoilData();
+    for (const TSoilElem* element : list) ASSERT_FALSE(element->IsActive());
+    for (TCluster* cluster : {&first, &second}) {
+      EXPECT_TRUE(cluster->DoDraw());
+      EXPECT_EQ(cluster->SoilMatNo(), 0);
+    }
+    EXPECT_EQ(third.DoDraw(), c.ThirdHasElements);
+    EXPECT_EQ(third.SoilMatNo(), c.ThirdHasElements ? 0 : untouched);
+  }
+  // Adding an element unbinds; the next reset reads the elements.
+  auto* added = new TTestTriangle(20001);
+  TCluster fourth(4, &materials);
+  fourth.SetDoDraw(false);
+  added->SetCluster(&fourth);
+  list.Add(added);
+  list.ResetSoilData();
+  list.ResetSoilData();
+  EXPECT_TRUE(fourth.DoDraw());
+}
+
 TEST(SoilElemListTest, KeptClustersAndMarkedNodesHoldUntilAClusterOrANodeChanges) {
   // What a bound list keeps for the step's activity pass: every position's
   // cluster as the reset read it, and which elements' nodes a pass marked.
