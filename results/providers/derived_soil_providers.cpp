@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <initializer_list>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -135,22 +136,56 @@ bool TElementNodeStressReader::ReadElement(const TSoilElem& soilElem, std::span<
   if (FStress == nullptr) return false;
   const TSoilElemNodes nodes = soilElem.Nodes();
   if (values.size() < nodes.size()) return false;
-  if (FSmoothed) {
+  constexpr std::size_t kMaxNodes = 32;
+  if (FSmoothed && nodes.size() > kMaxNodes) {
     for (std::size_t i = 0; i < nodes.size(); ++i)
       if (nodes[i] == nullptr || !Read(soilElem, nodes[i]->ID(), values[i])) return false;
     return true;
   }
-  // The element's values at once: its stress points are looked up once.
-  constexpr std::size_t kMaxNodes = 32;
-  TStressRec tensors[kMaxNodes];
   if (nodes.size() > kMaxNodes) return false;
+  TStressRec tensors[kMaxNodes];
+  const std::span element(tensors, nodes.size());
   try {
-    FStress->GetElementNodeValues(soilElem, std::span(tensors, nodes.size()));
+    if (FSmoothed) {
+      for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i] == nullptr) return false;
+        tensors[i] = FStress->NodeStress(nodes[i]->ID(), soilElem, true);
+      }
+    } else {
+      // The element's values at once: its stress points are looked up once.
+      FStress->GetElementNodeValues(soilElem, element);
+    }
   } catch (const std::exception&) {
     return false;
   }
-  for (std::size_t i = 0; i < nodes.size(); ++i) values[i] = Measure(tensors[i]);
+  MeasureAll(element, values);
   return true;
+}
+
+void TElementNodeStressReader::MeasureAll(std::span<TStressRec> tensors, std::span<double> values) const {
+  std::size_t principal = 0;
+  switch (FContourType) {
+    case ctSigmaEffective1: principal = 0; break;
+    case ctSigmaEffective2: principal = 1; break;
+    case ctSigmaEffective3: principal = 2; break;
+    default:
+      for (std::size_t i = 0; i < tensors.size(); ++i) values[i] = Measure(tensors[i]);
+      return;
+  }
+  // The principal stresses of all the element's tensors in one batch, with
+  // the bits of one tensor at a time (TStressRec::Sigma1 and so on).
+  static_assert(sizeof(TStressRec) == 6 * sizeof(double) && std::is_standard_layout_v<TStressRec>);
+  constexpr std::size_t kMaxTensors = 32;
+  if (tensors.size() > kMaxTensors) {
+    for (std::size_t i = 0; i < tensors.size(); ++i) values[i] = Measure(tensors[i]);
+    return;
+  }
+  for (TStressRec& s : tensors)
+    for (double* component : {&s.Sxx, &s.Syy, &s.Szz, &s.Sxy, &s.Syz, &s.Szx})
+      *component = FConversion.Apply(*component);
+  double sigmas[3 * kMaxTensors];
+  PrincipalValuesOfTensors(&tensors.data()->Sxx, sizeof(TStressRec) / sizeof(double), tensors.size(), sigmas);
+  for (std::size_t i = 0; i < tensors.size(); ++i) values[i] = ClampToBounds(*FBounds, sigmas[3 * i + principal]);
 }
 
 double TElementNodeStressReader::Measure(TStressRec s) const {

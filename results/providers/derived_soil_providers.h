@@ -70,6 +70,9 @@ class TElementNodeStressReader {
  private:
   // The quantity of the converted tensor.
   double Measure(TStressRec s) const;
+  // Measure of each tensor into "values" (as long); the tensors are
+  // overwritten.
+  void MeasureAll(std::span<TStressRec> tensors, std::span<double> values) const;
 
   model::TContourType FContourType = model::ctUndefined;
   bool FSmoothed = false;

@@ -14,6 +14,7 @@
 
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
+#include "results/buffers/wide_lanes.h"
 #include "results/providers/atomic_soil_providers.h"
 #include "results/providers/derived_soil_providers.h"
 #include "results/providers/derived_water_providers.h"
@@ -111,6 +112,44 @@ TEST_P(ElementNodeStressReaderTest, ReadsWhatTheChainAnswersAtEveryElementNode) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, ElementNodeStressReaderTest, ReaderCases(), ReaderCaseName);
+
+// The principal stresses of an element in one batch, four tensors at a
+// time where the processor has AVX2 and two-wide otherwise: on either path
+// the bits of one tensor at a time, at every node of the 3D footing (ten
+// nodes an element, so a batch ends on two tensors), smoothed and not.
+TEST(ElementNodeStressReader, PrincipalStressesOfAnElementOnEitherPath) {
+  TOpenedProjectCopy project(data_loader_testing::kFooting3D, model::TCallType::CalculationResults);
+  std::unique_ptr<TDataLoader> loader;
+  ASSERT_TRUE(OpenStep(project, loader, 3, 2, {model::ctSigzzE}));
+  TDataModel& model = *project.Model;
+  std::vector<TLaneChoice> choices{TLaneChoice::Two};
+  if (ProcessorHasWideLanes()) choices.push_back(TLaneChoice::Processor);
+  int compressive = 0;
+  for (const TLaneChoice choice : choices)
+    for (const model::TContourType contourType :
+         {model::ctSigmaEffective1, model::ctSigmaEffective2, model::ctSigmaEffective3})
+      for (const bool smoothed : {false, true}) {
+        SCOPED_TRACE("quantity " + std::to_string(contourType) + (smoothed ? ", smoothed" : "") +
+                     (choice == TLaneChoice::Two ? ", two-wide" : ", four-wide"));
+        const TElementNodeStressReader reader = model.ElementNodeValueReader(contourType, smoothed);
+        ASSERT_TRUE(reader.Ready());
+        const TLaneChoice saved = ChooseLanes(choice);
+        for (model::TSoilElem* soilElem : model.SoilElementList()) {
+          std::vector<double> element(soilElem->Nodes().size());
+          ASSERT_EQ(element.size(), 10u);
+          ASSERT_TRUE(reader.ReadElement(*soilElem, element));
+          for (std::size_t i = 0; i < element.size(); ++i) {
+            const std::int32_t node = soilElem->Nodes()[i]->ID();
+            double one = 0;
+            ASSERT_TRUE(reader.Read(*soilElem, node, one));
+            ASSERT_TRUE(SameDouble(element[i], one)) << "node " << node << ": " << element[i] << " against " << one;
+            compressive += one < 0 ? 1 : 0;
+          }
+        }
+        ChooseLanes(saved);
+      }
+  EXPECT_GT(compressive, 0);
+}
 
 TEST(ElementNodeStressReader, StandsAsideForAnyOtherChain) {
   TOpenedProjectCopy project(data_loader_testing::kFooting3D, model::TCallType::CalculationResults);
