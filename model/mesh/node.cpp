@@ -25,12 +25,9 @@ std::int32_t TNode::Idx() const {
 void TNode::SetUpdatedCoord(const geometry::TVrkPointRec& value) {
   if (geometry::TVrkPointRec::Distance(FCoord, value) < kSamePositionDistance) {
     // A node without an updated position is not written.
-    DropUpdatedCoord();
-  } else if (FUpdatedCoord) {
-    *FUpdatedCoord = value;
+    FUpdatedCoord.Drop();
   } else {
-    FUpdatedCoord = std::make_unique<geometry::TVrkPointRec>(value);
-    FStoredUpdatedCoords.fetch_add(1, std::memory_order_relaxed);
+    FUpdatedCoord.Store(value);
   }
 }
 

@@ -33,18 +33,7 @@ class TNode {
   TNode(const TNode&) = delete;
   TNode& operator=(const TNode&) = delete;
   TNode(TNode&&) noexcept = default;
-  TNode& operator=(TNode&& node) noexcept {
-    if (this != &node) {
-      DropUpdatedCoord();
-      FID = node.FID;
-      FSoilMiddleNode = node.FSoilMiddleNode;
-      FIsSoilNode = node.FIsSoilNode;
-      FUpdatedCoord = std::move(node.FUpdatedCoord);
-      FCoord = node.FCoord;
-    }
-    return *this;
-  }
-  ~TNode() { DropUpdatedCoord(); }
+  TNode& operator=(TNode&&) noexcept = default;
 
   std::int32_t ID() const { return FID; }
   // ID - 1. Raises runtime::EMathError for the one ID whose index overflows.
@@ -74,7 +63,7 @@ class TNode {
   // Stores "value" as the updated position, or drops the stored one when
   // "value" lies closer than 1e-12 to Coord.
   void SetUpdatedCoord(const geometry::TVrkPointRec& value);
-  bool HasUpdatedCoord() const { return FUpdatedCoord != nullptr; }
+  bool HasUpdatedCoord() const { return static_cast<bool>(FUpdatedCoord); }
   // Whether any node of the process stores an updated position. While none
   // does, every node's UpdatedCoord is its Coord, and a pass that sets each
   // node's updated position to its Coord changes nothing.
@@ -98,16 +87,44 @@ class TNode {
   bool FIsSoilNode = false;
   static void CountSoilFlagClear() { FSoilFlagClears.fetch_add(1, std::memory_order_relaxed); }
   static inline std::atomic<std::uint64_t> FSoilFlagClears{0};
-  // The stored updated positions of all nodes; counted where one is made or
-  // dropped (a moved node takes its source's along, which keeps none).
-  void DropUpdatedCoord() {
-    if (FUpdatedCoord) {
-      FUpdatedCoord.reset();
-      FStoredUpdatedCoords.fetch_sub(1, std::memory_order_relaxed);
-    }
-  }
+  // The stored updated positions of all nodes.
   static inline std::atomic<std::int64_t> FStoredUpdatedCoords{0};
-  std::unique_ptr<geometry::TVrkPointRec> FUpdatedCoord;
+  // An updated position, counted in FStoredUpdatedCoords while it is
+  // stored: where one is made or dropped, with its node or on its own (a
+  // moved one goes along with its node and leaves none behind).
+  class TStoredCoord {
+   public:
+    TStoredCoord() = default;
+    TStoredCoord(TStoredCoord&&) noexcept = default;
+    TStoredCoord& operator=(TStoredCoord&& other) noexcept {
+      if (this != &other) {
+        Drop();
+        FPoint = std::move(other.FPoint);
+      }
+      return *this;
+    }
+    ~TStoredCoord() { Drop(); }
+    explicit operator bool() const { return FPoint != nullptr; }
+    geometry::TVrkPointRec& operator*() const { return *FPoint; }
+    void Store(const geometry::TVrkPointRec& value) {
+      if (FPoint) {
+        *FPoint = value;
+      } else {
+        FPoint = std::make_unique<geometry::TVrkPointRec>(value);
+        FStoredUpdatedCoords.fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+    void Drop() {
+      if (FPoint) {
+        FPoint.reset();
+        FStoredUpdatedCoords.fetch_sub(1, std::memory_order_relaxed);
+      }
+    }
+
+   private:
+    std::unique_ptr<geometry::TVrkPointRec> FPoint;
+  };
+  TStoredCoord FUpdatedCoord;
   geometry::TVrkPointRec FCoord;
 };
 
