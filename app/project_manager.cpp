@@ -1,5 +1,6 @@
 #include "app/project_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -216,17 +217,39 @@ void TProjectManager::ReloadPhaseData() {
   }
 }
 
-bool TProjectManager::IsProjectModified() {
-  model::TPhaseDataList onDisk;
-  try {
-    if (std::unique_ptr<files::TProjectLoaderAbs> loader = NewProjectLoader()) {
-      if (loader->Load()) loader->LoadPhases(onDisk);
-    }
-  } catch (const model::EModelError&) {
-    // Damaged since opening: it is no longer the phase list opened.
-    return true;
+std::vector<std::pair<std::string, files::TFileStamp>> TProjectManager::PhaseListSources() {
+  // The general data and the phase list come from the information file, or
+  // from the project file read as one; a preview of intermediate results
+  // also reads the kernel's log and curve file, whose stamps are not kept.
+  std::vector<std::pair<std::string, files::TFileStamp>> sources;
+  if (FCallTypeAtCreation == model::TCallType::PreviewIntermediateResults) return sources;
+  for (std::string path : {FProjectDir->OPI(), FProjectDir->Project()}) {
+    files::TFileStamp stamp = files::StampOf(path);
+    sources.emplace_back(std::move(path), stamp);
   }
-  return !onDisk.IsIdenticalTo(*FPhaseList);
+  return sources;
+}
+
+bool TProjectManager::IsProjectModified() {
+  std::vector<std::pair<std::string, files::TFileStamp>> sources = PhaseListSources();
+  const bool settled = !sources.empty() && std::all_of(sources.begin(), sources.end(),
+                                                       [](const auto& source) { return source.second.Settled; });
+  if (!FPhaseListOnDisk || !settled || sources != FPhaseListSources) {
+    FPhaseListOnDisk.reset();
+    FPhaseListSources.clear();
+    auto onDisk = std::make_unique<model::TPhaseDataList>();
+    try {
+      if (std::unique_ptr<files::TProjectLoaderAbs> loader = NewProjectLoader()) {
+        if (loader->Load()) loader->LoadPhases(*onDisk);
+      }
+    } catch (const model::EModelError&) {
+      // Damaged since opening: it is no longer the phase list opened.
+      return true;
+    }
+    FPhaseListOnDisk = std::move(onDisk);
+    if (settled) FPhaseListSources = std::move(sources);
+  }
+  return !FPhaseListOnDisk->IsIdenticalTo(*FPhaseList);
 }
 
 files::TPhaseResults* TProjectManager::GetPhaseResults() {

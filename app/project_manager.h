@@ -22,8 +22,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "files/project/file_stamp.h"
 #include "files/project/phase_results.h"
 #include "files/project/project_dir.h"
 #include "files/project/project_loader.h"
@@ -109,7 +111,9 @@ class TProjectManager : public model::IProjectManager {
   // answers false when they cannot be read (silently for call type 11).
   virtual bool ReadProjectFile();
   void ReloadPhaseData();
-  // Reads the phase list again and compares it with the opened one.
+  // Reads the phase list again and compares it with the opened one. The
+  // list read is kept with the stamps of the files it came from, and read
+  // again only when one of them was written, replaced or removed since.
   bool IsProjectModified();
   // Made once on a task thread and kept, also when loading failed (then
   // with a "Data model status" box).
@@ -217,6 +221,9 @@ class TProjectManager : public model::IProjectManager {
   std::unique_ptr<files::TPhaseResults> FPhaseResults;
 
  private:
+  // The files the project check reads, with their stamps now.
+  std::vector<std::pair<std::string, files::TFileStamp>> PhaseListSources();
+
   std::string FInputLink;
   bool FIgnoreMissingIntermediateResults = false;
   std::map<int, TStepInfo> FStepTimes;
@@ -234,6 +241,12 @@ class TProjectManager : public model::IProjectManager {
   std::string FDefaultProjectDescription;
   std::string FProjectDirectoryName;
   std::unique_ptr<model::TPhaseDataList> FPhaseList;
+  // The phase list on disk as the last project check read it, valid while
+  // the files it was read from keep these stamps (paths and stamps in
+  // turn); none when that check found the list damaged or a stamp was too
+  // recent to trust.
+  std::unique_ptr<model::TPhaseDataList> FPhaseListOnDisk;
+  std::vector<std::pair<std::string, files::TFileStamp>> FPhaseListSources;
   bool FIsMPM = false;
   std::string FWorkingCopyFolder;
   std::unique_ptr<files::TProjectDir> FProjectDir;

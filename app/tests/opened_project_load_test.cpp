@@ -8,10 +8,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/tests/opened_project_support.h"
 #include "cmake/test_support/numpy_check.h"
@@ -179,6 +181,50 @@ TEST(OpenedProjectLoad, ChangedPhaseListOnDiskStopsTheStepChange) {
   EXPECT_TRUE(project->IsProjectModified());
   EXPECT_EQ(project->SetStep(3), ceProjectModified);
   EXPECT_EQ(project->GetStep(), 4);
+}
+
+// The step change reads the phase list again only when a file it comes
+// from was written since the last check. A rewrite that keeps the size and
+// puts the modification time back, or a file renamed over the old one, is
+// still a change; the project's files lie an hour back so that the first
+// check's stamps are trusted.
+TEST(OpenedProjectLoad, PhaseListRewrittenBetweenStepChangesStopsTheNext) {
+  enum TRewrite { rwInPlaceTimeKept, rwRenamedOver, rwInPlace };
+  struct Case {
+    const char* Name;
+    TRewrite Rewrite;
+  };
+  const Case cases[] = {{"rewritten in place, time put back", rwInPlaceTimeKept},
+                        {"another file renamed over it, time put back", rwRenamedOver},
+                        {"rewritten in place", rwInPlace}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFootingCopy copy;
+    const fs::path information = copy.Data("data.opi");
+    const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(copy.Folder()))
+      fs::last_write_time(file.path(), old);
+    std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+    ASSERT_EQ(project->SetStep(3), ceNone);
+    ASSERT_EQ(project->SetStep(4), ceNone);
+    std::string text;
+    {
+      std::ifstream in(information, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t at = text.find("Settlement [Phase_1]");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 10, "Settlemenu");
+    const fs::path written = c.Rewrite == rwRenamedOver ? copy.Data("data.opi.new") : information;
+    {
+      std::ofstream out(written, std::ios::binary | std::ios::trunc);
+      out << text;
+    }
+    if (c.Rewrite != rwInPlace) fs::last_write_time(written, old);
+    if (written != information) fs::rename(written, information);
+    EXPECT_EQ(project->SetStep(3), ceProjectModified);
+    EXPECT_EQ(project->GetStep(), 4);
+  }
 }
 
 TEST(OpenedProjectLoad, CommandLineObjectsInOrder) {
