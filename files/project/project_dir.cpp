@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "files/binary_file.h"
 #include "files/files_errors.h"
+#include "files/project/file_stamp.h"
 #include "files/project/project_extensions.h"
 #include "files/project/project_loader.h"
 #include "runtime/hidden_toggle_query.h"
@@ -61,26 +65,82 @@ std::string NumberedExtension(std::string_view extension, int number) {
   return std::string(extension) + Digits(number, extension.size() <= 1 ? 3 : 2);
 }
 
+// The entries of a folder by their names in lower case, the first listed
+// of names that differ only in case; false when the folder cannot be
+// listed.
+bool ListFolder(const std::string& folderName, std::unordered_map<std::string, std::string>& entries) {
+  // Listed with the C library: the standard library's directory iterator
+  // ends the program when memory runs out in it (its steps may not raise).
+  DIR* folder = ::opendir(folderName.c_str());
+  if (folder == nullptr) return false;
+  struct TFolderClose {
+    DIR* Folder;
+    ~TFolderClose() { ::closedir(Folder); }
+  } close{folder};
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view found(entry->d_name);
+    if (found != "." && found != "..") entries.try_emplace(runtime::LowerCase(found), found);
+  }
+  return true;
+}
+
+// The listings of the folders looked into, each valid while its folder's
+// stamp holds: a folder's times move when an entry is made, renamed or
+// removed in it. A step change asks for several files that are not there
+// in any case, and listing a folder of many result files for each of them
+// took longer than the rest of finding the step's files.
+class TFolderListings {
+ public:
+  // The entry named "name" in any case; nullopt when there is none, or
+  // when the folder cannot be listed.
+  std::optional<std::string> Find(const std::string& folderName, const std::string& name) {
+    const TFileStamp stamp = StampOf(folderName);
+    const std::string key = runtime::LowerCase(name);
+    std::lock_guard lock(FMutex);
+    auto it = FListings.find(folderName);
+    if (it == FListings.end() || !(it->second.Stamp == stamp) || !stamp.Settled) {
+      if (it != FListings.end()) FListings.erase(it);
+      std::unordered_map<std::string, std::string> entries;
+      if (!stamp.Exists || !ListFolder(folderName, entries)) return std::nullopt;
+      if (!stamp.Settled) return Lookup(entries, key);
+      // A handful of folders per project: forgetting them all now and then
+      // bounds the memory without bookkeeping.
+      if (FListings.size() >= kMaxFolders) FListings.clear();
+      it = FListings.emplace(folderName, TListing{stamp, std::move(entries)}).first;
+    }
+    return Lookup(it->second.Entries, key);
+  }
+
+ private:
+  static constexpr std::size_t kMaxFolders = 32;
+  struct TListing {
+    TFileStamp Stamp;
+    std::unordered_map<std::string, std::string> Entries;
+  };
+  static std::optional<std::string> Lookup(const std::unordered_map<std::string, std::string>& entries,
+                                           const std::string& key) {
+    const auto found = entries.find(key);
+    if (found == entries.end()) return std::nullopt;
+    return found->second;
+  }
+
+  std::mutex FMutex;
+  std::unordered_map<std::string, TListing> FListings;
+};
+
+TFolderListings& FolderListings() {
+  static TFolderListings listings;
+  return listings;
+}
+
 // A file the calculation names in one letter case (".SF4", ".MAT") may lie
 // in the folder in another; the exact name wins.
 std::string FindIgnoringCase(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
   const fs::path wanted(path);
-  // Listed with the C library: the standard library's directory iterator
-  // ends the program when memory runs out in it (its steps may not raise).
-  DIR* folder = ::opendir(wanted.parent_path().c_str());
-  if (folder == nullptr) return path;
-  struct TFolderClose {
-    DIR* Folder;
-    ~TFolderClose() { ::closedir(Folder); }
-  } close{folder};
-  const std::string name = wanted.filename().string();
-  while (const dirent* entry = ::readdir(folder)) {
-    const std::string_view found(entry->d_name);
-    if (found != "." && found != ".." && runtime::SameText(found, name))
-      return (wanted.parent_path() / entry->d_name).string();
-  }
-  return path;
+  const std::optional<std::string> found =
+      FolderListings().Find(wanted.parent_path().string(), wanted.filename().string());
+  return found ? (wanted.parent_path() / *found).string() : path;
 }
 
 struct TPositionMatch {

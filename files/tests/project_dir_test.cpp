@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -98,6 +99,45 @@ TEST_F(ProjectDirTest, MaterialFileFallbacksAndLetterCase) {
   EXPECT_EQ(dir.GetMAT(1), FData + "data.vrkmat");
   fs::rename(FData + "data.SF4", FData + "data.sf4");
   EXPECT_EQ(dir.GetSNN(0), FData + "data.sf4");
+}
+
+// The listing a look-up in another letter case made of the folder holds
+// only while the folder is not changed: a file made, renamed or removed
+// since is seen at the next look-up, also when the folder's time was put
+// back. The folder's time lies an hour back, so that the first listing is
+// kept.
+TEST_F(ProjectDirTest, LetterCaseLookUpsSeeTheFolderChanged) {
+  struct Case {
+    const char* Name;
+    const char* Before;  // the file in the folder at the first look-up, or null
+    const char* After;   // ... at the second
+    bool TimePutBack;
+  };
+  const Case cases[] = {
+      {"made", nullptr, "DATA.E05", false},
+      {"made, the folder's time put back", nullptr, "DATA.E05", true},
+      {"renamed to another case", "DATA.E05", "Data.E05", false},
+      {"renamed, the folder's time put back", "DATA.E05", "Data.E05", true},
+      {"removed", "DATA.E05", nullptr, false},
+      {"removed, the folder's time put back", "DATA.E05", nullptr, true},
+  };
+  const fs::file_time_type old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const char* name : {"DATA.E05", "Data.E05"}) fs::remove(FData + name);
+    if (c.Before != nullptr) WriteFileBytes(FData + c.Before, "");
+    fs::last_write_time(FData, old);
+    TProjectDir dir(FProject, "", omNormal);
+    EXPECT_EQ(dir.GetEXX(5), FData + (c.Before != nullptr ? c.Before : "data.e05"));
+    if (c.Before != nullptr && c.After != nullptr)
+      fs::rename(FData + c.Before, FData + c.After);
+    else if (c.Before != nullptr)
+      fs::remove(FData + c.Before);
+    else
+      WriteFileBytes(FData + c.After, "");
+    if (c.TimePutBack) fs::last_write_time(FData, old);
+    EXPECT_EQ(dir.GetEXX(5), FData + (c.After != nullptr ? c.After : "data.e05"));
+  }
 }
 
 TEST_F(ProjectDirTest, FilesThisProgramWritesGoToTheWorkingFolder) {
