@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "model/mesh/soil_stress_point_table.h"
 #include "results/bench/numpy_bench_runner.h"
 #include "results/buffers/wide_lanes.h"
 #include "results/store/result_data.h"
@@ -136,6 +137,11 @@ void BM_StoreStep(benchmark::State& state) {
     project.Nodes = nrNodes;
     project.NodesPerElement = 10;
     TResultData store(project, nullptr, false);
+    // Made once for the mesh, as the data model makes it: whether every
+    // element's stress points lie in their places, which a load tells the
+    // store.
+    model::TSoilStressPointTable stressPointTable;
+    stressPointTable.Build(mesh.Elements, mesh.StressPoints);
 
     // The raw data a loader fills in.
     std::mt19937_64 random(2026);
@@ -173,7 +179,11 @@ void BM_StoreStep(benchmark::State& state) {
         store.GetVectorContourBuffer(model::ctUtot)
             .SetVector(n.ID(), 1e-3 * n.Coord().X * n.Coord().Y, -2e-3 * n.Coord().Z, 1e-3 * n.Coord().X);
       start = std::chrono::steady_clock::now();
-      store.InterpolateData({rgTotalDisplacements}, mesh.Nodes, mesh.Elements);
+      const int byPlace = stressPointTable.Fits(mesh.Elements, mesh.StressPoints) &&
+                                  stressPointTable.PointsByPlace(project.StressPointsPerElement)
+                              ? project.StressPointsPerElement
+                              : 0;
+      store.InterpolateData({rgTotalDisplacements}, mesh.Nodes, mesh.Elements, byPlace);
       const double tInterpolate = SecondsSince(start);
       auto lap = std::chrono::steady_clock::now();
       runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
@@ -188,7 +198,7 @@ void BM_StoreStep(benchmark::State& state) {
           nrStressPoints, 4096);
       const double tPrincipal = SecondsSince(lap);
       lap = std::chrono::steady_clock::now();
-      store.ExtrapolateData(groups, mesh.Nodes, mesh.Elements);
+      store.ExtrapolateData(groups, mesh.Nodes, mesh.Elements, {}, 0, byPlace);
       const double tOnRequest = SecondsSince(lap);
       // Every node, as the numpy reference smooths them (a view works out
       // only those it asks for).
