@@ -154,6 +154,10 @@ class TResult3DLoader : public TBaseResultLoader {
   void CheckNodeStresses();
   void ReadStateParameters();
   void ReadPlasticPoints();
+  // The plastic points when every soil stress point lies in its place of
+  // the list's block: the first "points" codes of "codes".
+  void ReadPlasticCodesByPlace(const TBlockRanges<std::int32_t>& block, std::int64_t points,
+                               std::span<std::uint8_t> codes);
   void ReadPlasticPointHistory();
 
   // ---- other stress-point values ----

@@ -4,6 +4,7 @@
 // pressures and flows.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -28,6 +29,21 @@
 namespace vrk::results {
 
 namespace {
+
+// Codes a claim of the plastic-point read takes: a few dozen claims a core
+// on the larger meshes, each one read of the block.
+constexpr std::int64_t kPlasticCodePiece = 4096;
+
+// Calls body(from, to) for ranges of [0, count) on all cores.
+template <class TBody>
+void ForEachRange(std::int64_t count, const TBody& body) {
+  constexpr std::int64_t kRange = 1 << 16;
+  const int ranges = static_cast<int>((count + kRange - 1) / kRange);
+  runtime::ExecuteClaimedBlocks("Plastic point codes", ranges, [&](int r) {
+    const std::int64_t from = static_cast<std::int64_t>(r) * kRange;
+    body(from, std::min(count, from + kRange));
+  });
+}
 
 // Local coordinates of the six stress points of a 15-node wedge, as the
 // kernel numbers them: three in the lower and three in the upper Gauss
@@ -541,6 +557,10 @@ void TResult3DLoader::ReadPlasticPoints() {
   // at the point's place: neither pass reads an element or a point.
   const bool byPlace = table.StatesByPlace(nInt);
   const std::span<std::uint8_t> dense = byPlace ? DataModel().StressPoints().PlasticCodes() : std::span<std::uint8_t>();
+  if (byPlace && dense.size() >= static_cast<std::size_t>(elements.Count()) * static_cast<std::size_t>(nInt)) {
+    ReadPlasticCodesByPlace(block, static_cast<std::int64_t>(elements.Count()) * nInt, dense);
+    return;
+  }
   const TStressPointStop stop = loader3d::WalkSoilStressPointPieces<TCodes>(
       elements.Count(), prepare, [&](const TCodes& codes, int e) -> TStressPointStop {
         if (!byPlace && elements.Items(e) == nullptr) return {};
@@ -578,6 +598,56 @@ void TResult3DLoader::ReadPlasticPoints() {
                                                   table.Point(e, k)->SetIPL(present ? codeAt(codes, e, k) : 0);
                                                 return {};
                                               });
+}
+
+void TResult3DLoader::ReadPlasticCodesByPlace(const TBlockRanges<std::int32_t>& block, std::int64_t points,
+                                              std::span<std::uint8_t> codes) {
+  // Every point has its place: the codes of [0, points) go to the same
+  // places of "codes". The block is read once, range by range on all
+  // cores, checked and converted into a copy; only when every code is
+  // good does the copy replace the list's codes, so that a bad block
+  // leaves the step's codes as they were.
+  const std::span<std::uint8_t> target = codes.first(static_cast<std::size_t>(points));
+  if (!block.HasValues()) {
+    ForEachRange(points, [&](std::int64_t from, std::int64_t to) {
+      std::fill(target.begin() + from, target.begin() + to, std::uint8_t{0});
+    });
+    return;
+  }
+  if (block.Count() < points) {
+    block.ReportWrongSize();
+    return;
+  }
+  using TCodes = std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>>;
+  using TStaged = std::vector<std::uint8_t, buffer_detail::TUnsetValueAllocator<std::uint8_t>>;
+  TStaged staged(static_cast<std::size_t>(points));
+  std::atomic<bool> bad{false};
+  const int pieces = static_cast<int>((points + kPlasticCodePiece - 1) / kPlasticCodePiece);
+  runtime::ExecuteClaimedBlockTasks("Plastic points", pieces, [&](const auto& next) {
+    TCodes read;
+    for (int piece = next(); piece >= 0; piece = next()) {
+      const std::int64_t from = static_cast<std::int64_t>(piece) * kPlasticCodePiece;
+      const std::int64_t count = std::min<std::int64_t>(kPlasticCodePiece, points - from);
+      read.resize(static_cast<std::size_t>(count));
+      block.Read(from, count, read.data());
+      // The smallest integer has no absolute value to keep.
+      bool ownBad = false;
+      std::uint8_t* out = staged.data() + from;
+      for (std::int64_t i = 0; i < count; ++i) {
+        const std::int32_t code = read[static_cast<std::size_t>(i)];
+        ownBad |= code == std::numeric_limits<std::int32_t>::min();
+        out[i] = model::TStressPoint::PlasticCode(code);
+      }
+      if (ownBad) bad.store(true, std::memory_order_relaxed);
+    }
+  });
+  if (bad.load()) {
+    block.ReportWrongSize();
+    return;
+  }
+  ForEachRange(points, [&](std::int64_t from, std::int64_t to) {
+    std::copy(staged.begin() + from, staged.begin() + to, target.begin() + from);
+  });
 }
 
 void TResult3DLoader::ReadPlasticPointHistory() {

@@ -499,51 +499,76 @@ TEST(Result3DLoaderSoil, PlasticIndicatorOfEveryStressPointFilteredOnesIncluded)
 
 TEST(Result3DLoaderSoil, PlasticPointsOfALargeMeshAreReadInEveryBlockOrNotAtAll) {
   // 8,640 tetrahedra: the indicators and histories are read on all cores,
-  // in blocks of 4,096 elements.
-  TTestProject3D project(12, 12, 10);
-  model::TSoilElemList& elements = project.Model.SoilElementList();
-  ASSERT_GT(elements.Count(), 2 * 4096);
-  const int points = 4 * elements.Count();
-  std::vector<std::int32_t> codes(static_cast<std::size_t>(points));
-  std::vector<std::int32_t> history(static_cast<std::size_t>(5 * points), 0);
-  for (int i = 0; i < points; ++i) {
-    codes[static_cast<std::size_t>(i)] = (i % 2 == 0 ? 1 : -1) * (i % 200);
-    // The second kind (bit 2) at every third point.
-    history[static_cast<std::size_t>(5 * i + 1)] = i % 3 == 0 ? 1 : 0;
-  }
-  // A filtered element of the middle block keeps the history it has.
-  model::TSoilElem& filtered = *elements.Items(6000);
-  filtered.SetIsFiltered(true);
-  filtered.GetStressPoint(0)->SetIPLHistory(model::TPlasticPointSet::FromBits(1u << 6));
-  project.WriteStep({Int("PLASGPS", codes), Int("IPLHIST", history), Dbl("SIG_XX0", Ramp(points))});
-  ASSERT_TRUE(project.Load({rgStresses, rgPlasticPointHistory})) << project.LastErrors;
-  const TBufStressData& stresses = project.Model.ResultData().StressData();
-  for (const int e : {0, 4095, 4096, 8191, elements.Count() - 1})
-    for (int k = 0; k < 4; ++k) {
-      const model::TStressPoint& point = *elements.Items(e)->GetStressPoint(k);
-      EXPECT_EQ(point.GetIPL(), (4 * e + k) % 200) << e << " " << k;
-      EXPECT_EQ(point.IPLHistory().Bits(), (4 * e + k) % 3 == 0 ? 1u << 2 : 0u) << e << " " << k;
-      // The stresses of the points after a filtered element come from
-      // their own places.
-      EXPECT_EQ(stresses.StressPointStress(point.ID()).Sxx, 1 + 4 * e + k) << e << " " << k;
+  // in blocks of 4,096 elements. The points of a mesh as the mesh loader
+  // makes them lie in their places of one reserved block, whose codes are
+  // read range by range into the list's array; those made one by one are
+  // set point by point.
+  for (const bool reserved : {false, true}) {
+    SCOPED_TRACE(reserved ? "reserved" : "one by one");
+    TTestProject3D project(0, 0, 0);
+    if (reserved) project.Model.StressPoints().ReserveSoilPoints(4 * 6 * 12 * 12 * 10);
+    project.Mesh.BuildTetrahedra(12, 12, 10, 1.0);
+    project.UpdateCounts(4, 10);
+    ASSERT_EQ(project.Model.SoilStressPointTable().StatesByPlace(4), reserved);
+    model::TSoilElemList& elements = project.Model.SoilElementList();
+    ASSERT_GT(elements.Count(), 2 * 4096);
+    const int points = 4 * elements.Count();
+    std::vector<std::int32_t> codes(static_cast<std::size_t>(points));
+    std::vector<std::int32_t> history(static_cast<std::size_t>(5 * points), 0);
+    for (int i = 0; i < points; ++i) {
+      codes[static_cast<std::size_t>(i)] = (i % 2 == 0 ? 1 : -1) * (i % 200);
+      // The second kind (bit 2) at every third point.
+      history[static_cast<std::size_t>(5 * i + 1)] = i % 3 == 0 ? 1 : 0;
     }
-  EXPECT_EQ(filtered.GetStressPoint(0)->IPLHistory().Bits(), 1u << 6);
-  EXPECT_EQ(stresses.StressPointStress(filtered.GetStressPoint(0)->ID()).Sxx, 0);
-  EXPECT_EQ(filtered.GetStressPoint(1)->GetIPL(), (4 * 6000 + 1) % 200);
+    // A filtered element of the middle block keeps the history it has.
+    model::TSoilElem& filtered = *elements.Items(6000);
+    filtered.SetIsFiltered(true);
+    filtered.GetStressPoint(0)->SetIPLHistory(model::TPlasticPointSet::FromBits(1u << 6));
+    project.WriteStep({Int("PLASGPS", codes), Int("IPLHIST", history), Dbl("SIG_XX0", Ramp(points))});
+    ASSERT_TRUE(project.Load({rgStresses, rgPlasticPointHistory})) << project.LastErrors;
+    const TBufStressData& stresses = project.Model.ResultData().StressData();
+    for (const int e : {0, 4095, 4096, 8191, elements.Count() - 1})
+      for (int k = 0; k < 4; ++k) {
+        const model::TStressPoint& point = *elements.Items(e)->GetStressPoint(k);
+        EXPECT_EQ(point.GetIPL(), (4 * e + k) % 200) << e << " " << k;
+        EXPECT_EQ(point.IPLHistory().Bits(), (4 * e + k) % 3 == 0 ? 1u << 2 : 0u) << e << " " << k;
+        // The stresses of the points after a filtered element come from
+        // their own places.
+        EXPECT_EQ(stresses.StressPointStress(point.ID()).Sxx, 1 + 4 * e + k) << e << " " << k;
+      }
+    EXPECT_EQ(filtered.GetStressPoint(0)->IPLHistory().Bits(), 1u << 6);
+    EXPECT_EQ(stresses.StressPointStress(filtered.GetStressPoint(0)->ID()).Sxx, 0);
+    EXPECT_EQ(filtered.GetStressPoint(1)->GetIPL(), (4 * 6000 + 1) % 200);
 
-  // A code without an absolute value in the last block: the step is
-  // refused and no indicator changes, not even in the first block; so
-  // with stresses too short by one, which stores none of them.
-  std::vector<std::int32_t> damaged(static_cast<std::size_t>(points), 5);
-  damaged.back() = std::numeric_limits<std::int32_t>::min();
-  project.WriteStep({Int("PLASGPS", damaged)});
-  EXPECT_FALSE(project.Load({}));
-  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.PLASGPSI\n");
-  EXPECT_EQ(elements.Items(0)->GetStressPoint(1)->GetIPL(), 1);
-  project.WriteStep({Dbl("SIG_XX0", Ramp(points - 1, 1000))});
-  EXPECT_FALSE(project.Load({rgStresses}));
-  EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_XX0R\n");
-  EXPECT_EQ(stresses.StressPointStress(elements.Items(0)->GetStressPoint(0)->ID()).Sxx, 1);
+    // A code without an absolute value in the last block or the first, or
+    // a block one code short: the step is refused and no indicator changes,
+    // not even in the first block or the last; so with stresses too short
+    // by one, which stores none of them.
+    const model::TStressPoint& lastPoint = *elements.Items(elements.Count() - 1)->GetStressPoint(3);
+    const int lastCode = lastPoint.GetIPL();
+    struct TDamage {
+      const char* What;
+      std::size_t At;  // where the smallest integer goes; beyond: one short
+    };
+    for (const TDamage& damage : {TDamage{"last", static_cast<std::size_t>(points) - 1}, TDamage{"first", 0},
+                                  TDamage{"short", static_cast<std::size_t>(points)}}) {
+      SCOPED_TRACE(damage.What);
+      std::vector<std::int32_t> damaged(static_cast<std::size_t>(points), 5);
+      if (damage.At < damaged.size())
+        damaged[damage.At] = std::numeric_limits<std::int32_t>::min();
+      else
+        damaged.pop_back();
+      project.WriteStep({Int("PLASGPS", damaged)});
+      EXPECT_FALSE(project.Load({}));
+      EXPECT_EQ(project.LastErrors, "Wrong size of XXX.PLASGPSI\n");
+      EXPECT_EQ(elements.Items(0)->GetStressPoint(1)->GetIPL(), 1);
+      EXPECT_EQ(lastPoint.GetIPL(), lastCode);
+    }
+    project.WriteStep({Dbl("SIG_XX0", Ramp(points - 1, 1000))});
+    EXPECT_FALSE(project.Load({rgStresses}));
+    EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_XX0R\n");
+    EXPECT_EQ(stresses.StressPointStress(elements.Items(0)->GetStressPoint(0)->ID()).Sxx, 1);
+  }
 }
 
 TEST(Result3DLoaderSoil, StressComponentsNeedToReachTheLastElementThatTakesPart) {
