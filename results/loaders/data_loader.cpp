@@ -1,7 +1,9 @@
 #include "results/loaders/data_loader.h"
 
 #include <filesystem>
+#include <fstream>
 #include <new>
+#include <optional>
 
 #include "files/materials/material_file_reader.h"
 #include "files/project/project_dir.h"
@@ -36,6 +38,22 @@ materials::TSlotColorFunc gDataLoaderSlotColors;
 bool DataLoaderFileExists(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
+}
+
+// The bytes of a regular file of at most 64 kB, nothing for another file
+// or a failed read.
+std::optional<std::string> SmallFileBytes(const std::string& fileName) {
+  constexpr std::streamsize kLargest = 64 << 10;
+  std::ifstream file(fileName, std::ios::binary | std::ios::ate);
+  if (!file) return std::nullopt;
+  const std::streamsize size = file.tellg();
+  if (size < 0 || size > kLargest) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  file.seekg(0);
+  if (!file.read(bytes.data(), size)) return std::nullopt;
+  // A file that grew while it was read is not the one measured.
+  if (file.peek() != std::ifstream::traits_type::eof()) return std::nullopt;
+  return bytes;
 }
 
 bool IsAfterCalculationCallType(model::TCallType callType) {
@@ -137,9 +155,21 @@ bool TDataLoader::LoadBlockFile(TBaseloader& loader) {
 bool TDataLoader::LoadSNN() {
   if (IsAfterCalculationCallType(FDataModel.CallType())) FProjectDir.ReadAfterCalculation();
   const std::string snn = FProjectDir.GetSNN(FDataModel.LFile());
+  // The small file of a phase is read once for all its steps: while it
+  // holds the same bytes, what it set is set again; a file changed,
+  // replaced or removed is read anew, and one that failed is never kept.
+  std::optional<std::string> bytes = SmallFileBytes(snn);
+  if (FKeptSNN && bytes && FKeptSNN->FileName == snn && FKeptSNN->Bytes == *bytes) {
+    FKeptSNN->Settings.ApplyTo(FDataModel);
+    return true;
+  }
+  FKeptSNN.reset();
   if (DataLoaderFileExists(snn)) {
     TSF4Loader loader(snn, FDataModel);
-    return LoadBlockFile(loader);
+    if (!LoadBlockFile(loader)) return false;
+    // Kept only when the file did not change while it was read.
+    if (bytes && SmallFileBytes(snn) == bytes) FKeptSNN = TKeptSNN{snn, std::move(*bytes), loader.Settings()};
+    return true;
   }
   FDataModel.SetNStep(-1);
   return true;

@@ -18,9 +18,11 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "materials/base/material_colors.h"
+#include "results/loaders/sf4_loader.h"
 #include "results/store/result_groups.h"
 
 namespace vrk::files {
@@ -109,6 +111,10 @@ class TDataLoader {
   // Loads the groups of the current step; when that left no problem the
   // data model processes them. Starts from an empty problem list.
   bool LoadResultGroups(TResultGroupSet resultGroups);
+  // The calculation-control file of the phase into the calculation
+  // settings and step count. What a file set is kept with the file's bytes
+  // and set again, without reading its blocks, while the phase's file is
+  // the same and holds the same bytes.
   bool LoadSNN();
 
  protected:
@@ -159,6 +165,12 @@ class TDataLoader {
  private:
   std::string FLoadProblems;
   bool FOutOfMemory = false;
+  struct TKeptSNN {
+    std::string FileName;
+    std::string Bytes;
+    TSNNSettings Settings;
+  };
+  std::optional<TKeptSNN> FKeptSNN;
 };
 
 class TDataLoader2D : public TDataLoader {

@@ -29,8 +29,9 @@ using model::TStructureType;
 
 namespace {
 
-// Elements a block of the soil activity pass takes.
-constexpr int kActivityBlock = 4096;
+// Elements a block of the soil activity pass takes: a few dozen blocks a
+// core on the larger meshes, so that a late worker holds up none.
+constexpr int kActivityBlock = 1024;
 
 // The structure blocks of a phase, in the order the enabled structures are
 // recorded.

@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <new>
 #include <string>
 #include <typeinfo>
 
+#include "files/binary_file.h"
 #include "files/project/phase_results.h"
 #include "files/project/project_dir.h"
 #include "results/loaders/call_type_loaders.h"
@@ -231,6 +235,67 @@ TEST(DataLoader3DCalculationResults, DeletedStepFileIsNamedInLoadAndReload) {
   EXPECT_EQ(loader->LoadProblems(), "Could not read " + second.Dir->GetXXX(4));
   EXPECT_FALSE(loader->Reload(-1, 2));
   EXPECT_EQ(loader->LoadProblems(), "Could not read step -1");
+}
+
+TEST(DataLoader3DCalculationResults, CalculationControlFileIsReadAgainWhenItChanges) {
+  // A step change of the same phase sets what the phase's file set, read
+  // again only when the file holds other bytes: also when it is rewritten
+  // in place to the same size within the same tick of the file clock. (The
+  // 3D step count comes from this file alone.)
+  TOpenedProjectCopy project(kFooting3D, TCallType::CalculationResults);
+  std::unique_ptr<TDataLoader> loader = project.NewLoader();
+  ASSERT_TRUE(loader->Load(4, 2)) << loader->LoadProblems();
+  // Steps 3 and 4 belong to phase 2.
+  const std::string snn = project.Dir->GetSNN(2);
+  const int steps = project.Model->NStep();
+  std::string original;
+  {
+    std::ifstream in(snn, std::ios::binary);
+    original.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  auto writeInPlace = [&](const std::string& bytes) {
+    const fs::file_time_type written = fs::last_write_time(snn);
+    std::ofstream(snn, std::ios::binary | std::ios::trunc) << bytes;
+    fs::last_write_time(snn, written);
+  };
+  auto withSteps = [&](std::int32_t count) {
+    files::TBinaryFile file(snn, true);
+    file.SetIntValue("CALSTEP", 3, count);
+    return file.BinaryImage();
+  };
+  struct TCase {
+    const char* What;
+    std::function<void()> Change;
+    bool Reloads;
+    int NStep;
+  };
+  const TCase cases[] = {
+      {"unchanged, the model's count changed", [&] { project.Model->SetNStep(steps + 40); }, true, steps},
+      {"rewritten in place as written here", [&] { writeInPlace(withSteps(steps)); }, true, steps},
+      {"rewritten in place, same size and time", [&] { writeInPlace(withSteps(steps + 7)); }, true, steps + 7},
+      {"back to the first bytes", [&] { writeInPlace(original); }, true, steps},
+      {"replaced by another file",
+       [&] {
+         const std::string bytes = withSteps(steps + 3);
+         fs::remove(snn);
+         std::ofstream(snn, std::ios::binary) << bytes;
+       },
+       true, steps + 3},
+      {"cut short", [&] { fs::resize_file(snn, fs::file_size(snn) / 2); }, false, 0},
+      {"whole again", [&] { writeInPlace(original); }, true, steps},
+  };
+  int step = 3;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Change();
+    ASSERT_EQ(loader->Reload(step, 2), c.Reloads) << loader->LoadProblems();
+    if (c.Reloads) {
+      EXPECT_EQ(project.Model->NStep(), c.NStep);
+    } else {
+      EXPECT_EQ(loader->LoadProblems().rfind("Could not read " + snn), 0U) << loader->LoadProblems();
+    }
+    step = step == 3 ? 4 : 3;
+  }
 }
 
 TEST(DataLoader3DCurveResults, UnreadableCalculationControlFileLeavesTheModelUninitialized) {
