@@ -79,15 +79,13 @@ std::string NonFiniteCoordinateText(const std::string& value, std::int64_t node,
 bool NodeNumberFromDouble(double value, std::int32_t& number);
 
 // Reads the values [start, start + count) of "block" into "target"; a
-// range of a few hundred kilobytes or more in pieces on all cores: a read
-// on one thread would leave the others waiting (the file's stream itself
-// shares out only larger reads). The pieces are small enough that a block
-// of a few megabytes gives every core of a larger machine a few dozen to
-// claim, so that a late worker holds up none. Pieces of blocks on disk are
-// read as the ranges of a TBlockRanges are, each on its own.
+// range of a few megabytes in pieces on all cores: a read on one thread
+// would leave the others waiting (the file's stream itself shares out only
+// larger reads). Pieces of blocks on disk are read as the ranges of a
+// TBlockRanges are, each on its own.
 template <class T, class TBlock>
 void ReadValuesInPieces(TBlock& block, T* target, int start, int count) {
-  constexpr int kPieceValues = static_cast<int>((std::size_t{128} << 10) / sizeof(T));
+  constexpr int kPieceValues = static_cast<int>((std::size_t{1} << 20) / sizeof(T));
   if (count < 2 * kPieceValues || runtime::LogicalProcessorCount() <= 1 || runtime::TInlineClaimedBlocks::Active()) {
     block.ReadValuesToBuffer(target, start, count);
     return;
