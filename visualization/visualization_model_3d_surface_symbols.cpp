@@ -457,7 +457,17 @@ void TVisualizationModel3D::WalkStressPointClaims(std::vector<TSoilStressPointDa
       const int first = b * kClaimsPerBlock;
       const int last = std::min(count, (b + 1) * kClaimsPerBlock);
       if (!sameClaims(block, first, last)) walkBlock(block, first, last, walk);
-      for (const TStressPointBlock::TWalked& walked : block.Walked) {
+      // The stress points lie far apart in memory and the visibility
+      // look-up of each waits for its object first: they are asked for a
+      // few places ahead of their turn.
+      const std::size_t walkedCount = block.Walked.size();
+      const TStressPointBlock::TWalked* walkedPoints = block.Walked.data();
+      constexpr std::size_t kPointsAhead = 12;
+      for (std::size_t w = 0; w < std::min(kPointsAhead, walkedCount); ++w)
+        __builtin_prefetch(walkedPoints[w].StressPoint);
+      for (std::size_t w = 0; w < walkedCount; ++w) {
+        if (w + kPointsAhead < walkedCount) __builtin_prefetch(walkedPoints[w + kPointsAhead].StressPoint);
+        const TStressPointBlock::TWalked& walked = walkedPoints[w];
         if (!isShown(walked)) continue;
         block.Points.push_back({walked.SoilElem, walked.StressPoint});
         plot::TStressPointSymbol symbol;
