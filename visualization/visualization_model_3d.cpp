@@ -207,7 +207,43 @@ void TVisualizationModel3D::FillElementSide(model::T3DElemSide& entry, const mod
 
 bool TVisualizationModel3D::IsElemVisible(const model::TSoilElem& soilElem) const {
   if (IsFilterHidden(soilElem)) return false;
+  if (FVisibleKnown) {
+    // Loaded models keep each element at the position of its global ID.
+    const std::int32_t position = soilElem.GlobalID().AsOneBasedIndex() - 1;
+    if (position >= 0 && position < FVisibleCount && FVisibleItems[position] == &soilElem) {
+      const std::uint8_t visible = FVisibleAtPosition[static_cast<std::size_t>(position)];
+      if (visible == TRodkinMinMaxCalculator::kVisible || visible == TRodkinMinMaxCalculator::kHidden)
+        return visible == TRodkinMinMaxCalculator::kVisible;
+    }
+  }
   return VisibilityManager() == nullptr || VisibilityManager()->IsVisible(soilElem);
+}
+
+void TVisualizationModel3D::RecordElementVisibility() {
+  FVisibleKnown = false;
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  const int count = elements.Count();
+  if (VisibilityManager() == nullptr || count == 0) return;
+  FVisibleAtPosition.resize(static_cast<std::size_t>(count));
+  FRodkinMinMaxCalculator->RecordVisibility({FVisibleAtPosition.data(), FVisibleAtPosition.size()});
+}
+
+void TVisualizationModel3D::TakeRecordedVisibility() {
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  const int count = elements.Count();
+  const bool recorded = FRodkinMinMaxCalculator->VisibilityRecorded();
+  FRodkinMinMaxCalculator->RecordVisibility({});
+  if (!recorded || count == 0 || FVisibleAtPosition.size() != static_cast<std::size_t>(count)) return;
+  FVisibleItems = &*elements.begin();
+  FVisibleCount = count;
+  FVisibleKnown = true;
+}
+
+void TVisualizationModel3D::ForgetElementVisibility() {
+  FVisibleKnown = false;
+  FVisibleItems = nullptr;
+  FVisibleCount = 0;
+  FRodkinMinMaxCalculator->RecordVisibility({});
 }
 
 bool TVisualizationModel3D::IsShown(const model::TSoilElem& soilElem) const {
@@ -358,13 +394,35 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   // asked once per element instead of once from every neighbour, and for a
   // mesh not met before the table: global index, sides, kind and the list
   // positions of the neighbours. The only pass that reads every element.
+  // Over a mesh the table stands for, the visibility and activity the
+  // legend range's pass recorded in this build say whether an element is
+  // shown without reading it (elements hidden by a filter pass aside).
+  const bool recordedStates = tableHolds && FVisibleKnown && FVisibleCount == count &&
+                              FVisibleItems == &*elements.begin() && FFilterHidden.empty();
+  auto recordedShown = [&](std::size_t at) -> int {
+    switch (FVisibleAtPosition[at]) {
+      case TRodkinMinMaxCalculator::kVisible: return FMeshTableMaterialPoint[at] == 0 ? 1 : 0;
+      case TRodkinMinMaxCalculator::kHidden:
+      case TRodkinMinMaxCalculator::kInactive: return 0;
+      default: return -1;
+    }
+  };
   auto readElements = [&](int, int first, int last) {
     for (int i = first; i <= last; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      if (recordedStates) {
+        if (const int shown = recordedShown(at); shown >= 0) {
+          FShownAtPosition[at] = static_cast<std::uint8_t>(shown);
+          continue;
+        }
+        const model::TSoilElem* soilElem = items[i];
+        FShownAtPosition[at] = soilElem != nullptr && IsShown(*soilElem);
+        continue;
+      }
       if (i + detail3d::kExposedReadAhead <= last) detail3d::PrefetchSoilElem(items[i + detail3d::kExposedReadAhead]);
       if (!tableHolds && spacing == 0 && i + detail3d::kNeighbourReadAhead <= last)
         detail3d::PrefetchNeighbours(items[i + detail3d::kNeighbourReadAhead], sides);
       const model::TSoilElem* soilElem = items[i];
-      const auto at = static_cast<std::size_t>(i);
       FShownAtPosition[at] = soilElem != nullptr && IsShown(*soilElem);
       if (tableHolds) continue;
       FMeshTableIndex[at] = -1;
@@ -520,6 +578,13 @@ void TVisualizationModel3D::BuildPlotData() {
   plot::TLegendData& legend = display.LegendData();
   PrepareResultData();
   ForgetExposedSides();
+  // The legend range's pass over the elements records their visibility
+  // for the passes after it, answered from there only while this build
+  // runs.
+  struct TForgetVisibility {
+    TVisualizationModel3D& Builder;
+    ~TForgetVisibility() { Builder.ForgetElementVisibility(); }
+  } forgetVisibility{*this};
   if (PlotOutputSettings() != nullptr && display.FlagManager() != nullptr)
     PlotOutputSettings()->DrawAxes = display.FlagManager()->IsViewFlagSet(reports::vfAxes);
   display.SetDeformedResultView(DataModel().UpdatedMesh());
@@ -537,7 +602,9 @@ void TVisualizationModel3D::BuildPlotData() {
   CreateStructurePlotRecs();
   PlotData()->AddStressPointCollection(plot::layerGeo);
   PlotData()->AddNodeCollection(plot::layerGeo, false);
+  RecordElementVisibility();
   CalcMinMax();
+  TakeRecordedVisibility();
   if (ScanLine() != nullptr) ScanLine()->SetScanLineType(plot::TScanLineType::sltOFF);
   if (plotType == plot::ptContourLines || plotType == plot::ptColorContourLines) FillExtremesScanline();
 

@@ -547,6 +547,21 @@ class TVisualizationModel3D : public TVisualizationBase {
   // every position when the masks are not known.
   std::vector<int> ElementsWithExposedSides() const;
 
+  // The view's visibility of every element by list position, as the
+  // legend range's pass over the elements asked it at the start of a
+  // build, answered from there until the build ends (the visibility does
+  // not change during one): the passes over the elements ask it of each
+  // several times, and each asking looks the element's entity up.
+  // Filter-hidden elements are not in it; where the range was found
+  // another way, or an element was not asked about, it is asked again.
+  void RecordElementVisibility();
+  void TakeRecordedVisibility();
+  void ForgetElementVisibility();
+  runtime::TUnfilledVector<std::uint8_t> FVisibleAtPosition;
+  const model::TSoilElem* const* FVisibleItems = nullptr;
+  std::int32_t FVisibleCount = 0;
+  bool FVisibleKnown = false;
+
   IModel3DResults& FResults;
   std::vector<std::uint16_t> FExposedSides;
   runtime::TUnfilledVector<std::uint8_t> FExposedAtPosition;

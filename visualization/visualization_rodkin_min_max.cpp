@@ -85,6 +85,10 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
   // The elements of a cluster come one after the other: where the filter
   // answers per cluster, it is asked once for each run of them.
   const bool perCluster = FResults.IsResultFilteredPerCluster(contourType);
+  // The visibility asked here is recorded for the caller's passes, which
+  // then spare a look-up per element.
+  const bool record = FVisibilityRecord.size() == static_cast<std::size_t>(count) && count > 0;
+  std::uint8_t* recorded = record ? FVisibilityRecord.data() : nullptr;
   runtime::ExecuteClaimedBlocks("Range elements", blockCount, [&](int b) {
     const model::TCluster* lastCluster = nullptr;
     bool lastFiltered = false;
@@ -106,8 +110,17 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
     for (int i = first; i < last; ++i) {
       if (i + kPrefetch < count) __builtin_prefetch(items[i + kPrefetch]);
       const model::TSoilElem* soilElem = items[i];
-      if (soilElem == nullptr || soilElem->IsFiltered() || !soilElem->IsActive()) continue;
-      if (FVisibility != nullptr && !FVisibility->IsVisible(*soilElem)) continue;
+      if (soilElem == nullptr || soilElem->IsFiltered()) {
+        if (record) recorded[i] = kVisibilityNotAsked;
+        continue;
+      }
+      if (!soilElem->IsActive()) {
+        if (record) recorded[i] = kInactive;
+        continue;
+      }
+      const bool visible = FVisibility == nullptr || FVisibility->IsVisible(*soilElem);
+      if (record) recorded[i] = visible ? kVisible : kHidden;
+      if (!visible) continue;
       if (perCluster ? filtered(*soilElem) : FResults.IsResultFiltered(contourType, *soilElem)) continue;
       if (soilElem->IsMPM()) {
         clusters[block.Clusters++] = CheckedUnsigned(soilElem->ClusterID(), "Cluster id");
@@ -119,6 +132,7 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
     }
     FScratchBlocks[static_cast<std::size_t>(b)] = block;
   });
+  if (record) FVisibilityRecorded = true;
   // The blocks' stretches are joined on all cores too, each block copying
   // its own to where the blocks before it end.
   std::vector<std::size_t> starts(static_cast<std::size_t>(blockCount));

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "model/definitions/contour_type.h"
@@ -36,6 +37,23 @@ class TRodkinMinMaxCalculator {
   void CalculateMinMaxPrincipalDirections(model::TContourType contourType);
   // Raises EVisualizationError: element values are not in the library.
   void CalculateMinMaxSoil(model::TContourType contourType);
+  // Where the operations that follow record the visibility of every soil
+  // element by list position as they ask it: kVisible or kHidden for an
+  // active element, kInactive for an inactive one (not asked), and
+  // kVisibilityNotAsked for one they had no need to ask about (none at the
+  // position, or filtered). The span must stay valid until it is taken
+  // back with an empty one; a span of another size than the list records
+  // nothing.
+  static constexpr std::uint8_t kHidden = 0;
+  static constexpr std::uint8_t kVisible = 1;
+  static constexpr std::uint8_t kVisibilityNotAsked = 2;
+  static constexpr std::uint8_t kInactive = 3;
+  void RecordVisibility(std::span<std::uint8_t> visibleAtPosition) {
+    FVisibilityRecord = visibleAtPosition;
+    FVisibilityRecorded = false;
+  }
+  // Whether an operation since RecordVisibility filled the whole span.
+  bool VisibilityRecorded() const { return FVisibilityRecorded; }
 
   // The selection of the last operation (for tests and diagnostics).
   const std::vector<std::uint32_t>& RelevantNodes() const { return FRelevantNodes; }
@@ -60,6 +78,8 @@ class TRodkinMinMaxCalculator {
   IModel3DResults& FResults;
   model::TNodeList& FNodes;
   const IEntityVisibility* FVisibility;
+  std::span<std::uint8_t> FVisibilityRecord;
+  bool FVisibilityRecorded = false;
   TDisplayManager& FDisplayManager;
   bool FIs3D;
   std::vector<std::uint32_t> FRelevantNodes;
