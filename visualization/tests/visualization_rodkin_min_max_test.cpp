@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -123,6 +124,41 @@ TEST(RodkinMinMaxCalculator, ElementRangesSkipHiddenInactiveAndFilteredElements)
   EXPECT_EQ(scene.Library.Calls, (std::vector<std::string>{"element nodes 3 2"}));
 }
 
+TEST(RodkinMinMaxCalculator, TheElementPassRecordsWhatItAskedOfEachElement) {
+  TRangeScene scene;
+  scene.Library.Indices[{TRangeResultKind::rrkDiscontinuous, 1}] = 3;
+  const model::TSoilElemList& elements = scene.Mesh.Elements;
+  ASSERT_EQ(elements.Count(), 6);
+  scene.Visibility.Hidden.insert(elements.Items(5));
+  elements.Items(0)->SetIsActive(false);
+  elements.Items(4)->SetIsFiltered(true);
+  // Hidden and inactive: inactive wins, as the visibility is not asked.
+  elements.Items(2)->SetIsActive(false);
+  scene.Visibility.Hidden.insert(elements.Items(2));
+  // Filtered from the results only: still visible.
+  scene.Results.ResultFiltered.insert(elements.Items(1));
+  std::vector<std::uint8_t> recorded(6, 77);
+  scene.Calculator->RecordVisibility(recorded);
+  EXPECT_FALSE(scene.Calculator->VisibilityRecorded());
+  scene.Calculator->CalculateMinMaxSoilNodes(model::ctUtot);
+  EXPECT_TRUE(scene.Calculator->VisibilityRecorded());
+  using C = TRodkinMinMaxCalculator;
+  EXPECT_EQ(recorded, (std::vector<std::uint8_t>{C::kInactive, C::kVisible, C::kInactive, C::kVisible,
+                                                 C::kVisibilityNotAsked, C::kHidden}));
+  // A record of another size than the list is left alone, and taking the
+  // record back stops the recording.
+  std::vector<std::uint8_t> wrongSize(5, 77);
+  scene.Calculator->RecordVisibility(wrongSize);
+  scene.Calculator->CalculateMinMaxSoilNodes(model::ctUtot);
+  EXPECT_FALSE(scene.Calculator->VisibilityRecorded());
+  EXPECT_EQ(wrongSize, std::vector<std::uint8_t>(5, 77));
+  scene.Calculator->RecordVisibility({});
+  scene.Visibility.Hidden.clear();
+  scene.Calculator->CalculateMinMaxSoilNodes(model::ctUtot);
+  EXPECT_FALSE(scene.Calculator->VisibilityRecorded());
+  EXPECT_EQ(recorded[5], C::kHidden);
+}
+
 TEST(RodkinMinMaxCalculator, ASelectionOverManyBlocksIsTheOneOfAWalkInListOrder) {
   // 3072 elements, looked at in several blocks; hidden, inactive and
   // result-filtered ones in every block, then others on a second call.
@@ -226,6 +262,75 @@ TEST(RodkinMinMaxCalculator, TheBuilderAsksTheLibraryWhenItHoldsTheResults) {
   EXPECT_EQ(scene.Display.MinDisplayedValue(), -3);
   EXPECT_EQ(scene.Display.MaxDisplayedValue(), 12);
   EXPECT_GT(scene.Builder->ContourShadingPlotRecTris()->Count(), 0);
+}
+
+// The builder answers the elements' visibility from what the legend
+// range's pass recorded in the same build. Each build of one builder over
+// a changing scene must draw what a builder that asks every element itself
+// draws: a record kept into the next build, or a code read the wrong way,
+// shows as other faces.
+TEST(RodkinMinMaxCalculator, TheBuilderDrawsTheVisibilityAndActivityOfEachBuild) {
+  TModel3DScene scene(4, 2, model::ctUtot);
+  TFakeRangeLibrary library;
+  library.Indices[{TRangeResultKind::rrkFullyContinuous, 1}] = 2;
+  library.ElementValues = {{1, 0.0}, {2, 3.0}};
+  scene.Results.Library = &library;
+  scene.Results.Version = 5;
+  scene.Results.Field = [](const TVrkPointRec& p) { return p.X + 2 * p.Y; };
+  scene.SetLegend(0, 3, 6);
+  const model::TSoilElemList& elements = scene.Mesh.Elements;
+  const int count = elements.Count();
+  auto drawn = [&](TVisualizationModel3D& builder) {
+    scene.Display.SetPlotType(plot::ptShadings);
+    plot::TPlotData data;
+    builder.SetPlotData(&data);
+    builder.BuildPlotData();
+    return std::make_pair(Triangles(*builder.ContourShadingPlotRecTris()), Triangles(*builder.SoilPlotRecTris()));
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+  };
+  const std::vector<TCase> cases = {
+      {"all shown", [] {}},
+      {"a corner block hidden",
+       [&] {
+         for (int i = 0; i < count; ++i)
+           if (elements.Items(i)->Nodes()[0]->Coord().X < 0.5 && elements.Items(i)->Nodes()[0]->Coord().Z < 0.5)
+             scene.Visibility.Hidden.insert(elements.Items(i));
+       }},
+      {"shown again", [&] { scene.Visibility.Hidden.clear(); }},
+      {"every third inactive",
+       [&] {
+         for (int i = 0; i < count; i += 3) elements.Items(i)->SetIsActive(false);
+       }},
+      {"inactive and hidden ones active again, others hidden",
+       [&] {
+         for (int i = 0; i < count; ++i) {
+           elements.Items(i)->SetIsActive(true);
+           if (i % 5 == 1) scene.Visibility.Hidden.insert(elements.Items(i));
+         }
+       }},
+      {"filtered ones",
+       [&] {
+         scene.Visibility.Hidden.clear();
+         for (int i = 0; i < count; i += 4) elements.Items(i)->SetIsFiltered(true);
+       }},
+  };
+  for (const TCase& step : cases) {
+    SCOPED_TRACE(step.Name);
+    step.Change();
+    const auto kept = drawn(*scene.Builder);
+    // Without the library nothing is recorded: every element is asked.
+    scene.Results.Library = nullptr;
+    TVisualizationModel3D reference(scene.Display, scene.Project, &scene.Visibility, scene.Results);
+    reference.SetPlotWorld(&scene.Camera);
+    const auto expected = drawn(reference);
+    scene.Results.Library = &library;
+    EXPECT_FALSE(expected.first.empty());
+    EXPECT_EQ(kept.first, expected.first);
+    EXPECT_EQ(kept.second, expected.second);
+  }
 }
 
 }  // namespace
