@@ -46,9 +46,11 @@ class TStressPoint {
   // which has no positive counterpart, raises runtime::EMathError.
   void SetIPL(std::int32_t code);
   // The code SetIPL stores for a kernel code (the low eight bits of its
-  // absolute value); the caller makes sure it is not the smallest integer.
+  // absolute value). Worked out in unsigned arithmetic, so that a check of
+  // many codes can convert first and refuse the smallest integer after it.
   static std::uint8_t PlasticCode(std::int32_t code) {
-    return static_cast<std::uint8_t>((code < 0 ? -code : code) & 0xFF);
+    const auto bits = static_cast<std::uint32_t>(code);
+    return static_cast<std::uint8_t>((code < 0 ? 0u - bits : bits) & 0xFFu);
   }
   // The codes 11 to 15 mark inaccurate plastic points.
   bool InaccuratePasticPoint() const {

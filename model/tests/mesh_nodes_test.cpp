@@ -242,6 +242,15 @@ TEST(StressPointTest, PlasticPointCode) {
   point.SetIPL(-(256 + 3));  // low eight bits of the absolute value
   EXPECT_EQ(point.GetIPL(), 3);
   EXPECT_THROW(point.SetIPL(std::numeric_limits<std::int32_t>::min()), runtime::EMathError);
+  // The conversion alone, against the low eight bits of the absolute value
+  // in 64 bits; defined for the smallest integer too (a many-code check
+  // converts before it refuses that one).
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  for (const std::int32_t code : {0, 1, -1, 255, -255, 256, -256, -(256 + 3), kMax, kMin + 1, kMin}) {
+    const std::int64_t absolute = code < 0 ? -std::int64_t{code} : std::int64_t{code};
+    EXPECT_EQ(TStressPoint::PlasticCode(code), static_cast<std::uint8_t>(absolute & 0xFF)) << code;
+  }
 }
 
 TEST(StressPointTest, GlobalIDStartsAsIDAndNameAndOrigin) {
