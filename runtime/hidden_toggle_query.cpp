@@ -28,6 +28,11 @@ void SetHiddenToggleQuery(THiddenToggleQuery query) {
   TWindowFlasher::ReadFlashingToggle();
 }
 
+THiddenToggleQuery InstalledHiddenToggleQuery() {
+  std::lock_guard<std::mutex> lock(QueryMutex());
+  return Query();
+}
+
 bool IsHiddenToggleOn(std::string_view name) {
   std::lock_guard<std::mutex> lock(QueryMutex());
   const THiddenToggleQuery& query = Query();

@@ -22,6 +22,10 @@ using THiddenToggleQuery = std::function<bool(std::string_view name)>;
 // installed after the runtime unit initialised still takes effect.
 void SetHiddenToggleQuery(THiddenToggleQuery query);
 
+// The query installed now (empty when none is), for whoever installs one
+// for a while and puts the earlier one back afterwards.
+THiddenToggleQuery InstalledHiddenToggleQuery();
+
 // Whether the hidden toggle "name" is on according to the installed query;
 // false when none is installed. Thread-safe.
 bool IsHiddenToggleOn(std::string_view name);
