@@ -27,13 +27,18 @@ using geometry::TVrkPointRec;
 // The hidden toggles named in "on" are on for the life of the object.
 class TTogglesOn {
  public:
-  explicit TTogglesOn(std::set<std::string> on) {
+  explicit TTogglesOn(std::set<std::string> on) : FEarlier(runtime::InstalledHiddenToggleQuery()) {
     runtime::SetHiddenToggleQuery(
         [on = std::move(on)](std::string_view name) { return on.contains(std::string(name)); });
   }
-  ~TTogglesOn() { runtime::SetHiddenToggleQuery({}); }
+  // The query installed before comes back (the object model's, which
+  // later tests of the process read their toggles through).
+  ~TTogglesOn() { runtime::SetHiddenToggleQuery(std::move(FEarlier)); }
   TTogglesOn(const TTogglesOn&) = delete;
   TTogglesOn& operator=(const TTogglesOn&) = delete;
+
+ private:
+  runtime::THiddenToggleQuery FEarlier;
 };
 
 // A library answer made by hand.

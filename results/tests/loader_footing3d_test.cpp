@@ -129,9 +129,10 @@ TEST(LoaderFooting3D, ModelMatchesTheExpectedValues) {
 }
 
 TEST(LoaderFooting3D, CompletionGivesTheSameElementsWithOneTaskAndWithAllCores) {
+  runtime::THiddenToggleQuery earlier = runtime::InstalledHiddenToggleQuery();
   runtime::SetHiddenToggleQuery([](std::string_view name) { return name == "TASKS_FORCE_SINGLE_THREAD"; });
   const TFootingLoad single = LoadFooting3D(kFooting3DData);
-  runtime::SetHiddenToggleQuery(nullptr);
+  runtime::SetHiddenToggleQuery(std::move(earlier));
   const TFootingLoad parallel = LoadFooting3D(kFooting3DData);
   ASSERT_TRUE(single.Loaded && parallel.Loaded) << single.Errors << parallel.Errors;
   const model::TSoilElemList& a = single.Model->SoilElementList();
