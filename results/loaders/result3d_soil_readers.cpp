@@ -19,6 +19,7 @@
 #include "model/mesh/soil_element.h"
 #include "model/mesh/stress_point.h"
 #include "model/phases/gen_info.h"
+#include "results/buffers/buffer_tasks.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
 #include "results/loaders/stress_point_walk.h"
@@ -33,17 +34,6 @@ namespace {
 // Codes a claim of the plastic-point read takes: a few dozen claims a core
 // on the larger meshes, each one read of the block.
 constexpr std::int64_t kPlasticCodePiece = 4096;
-
-// Calls body(from, to) for ranges of [0, count) on all cores.
-template <class TBody>
-void ForEachRange(std::int64_t count, const TBody& body) {
-  constexpr std::int64_t kRange = 1 << 16;
-  const int ranges = static_cast<int>((count + kRange - 1) / kRange);
-  runtime::ExecuteClaimedBlocks("Plastic point codes", ranges, [&](int r) {
-    const std::int64_t from = static_cast<std::int64_t>(r) * kRange;
-    body(from, std::min(count, from + kRange));
-  });
-}
 
 // Local coordinates of the six stress points of a 15-node wedge, as the
 // kernel numbers them: three in the lower and three in the upper Gauss
@@ -609,8 +599,8 @@ void TResult3DLoader::ReadPlasticCodesByPlace(const TBlockRanges<std::int32_t>& 
   // leaves the step's codes as they were.
   const std::span<std::uint8_t> target = codes.first(static_cast<std::size_t>(points));
   if (!block.HasValues()) {
-    ForEachRange(points, [&](std::int64_t from, std::int64_t to) {
-      std::fill(target.begin() + from, target.begin() + to, std::uint8_t{0});
+    buffer_detail::ForClaimedRanges("Plastic point codes", static_cast<int>(points), [&](int first, int last) {
+      std::fill(target.begin() + first, target.begin() + last + 1, std::uint8_t{0});
     });
     return;
   }
@@ -645,8 +635,8 @@ void TResult3DLoader::ReadPlasticCodesByPlace(const TBlockRanges<std::int32_t>& 
     block.ReportWrongSize();
     return;
   }
-  ForEachRange(points, [&](std::int64_t from, std::int64_t to) {
-    std::copy(staged.begin() + from, staged.begin() + to, target.begin() + from);
+  buffer_detail::ForClaimedRanges("Plastic point codes", static_cast<int>(points), [&](int first, int last) {
+    std::copy(staged.begin() + first, staged.begin() + last + 1, target.begin() + first);
   });
 }
 
