@@ -19,6 +19,7 @@
 #include "model/mesh/soil_element.h"
 #include "model/phases/calculation_settings.h"
 #include "model/structures/structure.h"
+#include "results/buffers/buffer_tasks.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
 #include "runtime/claimed_block_loop.h"
@@ -32,6 +33,9 @@ namespace {
 // Elements a block of the soil activity pass takes: a few dozen blocks a
 // core on the larger meshes, so that a late worker holds up none.
 constexpr int kActivityBlock = 1024;
+// Blocks whose values the pass reads at once: one read of the file for
+// every few blocks, not for each.
+constexpr int kActivityReadBlocks = 8;
 
 // The structure blocks of a phase, in the order the enabled structures are
 // recorded.
@@ -235,13 +239,38 @@ void TResult3DLoader::ReadClusterVolumes() {
 
 void TResult3DLoader::ReadSoilActivity() {
   if (HasErrors() || (StepFile() == nullptr && LoadFile() == nullptr)) return;
-  TIntBlockView block = StepBlocks().Ints("FSSOILS", TBlockNeed::Optional);
-  if (!block.Present()) block = LoadBlocks().Ints("FSSOILS", TBlockNeed::Optional);
+  TBlockRanges<std::int32_t> block = StepBlocks().IntRanges("FSSOILS", TBlockNeed::Optional);
+  if (!block.Present()) block = LoadBlocks().IntRanges("FSSOILS", TBlockNeed::Optional);
   if (!block.HasValues()) return;
   model::TSoilElemList& elements = DataModel().SoilElementList();
-  if (!block.RequireCount(elements.Count())) return;
-  const std::span<const std::int32_t> v = block.Values();
-  const std::int32_t first = v.empty() ? 0 : v[0];
+  if (block.Count() != elements.Count()) {
+    block.ReportWrongSize();
+    return;
+  }
+  const int count = elements.Count();
+  const int blocks = (count + kActivityBlock - 1) / kActivityBlock;
+  // The values are read inside the pass, a piece of a few blocks by the
+  // thread that takes it, not all of them on this thread before the pass.
+  // "body(v, b)" runs for every block b, v[i] being the value of element i
+  // of the block. The first value is the first piece's.
+  std::int32_t first = 0;
+  auto ForActivityPieces = [&](const auto& body) {
+    using TValues = std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>>;
+    const int pieces = (blocks + kActivityReadBlocks - 1) / kActivityReadBlocks;
+    runtime::ExecuteClaimedBlockTasks("Soil activity", pieces, [&](const auto& next) {
+      TValues values;
+      for (int piece = next(); piece >= 0; piece = next()) {
+        const int from = piece * kActivityReadBlocks * kActivityBlock;
+        const int to = std::min(count, from + kActivityReadBlocks * kActivityBlock);
+        values.resize(static_cast<std::size_t>(to - from));
+        block.Read(from, to - from, values.data());
+        if (piece == 0) first = values[0];
+        const std::int32_t* v = values.data() - from;
+        for (int b = piece * kActivityReadBlocks; b < std::min(blocks, (piece + 1) * kActivityReadBlocks); ++b)
+          body(v, b);
+      }
+    });
+  };
   auto materialOf = [](std::int32_t value) {
     const std::int32_t material = AbsoluteMaterial(value);
     return material > 0 ? material : 1;
@@ -257,8 +286,6 @@ void TResult3DLoader::ReadSoilActivity() {
     model::TCluster* Cluster;
     std::int32_t Value;
   };
-  const int count = elements.Count();
-  const int blocks = (count + kActivityBlock - 1) / kActivityBlock;
   std::vector<std::vector<TClusterRun>> runs(static_cast<std::size_t>(blocks));
   // The first step of a mesh also notes the elements' node IDs, for the
   // later passes of the mesh (the smoothing table): the nodes of the
@@ -297,16 +324,18 @@ void TResult3DLoader::ReadSoilActivity() {
   const auto size = static_cast<std::size_t>(count);
   if (!noteNodeIDs && keptUnfiltered.size() == size && keptClusters.size() == size && activity.size() == size &&
       marked.size() == size) {
-    runtime::ExecuteClaimedBlocks("Soil activity", blocks, [&](int b) {
+    ForActivityPieces([&](const std::int32_t* v, int b) {
+      const int from = b * kActivityBlock;
+      const int to = std::min(count, from + kActivityBlock);
       std::vector<TClusterRun>& own = runs[static_cast<std::size_t>(b)];
-      for (int i = b * kActivityBlock; i < std::min(count, (b + 1) * kActivityBlock); ++i) {
+      for (int i = from; i < to; ++i) {
         const auto at = static_cast<std::size_t>(i);
         // An empty position reads as filtered; its entry is not used.
         if (keptUnfiltered[at] == 0) {
           activity[at] = false;
           continue;
         }
-        const std::int32_t value = v[at];
+        const std::int32_t value = v[i];
         if (value >= 0 && marked[at] == 0) {
           for (model::TNode* node : elements.Items(i)->Nodes())
             if (node != nullptr) node->MarkSoilNodeShared();
@@ -320,9 +349,11 @@ void TResult3DLoader::ReadSoilActivity() {
     });
   } else {
     model::TSoilElemList::TFlags unfiltered(static_cast<std::size_t>(count));
-    runtime::ExecuteClaimedBlocks("Soil activity", blocks, [&](int b) {
+    ForActivityPieces([&](const std::int32_t* v, int b) {
+      const int from = b * kActivityBlock;
+      const int to = std::min(count, from + kActivityBlock);
       std::vector<TClusterRun>& own = runs[static_cast<std::size_t>(b)];
-      for (int i = b * kActivityBlock; i < std::min(count, (b + 1) * kActivityBlock); ++i) {
+      for (int i = from; i < to; ++i) {
         model::TSoilElem* element = elements.Items(i);
         unfiltered[static_cast<std::size_t>(i)] = element != nullptr && !element->IsFiltered() ? 1 : 0;
         std::int32_t* row = noteNodeIDs ? nodeIDs.data() + static_cast<std::size_t>(i) * width : nullptr;
@@ -347,7 +378,7 @@ void TResult3DLoader::ReadSoilActivity() {
           element->SetIsActive(false);
           continue;
         }
-        const std::int32_t value = v[static_cast<std::size_t>(i)];
+        const std::int32_t value = v[i];
         if (value >= 0) {
           for (model::TNode* node : element->Nodes())
             if (node != nullptr) node->MarkSoilNodeShared();

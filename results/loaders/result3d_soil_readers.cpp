@@ -31,9 +31,10 @@ namespace vrk::results {
 
 namespace {
 
-// Codes a claim of the plastic-point read takes: a few dozen claims a core
-// on the larger meshes, each one read of the block.
-constexpr std::int64_t kPlasticCodePiece = 4096;
+// Codes a claim of the plastic-point read takes: a dozen claims a core on
+// the larger meshes, each one read of the block (a read of the file costs
+// as much as copying some ten thousand codes).
+constexpr std::int64_t kPlasticCodePiece = 16384;
 
 // Local coordinates of the six stress points of a 15-node wedge, as the
 // kernel numbers them: three in the lower and three in the upper Gauss
