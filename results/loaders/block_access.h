@@ -85,8 +85,12 @@ bool NodeNumberFromDouble(double value, std::int32_t& number);
 // TBlockRanges are, each on its own.
 template <class T, class TBlock>
 void ReadValuesInPieces(TBlock& block, T* target, int start, int count) {
-  constexpr int kPieceValues = static_cast<int>((std::size_t{1} << 20) / sizeof(T));
-  if (count < 2 * kPieceValues || runtime::LogicalProcessorCount() <= 1 || runtime::TInlineClaimedBlocks::Active()) {
+  // Ranges of 2 MB and more, in pieces of 256 kB: a few megabytes make
+  // enough pieces for every core, so that a worker that wakes late holds
+  // up the others by a small piece only.
+  constexpr int kSharedValues = static_cast<int>((std::size_t{2} << 20) / sizeof(T));
+  constexpr int kPieceValues = static_cast<int>((std::size_t{256} << 10) / sizeof(T));
+  if (count < kSharedValues || runtime::LogicalProcessorCount() <= 1 || runtime::TInlineClaimedBlocks::Active()) {
     block.ReadValuesToBuffer(target, start, count);
     return;
   }

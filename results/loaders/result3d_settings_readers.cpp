@@ -328,21 +328,26 @@ void TResult3DLoader::ReadSoilActivity() {
       const int from = b * kActivityBlock;
       const int to = std::min(count, from + kActivityBlock);
       std::vector<TClusterRun>& own = runs[static_cast<std::size_t>(b)];
+      // Plain pointers, which the stores of flags cannot change.
+      const std::uint8_t* const unfilteredAt = keptUnfiltered.data();
+      model::TCluster* const* const clusterAt = keptClusters.data();
+      bool* const activeAt = activity.data();
+      std::uint8_t* const markedAt = marked.data();
       for (int i = from; i < to; ++i) {
         const auto at = static_cast<std::size_t>(i);
         // An empty position reads as filtered; its entry is not used.
-        if (keptUnfiltered[at] == 0) {
-          activity[at] = false;
+        if (unfilteredAt[at] == 0) {
+          activeAt[at] = false;
           continue;
         }
         const std::int32_t value = v[i];
-        if (value >= 0 && marked[at] == 0) {
+        if (value >= 0 && markedAt[at] == 0) {
           for (model::TNode* node : elements.Items(i)->Nodes())
             if (node != nullptr) node->MarkSoilNodeShared();
-          marked[at] = 1;
+          markedAt[at] = 1;
         }
-        activity[at] = value >= 0;
-        if (model::TCluster* cluster = keptClusters[at])
+        activeAt[at] = value >= 0;
+        if (model::TCluster* cluster = clusterAt[at])
           if (own.empty() || own.back().Cluster != cluster || own.back().Value != value)
             own.push_back({cluster, value});
       }

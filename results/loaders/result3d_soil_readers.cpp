@@ -621,11 +621,14 @@ void TResult3DLoader::ReadPlasticCodesByPlace(const TBlockRanges<std::int32_t>& 
       const std::int64_t count = std::min<std::int64_t>(kPlasticCodePiece, points - from);
       read.resize(static_cast<std::size_t>(count));
       block.Read(from, count, read.data());
-      // The smallest integer has no absolute value to keep.
+      // The smallest integer has no absolute value to keep. Through plain
+      // pointers: a store of a byte could change the vector's own pointer
+      // for all the compiler knows, which keeps the loop from vectorising.
       bool ownBad = false;
-      std::uint8_t* out = staged.data() + from;
+      const std::int32_t* const in = read.data();
+      std::uint8_t* const out = staged.data() + from;
       for (std::int64_t i = 0; i < count; ++i) {
-        const std::int32_t code = read[static_cast<std::size_t>(i)];
+        const std::int32_t code = in[i];
         ownBad |= code == std::numeric_limits<std::int32_t>::min();
         out[i] = model::TStressPoint::PlasticCode(code);
       }
