@@ -154,6 +154,8 @@ void TResult3DLoader::StepDerivedNumbers() {
 }
 
 void TResult3DLoader::CloseFiles() {
+  // Its workers read the step file.
+  FPlasticCodesAhead.reset();
   FWXXBinFile.reset();
   SetLoadFile(nullptr);
   SetStepFile(nullptr);
@@ -246,6 +248,13 @@ bool TResult3DLoader::LoadStepResults(files::TStepResult& stepResult) {
 
 void TResult3DLoader::ReadAll() {
   TResult3DStructureReader& structures = FStructures;
+  // The plastic-point codes are read on the workers from here on; their
+  // reader takes them, and a read that ends before it drops them.
+  StartPlasticCodesAhead();
+  struct TEndAhead {
+    TResult3DLoader& Loader;
+    ~TEndAhead() { Loader.FPlasticCodesAhead.reset(); }
+  } endAhead{*this};
   ReadCalculationType(DataModel().CalcInfo());
   ReadKernelVersion();
   Read64BitFlag();

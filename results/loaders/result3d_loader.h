@@ -158,6 +158,14 @@ class TResult3DLoader : public TBaseResultLoader {
   // the list's block: the first "points" codes of "codes".
   void ReadPlasticCodesByPlace(const TBlockRanges<std::int32_t>& block, std::int64_t points,
                                std::span<std::uint8_t> codes);
+  // Starts reading the codes ReadPlasticCodesByPlace will want on the
+  // workers, when it will read them by place; it takes them, and they are
+  // dropped unread (waited for) when the read of the step ends first.
+  class TPlasticCodesAhead;
+  struct TPlasticCodesAheadEnd {
+    void operator()(TPlasticCodesAhead* ahead) const;
+  };
+  void StartPlasticCodesAhead();
   void ReadPlasticPointHistory();
 
   // ---- other stress-point values ----
@@ -192,6 +200,9 @@ class TResult3DLoader : public TBaseResultLoader {
 
   files::TProjectDir& FProjectDir;
   std::unique_ptr<files::TBinaryFile> FWXXBinFile;
+  // Declared after the files: ends, waiting for its workers, before they
+  // close.
+  std::unique_ptr<TPlasticCodesAhead, TPlasticCodesAheadEnd> FPlasticCodesAhead;
   // The readers of the structure results; they work on this loader's files
   // and error list.
   TResult3DStructureReader FStructures{*this, [this] { return FWXXBinFile.get(); }};

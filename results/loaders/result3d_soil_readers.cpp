@@ -6,9 +6,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -26,6 +29,7 @@
 #include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/translation.h"
+#include "runtime/worker_pool.h"
 
 namespace vrk::results {
 
@@ -591,6 +595,130 @@ void TResult3DLoader::ReadPlasticPoints() {
                                               });
 }
 
+// ---- plastic-point codes read ahead ----
+
+namespace {
+
+// Reads and converts the codes of [0, points) of the block, pieces claimed
+// by "next", into "staged"; answers whether a piece held a bad code.
+template <class TNext>
+bool ConvertPlasticCodePieces(const TBlockRanges<std::int32_t>& block, std::int64_t points, std::uint8_t* staged,
+                              const TNext& next) {
+  std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>> read;
+  bool bad = false;
+  for (std::int64_t piece = next(); piece >= 0; piece = next()) {
+    const std::int64_t from = piece * kPlasticCodePiece;
+    const std::int64_t count = std::min<std::int64_t>(kPlasticCodePiece, points - from);
+    read.resize(static_cast<std::size_t>(count));
+    block.Read(from, count, read.data());
+    // The smallest integer has no absolute value to keep. Through plain
+    // pointers: a store of a byte could change the vector's own pointer
+    // for all the compiler knows, which keeps the loop from vectorising.
+    const std::int32_t* const in = read.data();
+    std::uint8_t* const out = staged + from;
+    for (std::int64_t i = 0; i < count; ++i) {
+      const std::int32_t code = in[i];
+      bad |= code == std::numeric_limits<std::int32_t>::min();
+      out[i] = model::TStressPoint::PlasticCode(code);
+    }
+  }
+  return bad;
+}
+
+}  // namespace
+
+// The workers read the codes while this thread reads the activity, the
+// clusters and the structures that come before them; the reader of the
+// codes then takes what they made. Nothing is stored into the model
+// before that reader runs, so a step that fails earlier (or is never
+// read) leaves every code as it was, and the read's own exception is
+// raised by that reader, as without the read ahead.
+class TResult3DLoader::TPlasticCodesAhead {
+ public:
+  TPlasticCodesAhead(const TBlockRanges<std::int32_t>& block, std::int64_t points, const files::TBinaryFile* file)
+      : FBlock(block),
+        FPoints(points),
+        FFile(file),
+        FStaged(static_cast<std::size_t>(points)),
+        FPieces((points + kPlasticCodePiece - 1) / kPlasticCodePiece) {
+    // The workers of this thread's share of the cores, this thread being
+    // one of them when it takes what is left.
+    const int workers =
+        static_cast<int>(std::min<std::int64_t>(FPieces, std::max(1, runtime::LogicalProcessorCount() - 1)));
+    FBatch = std::make_shared<runtime::TWorkerPoolBatch>(static_cast<std::size_t>(workers), [this](std::size_t) {
+      try {
+        if (ConvertPlasticCodePieces(FBlock, FPoints, FStaged.data(), [this] { return Claim(); }))
+          FBad.store(true, std::memory_order_relaxed);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(FErrorMutex);
+        if (!FError) FError = std::current_exception();
+      }
+      FEnded.fetch_add(1, std::memory_order_acq_rel);
+    });
+    runtime::TWorkerPool::Shared().Submit(FBatch);
+  }
+  TPlasticCodesAhead(const TPlasticCodesAhead&) = delete;
+  TPlasticCodesAhead& operator=(const TPlasticCodesAhead&) = delete;
+  // The workers may still be reading: they end before the block's file.
+  ~TPlasticCodesAhead() { WaitForWorkers(); }
+
+  // Whether this read is the one of "points" codes of "file".
+  bool Reads(std::int64_t points, const files::TBinaryFile* file) const { return points == FPoints && file == FFile; }
+  // Takes the pieces nobody took yet and waits for the others; raises the
+  // first exception of a read. Then whether every code was good, and the
+  // converted codes.
+  bool Finish() {
+    if (ConvertPlasticCodePieces(FBlock, FPoints, FStaged.data(), [this] { return Claim(); }))
+      FBad.store(true, std::memory_order_relaxed);
+    WaitForWorkers();
+    if (FError) std::rethrow_exception(FError);
+    return !FBad.load();
+  }
+  std::span<const std::uint8_t> Staged() const { return FStaged; }
+
+ private:
+  std::int64_t Claim() {
+    const std::int64_t piece = FNext.fetch_add(1, std::memory_order_relaxed);
+    return piece < FPieces ? piece : -1;
+  }
+  void WaitForWorkers() {
+    // A worker's job not yet begun is run here; one begun is waited for.
+    while (runtime::TWorkerPool::RunNext(*FBatch)) {
+    }
+    while (FEnded.load(std::memory_order_acquire) < FBatch->Count) std::this_thread::yield();
+  }
+
+  const TBlockRanges<std::int32_t> FBlock;
+  const std::int64_t FPoints;
+  const files::TBinaryFile* const FFile;
+  std::vector<std::uint8_t, buffer_detail::TUnsetValueAllocator<std::uint8_t>> FStaged;
+  const std::int64_t FPieces;
+  std::atomic<std::int64_t> FNext{0};
+  std::atomic<std::size_t> FEnded{0};
+  std::atomic<bool> FBad{false};
+  std::mutex FErrorMutex;
+  std::exception_ptr FError;
+  std::shared_ptr<runtime::TWorkerPoolBatch> FBatch;
+};
+
+void TResult3DLoader::TPlasticCodesAheadEnd::operator()(TPlasticCodesAhead* ahead) const { delete ahead; }
+
+void TResult3DLoader::StartPlasticCodesAhead() {
+  FPlasticCodesAhead.reset();
+  // Only where the reader of the codes will read them as a whole, by place,
+  // and has other threads to do it with.
+  if (ResultData().IsRodkin() || DataModel().GetIsRodkin() || HasErrors() || StepFile() == nullptr) return;
+  if (runtime::LogicalProcessorCount() <= 1 || runtime::TInlineClaimedBlocks::Active()) return;
+  const int nInt = std::max(NInt(), 0);
+  const std::int64_t points = static_cast<std::int64_t>(DataModel().SoilElementList().Count()) * nInt;
+  if (points < 2 * kPlasticCodePiece || !DataModel().SoilStressPointTable().StatesByPlace(nInt) ||
+      DataModel().StressPoints().PlasticCodes().size() < static_cast<std::size_t>(points))
+    return;
+  const TBlockRanges<std::int32_t> block = StepBlocks().IntRanges("PLASGPS", TBlockNeed::Optional);
+  if (!block.HasValues() || block.Count() < points) return;
+  FPlasticCodesAhead.reset(new TPlasticCodesAhead(block, points, StepFile()));
+}
+
 void TResult3DLoader::ReadPlasticCodesByPlace(const TBlockRanges<std::int32_t>& block, std::int64_t points,
                                               std::span<std::uint8_t> codes) {
   // Every point has its place: the codes of [0, points) go to the same
@@ -609,38 +737,31 @@ void TResult3DLoader::ReadPlasticCodesByPlace(const TBlockRanges<std::int32_t>& 
     block.ReportWrongSize();
     return;
   }
-  using TCodes = std::vector<std::int32_t, buffer_detail::TUnsetValueAllocator<std::int32_t>>;
+  // Read ahead by the workers when the step's read began; else now.
+  std::unique_ptr<TPlasticCodesAhead, TPlasticCodesAheadEnd> ahead = std::move(FPlasticCodesAhead);
   using TStaged = std::vector<std::uint8_t, buffer_detail::TUnsetValueAllocator<std::uint8_t>>;
-  TStaged staged(static_cast<std::size_t>(points));
-  std::atomic<bool> bad{false};
-  const int pieces = static_cast<int>((points + kPlasticCodePiece - 1) / kPlasticCodePiece);
-  runtime::ExecuteClaimedBlockTasks("Plastic points", pieces, [&](const auto& next) {
-    TCodes read;
-    for (int piece = next(); piece >= 0; piece = next()) {
-      const std::int64_t from = static_cast<std::int64_t>(piece) * kPlasticCodePiece;
-      const std::int64_t count = std::min<std::int64_t>(kPlasticCodePiece, points - from);
-      read.resize(static_cast<std::size_t>(count));
-      block.Read(from, count, read.data());
-      // The smallest integer has no absolute value to keep. Through plain
-      // pointers: a store of a byte could change the vector's own pointer
-      // for all the compiler knows, which keeps the loop from vectorising.
-      bool ownBad = false;
-      const std::int32_t* const in = read.data();
-      std::uint8_t* const out = staged.data() + from;
-      for (std::int64_t i = 0; i < count; ++i) {
-        const std::int32_t code = in[i];
-        ownBad |= code == std::numeric_limits<std::int32_t>::min();
-        out[i] = model::TStressPoint::PlasticCode(code);
-      }
-      if (ownBad) bad.store(true, std::memory_order_relaxed);
-    }
-  });
-  if (bad.load()) {
+  TStaged staged;
+  std::span<const std::uint8_t> converted;
+  bool good = true;
+  if (ahead && ahead->Reads(points, StepFile())) {
+    good = ahead->Finish();
+    converted = ahead->Staged();
+  } else {
+    staged.resize(static_cast<std::size_t>(points));
+    std::atomic<bool> bad{false};
+    const int pieces = static_cast<int>((points + kPlasticCodePiece - 1) / kPlasticCodePiece);
+    runtime::ExecuteClaimedBlockTasks("Plastic points", pieces, [&](const auto& next) {
+      if (ConvertPlasticCodePieces(block, points, staged.data(), next)) bad.store(true, std::memory_order_relaxed);
+    });
+    good = !bad.load();
+    converted = staged;
+  }
+  if (!good) {
     block.ReportWrongSize();
     return;
   }
   buffer_detail::ForClaimedRanges("Plastic point codes", static_cast<int>(points), [&](int first, int last) {
-    std::copy(staged.begin() + first, staged.begin() + last + 1, target.begin() + first);
+    std::copy(converted.begin() + first, converted.begin() + last + 1, target.begin() + first);
   });
 }
 

@@ -571,6 +571,59 @@ TEST(Result3DLoaderSoil, PlasticPointsOfALargeMeshAreReadInEveryBlockOrNotAtAll)
   }
 }
 
+TEST(Result3DLoaderSoil, PlasticCodesOfAStepRefusedBeforeThemStayAsTheyWere) {
+  // The codes of a large mesh are read on the workers while the readers
+  // before them run: a step that one of those refuses must not change a
+  // code, and the next good step gets all of its own.
+  TTestProject3D project(0, 0, 0);
+  project.Model.StressPoints().ReserveSoilPoints(4 * 6 * 12 * 12 * 10);
+  project.Mesh.BuildTetrahedra(12, 12, 10, 1.0);
+  project.UpdateCounts(4, 10);
+  ASSERT_TRUE(project.Model.SoilStressPointTable().StatesByPlace(4));
+  const model::TSoilElemList& elements = project.Model.SoilElementList();
+  const int count = elements.Count();
+  const int points = 4 * count;
+  auto codesOf = [&](int shift) {
+    std::vector<std::int32_t> codes(static_cast<std::size_t>(points));
+    for (int i = 0; i < points; ++i) codes[static_cast<std::size_t>(i)] = (i + shift) % 17;
+    return codes;
+  };
+  auto expectCodes = [&](int shift) {
+    for (const int e : {0, count / 2, count - 1})
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(elements.Items(e)->GetStressPoint(k)->GetIPL(), (4 * e + k + shift) % 17);
+  };
+  const std::vector<std::int32_t> active(static_cast<std::size_t>(count), 1);
+  project.WriteStep({Int("FSSOILS", active), Int("PLASGPS", codesOf(0))});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  expectCodes(0);
+
+  struct TCase {
+    const char* What;
+    std::vector<TTestBlock> Before;  // refused before the codes are read
+    const char* Error;
+  };
+  const TCase cases[] = {
+      {"activity one short",
+       {Int("FSSOILS", std::vector<std::int32_t>(static_cast<std::size_t>(count - 1), 1))},
+       "Wrong size of XXX.FSSOILSI\n"},
+      {"a volume too many",
+       {Dbl("V0CLUST", std::vector<double>(static_cast<std::size_t>(project.Model.Clusters().Count() + 1), 1.0))},
+       "Wrong size of XXX.V0CLUSTR\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<TTestBlock> step = c.Before;
+    step.push_back(Int("PLASGPS", codesOf(5)));
+    project.WriteStep(step);
+    EXPECT_FALSE(project.Load({}));
+    EXPECT_EQ(project.LastErrors, c.Error);
+    expectCodes(0);
+  }
+  project.WriteStep({Int("FSSOILS", active), Int("PLASGPS", codesOf(5))});
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
+  expectCodes(5);
+}
+
 TEST(Result3DLoaderSoil, StressComponentsNeedToReachTheLastElementThatTakesPart) {
   // The last element filtered: a component may end with the element before
   // it, but not one stress point earlier.
