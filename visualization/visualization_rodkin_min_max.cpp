@@ -72,8 +72,21 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
   model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
   constexpr int kBlock = 1024;
   // Elements are objects of their own: waiting for one at a time from
-  // memory bounds this walk, so the next ones are asked for ahead.
+  // memory bounds this walk, so the next ones are asked for ahead. The
+  // fields read here (ID, node count, flags, cluster, activity) lie in the
+  // first 72 bytes of an element, which as a rule straddle two cache lines:
+  // both are asked for.
   constexpr int kPrefetch = 16;
+  auto prefetch = [items](int i) {
+    const char* bytes = reinterpret_cast<const char*>(items[i]);
+    if (bytes == nullptr) return;
+    __builtin_prefetch(bytes + 32);
+    __builtin_prefetch(bytes + 71);
+  };
+  // The activity of a list that keeps it by position is read there, not
+  // through each element.
+  const std::span<const bool> activity = elements.Activity();
+  const bool activityByPosition = activity.size() == static_cast<std::size_t>(count);
   const int blockCount = (count + kBlock - 1) / kBlock;
   if (FScratchCapacity < static_cast<std::size_t>(count)) {
     FScratchCapacity = static_cast<std::size_t>(count);
@@ -108,13 +121,13 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
     std::uint32_t* nodeCounts = FScratchNodeCounts.get() + first;
     std::uint32_t* clusters = FScratchClusters.get() + first;
     for (int i = first; i < last; ++i) {
-      if (i + kPrefetch < count) __builtin_prefetch(items[i + kPrefetch]);
+      if (i + kPrefetch < count) prefetch(i + kPrefetch);
       const model::TSoilElem* soilElem = items[i];
       if (soilElem == nullptr || soilElem->IsFiltered()) {
         if (record) recorded[i] = kVisibilityNotAsked;
         continue;
       }
-      if (!soilElem->IsActive()) {
+      if (!(activityByPosition ? activity[static_cast<std::size_t>(i)] : soilElem->IsActive())) {
         if (record) recorded[i] = kInactive;
         continue;
       }

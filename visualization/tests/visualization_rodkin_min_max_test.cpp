@@ -193,6 +193,54 @@ TEST(RodkinMinMaxCalculator, ASelectionOverManyBlocksIsTheOneOfAWalkInListOrder)
   }
 }
 
+// The scene's results over a list that owns the cube's elements, so that
+// it can keep their activity by position (TSoilElemList::BindActivity).
+class TOwningListResults : public TFake3DResults {
+ public:
+  explicit TOwningListResults(cube_mesh::TCubeTetraMesh& mesh) : TFake3DResults(mesh) {
+    for (auto& owned : mesh.Owned) Owning.Add(owned.release());
+    Owning.BindActivity();
+  }
+  const model::TSoilElemList& SoilElements() override { return Owning; }
+  model::TSoilElemList Owning{true};
+};
+
+TEST(RodkinMinMaxCalculator, ActivityKeptByTheListIsReadWhereTheElementsWouldAnswer) {
+  // Over several blocks, the activity changed between the calls through
+  // the elements, which write it into the list's array.
+  TModel3DScene scene(8, 2, model::ctUtot);
+  TFakeRangeLibrary library;
+  library.Indices[{TRangeResultKind::rrkDiscontinuous, 1}] = 3;
+  TOwningListResults results(scene.Mesh);
+  results.Library = &library;
+  const model::TSoilElemList& elements = results.Owning;
+  ASSERT_GT(elements.Count(), 3000);
+  ASSERT_EQ(elements.Activity().size(), static_cast<std::size_t>(elements.Count()));
+  TRodkinMinMaxCalculator calculator(results, scene.Project.Model3D.NodeList, &scene.Visibility, scene.Display, true);
+  using C = TRodkinMinMaxCalculator;
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    scene.Visibility.Hidden.clear();
+    std::vector<std::uint32_t> expected;
+    std::vector<std::uint8_t> expectedRecord;
+    for (int i = 0; i < elements.Count(); ++i) {
+      model::TSoilElem* soilElem = elements.Items(i);
+      const bool active = (i + pass) % 5 != 0;
+      soilElem->SetIsActive(active);
+      const bool hidden = i % 9 == pass;
+      if (hidden) scene.Visibility.Hidden.insert(soilElem);
+      if (active && !hidden) expected.push_back(static_cast<std::uint32_t>(soilElem->GlobalID().AsOneBasedIndex()));
+      expectedRecord.push_back(!active ? C::kInactive : hidden ? C::kHidden : C::kVisible);
+    }
+    std::vector<std::uint8_t> recorded(expectedRecord.size(), 77);
+    calculator.RecordVisibility(recorded);
+    calculator.CalculateMinMaxSoilNodes(model::ctUtot);
+    calculator.RecordVisibility({});
+    EXPECT_EQ(calculator.RelevantFEMSoilElements(), expected);
+    EXPECT_EQ(recorded, expectedRecord);
+  }
+}
+
 TEST(RodkinMinMaxCalculator, StressPointAndPrincipalRangesAskTheirDataSize) {
   TRangeScene scene;
   scene.Library.Indices[{TRangeResultKind::rrkStressPoint, 1}] = 4;
