@@ -465,6 +465,7 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   auto findMasks = [&](int block, int first, int last) {
     TExposedBlock& found = FExposedBlocks[static_cast<std::size_t>(block)];
     found.NodePass.clear();
+    found.Exposed.clear();
     int sideCount = 0;
     for (int i = first; i <= last; ++i) {
       const auto at = static_cast<std::size_t>(i);
@@ -494,6 +495,7 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
       }
       FExposedSides[static_cast<std::size_t>(index)] = mask;
       FExposedAtPosition[at] = mask != 0;
+      if (mask != 0) found.Exposed.push_back(i);
       if (mask != 0 || FMeshTableMaterialPoint[at] != 0) found.NodePass.push_back(items[i]);
     }
     found.SideCount = sideCount;
@@ -503,7 +505,7 @@ void TVisualizationModel3D::CacheExposedSides(bool structureTestWhenExploded) {
   const int blocks = count > 0 ? (count - 1) / kElementsPerBlock + 1 : 0;
   if (FExposedBlocks.size() < static_cast<std::size_t>(blocks)) FExposedBlocks.resize(static_cast<std::size_t>(blocks));
   detail3d::RunExposedBlocks("Soil elements", count, kElementsPerBlock, readElements);
-  detail3d::RunExposedBlocks("Exposed soil sides", count, kElementsPerBlock, findMasks);
+  FExposedBlockCount = detail3d::RunExposedBlocks("Exposed soil sides", count, kElementsPerBlock, findMasks);
   if (!tableHolds && tableComplete && numbered) FMeshTableVersion = meshVersion;
   FExposedValid = numbered;
   FExposedStructureTest = structureTestWhenExploded;
@@ -547,9 +549,19 @@ bool TVisualizationModel3D::TSortedElementCursor::Contains(const model::TSoilEle
 std::vector<int> TVisualizationModel3D::ElementsWithExposedSides() const {
   const model::TSoilElemList& elements = FResults.SoilElements();
   const int count = elements.Count();
-  auto listed = [&](int i) {
-    return FExposedValid ? FExposedAtPosition[static_cast<std::size_t>(i)] != 0 : elements.Items(i) != nullptr;
-  };
+  // The pass that found the masks listed them block by block.
+  if (FExposedValid) {
+    std::size_t total = 0;
+    for (int b = 0; b < FExposedBlockCount; ++b) total += FExposedBlocks[static_cast<std::size_t>(b)].Exposed.size();
+    std::vector<int> positions;
+    positions.reserve(total);
+    for (int b = 0; b < FExposedBlockCount; ++b) {
+      const std::vector<int>& exposed = FExposedBlocks[static_cast<std::size_t>(b)].Exposed;
+      positions.insert(positions.end(), exposed.begin(), exposed.end());
+    }
+    return positions;
+  }
+  auto listed = [&](int i) { return elements.Items(i) != nullptr; };
   // On all cores: each block counts its positions, then writes them where
   // the blocks before it end, so the list is in position order as one
   // walk's.

@@ -594,9 +594,13 @@ class TVisualizationModel3D : public TVisualizationBase {
   // own.
   struct alignas(64) TExposedBlock {
     std::vector<const model::TSoilElem*> NodePass;
+    // The list positions of its elements with an exposed side, in order.
+    std::vector<int> Exposed;
     int SideCount = 0;
   };
   std::vector<TExposedBlock> FExposedBlocks;
+  // The blocks of the last exposed-side pass.
+  int FExposedBlockCount = 0;
   // The node pass in blocks of its walk over the active clusters' element
   // lists: the exposed sides met, each with its face normal and its nodes
   // (Count entries of the block's node list from First), and the
