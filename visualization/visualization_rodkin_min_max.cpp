@@ -73,15 +73,16 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
   constexpr int kBlock = 1024;
   // Elements are objects of their own: waiting for one at a time from
   // memory bounds this walk, so the next ones are asked for ahead. The
-  // fields read here (ID, node count, flags, cluster, activity) lie in the
-  // first 72 bytes of an element, which as a rule straddle two cache lines:
-  // both are asked for.
+  // fields read here (ID, node count, flags, cluster) lie in bytes 32..55
+  // of an element, not in the line it starts in: the line or two they lie
+  // in are asked for, and no other (a large mesh's walk is bound by how
+  // many lines come from memory).
   constexpr int kPrefetch = 16;
   auto prefetch = [items](int i) {
     const char* bytes = reinterpret_cast<const char*>(items[i]);
     if (bytes == nullptr) return;
     __builtin_prefetch(bytes + 32);
-    __builtin_prefetch(bytes + 71);
+    __builtin_prefetch(bytes + 55);
   };
   // The activity of a list that keeps it by position is read there, not
   // through each element.
