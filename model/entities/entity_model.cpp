@@ -109,9 +109,34 @@ TEntity* TModel::Rebuild() {
   }
 }
 
+TJsonHandle TModel::EntityDocument(const std::string& fileName) {
+  // Only a regular file is kept: a missing one or something else in its
+  // place is answered (or refused) as ReadEntityDocument does, every time.
+  std::error_code error;
+  TDocumentStamp stamp;
+  if (std::filesystem::is_regular_file(fileName, error)) {
+    stamp.FileName = fileName;
+    stamp.Size = std::filesystem::file_size(fileName, error);
+    if (!error) stamp.Written = std::filesystem::last_write_time(fileName, error);
+  }
+  if (stamp.FileName.empty() || error) {
+    FDocument.reset();
+    FDocumentStamp = {};
+    return ReadEntityDocument(fileName);
+  }
+  if (FDocument != nullptr && stamp == FDocumentStamp) return FDocument;
+  FDocument.reset();
+  FDocumentStamp = {};
+  // The document is shared read-only by the entities parsed from it.
+  TJsonHandle document = ReadEntityDocument(fileName);
+  FDocument = document;
+  FDocumentStamp = std::move(stamp);
+  return document;
+}
+
 TEntity* TModel::CreateRootFromFile() {
   TSharedEntityData& shared = *FSharedEntityData;
-  TJsonHandle document = ReadEntityDocument(FProjectDir->GetEntityFileName(shared.DataModel().Phase()));
+  TJsonHandle document = EntityDocument(FProjectDir->GetEntityFileName(shared.DataModel().Phase()));
   TEntity* root = TJSONEntity::Parse(document, shared, nullptr, 0);
   if (root == nullptr) throw EModelException("Could not build the entity-hierarchy.");
   return root;

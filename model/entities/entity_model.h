@@ -15,6 +15,7 @@
 // must outlive it. One model is used from one thread at a time.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -85,8 +86,20 @@ class TModel {
   void RegisterEntities(TEntity& root);
   void ResolveRefEntities();
   void ResetGroups();
+  // The phase's entity document, parsed again only when the file's size or
+  // time of writing differ from the last one read under that name.
+  TJsonHandle EntityDocument(const std::string& fileName);
+
+  struct TDocumentStamp {
+    std::string FileName;
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Written{};
+    bool operator==(const TDocumentStamp&) const = default;
+  };
 
   const IEntityFileSource* FProjectDir;
+  TDocumentStamp FDocumentStamp;
+  TJsonHandle FDocument;
   std::int32_t FPhaseID = -1;
   std::int32_t FStepID = -1;
   TEntity* FRoot = nullptr;

@@ -606,15 +606,39 @@ void TEntityRegistry::RecordMeshParent(TEntityCollection& parent, const TMeshChi
     const int blocks = (size + kPositionBlock - 1) / kPositionBlock;
     std::vector<std::vector<std::int32_t>> later(static_cast<std::size_t>(blocks));
     std::int32_t* firstParents = mesh.FirstParent.data();
+    // A list in rising order (a cluster's elements as the mesh numbers
+    // them) holds each position once, so no two blocks meet on one and the
+    // claims are plain stores; another list claims by compare-and-swap.
+    std::vector<std::uint8_t> rising(static_cast<std::size_t>(blocks), 0);
+    runtime::ExecuteClaimedBlocks("Mesh parents order", blocks, [&](int block) {
+      const std::int32_t from = std::max(1, block * kPositionBlock);
+      const std::int32_t to = std::min(size, block * kPositionBlock + kPositionBlock);
+      bool inOrder = true;
+      for (std::int32_t i = from; i < to; ++i)
+        inOrder &= positions[static_cast<std::size_t>(i - 1)] < positions[static_cast<std::size_t>(i)];
+      rising[static_cast<std::size_t>(block)] = inOrder ? 1 : 0;
+    });
+    const bool inOrder = std::all_of(rising.begin(), rising.end(), [](std::uint8_t flag) { return flag != 0; });
     runtime::ExecuteClaimedBlocks("Mesh parents", blocks, [&](int block) {
       const std::int32_t from = block * kPositionBlock;
       const std::int32_t to = std::min(size, from + kPositionBlock);
+      std::vector<std::int32_t>& claimedBefore = later[static_cast<std::size_t>(block)];
+      if (inOrder) {
+        for (std::int32_t i = from; i < to; ++i) {
+          const std::int32_t p = positions[static_cast<std::size_t>(i)];
+          if (firstParents[p] < 0)
+            firstParents[p] = slot;
+          else
+            claimedBefore.push_back(p);
+        }
+        return;
+      }
       for (std::int32_t i = from; i < to; ++i) {
         const std::int32_t p = positions[static_cast<std::size_t>(i)];
         std::int32_t none = -1;
         if (!std::atomic_ref<std::int32_t>(firstParents[p])
                  .compare_exchange_strong(none, slot, std::memory_order_relaxed))
-          later[static_cast<std::size_t>(block)].push_back(p);
+          claimedBefore.push_back(p);
       }
     });
     for (const std::vector<std::int32_t>& list : later)

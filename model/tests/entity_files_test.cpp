@@ -3,7 +3,10 @@
 // many objects and reference objects it holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -275,6 +278,56 @@ TEST(EntityFilesTest, ReferenceToNoEntityFails) {
     EXPECT_STREQ(error.what(), "Item not found");
     EXPECT_EQ(error.Name(), "missing");
   }
+}
+
+// The document of a phase is read again at a step change whenever the file
+// differs from the one read before by its size or its time of writing; a
+// rewrite that keeps one of them is still seen.
+TEST(EntityFilesTest, AStepChangeReadsTheEntityFileAgainWhenItChanged) {
+  TFileModel file(R"({"uid": "R", "objects": [{"uid": "A1"}]})");
+  const std::filesystem::path path = file.File.Path();
+  // The file's entities, before the groups every tree gets.
+  const auto fileChildren = [&file] {
+    std::vector<std::string> names = ChildNames(*file.Model.Root());
+    const std::vector<std::string> groups = {"Nodes", "Stress points", "Materials"};
+    EXPECT_TRUE(names.size() >= groups.size() && std::equal(groups.begin(), groups.end(), names.end() - 3));
+    names.resize(names.size() - std::min(names.size(), groups.size()));
+    return names;
+  };
+  EXPECT_EQ(fileChildren(), std::vector<std::string>{"A1"});
+  const std::filesystem::file_time_type written = std::filesystem::last_write_time(path);
+  struct TCase {
+    const char* What;
+    std::string Text;
+    int SecondsLater;  // the new time of writing against the first
+    std::vector<std::string> Children;
+  };
+  const std::vector<TCase> cases = {
+      {"unchanged", "", 0, {"A1"}},
+      {"same size, written later", R"({"uid": "R", "objects": [{"uid": "B1"}]})", 5, {"B1"}},
+      {"other size, same time", R"({"uid": "R", "objects": [{"uid": "C1"}, {"uid": "C2"}]})", 5, {"C1", "C2"}},
+      {"same size, written earlier", R"({"uid": "R", "objects": [{"uid": "D1"}, {"uid": "D2"}]})", -5, {"D1", "D2"}},
+  };
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.What);
+    if (!entry.Text.empty()) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << entry.Text;
+      std::filesystem::last_write_time(path, written + std::chrono::seconds(entry.SecondsLater));
+    }
+    ++file.Data.StepNo;
+    EXPECT_EQ(fileChildren(), entry.Children);
+  }
+  // Gone, the phase has the empty root; a folder in its place is refused.
+  std::filesystem::remove(path);
+  ++file.Data.StepNo;
+  EXPECT_EQ(file.Model.Root()->Name(), "{00000000-0000-0000-0000-000000000000}");
+  std::filesystem::create_directory(path);
+  ++file.Data.StepNo;
+  EXPECT_THROW(file.Model.Root(), EModelException);
+  std::filesystem::remove(path);
+  std::ofstream(path, std::ios::binary) << R"({"uid": "R", "objects": [{"uid": "E1"}]})";
+  ++file.Data.StepNo;
+  EXPECT_EQ(fileChildren(), std::vector<std::string>{"E1"});
 }
 
 }  // namespace

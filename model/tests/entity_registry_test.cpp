@@ -263,6 +263,19 @@ TEST(EntityRegistryTest, AdoptedMeshEntitiesKnowTheirParentsAndSecondParentsClea
   for (std::int32_t p = 0; p < kMany; p += 2) evens.push_back(p);
   cases.push_back({"long lists", kMany, {{3, 69999}, backwards, {}}});
   cases.push_back({"long disjoint lists", kMany, {evens, {1, 3, 5}}});
+  // Long lists in rising order (as clusters list their elements), meeting
+  // earlier claims at the ends, in the middle and at a block's edges.
+  constexpr std::int32_t kMore = 100000;
+  TList rising;
+  for (std::int32_t p = 0; p < kMore; ++p)
+    if (p % 7 != 3) rising.push_back(p);
+  TList risingAll;
+  for (std::int32_t p = 0; p < kMore; ++p) risingAll.push_back(p);
+  cases.push_back({"long rising lists", kMore, {{0, 16383, 16384, 40000, kMore - 1}, rising, {3, 10}, risingAll}});
+  // Rising but for one step back at the end of the list.
+  TList almost = risingAll;
+  std::swap(almost[almost.size() - 1], almost[almost.size() - 2]);
+  cases.push_back({"a long list out of order at its end", kMore, {{kMore - 2}, almost}});
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     TEntityStandIn data;
