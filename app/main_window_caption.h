@@ -5,6 +5,7 @@
 // remote-scripting server.
 
 #include <string>
+#include <string_view>
 
 #include "runtime/version_info.h"
 
@@ -22,7 +23,12 @@ struct TCaptionSource {
 
 std::string MainWindowCaption(const TCaptionSource& source);
 // Whether the version belongs in the caption: a debugger is attached or the
-// hidden toggle "DISPLAY_BUILD_IN_CAPTION" is on.
+// hidden toggle "DISPLAY_BUILD_IN_CAPTION" is on. Whether a debugger is
+// attached is asked of the system at most once a second (and again in a
+// forked process).
 bool ShowVersionInCaption();
+// Whether the text of /proc/<pid>/status names a tracing process (a
+// "TracerPid:" line with a number other than 0).
+bool TracerNamedInStatus(std::string_view status);
 
 }  // namespace vrk::app

@@ -44,9 +44,15 @@ void TManipulatorPanel::SetManipulators(const std::vector<TManipulatorButtonSour
   for (int i = 0; i < FCount; ++i) {
     const TManipulatorButtonSource& source = manipulators[static_cast<std::size_t>(i)];
     QToolButton* button = FButtons[static_cast<std::size_t>(i)];
-    button->setToolTip(QString::fromStdString(source.Hint));
-    if (Images) button->setIcon(Images(source.PictureIndex));
-    button->setProperty("imageIndex", source.PictureIndex);
+    // A step change hands the same manipulators again: a button keeps the
+    // hint and picture it shows already.
+    const QString hint = QString::fromStdString(source.Hint);
+    if (button->toolTip() != hint) button->setToolTip(hint);
+    const QVariant shown = button->property("imageIndex");
+    if (!shown.isValid() || shown.toInt() != source.PictureIndex || button->icon().isNull()) {
+      if (Images) button->setIcon(Images(source.PictureIndex));
+      button->setProperty("imageIndex", source.PictureIndex);
+    }
     pictures.push_back(source.PictureIndex);
   }
   FMirrors = AssignManipulatorMirrors(pictures);

@@ -59,10 +59,20 @@ void TPlotTypeToolBar::Refill() { Apply(PlotTypeBoxState(FHost.ActivePlotView())
 
 void TPlotTypeToolBar::Apply(const TPlotTypeBoxState& state) {
   FCombo->blockSignals(true);
-  FCombo->clear();
   const auto& captions = plot::PlotTypeCaptions();
-  for (plot::TPlotType plotType : state.Items)
-    FCombo->addItem(QString::fromStdString(captions[plotType]), static_cast<int>(plotType));
+  // A step change offers the same plot types again: the items are made
+  // anew only when the list differs.
+  bool sameItems = FCombo->count() == static_cast<int>(state.Items.size());
+  for (int i = 0; sameItems && i < FCombo->count(); ++i) {
+    const plot::TPlotType plotType = state.Items[static_cast<std::size_t>(i)];
+    sameItems = FCombo->itemData(i).toInt() == static_cast<int>(plotType) &&
+                FCombo->itemText(i) == QString::fromStdString(captions[plotType]);
+  }
+  if (!sameItems) {
+    FCombo->clear();
+    for (plot::TPlotType plotType : state.Items)
+      FCombo->addItem(QString::fromStdString(captions[plotType]), static_cast<int>(plotType));
+  }
   FCombo->setCurrentIndex(state.Selected);
   FCombo->setEnabled(state.Enabled);
   FCombo->blockSignals(false);

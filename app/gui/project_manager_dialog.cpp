@@ -23,6 +23,32 @@ namespace {
 // Item data: the project or view pointer, and which of the two it is.
 constexpr int kNodePointerRole = Qt::UserRole;
 constexpr int kNodeIsViewRole = Qt::UserRole + 1;
+// A project node's kind of project, whose icon it shows.
+constexpr int kNodeProjectTypeRole = Qt::UserRole + 2;
+
+quintptr NodePointer(const QTreeWidgetItem& item) { return item.data(0, kNodePointerRole).value<quintptr>(); }
+
+// Whether the tree holds one node per project and view of "nodes", in their
+// order: then only texts change and the items stay (with the selection).
+bool ListsSameNodes(const QTreeWidget& tree, const std::vector<TProjectTreeNode>& nodes) {
+  if (tree.topLevelItemCount() != static_cast<int>(nodes.size())) return false;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const TProjectTreeNode& node = nodes[i];
+    const QTreeWidgetItem& item = *tree.topLevelItem(static_cast<int>(i));
+    if (NodePointer(item) != reinterpret_cast<quintptr>(node.Project) ||
+        item.data(0, kNodeProjectTypeRole).toInt() != static_cast<int>(node.Project->ProjectType()) ||
+        item.childCount() != static_cast<int>(node.Views.size()))
+      return false;
+    for (std::size_t j = 0; j < node.Views.size(); ++j)
+      if (NodePointer(*item.child(static_cast<int>(j))) != reinterpret_cast<quintptr>(node.Views[j].View)) return false;
+  }
+  return true;
+}
+
+void SetTextWhereOther(QTreeWidgetItem& item, const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  if (item.text(0) != shown) item.setText(0, shown);
+}
 
 QAction* AddManagerMenuItem(QMenu* menu, const char* caption) { return menu->addAction(Tr(caption)); }
 
@@ -91,26 +117,41 @@ TFrmOutputProjectManagerDialog::~TFrmOutputProjectManagerDialog() {
 }
 
 void TFrmOutputProjectManagerDialog::OnUpdate() {
-  FTree->setUpdatesEnabled(false);
-  FTree->clear();
+  std::vector<TProjectTreeNode> nodes;
   if (FProjectManagerList != nullptr) {
     const TProjectViewsFunction views = [this](TOutputProjectManager& project) {
       return FHost != nullptr ? FHost->ProjectViews(project) : std::vector<TProjectViewEntry>();
     };
-    for (const TProjectTreeNode& node : BuildProjectManagerTree(*FProjectManagerList, views)) {
-      const QIcon icon = FHost != nullptr ? FHost->ProjectTypeIcon(node.Project->ProjectType()) : QIcon();
-      auto* projectItem = new QTreeWidgetItem(FTree, {QString::fromStdString(node.Text)});
-      projectItem->setData(0, kNodePointerRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Project)));
-      projectItem->setData(0, kNodeIsViewRole, false);
-      projectItem->setIcon(0, icon);
-      for (const TProjectViewEntry& view : node.Views) {
-        auto* viewItem = new QTreeWidgetItem(projectItem, {QString::fromStdString(view.Caption)});
-        viewItem->setData(0, kNodePointerRole, QVariant::fromValue(reinterpret_cast<quintptr>(view.View)));
-        viewItem->setData(0, kNodeIsViewRole, true);
-        viewItem->setIcon(0, icon);
-      }
-      projectItem->setExpanded(true);
+    nodes = BuildProjectManagerTree(*FProjectManagerList, views);
+  }
+  // A step change renames a project's node and nothing else: the items are
+  // kept and given their new texts.
+  if (ListsSameNodes(*FTree, nodes)) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      QTreeWidgetItem& projectItem = *FTree->topLevelItem(static_cast<int>(i));
+      SetTextWhereOther(projectItem, nodes[i].Text);
+      for (std::size_t j = 0; j < nodes[i].Views.size(); ++j)
+        SetTextWhereOther(*projectItem.child(static_cast<int>(j)), nodes[i].Views[j].Caption);
+      projectItem.setExpanded(true);
     }
+    return;
+  }
+  FTree->setUpdatesEnabled(false);
+  FTree->clear();
+  for (const TProjectTreeNode& node : nodes) {
+    const QIcon icon = FHost != nullptr ? FHost->ProjectTypeIcon(node.Project->ProjectType()) : QIcon();
+    auto* projectItem = new QTreeWidgetItem(FTree, {QString::fromStdString(node.Text)});
+    projectItem->setData(0, kNodePointerRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Project)));
+    projectItem->setData(0, kNodeIsViewRole, false);
+    projectItem->setData(0, kNodeProjectTypeRole, static_cast<int>(node.Project->ProjectType()));
+    projectItem->setIcon(0, icon);
+    for (const TProjectViewEntry& view : node.Views) {
+      auto* viewItem = new QTreeWidgetItem(projectItem, {QString::fromStdString(view.Caption)});
+      viewItem->setData(0, kNodePointerRole, QVariant::fromValue(reinterpret_cast<quintptr>(view.View)));
+      viewItem->setData(0, kNodeIsViewRole, true);
+      viewItem->setIcon(0, icon);
+    }
+    projectItem->setExpanded(true);
   }
   FTree->setUpdatesEnabled(true);
 }

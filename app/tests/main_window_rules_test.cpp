@@ -2,6 +2,9 @@
 // plot-type box and buttons, the five manipulator mirrors and the caption.
 
 #include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/call_type_for_status.h"
 #include "app/help_links.h"
@@ -154,6 +157,43 @@ TEST(MainWindowCaption, NameVersionAndServer) {
   runtime::SetHiddenToggleQuery([](std::string_view name) { return name == "DISPLAY_BUILD_IN_CAPTION"; });
   EXPECT_TRUE(ShowVersionInCaption());
   runtime::SetHiddenToggleQuery(nullptr);
+}
+
+TEST(MainWindowCaption, TheVersionShowsUnderATracer) {
+  struct TCase {
+    const char* Status;
+    bool Traced;
+  };
+  const TCase cases[] = {
+      {"Name:\tapp\nState:\tR (running)\nTracerPid:\t0\nUid:\t1000\n", false},
+      {"Name:\tapp\nTracerPid:\t4711\nUid:\t1000\n", true},
+      {"Name:\tapp\nTracerPid:\t10", true},
+      {"Name:\tapp\nTracerPid:\t00\n", false},
+      {"Name:\tapp\nTracerPid:\t\n", false},
+      {"Name:\tapp\nTracerPid:\tx1\n", false},
+      {"Name:\tTracerPid:\t7\nTracerPid:\t0\n", false},
+      {"Name:\tapp\nUid:\t1000\n", false},
+      {"", false},
+  };
+  for (const TCase& entry : cases) EXPECT_EQ(TracerNamedInStatus(entry.Status), entry.Traced) << entry.Status;
+
+  // The process's own file, in a child that asks its parent to trace it:
+  // asked before, the caption learns of the tracer within a second (the
+  // child answers 1 for "untraced, then traced").
+  runtime::SetHiddenToggleQuery(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool before = ShowVersionInCaption();
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(3);
+    ::usleep(1100 * 1000);
+    ::_exit(!before && ShowVersionInCaption() ? 1 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "this machine refuses to trace a child";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST(HelpLinks, ManualsBelowTheProgramFolder) {

@@ -10,11 +10,15 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -163,6 +167,42 @@ TEST(PlotTypeToolBar, ButtonsOfTheViewWithoutTheLabelTypes) {
   window.PlotTypes->Refill();
   for (int i = 0; i < plot::kPlotTypeCount; ++i) EXPECT_FALSE(window.PlotTypes->ButtonShown(i)) << i;
   EXPECT_FALSE(window.PlotTypes->PlotTypeCombo()->isEnabled());
+}
+
+// The box lists what the active view offers now: items kept while the
+// offer stays, made anew when a type comes or goes, with the current type
+// selected either way.
+TEST(PlotTypeToolBar, TheBoxFollowsTheTypesOnOffer) {
+  TFakeMainWindowHost host;
+  TFakePlotView view;
+  host.PlotView = &view;
+  TWindow window(host);
+  QComboBox& combo = *window.PlotTypes->PlotTypeCombo();
+  struct TCase {
+    const char* What;
+    std::vector<plot::TPlotType> Offered;
+    plot::TPlotType Current;
+  };
+  const TCase cases[] = {
+      {"first", {plot::ptContourLines, plot::ptShadings, plot::ptNodeLabels}, plot::ptContourLines},
+      {"same", {plot::ptContourLines, plot::ptShadings, plot::ptNodeLabels}, plot::ptShadings},
+      {"one less", {plot::ptShadings, plot::ptNodeLabels}, plot::ptNodeLabels},
+      {"another", {plot::ptContourLines, plot::ptShadings, plot::ptStressPointLabels}, plot::ptStressPointLabels},
+  };
+  const auto& captions = plot::PlotTypeCaptions();
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.What);
+    view.Available = 0;
+    for (plot::TPlotType type : entry.Offered) view.Available |= plot::PlotTypeBit(type);
+    view.Current = entry.Current;
+    window.PlotTypes->Refill();
+    ASSERT_EQ(combo.count(), static_cast<int>(entry.Offered.size()));
+    for (int i = 0; i < combo.count(); ++i) {
+      EXPECT_EQ(combo.itemData(i).toInt(), static_cast<int>(entry.Offered[static_cast<std::size_t>(i)])) << i;
+      EXPECT_EQ(combo.itemText(i).toStdString(), captions[entry.Offered[static_cast<std::size_t>(i)]]) << i;
+    }
+    EXPECT_EQ(combo.currentData().toInt(), static_cast<int>(entry.Current));
+  }
 }
 
 TEST(MainWindowMenus, EntriesByProjectsAndChildWindows) {
@@ -333,6 +373,52 @@ TEST(ManipulatorPanel, SixManipulatorsFiveOnTheToolBar) {
 
   panel.SetManipulators({});
   EXPECT_FALSE(panel.isVisibleTo(&window.Window));
+}
+
+// The same manipulators handed again keep their buttons' pictures; a hint
+// or picture that changes shows, on the button and on its mirror.
+TEST(ManipulatorPanel, ButtonsFollowChangedHintsAndPictures) {
+  TFakeMainWindowHost host;
+  TWindow window(host);
+  TMainWindowMenus& menus = window.Menus;
+  TManipulatorPanel panel({menus.btnRotate, menus.btnPan, menus.btnZoomIn, menus.btnZoomOut, menus.btnZoomRes},
+                          menus.SeparatorZoom, menus.SeparatorPanRotate, &window.Window);
+  std::vector<int> drawn;
+  panel.Images = [&drawn](int picture) {
+    drawn.push_back(picture);
+    QPixmap pixmap(4, 4);
+    pixmap.fill(QColor::fromHsv((picture * 37) % 360, 255, 255));
+    return QIcon(pixmap);
+  };
+  struct TCase {
+    const char* What;
+    std::vector<TManipulatorButtonSource> Sources;
+    std::vector<int> Drawn;  // the pictures made for this call
+  };
+  const std::vector<TCase> cases = {
+      {"first", {{3, "Select"}, {1, "Pan"}, {11, "Zoom out"}}, {3, 1, 11}},
+      {"same again", {{3, "Select"}, {1, "Pan"}, {11, "Zoom out"}}, {}},
+      {"other hint", {{3, "Select structures"}, {1, "Pan"}, {11, "Zoom out"}}, {}},
+      {"other picture", {{3, "Select structures"}, {2, "Zoom in"}, {11, "Zoom out"}}, {2}},
+      {"fewer", {{2, "Zoom in"}}, {2}},
+  };
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.What);
+    drawn.clear();
+    panel.SetManipulators(entry.Sources);
+    EXPECT_EQ(drawn, entry.Drawn);
+    for (std::size_t i = 0; i < entry.Sources.size(); ++i) {
+      QToolButton& button = *panel.Button(static_cast<int>(i));
+      EXPECT_EQ(button.toolTip().toStdString(), entry.Sources[i].Hint) << i;
+      EXPECT_EQ(button.property("imageIndex").toInt(), entry.Sources[i].PictureIndex) << i;
+      EXPECT_EQ(button.icon().pixmap(4, 4).toImage().pixel(1, 1),
+                QColor::fromHsv((entry.Sources[i].PictureIndex * 37) % 360, 255, 255).rgb())
+          << i;
+    }
+  }
+  // The zoom-in mirror stands for the one button left.
+  EXPECT_EQ(menus.btnZoomIn->toolTip().toStdString(), "Zoom in");
+  EXPECT_EQ(menus.btnZoomOut->property("mirrorTag").toInt(), -1);
 }
 
 }  // namespace

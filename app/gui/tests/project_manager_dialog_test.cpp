@@ -8,11 +8,13 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/output_project_manager.h"
+#include "app/project_manager_tree.h"
 #include "app/tests/opened_project_support.h"
 
 namespace vrk::app::gui {
@@ -203,6 +205,60 @@ TEST_F(ProjectManagerDialogTest, CloseProjectOnlyOnProjectNodes) {
   Window.show();
   Window.OnCloseClick();
   EXPECT_FALSE(Window.isVisible());
+}
+
+// A step change renames the project's node and keeps the items (so the
+// selection stays); views that come, go or change places build the tree
+// anew, a renamed view is renamed in place.
+TEST_F(ProjectManagerDialogTest, TheTreeFollowsStepsAndViews) {
+  QTreeWidget& tree = *Window.trvProjectTree();
+  Select(0, 2);
+  const QTreeWidgetItem* selected = tree.currentItem();
+  ASSERT_EQ(Results->SetStep(3), model::ceNone);
+  Window.OnUpdate();
+  const std::vector<std::string> rows = TreeRows(tree);
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_NE(rows[0], "footing2d - Calculation results, Footing load [Phase_2] (2/4)");
+  EXPECT_EQ(rows[0], ProjectTreeNodeText(*Results));
+  EXPECT_EQ(tree.currentItem(), selected);
+  EXPECT_EQ(Window.SelectedProject(), Results);
+
+  struct TCase {
+    const char* What;
+    std::function<void()> Change;
+    std::vector<std::string> Views;  // the rows of the first project's views
+  };
+  std::vector<std::string>& views = Host.Views[Results];
+  const std::vector<TCase> cases = {
+      {"renamed",
+       [&] { views[0] = "Deformed mesh |u| (2)"; },
+       {"  Deformed mesh |u| (2)", "  Total displacements", "  Cross section A-A*"}},
+      {"added",
+       [&] { views.push_back("Plastic points"); },
+       {"  Deformed mesh |u| (2)", "  Total displacements", "  Cross section A-A*", "  Plastic points"}},
+      {"removed",
+       [&] { views.erase(views.begin() + 1); },
+       {"  Deformed mesh |u| (2)", "  Cross section A-A*", "  Plastic points"}},
+      {"other order", [&] { std::swap(Host.Views[Results], Host.Views[Preview]); }, {"  Connectivity plot"}},
+  };
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.What);
+    entry.Change();
+    Window.OnUpdate();
+    std::vector<std::string> expected = {ProjectTreeNodeText(*Results)};
+    expected.insert(expected.end(), entry.Views.begin(), entry.Views.end());
+    expected.push_back(ProjectTreeNodeText(*Preview));
+    for (const std::string& caption : Host.Views[Preview]) expected.push_back("  " + caption);
+    EXPECT_EQ(TreeRows(tree), expected);
+    // Each view node still leads to its own view.
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+      for (int j = 0; j < tree.topLevelItem(i)->childCount(); ++j) {
+        tree.setCurrentItem(tree.topLevelItem(i)->child(j));
+        Host.Log.clear();
+        Window.trvProjectTreeDblClick();
+        EXPECT_EQ(Host.Log, std::vector<std::string>{"show " + tree.currentItem()->text(0).toStdString()});
+      }
+  }
 }
 
 }  // namespace
