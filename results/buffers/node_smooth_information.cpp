@@ -24,6 +24,9 @@ namespace {
 
 constexpr std::uint32_t kBit31 = 0x80000000u;
 constexpr double kSmallDet = 1e-10;
+// The most materials whose multi-material weights the first weights walk
+// sums (a row per node for each).
+constexpr int kFusedMaterials = 64;
 
 bool HasBit31(std::int32_t value) { return (static_cast<std::uint32_t>(value) & kBit31) != 0; }
 std::int32_t WithBit31(std::int32_t value) {
@@ -719,22 +722,68 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
   const TNodeRanges walk(flat, linkCount);
   std::vector<std::int32_t> material(linkCount, 0);
   std::vector<double> sum(linkCount, 0.0);
+  // The weights of the multi-material nodes in the same walk, where the
+  // fill found every element that adds a weight of a material in 1 ..
+  // nrMaterials (then none raises): from the element at which a node
+  // meets its second material on, a row of a weight per material in its
+  // range's rows, whose index the node's sum holds from then on. The row
+  // starts with the node's sum of its first material, which has the bits
+  // of a sum of the weights from 0 unless the element that set it has a
+  // Det of 1e-10 or NaN (or a material below 0 set the node): then the
+  // pass of its own below works them out instead.
+  const std::size_t nrWeights = static_cast<std::size_t>(std::max(nrMaterials, 0));
+  bool fuseMulti = flat.Summarized && nrMaterials >= 1 && nrMaterials <= kFusedMaterials &&
+                   flat.MinWeightedMaterial >= 1 && flat.MaxWeightedMaterial <= nrMaterials;
+  std::vector<std::vector<double>> rangeRows(fuseMulti ? static_cast<std::size_t>(walk.Ranges) : 0);
+  std::atomic<bool> unfused{false};
   runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
     const auto [lo, hi] = walk.Of(r);
+    std::vector<double>* rows = fuseMulti ? &rangeRows[static_cast<std::size_t>(r)] : nullptr;
+    // The range's nodes (each in one range) then take no rows from here on,
+    // and the pass below sums them all.
+    auto giveUp = [&] {
+      unfused.store(true, std::memory_order_relaxed);
+      rows = nullptr;
+    };
     walk.ForElementNodesIn(lo, hi, [&](int pos, int, std::int32_t n) {
       const auto p = static_cast<std::size_t>(pos);
       const std::int32_t materialID = flat.Material[p];
       const double det = flat.Det[p];
-      if (material[n] == 0) {
+      const std::int32_t seen = material[n];
+      if (seen == 0) {
         material[n] = materialID;
         sum[n] = det < kSmallDet ? 0.0 : 1.0 / det;
-      } else if (material[n] != materialID) {
+        if (rows != nullptr && (materialID < 0 || !(det < kSmallDet || det > kSmallDet))) giveUp();
+      } else if (seen == -1) {
+        // A multi-material node (its sum is the index of its row).
+        if (rows != nullptr && det > kSmallDet) {
+          if (materialID < 1 || materialID > nrMaterials) {
+            giveUp();
+            return;
+          }
+          (*rows)[static_cast<std::size_t>(sum[n]) * nrWeights + static_cast<std::size_t>(materialID - 1)] += 1.0 / det;
+        } else if (rows == nullptr && materialID == -1 && det > kSmallDet) {
+          sum[n] += 1.0 / det;
+        }
+      } else if (seen != materialID) {
         material[n] = -1;
+        if (rows == nullptr) return;
+        if (seen < 1 || seen > nrMaterials || (det > kSmallDet && (materialID < 1 || materialID > nrMaterials))) {
+          giveUp();
+          return;
+        }
+        const std::size_t row = rows->size() / nrWeights;
+        rows->resize(rows->size() + nrWeights, 0.0);
+        double* weights = rows->data() + row * nrWeights;
+        weights[seen - 1] = sum[n];
+        if (det > kSmallDet) weights[materialID - 1] += 1.0 / det;
+        sum[n] = static_cast<double>(row);
       } else if (det > kSmallDet) {
         sum[n] += 1.0 / det;
       }
     });
   });
+  if (unfused.load()) fuseMulti = false;
   // The links in node order: node by node in blocks on all cores, each
   // block's first one-material entry and multi-material row counted first.
   constexpr std::size_t kNodeBlock = 16384;
@@ -786,19 +835,32 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
       throw runtime::EMathError("node smoothing: " + std::to_string(marked) + " nodes x " +
                                 std::to_string(nrMaterials) + " materials overflow");
     std::vector<double> w(static_cast<std::size_t>(tableSize), 0.0);
-    // Each node's element nodes in element order, as in the walk above.
-    runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
-      const auto [lo, hi] = walk.Of(r);
-      walk.ForElementNodesIn(lo, hi, [&](int pos, int, std::int32_t n) {
-        const auto p = static_cast<std::size_t>(pos);
-        const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(n)];
-        if (link == kIgnoreLink || !HasBit31(link)) return;
-        if (!(flat.Det[p] > kSmallDet)) return;
-        const std::int32_t materialID = flat.Material[p];
-        if (materialID < 1 || materialID > nrMaterials) RaiseRange("material ID", materialID);
-        w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials + (materialID - 1)] += 1.0 / flat.Det[p];
+    // Each node's element nodes in element order, as in the walk above
+    // (which summed them already where it could).
+    if (fuseMulti)
+      runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
+        const auto [lo, hi] = walk.Of(r);
+        const std::vector<double>& rows = rangeRows[static_cast<std::size_t>(r)];
+        for (std::int32_t n = lo; n < hi; ++n) {
+          const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(n)];
+          if (link == kIgnoreLink || !HasBit31(link)) continue;
+          const double* from = rows.data() + static_cast<std::size_t>(sum[static_cast<std::size_t>(n)]) * nrWeights;
+          std::copy(from, from + nrWeights, w.data() + static_cast<std::size_t>(WithoutBit31(link)) * nrWeights);
+        }
       });
-    });
+    else
+      runtime::ExecuteClaimedBlocks("Smoothing information", walk.Ranges, [&](int r) {
+        const auto [lo, hi] = walk.Of(r);
+        walk.ForElementNodesIn(lo, hi, [&](int pos, int, std::int32_t n) {
+          const auto p = static_cast<std::size_t>(pos);
+          const std::int32_t link = FBuilt.NodeLinks[static_cast<std::size_t>(n)];
+          if (link == kIgnoreLink || !HasBit31(link)) return;
+          if (!(flat.Det[p] > kSmallDet)) return;
+          const std::int32_t materialID = flat.Material[p];
+          if (materialID < 1 || materialID > nrMaterials) RaiseRange("material ID", materialID);
+          w[static_cast<std::size_t>(WithoutBit31(link)) * nrMaterials + (materialID - 1)] += 1.0 / flat.Det[p];
+        });
+      });
     FBuilt.MultiMaterialWeights.assign(static_cast<std::size_t>(tableSize), 0.0);
     FBuilt.MultiMaterialMaterial.assign(static_cast<std::size_t>(tableSize), 0);
     FBuilt.MultiMaterialBlockStart.assign(static_cast<std::size_t>(marked) + 1, 0);

@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +26,7 @@
 #include "results/buffers/sp_buffers.h"
 #include "results/tests/buffer_test_mesh.h"
 #include "runtime/errors.h"
+#include "runtime/tests/task_test_support.h"
 
 namespace vrk::results {
 namespace {
@@ -382,6 +386,73 @@ TEST_P(GatherOrderTest, WeightsAndGathersFollowTheElementOrder) {
       const std::vector<std::uint32_t> listed(gather.Items.begin() + gather.Offsets[static_cast<std::size_t>(t)],
                                               gather.Items.begin() + gather.Offsets[static_cast<std::size_t>(t) + 1]);
       EXPECT_EQ(listed, items[w][static_cast<std::size_t>(t)]) << "entry " << t << (w == 1 ? " (water)" : "");
+    }
+  }
+}
+
+// The weights of a node on a material boundary are, per material, the sum
+// of 1 / Det over the elements of that material at it whose Det exceeds
+// 1e-10, in element order, whatever the element that first met the node
+// (its Det 1e-10 or NaN counts nothing there, though it sets a node of one
+// material to 1e10 or NaN) and whatever the elements before its second
+// material (degenerate ones of a third material, which reaches the
+// boundary only through them).
+TEST(NodeSmoothInformationTest, MultiMaterialWeightsSumTheElementsAboveTheSmallestDet) {
+  struct TCase {
+    const char* Name;
+    // Positions of elements in the cubes of material 1 next to the
+    // boundary, which meet its nodes first, and the Det they get.
+    std::vector<std::pair<int, double>> Dets;
+    bool ThirdMaterial = false;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const TCase cases[] = {
+      {"plain", {}},
+      {"first Det 1e-10", {{6, 1e-10}, {9, 1e-10}}},
+      {"first Det NaN", {{7, nan}}},
+      {"first Det below 1e-10", {{6, 1e-12}, {8, 0.0}}},
+      {"degenerate third material first", {{6, 1e-12}, {10, 1e-11}}, true},
+  };
+  for (const TCase& c : cases) {
+    for (const bool threeTasks : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (threeTasks ? ", three tasks" : ""));
+      std::optional<runtime::testing::ScopedToggles> tasks;
+      if (threeTasks) tasks.emplace(std::set<std::string>{"PRETEND_3_CPUS"});
+      // Cubes of 4 x 3 x 2, material 1 for x < 1 and 2 beyond.
+      const int nrMaterials = c.ThirdMaterial ? 3 : 2;
+      TTestMesh mesh(nrMaterials);
+      mesh.BuildTetrahedra(4, 3, 2, 0.5);
+      for (const auto& [pos, det] : c.Dets) {
+        model::TSoilElem& element = *mesh.Elements.Items(pos);
+        element.SetDet(det);
+        if (c.ThirdMaterial) element.SetCluster(mesh.Cluster(3, false));
+      }
+      const int saved = buffer_detail::MinItemsPerTask();
+      buffer_detail::MinItemsPerTask() = 1;
+      TNodeSmoothInformation info;
+      info.Build(mesh.Nodes, mesh.Elements, nrMaterials);
+      const int nrMulti = info.GetMultiMaterialSize();
+      buffer_detail::MinItemsPerTask() = saved;
+      ASSERT_GT(nrMulti, 0);
+      // Per multi-material entry, the sum of one pass over the elements.
+      std::vector<double> expected(static_cast<std::size_t>(nrMulti), 0.0);
+      std::vector<int> terms(static_cast<std::size_t>(nrMulti), 0);
+      for (const model::TSoilElem* element : mesh.Elements)
+        for (const model::TNode* node : element->Nodes()) {
+          TNodeSmoothType type;
+          int index;
+          Lookup(info, node->ID(), *element, type, index);
+          if (type != nstMultiMaterial || !(element->Det() > 1e-10)) continue;
+          EXPECT_EQ(info.GetMultiMaterialMaterial(index), element->MaterialID());
+          expected[static_cast<std::size_t>(index)] += 1 / element->Det();
+          ++terms[static_cast<std::size_t>(index)];
+        }
+      for (int i = 0; i < nrMulti; ++i) {
+        const double weight = info.GetMultiMaterialWeight(i);
+        EXPECT_EQ(std::memcmp(&weight, &expected[static_cast<std::size_t>(i)], sizeof weight), 0)
+            << "entry " << i << ": " << weight << " instead of " << expected[static_cast<std::size_t>(i)];
+        EXPECT_GT(terms[static_cast<std::size_t>(i)], 0) << "entry " << i;
+      }
     }
   }
 }
