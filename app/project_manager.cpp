@@ -217,21 +217,21 @@ void TProjectManager::ReloadPhaseData() {
   }
 }
 
-std::vector<std::pair<std::string, files::TFileStamp>> TProjectManager::PhaseListSources() {
+std::vector<std::pair<std::string, runtime::TFileStamp>> TProjectManager::PhaseListSources() {
   // The general data and the phase list come from the information file, or
   // from the project file read as one; a preview of intermediate results
   // also reads the kernel's log and curve file, whose stamps are not kept.
-  std::vector<std::pair<std::string, files::TFileStamp>> sources;
+  std::vector<std::pair<std::string, runtime::TFileStamp>> sources;
   if (FCallTypeAtCreation == model::TCallType::PreviewIntermediateResults) return sources;
   for (std::string path : {FProjectDir->OPI(), FProjectDir->Project()}) {
-    files::TFileStamp stamp = files::StampOf(path);
+    runtime::TFileStamp stamp = runtime::StampOf(path);
     sources.emplace_back(std::move(path), stamp);
   }
   return sources;
 }
 
 bool TProjectManager::IsProjectModified() {
-  std::vector<std::pair<std::string, files::TFileStamp>> sources = PhaseListSources();
+  std::vector<std::pair<std::string, runtime::TFileStamp>> sources = PhaseListSources();
   const bool settled = !sources.empty() && std::all_of(sources.begin(), sources.end(),
                                                        [](const auto& source) { return source.second.Settled; });
   if (!FPhaseListOnDisk || !settled || sources != FPhaseListSources) {

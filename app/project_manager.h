@@ -25,13 +25,13 @@
 #include <utility>
 #include <vector>
 
-#include "files/project/file_stamp.h"
 #include "files/project/phase_results.h"
 #include "files/project/project_dir.h"
 #include "files/project/project_loader.h"
 #include "model/definitions/data_model_enums.h"
 #include "model/phases/phase_data.h"
 #include "model/stages/project_manager.h"
+#include "runtime/file_stamp.h"
 #include "runtime/method.h"
 #include "runtime/multicast_event.h"
 #include "runtime/version_info.h"
@@ -222,7 +222,7 @@ class TProjectManager : public model::IProjectManager {
 
  private:
   // The files the project check reads, with their stamps now.
-  std::vector<std::pair<std::string, files::TFileStamp>> PhaseListSources();
+  std::vector<std::pair<std::string, runtime::TFileStamp>> PhaseListSources();
 
   std::string FInputLink;
   bool FIgnoreMissingIntermediateResults = false;
@@ -246,7 +246,7 @@ class TProjectManager : public model::IProjectManager {
   // turn); none when that check found the list damaged or a stamp was too
   // recent to trust.
   std::unique_ptr<model::TPhaseDataList> FPhaseListOnDisk;
-  std::vector<std::pair<std::string, files::TFileStamp>> FPhaseListSources;
+  std::vector<std::pair<std::string, runtime::TFileStamp>> FPhaseListSources;
   bool FIsMPM = false;
   std::string FWorkingCopyFolder;
   std::unique_ptr<files::TProjectDir> FProjectDir;

@@ -12,9 +12,9 @@
 
 #include "files/binary_file.h"
 #include "files/files_errors.h"
-#include "files/project/file_stamp.h"
 #include "files/project/project_extensions.h"
 #include "files/project/project_loader.h"
+#include "runtime/file_stamp.h"
 #include "runtime/hidden_toggle_query.h"
 #include "runtime/system_services.h"
 #include "runtime/text_utils.h"
@@ -94,7 +94,7 @@ class TFolderListings {
   // The entry named "name" in any case; nullopt when there is none, or
   // when the folder cannot be listed.
   std::optional<std::string> Find(const std::string& folderName, const std::string& name) {
-    const TFileStamp stamp = StampOf(folderName);
+    const runtime::TFileStamp stamp = runtime::StampOf(folderName);
     const std::string key = runtime::LowerCase(name);
     std::lock_guard lock(FMutex);
     auto it = FListings.find(folderName);
@@ -114,7 +114,7 @@ class TFolderListings {
  private:
   static constexpr std::size_t kMaxFolders = 32;
   struct TListing {
-    TFileStamp Stamp;
+    runtime::TFileStamp Stamp;
     std::unordered_map<std::string, std::string> Entries;
   };
   static std::optional<std::string> Lookup(const std::unordered_map<std::string, std::string>& entries,

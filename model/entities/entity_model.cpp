@@ -112,25 +112,22 @@ TEntity* TModel::Rebuild() {
 TJsonHandle TModel::EntityDocument(const std::string& fileName) {
   // Only a regular file is kept: a missing one or something else in its
   // place is answered (or refused) as ReadEntityDocument does, every time.
+  // So is a file written too recently for its stamp to show a next write.
+  const runtime::TFileStamp stamp = runtime::StampOf(fileName);
   std::error_code error;
-  TDocumentStamp stamp;
-  if (std::filesystem::is_regular_file(fileName, error)) {
-    stamp.FileName = fileName;
-    stamp.Size = std::filesystem::file_size(fileName, error);
-    if (!error) stamp.Written = std::filesystem::last_write_time(fileName, error);
-  }
-  if (stamp.FileName.empty() || error) {
+  if (!stamp.Exists || !std::filesystem::is_regular_file(fileName, error) || error || !stamp.Settled) {
     FDocument.reset();
-    FDocumentStamp = {};
+    FDocumentName.clear();
     return ReadEntityDocument(fileName);
   }
-  if (FDocument != nullptr && stamp == FDocumentStamp) return FDocument;
+  if (FDocument != nullptr && fileName == FDocumentName && stamp == FDocumentStamp) return FDocument;
   FDocument.reset();
-  FDocumentStamp = {};
+  FDocumentName.clear();
   // The document is shared read-only by the entities parsed from it.
   TJsonHandle document = ReadEntityDocument(fileName);
   FDocument = document;
-  FDocumentStamp = std::move(stamp);
+  FDocumentName = fileName;
+  FDocumentStamp = stamp;
   return document;
 }
 

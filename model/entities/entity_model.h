@@ -15,13 +15,13 @@
 // must outlive it. One model is used from one thread at a time.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "model/entities/entity.h"
 #include "model/entities/entity_registry.h"
 #include "model/entities/json_entities.h"
+#include "runtime/file_stamp.h"
 #include "runtime/method.h"
 #include "runtime/multicast_event.h"
 
@@ -86,19 +86,13 @@ class TModel {
   void RegisterEntities(TEntity& root);
   void ResolveRefEntities();
   void ResetGroups();
-  // The phase's entity document, parsed again only when the file's size or
-  // time of writing differ from the last one read under that name.
+  // The phase's entity document, parsed again unless the file under that
+  // name has the stamp (identity, size, times) of the one read last.
   TJsonHandle EntityDocument(const std::string& fileName);
 
-  struct TDocumentStamp {
-    std::string FileName;
-    std::uintmax_t Size = 0;
-    std::filesystem::file_time_type Written{};
-    bool operator==(const TDocumentStamp&) const = default;
-  };
-
   const IEntityFileSource* FProjectDir;
-  TDocumentStamp FDocumentStamp;
+  std::string FDocumentName;
+  runtime::TFileStamp FDocumentStamp;
   TJsonHandle FDocument;
   std::int32_t FPhaseID = -1;
   std::int32_t FStepID = -1;

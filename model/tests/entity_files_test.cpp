@@ -281,8 +281,8 @@ TEST(EntityFilesTest, ReferenceToNoEntityFails) {
 }
 
 // The document of a phase is read again at a step change whenever the file
-// differs from the one read before by its size or its time of writing; a
-// rewrite that keeps one of them is still seen.
+// differs from the one read before: a rewrite that keeps its size, its time
+// of writing or both (the time put back by hand) is still seen.
 TEST(EntityFilesTest, AStepChangeReadsTheEntityFileAgainWhenItChanged) {
   TFileModel file(R"({"uid": "R", "objects": [{"uid": "A1"}]})");
   const std::filesystem::path path = file.File.Path();
@@ -295,7 +295,10 @@ TEST(EntityFilesTest, AStepChangeReadsTheEntityFileAgainWhenItChanged) {
     return names;
   };
   EXPECT_EQ(fileChildren(), std::vector<std::string>{"A1"});
-  const std::filesystem::file_time_type written = std::filesystem::last_write_time(path);
+  // A minute old: a file written just now is read again at every change,
+  // as a second write within the clock's tick could keep its stamp.
+  const std::filesystem::file_time_type written = std::filesystem::last_write_time(path) - std::chrono::minutes(1);
+  std::filesystem::last_write_time(path, written);
   struct TCase {
     const char* What;
     std::string Text;
@@ -307,6 +310,7 @@ TEST(EntityFilesTest, AStepChangeReadsTheEntityFileAgainWhenItChanged) {
       {"same size, written later", R"({"uid": "R", "objects": [{"uid": "B1"}]})", 5, {"B1"}},
       {"other size, same time", R"({"uid": "R", "objects": [{"uid": "C1"}, {"uid": "C2"}]})", 5, {"C1", "C2"}},
       {"same size, written earlier", R"({"uid": "R", "objects": [{"uid": "D1"}, {"uid": "D2"}]})", -5, {"D1", "D2"}},
+      {"same size, time put back", R"({"uid": "R", "objects": [{"uid": "E1"}, {"uid": "E2"}]})", -5, {"E1", "E2"}},
   };
   for (const TCase& entry : cases) {
     SCOPED_TRACE(entry.What);

@@ -1,10 +1,10 @@
-#include "files/project/file_stamp.h"
+#include "runtime/file_stamp.h"
 
 #include <sys/stat.h>
 
 #include <ctime>
 
-namespace vrk::files {
+namespace vrk::runtime {
 
 namespace {
 
@@ -43,4 +43,4 @@ TFileStamp StampOf(const std::string& path) {
   return stamp;
 }
 
-}  // namespace vrk::files
+}  // namespace vrk::runtime

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vrk::files {
+namespace vrk::runtime {
 
 struct TFileStamp {
   bool Exists = false;
@@ -36,4 +36,4 @@ struct TFileStamp {
 // or folder, followed through symbolic links.
 TFileStamp StampOf(const std::string& path);
 
-}  // namespace vrk::files
+}  // namespace vrk::runtime
