@@ -10,23 +10,6 @@ bool SubgradeReactionResultsEnabled = false;
 
 namespace {
 
-// The first entries of "first" and "second" in the tree (null where none
-// is), found in one walk.
-void FindMenuItemsOfReports(const TVrkMenuItem& parent, const TReportInformation* first,
-                            const TReportInformation* second, TReportMenuItem*& firstItem,
-                            TReportMenuItem*& secondItem) {
-  for (int i = 0; i < parent.Count(); ++i) {
-    if ((firstItem != nullptr || first == nullptr) && (secondItem != nullptr || second == nullptr)) return;
-    TVrkMenuItem* item = parent.Items(i);
-    if (auto* reportItem = dynamic_cast<TReportMenuItem*>(item)) {
-      const TReportInformation* report = reportItem->ReportInformation();
-      if (report != nullptr && report == first && firstItem == nullptr) firstItem = reportItem;
-      if (report != nullptr && report == second && secondItem == nullptr) secondItem = reportItem;
-    }
-    if (item->Count() > 0) FindMenuItemsOfReports(*item, first, second, firstItem, secondItem);
-  }
-}
-
 // Replaces the parameter entries below the menu of "templateReport" (the
 // entries of an earlier pass among them) by one entry per parameter.
 template <typename TName>

@@ -120,6 +120,11 @@ class TOutputReportInfoManager : public TReportInfoManager {
 // The first TReportMenuItem of the report in pre-order (an item before its
 // sub-items, items in menu order); null when there is none.
 TReportMenuItem* FindMenuItemOfReport(const TVrkMenuItem& mainMenu, const TReportInformation* reportInformation);
+// The first entries of "first" and of "second" in the same order, found in
+// one walk; a null report is not looked for and its entry is null.
+void FindMenuItemsOfReports(const TVrkMenuItem& mainMenu, const TReportInformation* first,
+                            const TReportInformation* second, TReportMenuItem*& firstItem,
+                            TReportMenuItem*& secondItem);
 
 // The click handler of a report entry: raises its OnExecute with its
 // report and its tag.

@@ -99,15 +99,44 @@ void ReportMenuItemClick(TVrkMenuItem& sender) {
   if (item && item->OnExecute) item->OnExecute(item->ReportInformation(), item->Tag());
 }
 
-TReportMenuItem* FindMenuItemOfReport(const TVrkMenuItem& mainMenu, const TReportInformation* reportInformation) {
-  for (int i = 0; i < mainMenu.Count(); ++i) {
-    TVrkMenuItem* item = mainMenu.Items(i);
-    if (auto* reportItem = dynamic_cast<TReportMenuItem*>(item);
-        reportItem && reportItem->ReportInformation() == reportInformation)
-      return reportItem;
-    if (TReportMenuItem* found = FindMenuItemOfReport(*item, reportInformation)) return found;
+namespace {
+
+// Hands the report entries below "parent" to "visit" in pre-order until it
+// answers true; whether it did.
+template <class TVisit>
+bool VisitReportMenuItems(const TVrkMenuItem& parent, const TVisit& visit) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TVrkMenuItem* item = parent.Items(i);
+    if (auto* reportItem = dynamic_cast<TReportMenuItem*>(item); reportItem && visit(*reportItem)) return true;
+    if (VisitReportMenuItems(*item, visit)) return true;
   }
-  return nullptr;
+  return false;
+}
+
+}  // namespace
+
+TReportMenuItem* FindMenuItemOfReport(const TVrkMenuItem& mainMenu, const TReportInformation* reportInformation) {
+  TReportMenuItem* found = nullptr;
+  VisitReportMenuItems(mainMenu, [&](TReportMenuItem& item) {
+    if (item.ReportInformation() != reportInformation) return false;
+    found = &item;
+    return true;
+  });
+  return found;
+}
+
+void FindMenuItemsOfReports(const TVrkMenuItem& mainMenu, const TReportInformation* first,
+                            const TReportInformation* second, TReportMenuItem*& firstItem,
+                            TReportMenuItem*& secondItem) {
+  firstItem = nullptr;
+  secondItem = nullptr;
+  if (first == nullptr && second == nullptr) return;
+  VisitReportMenuItems(mainMenu, [&](TReportMenuItem& item) {
+    const TReportInformation* report = item.ReportInformation();
+    if (first != nullptr && firstItem == nullptr && report == first) firstItem = &item;
+    if (second != nullptr && secondItem == nullptr && report == second) secondItem = &item;
+    return (first == nullptr || firstItem != nullptr) && (second == nullptr || secondItem != nullptr);
+  });
 }
 
 void TOutputReportInfoManager::UpdateMainMenu(TMainMenu& mainMenu, const TReportInformationEvent& onClick) const {

@@ -117,12 +117,11 @@ TJsonHandle TModel::EntityDocument(const std::string& fileName) {
   std::error_code error;
   if (!stamp.Exists || !std::filesystem::is_regular_file(fileName, error) || error || !stamp.Settled) {
     FDocument.reset();
-    FDocumentName.clear();
     return ReadEntityDocument(fileName);
   }
   if (FDocument != nullptr && fileName == FDocumentName && stamp == FDocumentStamp) return FDocument;
+  // Dropped first: a read that fails keeps nothing.
   FDocument.reset();
-  FDocumentName.clear();
   // The document is shared read-only by the entities parsed from it.
   TJsonHandle document = ReadEntityDocument(fileName);
   FDocument = document;
