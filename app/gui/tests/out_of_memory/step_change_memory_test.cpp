@@ -183,7 +183,9 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
       SCOPED_TRACE(failing.Name);
       Opened.Footing.Boxes.Clear();
       const int failures = memory_testing::Failures();
+      long armedAt = 0;
       Choose(target, [&] {
+        armedAt = memory_testing::Requests();
         if (failing.WhenTold > 0)
           mark.ArmWhenTold = failing.WhenTold;
         else
@@ -192,6 +194,22 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
       memory_testing::Disarm();
       mark.ArmWhenTold = 0;
       QTest::qWait(100);
+      if (failing.WhenTold == 0 && failing.MinimumSize == 0 && memory_testing::Failures() == failures &&
+          project.GetStep() == target) {
+        // A reading after the refusals of the cases before makes fewer
+        // requests than the first one measured above (about half on
+        // footing2d), and the whole change made fewer than the point: the
+        // point is taken again from the reading this change just made.
+        const long shorterReading = mark.RequestsWhenTold - armedAt;
+        ASSERT_LT(shorterReading, failing.Requests);
+        Opened.Footing.Boxes.Clear();
+        Choose(4);
+        QTest::qWait(100);
+        ASSERT_EQ(project.GetStep(), 4);
+        Choose(target, [&] { memory_testing::ArmAfter(failing.Requests * shorterReading / reading); });
+        memory_testing::Disarm();
+        QTest::qWait(100);
+      }
       if (failing.MinimumSize > 0 && memory_testing::Failures() == failures) {
         // The reading asked for no large block this time (what the change
         // before read it into was kept), so nothing failed: the change went
