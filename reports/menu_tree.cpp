@@ -4,6 +4,8 @@
 
 namespace vrk::reports {
 
+std::uint64_t MenuLayoutVersion() { return detail::gMenuLayoutVersion.load(std::memory_order_relaxed); }
+
 void TVrkMenuItem::Click() {
   if (OnClick) OnClick(*this);
 }
@@ -26,6 +28,7 @@ TVrkMenuItem* TVrkMenuItem::Insert(int index, std::unique_ptr<TVrkMenuItem> item
     throw runtime::EIndexOutOfBounds("Menu insert position " + std::to_string(index) + " is out of bounds in \"" +
                                      FCaption + "\" (count " + std::to_string(Count()) + ")");
   item->FParent = this;
+  detail::MenuLayoutChanged();
   return FItems.insert(FItems.begin() + index, std::move(item))->get();
 }
 
@@ -35,6 +38,7 @@ std::unique_ptr<TVrkMenuItem> TVrkMenuItem::Remove(TVrkMenuItem* item) {
   std::unique_ptr<TVrkMenuItem> removed = std::move(FItems[static_cast<std::size_t>(index)]);
   FItems.erase(FItems.begin() + index);
   removed->FParent = nullptr;
+  detail::MenuLayoutChanged();
   return removed;
 }
 

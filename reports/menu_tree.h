@@ -8,6 +8,7 @@
 // kTrailingHelpContext are fixed items of the form that stay at the end of
 // their menu ("trailing"); the others are "leading". Main thread only.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,25 +21,45 @@ namespace vrk::reports {
 
 inline constexpr int kTrailingHelpContext = 1000;
 
+// Counts the changes of every menu tree in what its Qt menus are made of:
+// which items stand where, their captions, names, pictures and reports
+// (not what a view's situation sets: visibility, enabled state, shortcut,
+// tag). The same count twice means no such change in between.
+std::uint64_t MenuLayoutVersion();
+
+namespace detail {
+inline std::atomic<std::uint64_t> gMenuLayoutVersion{1};
+inline void MenuLayoutChanged() { gMenuLayoutVersion.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace detail
+
 class TVrkMenuItem {
  public:
   TVrkMenuItem() = default;
   explicit TVrkMenuItem(std::string caption) : FCaption(std::move(caption)) {}
-  virtual ~TVrkMenuItem() = default;
+  virtual ~TVrkMenuItem() { detail::MenuLayoutChanged(); }
   TVrkMenuItem(const TVrkMenuItem&) = delete;
   TVrkMenuItem& operator=(const TVrkMenuItem&) = delete;
 
   // "-" makes the item a separator; "&" marks the accelerator letter.
   const std::string& Caption() const { return FCaption; }
-  void SetCaption(std::string value) { FCaption = std::move(value); }
+  void SetCaption(std::string value) {
+    FCaption = std::move(value);
+    detail::MenuLayoutChanged();
+  }
   const std::string& Name() const { return FName; }
-  void SetName(std::string value) { FName = std::move(value); }
+  void SetName(std::string value) {
+    FName = std::move(value);
+    detail::MenuLayoutChanged();
+  }
   std::int32_t Tag() const { return FTag; }
   void SetTag(std::int32_t value) { FTag = value; }
   std::int32_t HelpContext() const { return FHelpContext; }
   void SetHelpContext(std::int32_t value) { FHelpContext = value; }
   std::int32_t ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(std::int32_t value) { FImageIndex = value; }
+  void SetImageIndex(std::int32_t value) {
+    FImageIndex = value;
+    detail::MenuLayoutChanged();
+  }
   TShortCut Shortcut() const { return FShortcut; }
   void SetShortcut(TShortCut value) { FShortcut = value; }
   bool Visible() const { return FVisible; }

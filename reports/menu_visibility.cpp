@@ -1,5 +1,7 @@
 // Which entries of a result menu a view offers in its situation.
 
+#include <vector>
+
 #include "objectmodel/hidden_toggles.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
@@ -9,6 +11,37 @@ namespace vrk::reports {
 bool SubgradeReactionResultsEnabled = false;
 
 namespace {
+
+// Whether "menu" holds just what the replacement below would leave in it:
+// the template and table entries where they are, and one entry per
+// parameter as a fresh one is made (same captions and tags, in the same
+// places). A step change mostly keeps the parameters, and keeping their
+// entries keeps the actions the menus made for them.
+template <typename TName>
+bool HoldsParameterEntries(const TVrkMenuItem& menu, const TReportMenuItem* templateItem,
+                           const TReportMenuItem* tableItem, int count, TName& nameAndTag) {
+  // The entries kept by the replacement, in their order, and where the
+  // parameter entries go: each in front of the last kept one.
+  std::vector<const TVrkMenuItem*> kept;
+  for (int i = 0; i < menu.Count(); ++i)
+    if (menu.Items(i) == templateItem || menu.Items(i) == tableItem) kept.push_back(menu.Items(i));
+  if (menu.Count() != static_cast<int>(kept.size()) + count) return false;
+  const int firstParameter = static_cast<int>(kept.size()) - 1;
+  for (int i = 0; i < firstParameter; ++i)
+    if (menu.Items(i) != kept[static_cast<std::size_t>(i)]) return false;
+  if (menu.Items(menu.Count() - 1) != kept.back()) return false;
+  for (int i = 0; i < count; ++i) {
+    const auto* item = dynamic_cast<const TReportMenuItem*>(menu.Items(firstParameter + i));
+    if (item == nullptr || item == templateItem || item == tableItem || item->Count() > 0 ||
+        item->ReportInformation() != templateItem->ReportInformation() || item->ReportCategory() != nullptr ||
+        item->Group() != 0 || item->ImageIndex() != templateItem->ImageIndex() || item->HelpContext() != 0 ||
+        !item->Enabled() || !item->DrawFormattedText())
+      return false;
+    const auto [caption, tag] = nameAndTag(i);
+    if (item->Caption() != caption || item->Tag() != tag) return false;
+  }
+  return true;
+}
 
 // Replaces the parameter entries below the menu of "templateReport" (the
 // entries of an earlier pass among them) by one entry per parameter.
@@ -26,6 +59,7 @@ void AddParameterEntries(TMainMenu& mainMenu, TReportInformation* templateReport
     menu = tableItem->Parent();
   }
   if (!menu) return;
+  if (templateItem && HoldsParameterEntries(*menu, templateItem, tableItem, count, nameAndTag)) return;
   for (int i = menu->Count() - 1; i >= 0; --i)
     if (menu->Items(i) != templateItem && menu->Items(i) != tableItem) menu->Delete(i);
   if (!templateItem) return;
@@ -53,36 +87,40 @@ bool IsTableReportWithoutData(TReportInformation& report, const TMenuVisibiltyDa
   return true;
 }
 
+// Every rule hides the entry on its own (none shows an entry another hid,
+// but that a report independent of the step is offered whatever its
+// structure types and subgrade reactions say), so the first that hides it
+// answers; the cheap ones are asked first.
 bool ReportOffered(TReportMenuItem& item, TReportInformation& report, const TMenuVisibiltyData& data) {
-  bool visible = true;
-  if (!SubgradeReactionResultsEnabled &&
-      (report.GetMainContourType() == model::ctKSEff || report.GetMainContourType() == model::ctKSTot))
-    visible = false;
-  if ((report.StructureTypeSet() & data.StructureTypeSet).IsEmpty()) visible = false;
-  if (!report.IsStepDependent()) visible = true;
-  if (!InSet(report.CallTypeSet(), data.CallType)) visible = false;
-  if (!InSet(report.ProjectTypeSet(), data.ProjectType)) visible = false;
-  if (data.IsMPM && !report.IsAvailableForMPM()) visible = false;
-  if (!InSet(data.OutputTypes, report.OutputType())) visible = false;
-  if (&report == ReportStateParameter && item.Tag() < 0) visible = false;
-  if (&report == ReportStateParameterTable && data.StateParameterCount <= 0) visible = false;
-  if (&report == ReportCalculatedResults && item.Tag() < 0) visible = false;
-  if (&report == ReportCalculatedResultsTable && data.CalcParameterCount <= 0) visible = false;
-  if (report.IsAxissymetricDependent() && !data.IsAxissymetricDependent) visible = false;
-  if (!InSet(report.CrossSectionModeSet(), data.CSType)) visible = false;
-  if (!InSet(report.TestableCalculationTypeSet(), data.TestableCalculationType)) visible = false;
+  if (!InSet(data.OutputTypes, report.OutputType())) return false;
+  if (!InSet(report.CallTypeSet(), data.CallType)) return false;
+  if (!InSet(report.ProjectTypeSet(), data.ProjectType)) return false;
+  if (data.IsMPM && !report.IsAvailableForMPM()) return false;
+  if (&report == ReportStateParameter && item.Tag() < 0) return false;
+  if (&report == ReportStateParameterTable && data.StateParameterCount <= 0) return false;
+  if (&report == ReportCalculatedResults && item.Tag() < 0) return false;
+  if (&report == ReportCalculatedResultsTable && data.CalcParameterCount <= 0) return false;
+  if (report.IsAxissymetricDependent() && !data.IsAxissymetricDependent) return false;
+  if (!InSet(report.CrossSectionModeSet(), data.CSType)) return false;
+  if (!InSet(report.TestableCalculationTypeSet(), data.TestableCalculationType)) return false;
   if (report.StructureTypeSet().Contains(model::fsSoil) && (report.SoilModelSet() & data.SoilModelTypes).IsEmpty())
-    visible = false;
+    return false;
   const TReportCategory* category = report.ReportCategory();
-  if (category && category->Name() == "InitialConditions" && data.CurrentPhase > 0) visible = false;
-  if (category && category->Parent() && category->Parent()->Name() == "Loads") visible = false;
-  if (report.OutputType() == otTable) {
-    if (IsTableReportWithoutData(report, data)) visible = false;
-  } else if (report.OutputType() == otImage) {
-    if (report.HasVector() && !Present(data, report.VectorContour()[0])) visible = false;
-    if (report.HasScalar() && !Present(data, report.GetScalarContour(0))) visible = false;
+  if (category && category->Name() == "InitialConditions" && data.CurrentPhase > 0) return false;
+  if (category && category->Parent() && category->Parent()->Name() == "Loads") return false;
+  if (report.IsStepDependent()) {
+    if ((report.StructureTypeSet() & data.StructureTypeSet).IsEmpty()) return false;
+    if (!SubgradeReactionResultsEnabled) {
+      const model::TContourType main = report.GetMainContourType();
+      if (main == model::ctKSEff || main == model::ctKSTot) return false;
+    }
   }
-  return visible;
+  if (report.OutputType() == otTable) return !IsTableReportWithoutData(report, data);
+  if (report.OutputType() == otImage) {
+    if (report.HasVector() && !Present(data, report.VectorContour()[0])) return false;
+    if (report.HasScalar() && !Present(data, report.GetScalarContour(0))) return false;
+  }
+  return true;
 }
 
 bool UpdateMenuItemVisibility(TVrkMenuItem& item, const TMenuVisibiltyData& data) {

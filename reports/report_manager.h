@@ -26,7 +26,10 @@ class TReportMenuItem : public TVrkMenuItem {
   TReportMenuItem();
 
   TReportInformation* ReportInformation() const { return FReportInformation; }
-  void SetReportInformation(TReportInformation* value) { FReportInformation = value; }
+  void SetReportInformation(TReportInformation* value) {
+    FReportInformation = value;
+    detail::MenuLayoutChanged();
+  }
   TReportCategory* ReportCategory() const { return FReportCategory; }
   void SetReportCategory(TReportCategory* value) { FReportCategory = value; }
   // A separator stands where the group changes between neighbours.

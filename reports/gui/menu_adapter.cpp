@@ -82,7 +82,23 @@ TMenuMirror::~TMenuMirror() {
   for (const QPointer<QObject>& made : FMade) delete made.data();
 }
 
+bool TMenuMirror::ShowsFilledMenus() const {
+  const auto holds = [this](const QMenu* menu) {
+    const auto filled = FFilledMenus.find(menu);
+    return filled != FFilledMenus.end() && filled->second == menu->actions();
+  };
+  for (const TVrkMenuItem* top : FShownTops)
+    if (!holds(FTopMenus.at(top))) return false;
+  for (const TShownItem& shown : FShown) {
+    if (shown.Action.isNull()) return false;
+    if (shown.Submenu && (shown.Action->menu() == nullptr || !holds(shown.Action->menu()))) return false;
+  }
+  return true;
+}
+
 void TMenuMirror::Refresh() {
+  FLayoutShown = 0;
+  const std::uint64_t layout = MenuLayoutVersion();
   // Take what the previous Refresh put in out before anything is added
   // again; the form's actions stay alive (they belong to the form), and
   // actions others added to a menu stay where they are.
@@ -127,6 +143,7 @@ void TMenuMirror::Refresh() {
     FShownEnds.push_back(FShown.size());
     FMadeEnds.push_back(FMade.size());
   }
+  FLayoutShown = layout;
 }
 
 void TMenuMirror::RefillTop(std::size_t index) {
@@ -235,12 +252,17 @@ void TMenuMirror::Update() {
     Refresh();
     return;
   }
+  // Unchanged since the last fill, the tree and the menus show what they
+  // showed: only the situation's states are to be set.
+  const std::uint64_t layout = MenuLayoutVersion();
+  const bool unchanged = FLayoutShown == layout && ShowsFilledMenus();
+  FLayoutShown = 0;
   // Each top-level menu whose part of the tree changed (a form's items
   // added to its menu) is filled anew on its own; the others keep their
   // actions.
   std::vector<QMenu*> reordered;
   std::vector<std::size_t> changed;
-  for (std::size_t i = 0; i < tops; ++i) {
+  for (std::size_t i = 0; i < tops && !unchanged; ++i) {
     TVrkMenuItem& top = *FTree.Items(static_cast<int>(i));
     std::size_t next = i == 0 ? 0 : FShownEnds[i - 1];
     std::vector<QMenu*> moved;
@@ -276,6 +298,7 @@ void TMenuMirror::Update() {
     action.setVisible(shown.Item->Visible());
     action.setEnabled(shown.Item->Enabled());
   }
+  FLayoutShown = layout;
 }
 
 void TMenuMirror::Fill(QMenu& menu, TVrkMenuItem& parent) {

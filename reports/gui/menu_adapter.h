@@ -82,6 +82,10 @@ class TMenuMirror {
   // stay and take the items' visibility, enabled state and shortcut (what a
   // view's new situation changes, a step change for one), and go after the
   // others' actions; any other top-level menu is filled anew on its own.
+  // While no tree changed its layout (MenuLayoutVersion) since, and the
+  // menus hold what was put in them, nothing is compared. The form's
+  // action of an item is taken to stay what it was when the item was put
+  // into the tree.
   void Update();
 
   // The top-level menus in the order of the tree.
@@ -116,6 +120,9 @@ class TMenuMirror {
   // tree's actions in their order among actions others added since is
   // shown too and joins "reordered" (its tree actions are to go last).
   bool ShowsTree(QMenu& menu, const TVrkMenuItem& parent, std::size_t& next, std::vector<QMenu*>* reordered) const;
+  // Whether every menu filled holds just the actions it was left with and
+  // every action shown is alive.
+  bool ShowsFilledMenus() const;
 
   TMainMenu& FTree;
   QWidget* FMenuParent;
@@ -134,6 +141,9 @@ class TMenuMirror {
   std::vector<std::size_t> FShownEnds;
   std::vector<std::size_t> FMadeEnds;
   std::map<const QMenu*, QList<QAction*>> FFilledMenus;
+  // The tree's MenuLayoutVersion when the last Refresh or Update that went
+  // through to its end had made the menus show it; 0 after one that did not.
+  std::uint64_t FLayoutShown = 0;
 };
 
 }  // namespace vrk::reports::gui

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "menu_test_support.h"
 #include "objectmodel/hidden_toggles.h"
@@ -148,6 +152,100 @@ TEST_F(MenuVisibility, StateParametersGetOneEntryEach) {
   menu->Items(2)->Click();
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0], std::make_pair(ReportStateParameter, 11));
+}
+
+// The parameter entries of one pass, as a fresh menu gets them from the
+// situation of the next, whatever the menu held before: a pass that keeps
+// the entries of the last one where nothing changed must show what a
+// replacement shows.
+TEST_F(MenuVisibility, StateParameterEntriesFollowEveryChangeOfTheParametersOrOfTheEntries) {
+  const auto situation = [](std::vector<std::pair<std::string, int>> parameters) {
+    TMenuVisibiltyData data = ModelViewSituation();
+    data.StateParameterCount = static_cast<std::int32_t>(parameters.size());
+    data.GetStateParameterInfo = [parameters](std::int32_t i, TStateParameterRec& parameter, TUnitType&) {
+      parameter.Name = parameters[static_cast<std::size_t>(i)].first;
+      parameter.Index = parameters[static_cast<std::size_t>(i)].second;
+    };
+    return data;
+  };
+  // Each entry of the parameters' menu as it is drawn and what its click
+  // passes on.
+  const auto entries = [](TMainMenu& menu, std::vector<std::pair<TReportInformation*, int>>& clicks) {
+    std::string text;
+    TVrkMenuItem* parent = FindMenuItemOfReport(menu, ReportStateParameter)->Parent();
+    for (int i = 0; i < parent->Count(); ++i) {
+      auto* item = dynamic_cast<TReportMenuItem*>(parent->Items(i));
+      if (item == nullptr) {
+        text += "(not an entry)\n";
+        continue;
+      }
+      clicks.clear();
+      item->Click();
+      text += item->Caption() + " tag " + std::to_string(item->Tag()) + " image " + std::to_string(item->ImageIndex()) +
+              " report " + std::to_string(item->ReportInformation() ? item->ReportInformation()->ID() : -1) +
+              (item->Visible() ? "" : " hidden") + (item->Enabled() ? "" : " disabled") +
+              (item->DrawFormattedText() ? "" : " plain") + " children " + std::to_string(item->Count());
+      for (const auto& [report, tag] : clicks)
+        text += " click " + std::to_string(report->ID()) + "/" + std::to_string(tag);
+      text += "\n";
+    }
+    return text;
+  };
+  const std::vector<std::pair<std::string, int>> three = {{"Param0", 10}, {"Param1", 11}, {"Param2", 12}};
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<std::string, int>> Next;
+    std::function<void(TVrkMenuItem& parameters)> Change;  // done to the menu before the next pass
+  };
+  const std::vector<TCase> cases = {
+      {"unchanged", three, {}},
+      {"a parameter renamed", {{"Param0", 10}, {"Other", 11}, {"Param2", 12}}, {}},
+      {"another index", {{"Param0", 10}, {"Param1", 14}, {"Param2", 12}}, {}},
+      {"two swapped", {{"Param1", 11}, {"Param0", 10}, {"Param2", 12}}, {}},
+      {"one more", {{"Param0", 10}, {"Param1", 11}, {"Param2", 12}, {"Param3", 13}}, {}},
+      {"one fewer", {{"Param0", 10}, {"Param1", 11}}, {}},
+      {"none", {}, {}},
+      {"an entry disabled", three, [](TVrkMenuItem& menu) { menu.Items(2)->SetEnabled(false); }},
+      {"an entry's picture changed", three, [](TVrkMenuItem& menu) { menu.Items(1)->SetImageIndex(7); }},
+      {"an entry drawn plain", three, [](TVrkMenuItem& menu) { menu.Items(3)->SetDrawFormattedText(false); }},
+      {"another item put in", three,
+       [](TVrkMenuItem& menu) { menu.Insert(2, std::make_unique<TVrkMenuItem>("Another")); }},
+      {"another entry put in", three,
+       [](TVrkMenuItem& menu) {
+         auto entry = std::make_unique<TReportMenuItem>();
+         entry->SetCaption("Param1");
+         entry->SetTag(11);
+         entry->SetReportInformation(ReportStateParameter);
+         menu.Insert(2, std::move(entry));
+       }},
+      {"an entry taken out", three, [](TVrkMenuItem& menu) { menu.Delete(2); }},
+      {"an entry given a sub-entry", three,
+       [](TVrkMenuItem& menu) { menu.Items(1)->Add(std::make_unique<TReportMenuItem>()); }},
+  };
+  for (const TCase& next : cases) {
+    SCOPED_TRACE(next.Name);
+    std::vector<std::pair<TReportInformation*, int>> clicks;
+    const auto record = [&](TReportInformation* report, int index) { clicks.emplace_back(report, index); };
+    TMainMenu menu;
+    OutputReportInfoManager()->UpdateMainMenu(menu, record);
+    for (int pass = 0; pass < 2; ++pass) TOutputReportInfoManager::SetMainMenuVisibilities(menu, situation(three));
+    TVrkMenuItem& parameters = *FindMenuItemOfReport(menu, ReportStateParameter)->Parent();
+    std::vector<const TVrkMenuItem*> before;
+    for (int i = 0; i < parameters.Count(); ++i) before.push_back(parameters.Items(i));
+    if (next.Change) next.Change(parameters);
+    TOutputReportInfoManager::SetMainMenuVisibilities(menu, situation(next.Next));
+
+    TMainMenu fresh;
+    OutputReportInfoManager()->UpdateMainMenu(fresh, record);
+    TOutputReportInfoManager::SetMainMenuVisibilities(fresh, situation(next.Next));
+    EXPECT_EQ(entries(menu, clicks), entries(fresh, clicks));
+    EXPECT_EQ(DumpMenu(menu), DumpMenu(fresh));
+    if (!next.Change && next.Next == three) {
+      // Nothing to replace: the entries stay.
+      ASSERT_EQ(parameters.Count(), static_cast<int>(before.size()));
+      for (int i = 0; i < parameters.Count(); ++i) EXPECT_EQ(parameters.Items(i), before[static_cast<std::size_t>(i)]);
+    }
+  }
 }
 
 TEST_F(MenuVisibility, CalculatedResultsGetOneEntryEachTaggedByPosition) {

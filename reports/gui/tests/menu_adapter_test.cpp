@@ -275,6 +275,81 @@ TEST(MenuAdapter, AnUpdateKeepsTheEntriesWhileTheTreeKeepsItsItemsAndShowsWhatAR
   EXPECT_FALSE(mirror->ActionOf(*total)->isVisible());
 }
 
+// The object names of the actions, submenus indented.
+void DumpNames(const QMenu& menu, int depth, QString& text) {
+  for (const QAction* action : menu.actions()) {
+    text += QString(depth * 2, ' ') + action->objectName() + "\n";
+    if (action->menu() != nullptr) DumpNames(*action->menu(), depth + 1, text);
+  }
+}
+
+QString DumpMirrorNames(const gui::TMenuMirror& mirror) {
+  QString text;
+  for (const QMenu* menu : mirror.Menus()) DumpNames(*menu, 0, text);
+  return text;
+}
+
+TEST(MenuAdapter, AnUpdateAfterUpdatesThatChangedNothingShowsTheNextChangeOfTheTreeOrTheMenus) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TFormMenus&, gui::TMenuMirror&, TReportMenuItem&)> Change;
+  };
+  const std::vector<TCase> cases = {
+      {"a caption", [](TFormMenus&, gui::TMenuMirror&, TReportMenuItem& total) { total.SetCaption("Moved"); }},
+      {"a name", [](TFormMenus&, gui::TMenuMirror&, TReportMenuItem& total) { total.SetName("mnuMoved"); }},
+      {"a separator made of an entry",
+       [](TFormMenus&, gui::TMenuMirror&, TReportMenuItem& total) { total.SetCaption("-"); }},
+      {"an entry without report (a category)",
+       [](TFormMenus&, gui::TMenuMirror&, TReportMenuItem& total) { total.SetReportInformation(nullptr); }},
+      {"an entry added",
+       [](TFormMenus&, gui::TMenuMirror&, TReportMenuItem& total) {
+         auto added = std::make_unique<TReportMenuItem>();
+         added->SetCaption("Added");
+         added->SetReportInformation(ReportTotalDisplacement);
+         total.Parent()->Insert(0, std::move(added));
+       }},
+      {"an entry taken out",
+       [](TFormMenus&, gui::TMenuMirror&, TReportMenuItem& total) {
+         TVrkMenuItem& parent = *total.Parent();
+         parent.Delete(parent.Count() - 1);
+       }},
+      {"a form's item added",
+       [](TFormMenus& form, gui::TMenuMirror&, TReportMenuItem&) {
+         TVrkMenuItem* added = AddFormItem(*form.Tree.Items(0), "&Added");
+         form.Own[added] = form.OwnAction(*added);
+       }},
+      {"an entry's action taken out of its submenu by another",
+       [](TFormMenus&, gui::TMenuMirror& mirror, TReportMenuItem& total) {
+         QAction* entry = mirror.ActionOf(total);
+         for (QObject* menu : entry->associatedObjects())
+           if (auto* submenu = qobject_cast<QMenu*>(menu)) submenu->removeAction(entry);
+       }},
+      {"an entry's action freed by another",
+       [](TFormMenus&, gui::TMenuMirror& mirror, TReportMenuItem& total) { delete mirror.ActionOf(total); }},
+  };
+  for (const TCase& changing : cases) {
+    SCOPED_TRACE(changing.Name);
+    TFormMenus form;
+    auto mirror = form.Mirror();
+    TOutputReportInfoManager::SetMainMenuVisibilities(form.Tree, ModelViewSituation());
+    mirror->Refresh();
+    // Updates with nothing changed, as at every step change.
+    for (int i = 0; i < 2; ++i) {
+      TOutputReportInfoManager::SetMainMenuVisibilities(form.Tree, ModelViewSituation());
+      mirror->Update();
+    }
+    TReportMenuItem* total = FindMenuItemOfReport(form.Tree, ReportTotalDisplacement);
+    ASSERT_NE(total, nullptr);
+    changing.Change(form, *mirror, *total);
+    TOutputReportInfoManager::SetMainMenuVisibilities(form.Tree, ModelViewSituation());
+    mirror->Update();
+    EXPECT_EQ(DumpMirror(*mirror), form.FreshPicture());
+    auto fresh = form.Mirror();
+    fresh->Refresh();
+    EXPECT_EQ(DumpMirrorNames(*mirror), DumpMirrorNames(*fresh));
+  }
+}
+
 TEST(MenuAdapter, MenuCaptionsResolveTheMarkUp) {
   EXPECT_EQ(gui::MenuCaptionText("@s#'_xx#"), QString::fromUtf8("\xCF\x83'xx"));
   EXPECT_EQ(gui::MenuCaptionText("u_x#"), "ux");
