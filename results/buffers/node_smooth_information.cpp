@@ -145,6 +145,8 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   // An empty position in a list said to hold its points by place: its row
   // is stored after all (-1), below.
   std::atomic<bool> emptyByPlace{false};
+  // Set by the ranges that find one.
+  flat.DryWeighted = false;
   // The span of an element object that the fill reads (its ID, node count,
   // flags, cluster and Det), from its start.
   constexpr int kPrefetchAhead = 8;
@@ -153,6 +155,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     std::size_t rangeWidest = width;
     std::int32_t maxNode = -1, minMaterial = INT32_MAX, maxMaterial = INT32_MIN;
     std::int32_t minStressPoint = INT32_MAX, maxStressPoint = INT32_MIN;
+    bool dryWeighted = false;
     const int perElement = flat.StressPointsPerElement;
     const bool byPlace = flat.StressPointsByPlace;
     // The node range of the block at hand; a block that another range
@@ -260,6 +263,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       if (det > kSmallDet) {
         minMaterial = std::min(minMaterial, material);
         maxMaterial = std::max(maxMaterial, material);
+        dryWeighted = dryWeighted || clusterDry;
       }
       if (byPlace) {
         // The positions rise: the first point of the first element and the
@@ -284,6 +288,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     flat.MaxWeightedMaterial = std::max(flat.MaxWeightedMaterial, maxMaterial);
     flat.MinStressPointID = std::min(flat.MinStressPointID, minStressPoint);
     flat.MaxStressPointID = std::max(flat.MaxStressPointID, maxStressPoint);
+    flat.DryWeighted = flat.DryWeighted || dryWeighted;
   };
   // A list that keeps everything the fill reads: a range writes the flags
   // and the clusters' materials through pointers that do not alias, and the
@@ -301,7 +306,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     model::TCluster* const* __restrict clusters = keptClusters.data();
     std::int32_t minMaterial = INT32_MAX, maxMaterial = INT32_MIN;
     int firstTaking = -1, lastTaking = -1;
-    bool empty = false;
+    bool empty = false, dryWeighted = false;
     const model::TCluster* lastCluster = nullptr;
     std::int32_t clusterMaterial = 0;
     std::uint8_t clusterDry = 0;
@@ -333,6 +338,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       if (det > kSmallDet) {
         minMaterial = std::min(minMaterial, clusterMaterial);
         maxMaterial = std::max(maxMaterial, clusterMaterial);
+        dryWeighted = dryWeighted || clusterDry != 0;
       }
       if (firstTaking < 0) firstTaking = pos;
       lastTaking = pos;
@@ -348,6 +354,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     flat.MaxWeightedMaterial = std::max(flat.MaxWeightedMaterial, maxMaterial);
     flat.MinStressPointID = std::min(flat.MinStressPointID, minStressPoint);
     flat.MaxStressPointID = std::max(flat.MaxStressPointID, maxStressPoint);
+    flat.DryWeighted = flat.DryWeighted || dryWeighted;
   };
   if (fromKept)
     buffer_detail::ForClaimedRanges("Smoothing information", count, keptRange);
@@ -896,7 +903,8 @@ void TNodeSmoothInformation::BuildFromTable(const TPending& pending) const {
   // Water weights: the same without the elements of dry clusters.
   FBuilt.OneMaterialWaterWeights = FBuilt.OneMaterialWeights;
   FBuilt.MultiMaterialWaterWeights = FBuilt.MultiMaterialWeights;
-  for (int pos = 0; pos < count; ++pos) {
+  // The fill found whether any element leaves them.
+  for (int pos = 0; pos < (flat.Summarized && !flat.DryWeighted ? 0 : count); ++pos) {
     if (!flat.TakesPart[pos] || !flat.Dry[pos] || !(flat.Det[pos] > kSmallDet)) continue;
     const double weight = 1.0 / flat.Det[pos];
     const std::int32_t materialID = flat.Material[pos];

@@ -190,6 +190,9 @@ struct TSmoothElementTable {
   std::int32_t MaxNodeID = -1;
   std::int32_t MinWeightedMaterial = INT32_MAX, MaxWeightedMaterial = INT32_MIN;
   std::int32_t MinStressPointID = INT32_MAX, MaxStressPointID = INT32_MIN;
+  // Whether one of them whose Det exceeds 1e-10 lies in a dry cluster (its
+  // weight leaves the water weights); true when unknown.
+  bool DryWeighted = true;
 
   // Per block of kElementBlock positions, the range of the node IDs (not
   // below 0) of its elements that take part (INT32_MAX .. -1 for none):

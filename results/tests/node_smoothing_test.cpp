@@ -259,6 +259,54 @@ TEST(NodeSmoothInformationTest, BuildRaisesWhatTheRestOfItWouldFind) {
   EXPECT_EQ(info.GetOneMaterialSize(), mesh.Nodes.Count());
 }
 
+TEST(NodeSmoothInformationTest, DryElementsThatAddNoWeightLeaveTheWaterWeightsWhole) {
+  // Dry elements that take no part or whose Det is 1e-10 or less leave no
+  // weight out: the water weights are the full ones, bit for bit, and the
+  // fill says so. One such element that adds a weight, at either end of
+  // the list, and the water weights lose it.
+  TTestMesh mesh;
+  mesh.BuildTetrahedra(4, 3, 2, 0.5);
+  const int count = mesh.Elements.Count();
+  auto dry = [&](int pos) {
+    mesh.Elements.Items(pos)->SetCluster(mesh.Cluster(mesh.Elements.Items(pos)->MaterialID(), true));
+  };
+  dry(3);
+  mesh.Elements.Items(3)->SetIsActive(false);
+  dry(count / 2);
+  mesh.Elements.Items(count / 2)->SetDet(1e-10);
+  dry(count - 2);
+  mesh.Elements.Items(count - 2)->SetIsFiltered(true);
+  auto weights = [&](TNodeSmoothInformation& info, bool water) {
+    std::vector<double> out;
+    for (int i = 0; i < info.GetOneMaterialSize(); ++i)
+      out.push_back(water ? info.GetWaterOneMaterialWeight(i) : info.GetOneMaterialWeight(i));
+    for (int i = 0; i < info.GetMultiMaterialSize(); ++i)
+      out.push_back(water ? info.GetWaterMultiMaterialWeight(i) : info.GetMultiMaterialWeight(i));
+    return out;
+  };
+  {
+    TNodeSmoothInformation info;
+    info.Build(mesh.Nodes, mesh.Elements, 2);
+    ASSERT_GT(info.GetMultiMaterialSize(), 0);
+    EXPECT_FALSE(info.ElementTable(mesh.Elements)->DryWeighted);
+    const std::vector<double> full = weights(info, false), water = weights(info, true);
+    ASSERT_EQ(water.size(), full.size());
+    EXPECT_EQ(std::memcmp(water.data(), full.data(), full.size() * sizeof(double)), 0);
+  }
+  for (const int pos : {0, count - 1}) {
+    SCOPED_TRACE("dry element at " + std::to_string(pos));
+    dry(pos);
+    TNodeSmoothInformation info;
+    info.Build(mesh.Nodes, mesh.Elements, 2);
+    EXPECT_TRUE(info.ElementTable(mesh.Elements)->DryWeighted);
+    const std::vector<double> full = weights(info, false), water = weights(info, true);
+    int lower = 0;
+    for (std::size_t t = 0; t < full.size(); ++t) lower += water[t] < full[t] ? 1 : 0;
+    EXPECT_EQ(lower, static_cast<int>(mesh.Elements.Items(pos)->Nodes().size()));
+    mesh.Elements.Items(pos)->SetCluster(mesh.Cluster(mesh.Elements.Items(pos)->MaterialID()));
+  }
+}
+
 TEST(NodeSmoothInformationTest, WaterWeightsLeaveOutDryClusters) {
   TTwoMaterialStrip strip;
   strip.Element(1).SetCluster(strip.Mesh.Cluster(1, true));
@@ -783,6 +831,8 @@ TEST(NodeSmoothInformationTest, AListThatKeepsWhatTheFillReadsGivesTheTableItsEl
     EXPECT_EQ(table->MinStressPointID, expected->MinStressPointID);
     EXPECT_EQ(table->MaxStressPointID, expected->MaxStressPointID);
     EXPECT_EQ(table->MaxNodeID, expected->MaxNodeID);
+    EXPECT_TRUE(expected->DryWeighted);
+    EXPECT_EQ(table->DryWeighted, expected->DryWeighted);
     EXPECT_EQ(fromList.GetSmoothGather(mesh.Elements, false).StressPointIDs,
               fromElements.GetSmoothGather(mesh.Elements, false).StressPointIDs);
     if (!withEmpty) {
