@@ -35,48 +35,61 @@ inline void PutColourBytes(std::uint8_t* out, std::int32_t color, std::uint8_t a
 // of three floats into "lo" and "hi": a coordinate replaces theirs only
 // when it lies strictly beyond it.
 void VertexRange(const TPodBuffer<float>& vectors, int first, int end, TVrkPointRec& lo, TVrkPointRec& hi) {
-  for (int v = first; v < end; ++v) {
-    const float* p = &vectors[static_cast<std::size_t>(v) * 3];
-    lo.X = std::min(lo.X, double(p[0]));
-    lo.Y = std::min(lo.Y, double(p[1]));
-    lo.Z = std::min(lo.Z, double(p[2]));
-    hi.X = std::max(hi.X, double(p[0]));
-    hi.Y = std::max(hi.Y, double(p[1]));
-    hi.Z = std::max(hi.Z, double(p[2]));
+  // Kept in locals and stored once: the callers' ranges lie side by side.
+  double loX = lo.X, loY = lo.Y, loZ = lo.Z, hiX = hi.X, hiY = hi.Y, hiZ = hi.Z;
+  const float* p = vectors.data() + static_cast<std::size_t>(first) * 3;
+  for (int v = first; v < end; ++v, p += 3) {
+    loX = std::min(loX, double(p[0]));
+    loY = std::min(loY, double(p[1]));
+    loZ = std::min(loZ, double(p[2]));
+    hiX = std::max(hiX, double(p[0]));
+    hiY = std::max(hiY, double(p[1]));
+    hiZ = std::max(hiZ, double(p[2]));
   }
+  lo = {loX, loY, loZ};
+  hi = {hiX, hiY, hiZ};
 }
 
 // Vertices per block of a bounding box worked out on all cores.
 constexpr int kBoxBlockVertices = 1 << 16;
 
-// Grows "box" by the minimum and the maximum corner over "count" stored
-// vertices of three floats. A large record's blocks find their corners on
-// all cores and are taken in order, each replacing a coordinate only when
-// strictly beyond it, as one walk over the vertices does: the same corners
-// to the bit (of equal values, -0 and 0, the first one kept).
-void ExpandByVertices(TBox& box, const TPodBuffer<float>& vectors, int vertexCount) {
+// Takes the corners of "other" into "range" as if its vertices followed
+// those of "range": a coordinate is replaced only when strictly beyond.
+void MergeRange(TVertexRange& range, const TVertexRange& other) {
+  range.Lo.X = std::min(range.Lo.X, other.Lo.X);
+  range.Lo.Y = std::min(range.Lo.Y, other.Lo.Y);
+  range.Lo.Z = std::min(range.Lo.Z, other.Lo.Z);
+  range.Hi.X = std::max(range.Hi.X, other.Hi.X);
+  range.Hi.Y = std::max(range.Hi.Y, other.Hi.Y);
+  range.Hi.Z = std::max(range.Hi.Z, other.Hi.Z);
+  range.Vertices += other.Vertices;
+}
+
+// Grows "box" by the minimum and the maximum corner over "vertexCount"
+// stored vertices of three floats, the corners of the first ones known
+// from "known" (a join's, or none). A large record's remaining blocks find
+// their corners on all cores and are taken in order, each replacing a
+// coordinate only when strictly beyond it, as one walk over the vertices
+// does: the same corners to the bit (of equal values, -0 and 0, the first
+// one kept).
+void ExpandByVertices(TBox& box, const TPodBuffer<float>& vectors, int vertexCount, const TVertexRange& known) {
   if (vertexCount <= 0) return;
-  TVrkPointRec lo = TVrkPointRec::Create(1e10), hi = TVrkPointRec::Create(-1e10);
-  const int blocks = (vertexCount + kBoxBlockVertices - 1) / kBoxBlockVertices;
+  TVertexRange range = known.Vertices <= vertexCount ? known : TVertexRange{};
+  const int first = range.Vertices;
+  const int blocks = (vertexCount - first + kBoxBlockVertices - 1) / kBoxBlockVertices;
   if (blocks < 2) {
-    VertexRange(vectors, 0, vertexCount, lo, hi);
+    VertexRange(vectors, first, vertexCount, range.Lo, range.Hi);
   } else {
-    std::vector<std::pair<TVrkPointRec, TVrkPointRec>> corners(static_cast<std::size_t>(blocks), {lo, hi});
+    std::vector<TVertexRange> corners(static_cast<std::size_t>(blocks));
     runtime::ExecuteClaimedBlocks("Bounding box", blocks, [&](int b) {
-      auto& [blockLo, blockHi] = corners[static_cast<std::size_t>(b)];
-      VertexRange(vectors, b * kBoxBlockVertices, std::min(vertexCount, (b + 1) * kBoxBlockVertices), blockLo, blockHi);
+      TVertexRange& block = corners[static_cast<std::size_t>(b)];
+      VertexRange(vectors, first + b * kBoxBlockVertices, std::min(vertexCount, first + (b + 1) * kBoxBlockVertices),
+                  block.Lo, block.Hi);
     });
-    for (const auto& [blockLo, blockHi] : corners) {
-      lo.X = std::min(lo.X, blockLo.X);
-      lo.Y = std::min(lo.Y, blockLo.Y);
-      lo.Z = std::min(lo.Z, blockLo.Z);
-      hi.X = std::max(hi.X, blockHi.X);
-      hi.Y = std::max(hi.Y, blockHi.Y);
-      hi.Z = std::max(hi.Z, blockHi.Z);
-    }
+    for (const TVertexRange& block : corners) MergeRange(range, block);
   }
-  box.ExpandToContain(lo);
-  box.ExpandToContain(hi);
+  box.ExpandToContain(range.Lo);
+  box.ExpandToContain(range.Hi);
 }
 
 // Element "index" of an array with room for more than it holds: checked
@@ -103,25 +116,6 @@ std::vector<std::size_t> JoinOffsets(int count, std::span<const TSource* const> 
 // Below this many entries a join is copied in the calling thread: waking
 // the workers would cost more than the copies.
 constexpr int kParallelJoinEntries = 16384;
-
-// Runs "copy" for every source of a join. The sources go to places of their
-// own, so their copies are independent and run on all cores when the join
-// is large: a surface cut in blocks joins megabytes.
-void RunJoinCopies(std::size_t sources, int entries, const std::function<void(std::size_t)>& copy) {
-  if (entries < kParallelJoinEntries || sources < 2) {
-    for (std::size_t i = 0; i < sources; ++i) copy(i);
-    return;
-  }
-  // Handed out one at a time, so that workers that wake late do not hold
-  // up the others.
-  std::atomic<std::size_t> next{0};
-  runtime::TVrkTaskController::ExecuteThreadedLoopNoProgress(
-      "Join batches",
-      [&](int, int) {
-        for (std::size_t i = next++; i < sources; i = next++) copy(i);
-      },
-      static_cast<int>(sources), 1);
-}
 
 }  // namespace
 
@@ -159,6 +153,7 @@ TPlotRecTris::~TPlotRecTris() = default;
 void TPlotRecTris::SetCapacity(int value) {
   FCapacity = value;
   FCount = std::min(FCount, value);
+  if (FRange.Vertices > 3 * FCount) FRange = {};
   std::erase_if(FDummys, [value](const auto& entry) { return entry.first >= value; });
   const auto n = static_cast<std::size_t>(value);
   FVectors.Resize(9 * n);
@@ -169,6 +164,7 @@ void TPlotRecTris::SetCapacity(int value) {
 
 void TPlotRecTris::Clear() {
   FCount = 0;
+  FRange = {};
   FDummys.clear();
 }
 
@@ -178,30 +174,9 @@ void TPlotRecTris::AppendFrom(const TPlotRecTris& source) {
 }
 
 void TPlotRecTris::AppendInOrder(std::span<const TPlotRecTris* const> sources) {
-  const bool contour = dynamic_cast<const TPlotRecContourTris*>(this) != nullptr;
-  long long total = FCount;
-  for (const TPlotRecTris* source : sources) {
-    if (source->FOneNormal != FOneNormal || contour || dynamic_cast<const TPlotRecContourTris*>(source) != nullptr)
-      throw EPlotError("triangle batches of different kinds cannot be joined");
-    total += source->FCount;
-  }
-  if (total > std::numeric_limits<int>::max()) throw EPlotError("joined triangle batch too large");
-  const int count = static_cast<int>(total);
-  if (count == FCount) return;
-  if (count > FCapacity) SetCapacity(std::max(count, FCapacity + FCapacity / 2));
-  const std::vector<std::size_t> offsets = JoinOffsets(FCount, sources);
-  auto copy = [&](std::size_t i) {
-    const TPlotRecTris& source = *sources[i];
-    const std::size_t at = offsets[i];
-    const auto n = static_cast<std::size_t>(source.FCount);
-    if (n == 0) return;
-    std::memcpy(FVectors.data() + 9 * at, source.FVectors.data(), 9 * n * sizeof(float));
-    if (!FOneNormal) std::memcpy(FNormals.data() + 9 * at, source.FNormals.data(), 9 * n * sizeof(float));
-    std::memcpy(FElementSides.data() + at, source.FElementSides.data(), n * sizeof(const T3DElemSide*));
-    std::memcpy(FColors.data() + at, source.FColors.data(), n * sizeof(std::int32_t));
-  };
-  RunJoinCopies(sources.size(), count - FCount, copy);
-  FCount = count;
+  TBatchJoin join;
+  join.Add(*this, sources);
+  join.Run();
 }
 
 void TPlotRecTris::Grow() {
@@ -306,7 +281,7 @@ TPlotRec* TPlotRecTris::GetSubItem(int index) {
   return dummy.get();
 }
 
-void TPlotRecTris::DoExpandBoundingBox(TBox& box) const { ExpandByVertices(box, FVectors, FCount * 3); }
+void TPlotRecTris::DoExpandBoundingBox(TBox& box) const { ExpandByVertices(box, FVectors, FCount * 3, FRange); }
 
 // ---- TPlotRecContourTris ----
 
@@ -376,6 +351,7 @@ TPlotRecLinePieces::TPlotRecLinePieces() : TModelPlotRec(nullptr) {
 void TPlotRecLinePieces::SetCapacity(int value) {
   FCapacity = value;
   FCount = std::min(FCount, value);
+  if (FRange.Vertices > 2 * FCount) FRange = {};
   const auto n = static_cast<std::size_t>(value);
   FVectors.Resize(6 * n);
   FElementSides.Resize(n);
@@ -383,24 +359,9 @@ void TPlotRecLinePieces::SetCapacity(int value) {
 }
 
 void TPlotRecLinePieces::AppendInOrder(std::span<const TPlotRecLinePieces* const> sources) {
-  long long total = FCount;
-  for (const TPlotRecLinePieces* source : sources) total += source->FCount;
-  if (total > std::numeric_limits<int>::max()) throw EPlotError("joined line batch too large");
-  const int count = static_cast<int>(total);
-  if (count == FCount) return;
-  if (count > FCapacity) SetCapacity(std::max(count, FCapacity + FCapacity / 2));
-  const std::vector<std::size_t> offsets = JoinOffsets(FCount, sources);
-  auto copy = [&](std::size_t i) {
-    const TPlotRecLinePieces& source = *sources[i];
-    const std::size_t at = offsets[i];
-    const auto n = static_cast<std::size_t>(source.FCount);
-    if (n == 0) return;
-    std::memcpy(FVectors.data() + 6 * at, source.FVectors.data(), 6 * n * sizeof(float));
-    std::memcpy(FElementSides.data() + at, source.FElementSides.data(), n * sizeof(const T3DElemSide*));
-    std::memcpy(FColors.data() + at, source.FColors.data(), n * sizeof(std::int32_t));
-  };
-  RunJoinCopies(sources.size(), count - FCount, copy);
-  FCount = count;
+  TBatchJoin join;
+  join.Add(*this, sources);
+  join.Run();
 }
 
 void TPlotRecLinePieces::AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2, std::int32_t color,
@@ -446,6 +407,137 @@ const T3DElemSide* TPlotRecLinePieces::GetElementSide(int index) const {
   return ReadKept(FElementSides, index, FCount, "Element-side array");
 }
 
-void TPlotRecLinePieces::DoExpandBoundingBox(TBox& box) const { ExpandByVertices(box, FVectors, FCount * 2); }
+void TPlotRecLinePieces::DoExpandBoundingBox(TBox& box) const { ExpandByVertices(box, FVectors, FCount * 2, FRange); }
+
+// ---- TBatchJoin ----
+
+struct TBatchJoin::TTrisTarget {
+  TPlotRecTris* Target;
+  std::vector<const TPlotRecTris*> Sources;
+  std::vector<std::size_t> Offsets;
+  // The corners of each source, while the target's kept corners cover all
+  // it holds.
+  std::vector<TVertexRange> Ranges;
+  int Count;
+};
+
+struct TBatchJoin::TLinesTarget {
+  TPlotRecLinePieces* Target;
+  std::vector<const TPlotRecLinePieces*> Sources;
+  std::vector<std::size_t> Offsets;
+  std::vector<TVertexRange> Ranges;
+  int Count;
+};
+
+TBatchJoin::TBatchJoin() = default;
+TBatchJoin::~TBatchJoin() = default;
+
+void TBatchJoin::Add(TPlotRecTris& target, std::span<const TPlotRecTris* const> sources) {
+  for (const TTrisTarget& joined : FTris)
+    if (joined.Target == &target) throw EPlotError("a triangle batch is joined into twice in one join");
+  const bool contour = dynamic_cast<const TPlotRecContourTris*>(&target) != nullptr;
+  long long total = target.FCount;
+  for (const TPlotRecTris* source : sources) {
+    if (source->FOneNormal != target.FOneNormal || contour ||
+        dynamic_cast<const TPlotRecContourTris*>(source) != nullptr)
+      throw EPlotError("triangle batches of different kinds cannot be joined");
+    total += source->FCount;
+  }
+  if (total > std::numeric_limits<int>::max()) throw EPlotError("joined triangle batch too large");
+  const int count = static_cast<int>(total);
+  if (count == target.FCount) return;
+  if (count > target.FCapacity) target.SetCapacity(std::max(count, target.FCapacity + target.FCapacity / 2));
+  TTrisTarget& joined = FTris.emplace_back(TTrisTarget{&target, {sources.begin(), sources.end()}, {}, {}, count});
+  joined.Offsets = JoinOffsets(target.FCount, sources);
+  if (target.FRange.Vertices == 3 * target.FCount) joined.Ranges.resize(sources.size());
+}
+
+void TBatchJoin::Add(TPlotRecLinePieces& target, std::span<const TPlotRecLinePieces* const> sources) {
+  for (const TLinesTarget& joined : FLines)
+    if (joined.Target == &target) throw EPlotError("a line batch is joined into twice in one join");
+  long long total = target.FCount;
+  for (const TPlotRecLinePieces* source : sources) total += source->FCount;
+  if (total > std::numeric_limits<int>::max()) throw EPlotError("joined line batch too large");
+  const int count = static_cast<int>(total);
+  if (count == target.FCount) return;
+  if (count > target.FCapacity) target.SetCapacity(std::max(count, target.FCapacity + target.FCapacity / 2));
+  TLinesTarget& joined = FLines.emplace_back(TLinesTarget{&target, {sources.begin(), sources.end()}, {}, {}, count});
+  joined.Offsets = JoinOffsets(target.FCount, sources);
+  if (target.FRange.Vertices == 2 * target.FCount) joined.Ranges.resize(sources.size());
+}
+
+void TBatchJoin::Run() {
+  // Job j copies source j of the targets' sources in a row, the triangle
+  // targets first.
+  std::vector<std::size_t> ends;
+  long long entries = 0;
+  for (const TTrisTarget& joined : FTris) {
+    ends.push_back((ends.empty() ? 0 : ends.back()) + joined.Sources.size());
+    entries += joined.Count - joined.Target->FCount;
+  }
+  for (const TLinesTarget& joined : FLines) {
+    ends.push_back((ends.empty() ? 0 : ends.back()) + joined.Sources.size());
+    entries += joined.Count - joined.Target->FCount;
+  }
+  const std::size_t jobs = ends.empty() ? 0 : ends.back();
+  auto copyTris = [](TTrisTarget& joined, std::size_t i) {
+    TPlotRecTris& target = *joined.Target;
+    const TPlotRecTris& source = *joined.Sources[i];
+    const std::size_t at = joined.Offsets[i];
+    const auto n = static_cast<std::size_t>(source.FCount);
+    if (n == 0) return;
+    std::memcpy(target.FVectors.data() + 9 * at, source.FVectors.data(), 9 * n * sizeof(float));
+    if (!target.FOneNormal) std::memcpy(target.FNormals.data() + 9 * at, source.FNormals.data(), 9 * n * sizeof(float));
+    std::memcpy(target.FElementSides.data() + at, source.FElementSides.data(), n * sizeof(const T3DElemSide*));
+    std::memcpy(target.FColors.data() + at, source.FColors.data(), n * sizeof(std::int32_t));
+    if (joined.Ranges.empty()) return;
+    // The vertices just copied are still in the cache. Found in a range of
+    // its own and stored once: neighbouring sources' ranges share cache
+    // lines.
+    TVertexRange range;
+    range.Vertices = static_cast<int>(3 * n);
+    VertexRange(target.FVectors, static_cast<int>(3 * at), static_cast<int>(3 * (at + n)), range.Lo, range.Hi);
+    joined.Ranges[i] = range;
+  };
+  auto copyLines = [](TLinesTarget& joined, std::size_t i) {
+    TPlotRecLinePieces& target = *joined.Target;
+    const TPlotRecLinePieces& source = *joined.Sources[i];
+    const std::size_t at = joined.Offsets[i];
+    const auto n = static_cast<std::size_t>(source.FCount);
+    if (n == 0) return;
+    std::memcpy(target.FVectors.data() + 6 * at, source.FVectors.data(), 6 * n * sizeof(float));
+    std::memcpy(target.FElementSides.data() + at, source.FElementSides.data(), n * sizeof(const T3DElemSide*));
+    std::memcpy(target.FColors.data() + at, source.FColors.data(), n * sizeof(std::int32_t));
+    if (joined.Ranges.empty()) return;
+    TVertexRange range;
+    range.Vertices = static_cast<int>(2 * n);
+    VertexRange(target.FVectors, static_cast<int>(2 * at), static_cast<int>(2 * (at + n)), range.Lo, range.Hi);
+    joined.Ranges[i] = range;
+  };
+  auto copy = [&](std::size_t job) {
+    const auto t = static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), job) - ends.begin());
+    const std::size_t i = job - (t == 0 ? 0 : ends[t - 1]);
+    if (t < FTris.size())
+      copyTris(FTris[t], i);
+    else
+      copyLines(FLines[t - FTris.size()], i);
+  };
+  if (entries < kParallelJoinEntries || jobs < 2) {
+    for (std::size_t job = 0; job < jobs; ++job) copy(job);
+  } else {
+    runtime::ExecuteClaimedBlocks("Join batches", static_cast<int>(jobs),
+                                  [&](int job) { copy(static_cast<std::size_t>(job)); });
+  }
+  for (TTrisTarget& joined : FTris) {
+    joined.Target->FCount = joined.Count;
+    for (const TVertexRange& range : joined.Ranges) MergeRange(joined.Target->FRange, range);
+  }
+  for (TLinesTarget& joined : FLines) {
+    joined.Target->FCount = joined.Count;
+    for (const TVertexRange& range : joined.Ranges) MergeRange(joined.Target->FRange, range);
+  }
+  FTris.clear();
+  FLines.clear();
+}
 
 }  // namespace vrk::plot

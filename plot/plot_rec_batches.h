@@ -47,6 +47,45 @@ inline constexpr std::uint8_t kTransparentTriangleAlpha = 89;
 inline constexpr std::uint8_t kTransparentLineAlpha = 204;
 
 class TPlotRecTris;
+class TPlotRecLinePieces;
+
+// The lowest and the highest corner over the first "Vertices" stored
+// vertices of a batch. A join reads every vertex it appends anyway, so it
+// keeps their corners for the batch's bounding box, which then reads only
+// what was stored after the join.
+struct TVertexRange {
+  int Vertices = 0;
+  TVrkPointRec Lo = TVrkPointRec::Create(1e10);
+  TVrkPointRec Hi = TVrkPointRec::Create(-1e10);
+};
+
+// Joins batches filled apart (a surface cut in blocks drawn on all cores)
+// into their targets, several targets in one pass: the copy of each source
+// is a job of its own, and the jobs of all targets are handed out to all
+// cores together when the join is large. Add checks a target's sources and
+// makes its room; nothing is appended before Run, so a refused source
+// leaves every target as it was. The targets must outlive Run.
+class TBatchJoin {
+ public:
+  TBatchJoin();
+  ~TBatchJoin();
+  TBatchJoin(const TBatchJoin&) = delete;
+  TBatchJoin& operator=(const TBatchJoin&) = delete;
+
+  // Both must store normals alike (OneNormal), and neither may be a
+  // contour batch, else EPlotError.
+  void Add(TPlotRecTris& target, std::span<const TPlotRecTris* const> sources);
+  void Add(TPlotRecLinePieces& target, std::span<const TPlotRecLinePieces* const> sources);
+  // Copies every source after what its target holds, in order; a target
+  // is added to once per join.
+  void Run();
+
+ private:
+  struct TTrisTarget;
+  struct TLinesTarget;
+  std::vector<TTrisTarget> FTris;
+  std::vector<TLinesTarget> FLines;
+};
 
 // Stands for triangle "Index" of a batch when it is picked. Its element side
 // is the triangle's, so its description and numbers are the triangle's.
@@ -136,6 +175,7 @@ class TPlotRecTris : public TPlotRec {
   void DoExpandBoundingBox(TBox& box) const override;
 
  protected:
+  friend class TBatchJoin;
   void Grow();
   // Stores vertices, normals and side of triangle FCount (not the colour).
   void StoreTriangle(const TVrkPointRec& a, const TVrkPointRec& b, const TVrkPointRec& c, const TVrkPointRec* normals,
@@ -156,6 +196,8 @@ class TPlotRecTris : public TPlotRec {
   TVrkPointRec FNormal;
   bool FUsePolygonOffset = false;
   std::int32_t FPolygonOffsetValue = 0;
+  // Kept by joins; never beyond the stored vertices.
+  TVertexRange FRange;
 };
 
 // Triangles coloured through a colour map: each vertex carries a value
@@ -196,7 +238,10 @@ class TPlotRecLinePieces : public TModelPlotRec {
   void AddLine(const TVrkPointRec& p1, const TVrkPointRec& p2, std::int32_t color, const T3DElemSide* elemSide);
   void SetCapacity(int value);
   // Forgets the pieces but keeps the room.
-  void Clear() { FCount = 0; }
+  void Clear() {
+    FCount = 0;
+    FRange = {};
+  }
   // Appends the pieces of every source in order as they are stored, with
   // one growth; a large join is copied on all cores.
   void AppendInOrder(std::span<const TPlotRecLinePieces* const> sources);
@@ -215,8 +260,11 @@ class TPlotRecLinePieces : public TModelPlotRec {
   void DoExpandBoundingBox(TBox& box) const override;
 
  private:
+  friend class TBatchJoin;
   int FCount = 0;
   int FCapacity = 0;
+  // Kept by joins; never beyond the stored vertices.
+  TVertexRange FRange;
   TPodBuffer<float> FVectors;
   TPodBuffer<const T3DElemSide*> FElementSides;
   TPodBuffer<std::int32_t> FColors;

@@ -452,9 +452,13 @@ void TVisualizationModel3D::JoinSideBlocks(const TSideDrawing& drawing, int bloc
     soilTris.push_back(&block.SoilTris);
     soilLines.push_back(&block.SoilLines);
   }
-  FContourShadingPlotRecTris->AppendInOrder(bands);
-  FSoilPlotRecTris->AppendInOrder(soilTris);
-  FSoilPlotRecLines->AppendInOrder(soilLines);
+  // The three batches in one pass on all cores, which also finds their
+  // corners for the plot's bounding box.
+  plot::TBatchJoin join;
+  join.Add(*FContourShadingPlotRecTris, bands);
+  join.Add(*FSoilPlotRecTris, soilTris);
+  join.Add(*FSoilPlotRecLines, soilLines);
+  join.Run();
   for (int b = 0; b < blocks; ++b) {
     TSideBlock& block = *FSideBlocks[static_cast<std::size_t>(b)];
     // The block keeps its sides until the next build refills it.

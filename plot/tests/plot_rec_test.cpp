@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -347,6 +349,144 @@ TEST(PlotRecTris, AppendInOrderJoinsManyBatchesLikeOne) {
   // Cleared line batches start again from their first piece.
   targetLines.Clear();
   EXPECT_EQ(targetLines.Count(), 0);
+}
+
+// The corners a walk over the stored vertex floats finds, a coordinate
+// replaced only when strictly beyond: the box a batch must give.
+std::pair<TVrkPointRec, TVrkPointRec> WalkedCorners(int floats, const std::function<float(int)>& value) {
+  TVrkPointRec lo = TVrkPointRec::Create(1e10), hi = TVrkPointRec::Create(-1e10);
+  for (int f = 0; f + 2 < floats; f += 3) {
+    const double x = value(f), y = value(f + 1), z = value(f + 2);
+    if (x < lo.X) lo.X = x;
+    if (y < lo.Y) lo.Y = y;
+    if (z < lo.Z) lo.Z = z;
+    if (x > hi.X) hi.X = x;
+    if (y > hi.Y) hi.Y = y;
+    if (z > hi.Z) hi.Z = z;
+  }
+  return {lo, hi};
+}
+
+void ExpectSameCorners(const TBox& box, const std::pair<TVrkPointRec, TVrkPointRec>& walked, const char* what) {
+  ASSERT_FALSE(box.IsEmpty()) << what;
+  const TVrkPointRec lo = box.Min().AsRec(), hi = box.Max().AsRec();
+  EXPECT_EQ(lo, walked.first) << what;
+  EXPECT_EQ(hi, walked.second) << what;
+  // Of 0 and -0 the first one met.
+  auto signs = [](const TVrkPointRec& p) {
+    return std::array<bool, 3>{std::signbit(p.X), std::signbit(p.Y), std::signbit(p.Z)};
+  };
+  EXPECT_EQ(signs(lo), signs(walked.first)) << what;
+  EXPECT_EQ(signs(hi), signs(walked.second)) << what;
+}
+
+// A joined batch keeps the corners its join found: its box is the box of
+// what it holds whatever came before the join (stored ones, a join that
+// found none), after it (more triangles, a clear, a smaller capacity), and
+// whether the join ran in one thread or on all cores. The extremes and the
+// 0 / -0 ties lie across the parts, so a kept range that is stale, taken
+// for too many vertices or merged out of order shows.
+TEST(PlotRecTris, JoinedBatchBoxFollowsEveryChange) {
+  struct TCase {
+    const char* Name;
+    int Triangles;       // over all the parts
+    int StoredBefore;    // triangles in the target before the join
+    int AddedAfter;      // triangles added after the join
+    int ClearAndRefill;  // > 0: cleared after, then this many added
+    int ShrinkTo;        // > 0: capacity set to this many after
+  };
+  const TCase cases[] = {
+      {"small join into an empty batch", 600, 0, 0, 0, 0},
+      {"large join into an empty batch", 40000, 0, 0, 0, 0},
+      {"large join after stored triangles", 40000, 25, 0, 0, 0},
+      {"triangles added after the join", 40000, 0, 30, 0, 0},
+      {"cleared and refilled after the join", 40000, 0, 0, 7, 0},
+      {"capacity cut after the join", 40000, 0, 0, 0, 5000},
+  };
+  constexpr int kParts = 23;
+  // Triangle t of a run: extremes at chosen places, -0 after +0 on X and
+  // +0 after -0 on Y.
+  auto corner = [](int t, int run) {
+    const double u = 1.0 + ((t * 7 + run) % 613) * 0.5;
+    const double x = t == 11 ? 0.0 : t == 30011 ? -0.0 : u;
+    const double y = t == 13 ? -0.0 : t == 20013 ? 0.0 : u;
+    const double z = t == 30001 ? -7.25 : t == 401 ? 900.5 : u;
+    return TVrkPointRec{x, y, z};
+  };
+  for (const TCase& c : cases) {
+    TPlotRecTris target(false, false, false);
+    TPlotRecLinePieces lines;
+    for (int t = 0; t < c.StoredBefore; ++t) {
+      target.AddTri(corner(t, 1), TVrkPointRec{0, -60.0 - t, 0}, kC, t, nullptr);
+      lines.AddLine(corner(t, 1), TVrkPointRec{0, -60.0 - t, 0}, t, nullptr);
+    }
+    std::vector<std::unique_ptr<TPlotRecTris>> parts;
+    std::vector<std::unique_ptr<TPlotRecLinePieces>> lineParts;
+    for (int p = 0; p < kParts; ++p) {
+      parts.push_back(std::make_unique<TPlotRecTris>(false, false, false));
+      lineParts.push_back(std::make_unique<TPlotRecLinePieces>());
+    }
+    for (int t = 0; t < c.Triangles; ++t) {
+      // Uneven parts, part 4 empty.
+      int p = (t / 97) % kParts;
+      if (p == 4) p = 5;
+      parts[static_cast<std::size_t>(p)]->AddTri(corner(t, 2), kB + corner(t, 3), kC, t, nullptr);
+      lineParts[static_cast<std::size_t>(p)]->AddLine(kA, corner(t, 4), t, nullptr);
+    }
+    std::vector<const TPlotRecTris*> sources;
+    std::vector<const TPlotRecLinePieces*> lineSources;
+    for (int p = 0; p < kParts; ++p) {
+      sources.push_back(parts[static_cast<std::size_t>(p)].get());
+      lineSources.push_back(lineParts[static_cast<std::size_t>(p)].get());
+    }
+    TBatchJoin join;
+    join.Add(target, sources);
+    join.Add(lines, lineSources);
+    join.Run();
+    for (int t = 0; t < c.AddedAfter; ++t) {
+      target.AddTri(kA, TVrkPointRec{-50.0 - t, 0, 0}, kC, t, nullptr);
+      lines.AddLine(kA, TVrkPointRec{0, 0, 2000.0 + t}, t, nullptr);
+    }
+    if (c.ClearAndRefill > 0) {
+      target.Clear();
+      lines.Clear();
+      for (int t = 0; t < c.ClearAndRefill; ++t) {
+        target.AddTri(kA, kB, TVrkPointRec{0, 3.0 + t, 0}, t, nullptr);
+        lines.AddLine(kA, TVrkPointRec{0, 4.0 + t, 0}, t, nullptr);
+      }
+    }
+    if (c.ShrinkTo > 0) {
+      target.SetCapacity(c.ShrinkTo);
+      lines.SetCapacity(c.ShrinkTo);
+    }
+    TBox box, lineBox;
+    target.ExpandBoundingBox(box);
+    lines.ExpandBoundingBox(lineBox);
+    ExpectSameCorners(box, WalkedCorners(9 * target.Count(), [&](int f) { return target.GetVectorValueAt(f); }),
+                      c.Name);
+    ExpectSameCorners(lineBox, WalkedCorners(6 * lines.Count(), [&](int f) { return lines.GetVectorValueAt(f); }),
+                      c.Name);
+  }
+}
+
+// A join checks every target before it copies: a refused source leaves
+// all of them as they were, and a target joined into twice is refused.
+TEST(PlotRecTris, BatchJoinRefusesBeforeCopying) {
+  TPlotRecTris first(false, false, false), second(false, false, false), part(false, false, false);
+  TPlotRecTris oneNormal(false, false, true);
+  first.AddTri(kA, kB, kC, 1, nullptr);
+  part.AddTri(kA, kB, kD, 2, nullptr);
+  const TPlotRecTris* good[] = {&part};
+  const TPlotRecTris* bad[] = {&part, &oneNormal};
+  TBatchJoin join;
+  join.Add(first, good);
+  EXPECT_THROW(join.Add(second, bad), EPlotError);
+  EXPECT_THROW(join.Add(first, good), EPlotError);
+  EXPECT_EQ(first.Count(), 1);
+  EXPECT_EQ(second.Count(), 0);
+  join.Run();
+  EXPECT_EQ(first.Count(), 2);
+  EXPECT_EQ(StoredVertex(first, 1, 2), kA);
 }
 
 TEST(PlotRecTris, ColourBytes) {
