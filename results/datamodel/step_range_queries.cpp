@@ -133,6 +133,7 @@ bool TStepRangeQueries::GetResultIndex(model::TContourType contourType, int data
 void TStepRangeQueries::Clear() {
   for (TResult& result : FResults) {
     result.Filled = false;
+    if (result.Values.capacity() > FSpareValues.capacity()) std::swap(result.Values, FSpareValues);
     result.Values = {};
     result.Kept = {};
   }
@@ -195,6 +196,7 @@ void TStepRangeQueries::FillElements(TResult& result) {
   // quantities are read by the queries, at the elements they are asked
   // over.
   result.ByNode = false;
+  if (result.Values.capacity() > FSpareValues.capacity()) std::swap(result.Values, FSpareValues);
   result.Values = {};
   result.Kept = {};
   if (!atStressPoints && HasOneValuePerNode(result.ContourType)) {
@@ -368,8 +370,11 @@ TStepRangeQueries::TValues TStepRangeQueries::ReadNodeValuesOnce(model::TContour
   const std::span<const std::int32_t> ids = FDataModel.NodeIDsInOrder();
   const std::int32_t highestID = FDataModel.HighestNodeID();
   const auto slots = static_cast<std::size_t>(highestID) + 1;
-  // Filled on all cores, each touching the new pages of its own part.
-  TValues values(slots);
+  // The room the last step's table left, else new room; filled on all
+  // cores, each touching the new pages of its own part.
+  TValues values = std::move(FSpareValues);
+  FSpareValues = {};
+  values.resize(slots);
   constexpr std::size_t kSlotsPerBlock = std::size_t{1} << 16;
   runtime::ExecuteClaimedBlocks(
       "Node values", static_cast<int>((slots + kSlotsPerBlock - 1) / kSlotsPerBlock), [&](int b) {

@@ -177,6 +177,10 @@ class TStepRangeQueries {
 
   TDataModel& FDataModel;
   std::vector<TResult> FResults;
+  // The room of a table of node values the last step read, for the next
+  // step's: a table a step change made anew (megabytes) had every page of
+  // it faulted in again by the pass that fills it.
+  TValues FSpareValues;
   // What WalkFirstNodePlaces found for the elements and counts asked last,
   // and the mesh and element count it holds for.
   struct TFirstPlaces : TWalkedOver {
