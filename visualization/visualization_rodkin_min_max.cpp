@@ -91,10 +91,12 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
   const int blockCount = (count + kBlock - 1) / kBlock;
   if (FScratchCapacity < static_cast<std::size_t>(count)) {
     FScratchCapacity = static_cast<std::size_t>(count);
-    FScratchElements = std::make_unique_for_overwrite<std::uint32_t[]>(FScratchCapacity);
-    FScratchNodeCounts = std::make_unique_for_overwrite<std::uint32_t[]>(FScratchCapacity);
     FScratchClusters = std::make_unique_for_overwrite<std::uint32_t[]>(FScratchCapacity);
   }
+  // Growing writes nothing new (the room of an earlier selection keeps
+  // what it held, overwritten by the blocks).
+  FScratchElements.resize(static_cast<std::size_t>(count));
+  FScratchNodeCounts.resize(static_cast<std::size_t>(count));
   FScratchBlocks.assign(static_cast<std::size_t>(blockCount), {});
   // The elements of a cluster come one after the other: where the filter
   // answers per cluster, it is asked once for each run of them.
@@ -118,8 +120,8 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
     TSelectionBlock block;
     const int first = b * kBlock;
     const int last = std::min(count, first + kBlock);
-    std::uint32_t* selected = FScratchElements.get() + first;
-    std::uint32_t* nodeCounts = FScratchNodeCounts.get() + first;
+    std::uint32_t* selected = FScratchElements.data() + first;
+    std::uint32_t* nodeCounts = FScratchNodeCounts.data() + first;
     std::uint32_t* clusters = FScratchClusters.get() + first;
     for (int i = first; i < last; ++i) {
       if (i + kPrefetch < count) prefetch(i + kPrefetch);
@@ -160,14 +162,21 @@ void TRodkinMinMaxCalculator::CollectRelevantElements(model::TContourType contou
     if (FStressPointCountPerElement == 0 && block.StressPoints != 0)
       FStressPointCountPerElement = CheckedUnsigned(block.StressPoints, "Stress-point count");
   }
+  // Every element selected (the usual view of a step): the stretches
+  // join up already.
+  if (total == static_cast<std::size_t>(count)) {
+    std::swap(FRelevantFEMSoilElements, FScratchElements);
+    std::swap(FNodeCountPerRelevantFEMElement, FScratchNodeCounts);
+    return;
+  }
   FRelevantFEMSoilElements.resize(total);
   FNodeCountPerRelevantFEMElement.resize(total);
   runtime::ExecuteClaimedBlocks("Range elements", blockCount, [&](int b) {
     const TSelectionBlock& block = FScratchBlocks[static_cast<std::size_t>(b)];
     const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(b) * kBlock;
     const auto to = static_cast<std::ptrdiff_t>(starts[static_cast<std::size_t>(b)]);
-    std::copy_n(FScratchElements.get() + first, block.Elements, FRelevantFEMSoilElements.begin() + to);
-    std::copy_n(FScratchNodeCounts.get() + first, block.Elements, FNodeCountPerRelevantFEMElement.begin() + to);
+    std::copy_n(FScratchElements.begin() + first, block.Elements, FRelevantFEMSoilElements.begin() + to);
+    std::copy_n(FScratchNodeCounts.begin() + first, block.Elements, FNodeCountPerRelevantFEMElement.begin() + to);
   });
 }
 

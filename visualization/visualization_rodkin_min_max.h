@@ -107,10 +107,12 @@ class TRodkinMinMaxCalculator {
   };
   // Kept between calls, by list position, for up to FScratchCapacity
   // elements; made without being filled, as each block writes only what it
-  // reads back.
+  // reads back. Where every element was selected, the element and node
+  // count arrays are the selection as they stand and change places with
+  // the selection's (whose room the next call uses).
   std::size_t FScratchCapacity = 0;
-  std::unique_ptr<std::uint32_t[]> FScratchElements;
-  std::unique_ptr<std::uint32_t[]> FScratchNodeCounts;
+  runtime::TUnfilledVector<std::uint32_t> FScratchElements;
+  runtime::TUnfilledVector<std::uint32_t> FScratchNodeCounts;
   std::unique_ptr<std::uint32_t[]> FScratchClusters;
   std::vector<TSelectionBlock> FScratchBlocks;
 };

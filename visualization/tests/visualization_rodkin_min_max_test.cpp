@@ -161,7 +161,9 @@ TEST(RodkinMinMaxCalculator, TheElementPassRecordsWhatItAskedOfEachElement) {
 
 TEST(RodkinMinMaxCalculator, ASelectionOverManyBlocksIsTheOneOfAWalkInListOrder) {
   // 3072 elements, looked at in several blocks; hidden, inactive and
-  // result-filtered ones in every block, then others on a second call.
+  // result-filtered ones in every block, then others on a second call,
+  // then all of them (taken as the blocks wrote them), others again (in
+  // the room the whole selection left) and all again.
   TModel3DScene scene(8, 2, model::ctUtot);
   TFakeRangeLibrary library;
   library.Indices[{TRangeResultKind::rrkDiscontinuous, 1}] = 3;
@@ -170,7 +172,7 @@ TEST(RodkinMinMaxCalculator, ASelectionOverManyBlocksIsTheOneOfAWalkInListOrder)
                                      true);
   const model::TSoilElemList& elements = scene.Mesh.Elements;
   ASSERT_GT(elements.Count(), 3000);
-  for (int pass = 0; pass < 2; ++pass) {
+  for (const int pass : {0, 1, -1, 0, -1, 1}) {
     SCOPED_TRACE(pass);
     scene.Visibility.Hidden.clear();
     scene.Results.ResultFiltered.clear();
@@ -178,7 +180,9 @@ TEST(RodkinMinMaxCalculator, ASelectionOverManyBlocksIsTheOneOfAWalkInListOrder)
     for (int i = 0; i < elements.Count(); ++i) {
       model::TSoilElem* soilElem = elements.Items(i);
       soilElem->SetIsActive(true);
-      if (i % 7 == 3 + pass)
+      if (pass < 0)
+        expected.push_back(static_cast<std::uint32_t>(soilElem->GlobalID().AsOneBasedIndex()));
+      else if (i % 7 == 3 + pass)
         scene.Visibility.Hidden.insert(soilElem);
       else if (i % 11 == 5 - pass)
         soilElem->SetIsActive(false);
