@@ -225,8 +225,15 @@ bool TDataLoader3DCalculationResults::Reload(int step, int phase) {
     if (!LoadSNN()) return false;
     ClearProblems();
     if (phase != formerPhase && !LoadMaterials()) return false;
+    // The step's files are opened on a worker while the results are reset.
+    struct TEndAhead {
+      TDataLoader3DCalculationResults& Loader;
+      ~TEndAhead() { Loader.EndFilesAhead(); }
+    } endAhead{*this};
+    OpenFilesAhead();
     ResetForReload();
     LoadStepResultsChecked(step, false);
+    EndFilesAhead();
     if (!HasProblems()) {
       FDataModel.ProcessAfterReLoaded();
       if (!Backed()) SoilTest();

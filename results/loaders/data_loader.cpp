@@ -13,6 +13,7 @@
 #include "model/phases/gen_info.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/call_type_loaders.h"
+#include "results/loaders/files_opened_ahead.h"
 #include "results/loaders/fsd_loader.h"
 #include "results/loaders/inp_loader.h"
 #include "results/loaders/msh_loader.h"
@@ -351,10 +352,20 @@ void TDataLoader3D::LoadPhaseSettings() {
   loader.LoadPhaseSettings();
 }
 
+TDataLoader3D::~TDataLoader3D() = default;
+
 void TDataLoader3D::LoadResults() {
   TResult3DLoader loader(FProjectDir, FDataModel);
+  loader.UseFilesOpenedAhead(FFilesAhead.get());
   loader.Load();
   MergeLoadProblems(loader.ErrorText());
+}
+
+void TDataLoader3D::OpenFilesAhead() {
+  FFilesAhead.reset();
+  if (TDataLoaderToggles::OutputRodkin) return;
+  FFilesAhead = std::make_unique<TFilesOpenedAhead>(TResult3DLoader(FProjectDir, FDataModel).FileNamesOfLoad(),
+                                                    files::cmCacheOnDemand);
 }
 
 void TDataLoader3D::LoadResultGroupFiles(TResultGroupSet resultGroups) {

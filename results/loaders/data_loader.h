@@ -22,6 +22,7 @@
 #include <string>
 
 #include "materials/base/material_colors.h"
+#include "results/loaders/files_opened_ahead.h"
 #include "results/loaders/sf4_loader.h"
 #include "results/store/result_groups.h"
 
@@ -188,6 +189,7 @@ class TDataLoader2D : public TDataLoader {
 class TDataLoader3D : public TDataLoader {
  public:
   using TDataLoader::TDataLoader;
+  ~TDataLoader3D() override;
 
  protected:
   bool LoadInput() override;
@@ -200,6 +202,14 @@ class TDataLoader3D : public TDataLoader {
   // Results of the step for the 3D calculation-results loader; a missing
   // step file gives the long form (Load) or only "Could not read %s".
   void LoadStepResultsChecked(int step, bool longMissingMessage);
+  // Starts opening, on a worker, the files the next LoadResults of the data
+  // model's step opens; that call takes them, and EndFilesAhead (or the
+  // next start) closes the ones it did not take.
+  void OpenFilesAhead();
+  void EndFilesAhead() { FFilesAhead.reset(); }
+
+ private:
+  std::unique_ptr<TFilesOpenedAhead> FFilesAhead;
 };
 
 // Formats of the shared messages.

@@ -13,6 +13,7 @@
 #include "model/phases/gen_info.h"
 #include "objectmodel/hidden_toggles.h"
 #include "results/datamodel/data_model.h"
+#include "results/loaders/files_opened_ahead.h"
 #include "results/loaders/stress_point_walk.h"
 #include "runtime/errors.h"
 #include "runtime/translation.h"
@@ -128,6 +129,11 @@ bool TResult3DLoader::StepFileAllowed(std::int32_t step) const {
 
 std::unique_ptr<files::TBinaryFile> TResult3DLoader::OpenFile(const std::string& fileName,
                                                               files::TCacheMode cacheMode) {
+  if (FOpenedAhead != nullptr)
+    if (std::optional<TFilesOpenedAhead::TOpened> opened = FOpenedAhead->Take(fileName, cacheMode)) {
+      if (!opened->Error.empty()) AddError(opened->Error);
+      return std::move(opened->File);
+    }
   std::error_code error;
   if (fileName.empty() || !std::filesystem::is_regular_file(files::RemoveLongPathPrefix(fileName), error))
     return nullptr;
@@ -144,8 +150,16 @@ void TResult3DLoader::OpenStepFile(std::int32_t step) {
   if (StepFileAllowed(step)) SetStepFile(OpenFile(FProjectDir.GetXXX(step), files::cmCacheOnDemand));
 }
 
-std::string TResult3DLoader::LoadFileName() {
+std::string TResult3DLoader::LoadFileName() const {
   return H00CallType() ? FProjectDir.H00() : FProjectDir.GetLXX(DataModel().LFile());
+}
+
+std::vector<std::string> TResult3DLoader::FileNamesOfLoad() const {
+  std::vector<std::string> names;
+  if (StepFileAllowed(DataModel().Step())) names.push_back(FProjectDir.GetXXX(DataModel().Step()));
+  if (DataModel().ShouldHaveIsoLevel()) names.push_back(FProjectDir.GetWXX(DataModel().WFile()));
+  if (!objectmodel::HiddenSettingEnabled("OUTPUT_RODKIN")) names.push_back(LoadFileName());
+  return names;
 }
 
 void TResult3DLoader::StepDerivedNumbers() {

@@ -51,6 +51,7 @@ class TStressPoint;
 namespace vrk::results {
 
 class TDataModel;
+class TFilesOpenedAhead;
 class TResultData;
 class TBufNodeVectorData;
 class TBufSPValueData;
@@ -85,6 +86,13 @@ class TResult3DLoader : public TBaseResultLoader {
   // into its own settings and reached values.
   bool LoadStepResults(files::TStepResult& stepResult);
 
+  // The files Load opens, in its order, as far as they are known before the
+  // step file is read (the load and water files of the data model's phase).
+  std::vector<std::string> FileNamesOfLoad() const;
+  // The files "ahead" opened are taken from it instead of being opened
+  // again; it must outlive the entry point that takes them.
+  void UseFilesOpenedAhead(TFilesOpenedAhead* ahead) { FOpenedAhead = ahead; }
+
   int GetCoordinateCount() const override { return 3; }
   // Null when no water file is open.
   files::TBinaryFile* WaterFile() const { return FWXXBinFile.get(); }
@@ -96,7 +104,7 @@ class TResult3DLoader : public TBaseResultLoader {
   void OpenStepFile(std::int32_t step);
   bool StepFileAllowed(std::int32_t step) const;
   bool H00CallType() const;
-  std::string LoadFileName();
+  std::string LoadFileName() const;
   void CloseFiles();
   void StepDerivedNumbers();
   // Whether the step file is open and holds the block with values; reads
@@ -199,6 +207,7 @@ class TResult3DLoader : public TBaseResultLoader {
   void ReadPhaseEnabledStructures(files::TPhaseResult& phaseResult);
 
   files::TProjectDir& FProjectDir;
+  TFilesOpenedAhead* FOpenedAhead = nullptr;
   std::unique_ptr<files::TBinaryFile> FWXXBinFile;
   // Declared after the files: ends, waiting for its workers, before they
   // close.
