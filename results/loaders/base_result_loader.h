@@ -91,6 +91,9 @@ class TBaseResultLoader {
   // Replace (and free) the open file; null closes it.
   void SetStepFile(std::unique_ptr<files::TBinaryFile> file);
   void SetLoadFile(std::unique_ptr<files::TBinaryFile> file);
+  // The open file, which the loader no longer has.
+  std::unique_ptr<files::TBinaryFile> TakeStepFile() { return std::move(FXXXBinFile); }
+  std::unique_ptr<files::TBinaryFile> TakeLoadFile() { return std::move(FLXXBinFile); }
   // Checked access to the blocks of the step and load files.
   TBlockAccess StepBlocks() { return TBlockAccess(FXXXBinFile.get(), kStepLabel, FErrorList); }
   TBlockAccess LoadBlocks() { return TBlockAccess(FLXXBinFile.get(), kLoadLabel, FErrorList); }

@@ -194,6 +194,7 @@ bool TDataLoader3DPreview::Reload(int step, int phase) {
 }
 
 bool TDataLoader3DCalculationResults::Load(int step, int phase) {
+  WaitForFilesAhead();
   ClearProblems();
   FDataModel.SetStep(step);
   SetPhase(phase);
@@ -225,7 +226,8 @@ bool TDataLoader3DCalculationResults::Reload(int step, int phase) {
     if (!LoadSNN()) return false;
     ClearProblems();
     if (phase != formerPhase && !LoadMaterials()) return false;
-    // The step's files are opened on a worker while the results are reset.
+    // The step's files are opened on a worker while the results are reset,
+    // and closed there after the step's read.
     struct TEndAhead {
       TDataLoader3DCalculationResults& Loader;
       ~TEndAhead() { Loader.EndFilesAhead(); }
@@ -243,6 +245,7 @@ bool TDataLoader3DCalculationResults::Reload(int step, int phase) {
 }
 
 bool TDataLoader3DCalculationResults::LoadPhaseResults(files::TPhaseResults& phaseResults) {
+  WaitForFilesAhead();
   return Guarded([&] {
     ClearProblems();
     const objectmodel::TVrkIntegerList& steps = phaseResults.Steps();

@@ -348,6 +348,7 @@ bool TDataLoader3D::LoadMesh() {
 }
 
 void TDataLoader3D::LoadPhaseSettings() {
+  WaitForFilesAhead();
   TResult3DLoader loader(FProjectDir, FDataModel);
   loader.LoadPhaseSettings();
 }
@@ -361,6 +362,10 @@ void TDataLoader3D::LoadResults() {
   MergeLoadProblems(loader.ErrorText());
 }
 
+void TDataLoader3D::EndFilesAhead() {
+  if (FFilesAhead) FFilesAhead->CloseLater({});
+}
+
 void TDataLoader3D::OpenFilesAhead() {
   FFilesAhead.reset();
   if (TDataLoaderToggles::OutputRodkin) return;
@@ -370,6 +375,7 @@ void TDataLoader3D::OpenFilesAhead() {
 
 void TDataLoader3D::LoadResultGroupFiles(TResultGroupSet resultGroups) {
   if (resultGroups.Empty()) return;
+  WaitForFilesAhead();
   TResult3DLoader loader(FProjectDir, FDataModel);
   loader.LoadResultGroups(resultGroups);
   MergeLoadProblems(loader.ErrorText());

@@ -203,10 +203,13 @@ class TDataLoader3D : public TDataLoader {
   // step file gives the long form (Load) or only "Could not read %s".
   void LoadStepResultsChecked(int step, bool longMissingMessage);
   // Starts opening, on a worker, the files the next LoadResults of the data
-  // model's step opens; that call takes them, and EndFilesAhead (or the
-  // next start) closes the ones it did not take.
+  // model's step opens; that call takes them and hands them back to be
+  // closed on a worker. EndFilesAhead has the ones it did not take closed
+  // there too; the next reading of a file of the project (WaitForFilesAhead)
+  // or the loader's end waits for the closing.
   void OpenFilesAhead();
-  void EndFilesAhead() { FFilesAhead.reset(); }
+  void EndFilesAhead();
+  void WaitForFilesAhead() { FFilesAhead.reset(); }
 
  private:
   std::unique_ptr<TFilesOpenedAhead> FFilesAhead;

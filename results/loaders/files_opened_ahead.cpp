@@ -30,6 +30,23 @@ TFilesOpenedAhead::~TFilesOpenedAhead() {
   // A job not yet begun opens nothing now; one begun ends after its file.
   FStop.store(true, std::memory_order_relaxed);
   WaitFor(FSlots.size());
+  if (FCloseBatch) {
+    runtime::TWorkerPool::RunNext(*FCloseBatch);
+    while (!FClosed.load(std::memory_order_acquire)) std::this_thread::yield();
+  }
+}
+
+void TFilesOpenedAhead::CloseLater(std::vector<std::unique_ptr<files::TBinaryFile>> done) {
+  if (FCloseBatch) return;
+  WaitFor(FSlots.size());
+  FToClose = std::move(done);
+  for (TSlot& slot : FSlots)
+    if (slot.Opened.File) FToClose.push_back(std::move(slot.Opened.File));
+  FCloseBatch = std::make_shared<runtime::TWorkerPoolBatch>(1, [this](std::size_t) {
+    FToClose.clear();
+    FClosed.store(true, std::memory_order_release);
+  });
+  runtime::TWorkerPool::Shared().Submit(FCloseBatch);
 }
 
 void TFilesOpenedAhead::OpenAll() {

@@ -13,9 +13,11 @@
 // at a time, so that the openings do not queue on each other's locks.
 //
 // Take waits for its file only; a job no worker has begun yet is run on the
-// calling thread. The files nobody took are closed when the object ends,
-// after its worker; an object that ends first opens no more files. The
-// object belongs to the thread that made it.
+// calling thread. CloseLater hands the files back when their read is done:
+// a worker closes them with the ones nobody took, while the calling thread
+// goes on. The files not closed so are closed when the object ends, which
+// waits for its workers; an object that ends first opens no more files.
+// The object belongs to the thread that made it.
 
 #include <atomic>
 #include <cstddef>
@@ -52,6 +54,9 @@ class TFilesOpenedAhead {
   // when it is not one of the files, was taken already, was asked for in
   // another mode, or was not opened ahead (an earlier opening raised).
   std::optional<TOpened> Take(const std::string& fileName, files::TCacheMode cacheMode);
+  // Closes "done" and the files nobody took on a worker (waiting for the
+  // openings first); a second call closes its files at once.
+  void CloseLater(std::vector<std::unique_ptr<files::TBinaryFile>> done);
 
  private:
   struct TSlot {
@@ -71,6 +76,9 @@ class TFilesOpenedAhead {
   std::atomic<bool> FEnded{false};
   std::atomic<bool> FStop{false};
   std::shared_ptr<runtime::TWorkerPoolBatch> FBatch;
+  std::vector<std::unique_ptr<files::TBinaryFile>> FToClose;
+  std::atomic<bool> FClosed{false};
+  std::shared_ptr<runtime::TWorkerPoolBatch> FCloseBatch;
 };
 
 }  // namespace vrk::results

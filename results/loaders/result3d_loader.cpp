@@ -170,6 +170,15 @@ void TResult3DLoader::StepDerivedNumbers() {
 void TResult3DLoader::CloseFiles() {
   // Its workers read the step file.
   FPlasticCodesAhead.reset();
+  if (FOpenedAhead != nullptr) {
+    // Closed on a worker, as they were opened.
+    std::vector<std::unique_ptr<files::TBinaryFile>> done;
+    done.push_back(std::move(FWXXBinFile));
+    done.push_back(TakeLoadFile());
+    done.push_back(TakeStepFile());
+    FOpenedAhead->CloseLater(std::move(done));
+    return;
+  }
   FWXXBinFile.reset();
   SetLoadFile(nullptr);
   SetStepFile(nullptr);

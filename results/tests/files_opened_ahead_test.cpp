@@ -149,6 +149,29 @@ TEST_F(FilesOpenedAhead, HoldsTheReadLockUntilTakenFilesEndAndReleasesTheRest) {
   EXPECT_TRUE(Unlocked(second));
 }
 
+TEST_F(FilesOpenedAhead, FilesHandedBackAreClosedWithTheUntakenOnesBeforeTheEnd) {
+  const std::string first = Folder.File("good.001");
+  const std::string second = Folder.File("second.002");
+  const std::string third = Folder.File("third.003");
+  WriteBlockFile(second, {{"FSSOILS", loader_files::TInts{5}}});
+  WriteBlockFile(third, {{"FSSOILS", loader_files::TInts{6}}});
+  auto ahead = std::make_unique<TFilesOpenedAhead>(std::vector<std::string>{first, second}, files::cmCacheOnDemand);
+  std::optional<TFilesOpenedAhead::TOpened> taken = ahead->Take(first, files::cmCacheOnDemand);
+  ASSERT_TRUE(taken.has_value() && taken->File != nullptr);
+  std::vector<std::unique_ptr<files::TBinaryFile>> done;
+  done.push_back(std::move(taken->File));
+  done.push_back(nullptr);
+  ahead->CloseLater(std::move(done));
+  // A second hand-back is closed at once.
+  std::vector<std::unique_ptr<files::TBinaryFile>> late;
+  late.push_back(std::make_unique<files::TBinaryFile>(third, files::cmCacheOnDemand, files::imFullIndex));
+  ahead->CloseLater(std::move(late));
+  EXPECT_TRUE(Unlocked(third));
+  ahead.reset();
+  EXPECT_TRUE(Unlocked(first));
+  EXPECT_TRUE(Unlocked(second));
+}
+
 TEST(FilesOpenedAheadInAStepChange, TheLoadFileTheStepNamesIsOpenedNotThePhasesGuess) {
   // The step change opens the phase's load file ahead; a step file that
   // names another load file gets that one, or the message that it is
@@ -170,10 +193,12 @@ TEST(FilesOpenedAheadInAStepChange, TheLoadFileTheStepNamesIsOpenedNotThePhasesG
   EXPECT_FALSE(loader->Reload(3, 2));
   EXPECT_NE(loader->LoadProblems().find(files::RemoveLongPathPrefix(project.Dir->GetLXX(9))), std::string::npos)
       << loader->LoadProblems();
-  // The phase's own load file was not kept open.
-  EXPECT_TRUE(Unlocked(project.Dir->GetLXX(2)));
-  EXPECT_TRUE(Unlocked(step3));
   ASSERT_TRUE(loader->Reload(4, 2)) << loader->LoadProblems();
+  // Closed on a worker after each step's read; the loader's end waits.
+  loader.reset();
+  for (const std::string& file : {project.Dir->GetLXX(2), step3, project.Dir->GetXXX(4)}) {
+    EXPECT_TRUE(Unlocked(file)) << file;
+  }
 }
 
 }  // namespace
