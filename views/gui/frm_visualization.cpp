@@ -215,7 +215,7 @@ void TFrmVisualization::RefreshPanels() {
   if (view == nullptr || FLegendPanel == nullptr || FTitlePanel == nullptr) return;
   FLegendPanel->setVisible(ViewShowsLegendPanel(*view));
   const bool title = ViewShowsTitlePanel(*view);
-  if (title) FTitlePanel->setFixedHeight(ScreenTitleHeight(*view));
+  if (title) FTitlePanel->setFixedHeight(ScreenTitleHeight(view->TitleDrawer()));
   FTitlePanel->setVisible(title);
   FLegendPanel->update();
   FTitlePanel->update();

@@ -41,11 +41,9 @@ bool ViewShowsTitlePanel(const visualization::TVisualizationData& view) {
   return ViewFlagShown(view, reports::vfTitle);
 }
 
-int ScreenTitleHeight(const visualization::TVisualizationData& view) {
-  // Measured on an image with the screen's pixels per inch: the panel's
-  // own device can only be painted on while it paints.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const double pixelsPerInch = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+int MeasureTitleHeight(const plot::TTitleDrawer& title, double pixelsPerInch) {
+  // Measured on an image with the given pixels per inch: the panel's own
+  // device can only be painted on while it paints.
   QImage probe(1, 1, QImage::Format_RGB32);
   const int dotsPerMeter = static_cast<int>(std::lround(pixelsPerInch / 0.0254));
   probe.setDotsPerMeterX(dotsPerMeter);
@@ -53,7 +51,24 @@ int ScreenTitleHeight(const visualization::TVisualizationData& view) {
   QPainter painter(&probe);
   plot::gui::TQPainterCanvas canvas(painter);
   canvas.SetFontSize(kPanelFontSize);
-  return view.TitleDrawer().CalculateHeight(canvas);
+  return title.CalculateHeight(canvas);
+}
+
+int TitleHeightAt(const plot::TTitleDrawer& title, double pixelsPerInch) {
+  // Every view asks again whenever it is redrawn (each step change): the
+  // probe's painter and font are most of what the asking costs.
+  static double keptPixelsPerInch = 0.0;
+  static int keptHeight = 0;
+  if (pixelsPerInch != keptPixelsPerInch || keptHeight <= 0) {
+    keptHeight = MeasureTitleHeight(title, pixelsPerInch);
+    keptPixelsPerInch = pixelsPerInch;
+  }
+  return keptHeight;
+}
+
+int ScreenTitleHeight(const plot::TTitleDrawer& title) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return TitleHeightAt(title, screen != nullptr ? screen->logicalDotsPerInchY() : 96.0);
 }
 
 TLegendPanel::TLegendPanel(QWidget* parent, visualization::TVisualizationData& view, const QWidget& plot)

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include "plot/title_drawer.h"
 #include "visualization/visualization_data.h"
 
 namespace vrk::views::gui {
@@ -29,7 +30,13 @@ bool ViewShowsLegendPanel(const visualization::TVisualizationData& view);
 bool ViewShowsTitlePanel(const visualization::TVisualizationData& view);
 // The height of the title block on screen: what the title drawer needs in
 // the panels' font at the screen's pixels per inch.
-int ScreenTitleHeight(const visualization::TVisualizationData& view);
+int ScreenTitleHeight(const plot::TTitleDrawer& title);
+// The same at a given resolution. The drawer's height follows the panels'
+// font and the resolution, not the title's lines: it is measured once per
+// resolution and kept while the resolution stays.
+int TitleHeightAt(const plot::TTitleDrawer& title, double pixelsPerInch);
+// Measured afresh, nothing kept.
+int MeasureTitleHeight(const plot::TTitleDrawer& title, double pixelsPerInch);
 
 class TLegendPanel : public QWidget {
   Q_OBJECT
