@@ -164,6 +164,11 @@ QAction* TMainWindowMenus::AddButton(const char* hint, int picture, const char* 
 }
 
 void TMainWindowMenus::SetPicture(QAction* action, int picture) {
+  // An action given an icon has its tool button laid out again, the tool
+  // bar with it: the view buttons asked again at each step change keep
+  // the picture they show.
+  const QVariant shown = action->property("imageIndex");
+  if (shown.isValid() && shown.toInt() == picture && (!FImages || !action->icon().isNull())) return;
   action->setProperty("imageIndex", picture);
   if (FImages) action->setIcon(FImages(picture));
 }

@@ -165,9 +165,14 @@ void TStepsToolBar::Sync() {
   FDown->setToolTip(arrowsHint);
   FStepPhases->setChecked(FBox.StepMode());
   FStepPhases->setToolTip(QString::fromStdString(FBox.ModeButtonHint()));
+  // A button given an icon asks its bar to be laid out again: a step change
+  // keeps the picture the button shows.
   const int picture = FBox.StepMode() ? 15 : 16;
-  FStepPhases->setProperty("imageIndex", picture);
-  if (Images) FStepPhases->setIcon(Images(picture));
+  const QVariant shown = FStepPhases->property("imageIndex");
+  if (!shown.isValid() || shown.toInt() != picture || FStepPhases->icon().isNull()) {
+    FStepPhases->setProperty("imageIndex", picture);
+    if (Images) FStepPhases->setIcon(Images(picture));
+  }
 }
 
 }  // namespace vrk::app::gui

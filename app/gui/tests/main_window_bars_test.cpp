@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -134,6 +137,64 @@ TEST(StepsToolBar, FootingPhasesAndCtrlUp) {
   EXPECT_EQ(combo.count(), 0);
   EXPECT_FALSE(combo.isEnabled());
   EXPECT_FALSE(window.Steps->StepPhasesButton()->isEnabled());
+}
+
+// A picture of its own colour for each image index, counting the ones made.
+struct TCountedImages {
+  static QRgb Colour(int picture) { return QColor::fromHsv((picture * 37) % 360, 255, 255).rgb(); }
+  static QRgb Shown(const QIcon& icon) { return icon.pixmap(4, 4).toImage().pixel(1, 1); }
+  std::function<QIcon(int)> Images() {
+    return [this](int picture) {
+      Drawn.push_back(picture);
+      QPixmap pixmap(4, 4);
+      pixmap.fill(QColor::fromRgb(Colour(picture)));
+      return QIcon(pixmap);
+    };
+  }
+  std::vector<int> Drawn;
+};
+
+// The phases/steps button shows the picture of the box's mode; a step
+// change, which keeps the mode, gives it no new icon (each one lays the
+// bar out again).
+TEST(StepsToolBar, ModeButtonPictureFollowsTheMode) {
+  TFootingCopy copy;
+  TFakeMainWindowHost host;
+  TOutputProjectManager* project = host.Add(copy.Open(CallType(5), 4));
+  TWindow window(host);
+  TCountedImages images;
+  window.Steps->Images = images.Images();
+  window.Menus.UpdateActiveProjectControls(project);
+  window.Steps->Box().Refill();
+  QToolButton& button = *window.Steps->StepPhasesButton();
+  struct TCase {
+    const char* What;
+    std::function<void()> Act;
+    std::vector<int> Drawn;
+    int Picture;
+  };
+  const std::vector<TCase> cases = {
+      {"phases", [] {}, {16}, 16},
+      {"previous phase", [&] { window.Steps->Box().PreviousStep(); }, {}, 16},
+      {"steps", [&] { button.click(); }, {15}, 15},
+      {"previous step", [&] { window.Steps->Box().PreviousStep(); }, {}, 15},
+      {"next step, synced again",
+       [&] {
+         window.Steps->Box().NextStep();
+         window.Steps->Sync();
+       },
+       {},
+       15},
+      {"phases again", [&] { button.click(); }, {16}, 16},
+  };
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.What);
+    if (std::string_view(entry.What) != "phases") images.Drawn.clear();
+    entry.Act();
+    EXPECT_EQ(images.Drawn, entry.Drawn);
+    EXPECT_EQ(button.property("imageIndex").toInt(), entry.Picture);
+    EXPECT_EQ(TCountedImages::Shown(button.icon()), TCountedImages::Colour(entry.Picture));
+  }
 }
 
 TEST(PlotTypeToolBar, ButtonsOfTheViewWithoutTheLabelTypes) {
@@ -312,6 +373,41 @@ TEST(MainWindowMenus, ButtonsOfTheActiveChildWindow) {
   menus.tbAriasDuration->setVisible(true);
   menus.UpdateActiveChildButtons(child);
   EXPECT_TRUE(menus.tbAriasDuration->isVisible());
+}
+
+// The buttons whose picture follows the project or the child window: set
+// again with the same picture they keep their icon, with another they
+// show it.
+TEST(MainWindowMenus, ButtonPicturesFollowTheChildWindow) {
+  TFakeMainWindowHost host;
+  TWindow window(host);
+  TMainWindowMenus& menus = window.Menus;
+  TCountedImages images;
+  menus.SetImages(images.Images());
+  TActiveChildInfo child;
+  child.Exists = child.HasProject = true;
+  child.Project3D = true;
+  struct TCase {
+    const char* What;
+    bool CrossSection;
+    std::vector<int> Drawn;
+    int Picture;
+  };
+  const std::vector<TCase> cases = {
+      {"volume piles", false, {68}, 68},         {"again", false, {}, 68},
+      {"cross-section: plates", true, {62}, 62}, {"again", true, {}, 62},
+      {"model view: piles", false, {68}, 68},
+  };
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.What);
+    images.Drawn.clear();
+    child.IsModelView = !entry.CrossSection;
+    child.IsCrossSectionView = entry.CrossSection;
+    menus.UpdateActiveChildButtons(child);
+    EXPECT_EQ(images.Drawn, entry.Drawn);
+    EXPECT_EQ(menus.btnSoilStructureForces->property("imageIndex").toInt(), entry.Picture);
+    EXPECT_EQ(TCountedImages::Shown(menus.btnSoilStructureForces->icon()), TCountedImages::Colour(entry.Picture));
+  }
 }
 
 TEST(ModifiedProjectDialog, ThreeAnswers) {

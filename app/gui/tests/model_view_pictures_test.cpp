@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QMdiArea>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdlib>
@@ -13,8 +14,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/gui/main_window.h"
+#include "app/gui/steps_tool_bar.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
@@ -31,6 +35,7 @@
 #include "reports/flag_manager.h"
 #include "reports/report_registration.h"
 #include "results/loaders/data_loader.h"
+#include "runtime/hidden_toggle_query.h"
 #include "runtime/user_registry.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
@@ -264,7 +269,101 @@ void CheckModelViewPanels() {
   window.reset();
 }
 
+// What the screen shows of a window's part: the server's own pixels, as
+// the last repaints left them (a widget's grab would draw it afresh).
+QImage OnScreen(QWidget& window, const QRect& area) {
+  QScreen* screen = window.screen();
+  const QPoint origin = window.mapToGlobal(area.topLeft());
+  return screen->grabWindow(0, origin.x(), origin.y(), area.width(), area.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// After a step change the screen's legend, title and steps box are what a
+// full repaint of the window shows: the step change repaints only what
+// changed, and what it leaves is no older picture.
+void CheckPanelsAfterStepChange() {
+  opened_project_testing::TFootingCopy footing("footing2d", "footing2d.v2dx");
+  files::testing::TTempFolder settings;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  PrepareProduct(files::pt2DX);
+  materials::CreateOutputMaterialClient(true, false);
+  StartValues().CalledFromInput = true;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(900, 700);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  std::string path = footing.ProjectFile();
+  int step = -1;
+  int callType = 6;
+  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
+  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
+  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  gui_testing::Settle(800);
+  auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualization*>();
+  ASSERT_NE(form, nullptr);
+  // Total displacements: the legend's range and the title's maximum follow
+  // the step.
+  form->UpdateContourType(plot::TPlotContourChangeInfo(model::ctUtot, -1));
+  form->RefreshPanels();
+  gui_testing::Settle(500);
+  auto* data = dynamic_cast<visualization::TVisualizationData*>(form->VisualizationData());
+  ASSERT_NE(data, nullptr);
+  const visualization::TTitleTextArray titleBefore = data->TitleDrawer().TitleText();
+  ASSERT_TRUE(form->LegendPanel()->isVisible());
+  ASSERT_TRUE(form->TitlePanel()->isVisible());
+  const std::vector<std::pair<const char*, QWidget*>> parts = {
+      {"legend", form->LegendPanel()},
+      {"title", form->TitlePanel()},
+      {"steps box", window->StepsToolBar()->StepsCombo()},
+  };
+  const auto shots = [&] {
+    std::vector<QImage> images;
+    for (const auto& [name, widget] : parts) images.push_back(OnScreen(*window, RectIn(*widget, *window)));
+    return images;
+  };
+  const std::vector<QImage> before = shots();
+  TStepsBox& steps = window->StepsToolBar()->Box();
+  for (const bool back : {true, false, true}) {
+    SCOPED_TRACE(back ? "previous step" : "next step");
+    const std::string caption = window->windowTitle().toStdString();
+    back ? steps.PreviousStep() : steps.NextStep();
+    gui_testing::Settle(500);
+    const std::vector<QImage> changed = shots();
+    for (QWidget* widget : window->findChildren<QWidget*>()) widget->update();
+    window->update();
+    gui_testing::Settle(500);
+    const std::vector<QImage> full = shots();
+    for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(changed[i], full[i]) << parts[i].first;
+    EXPECT_EQ(window->windowTitle().toStdString(), caption);
+  }
+  // A caption that changes shows at the next step change, with the
+  // maximised view's title still after it, and goes again.
+  const QString extended = window->windowTitle();
+  const QString caption = window->windowTitle().left(window->windowTitle().indexOf(" - "));
+  ASSERT_FALSE(caption.isEmpty());
+  runtime::SetHiddenToggleQuery([](std::string_view name) { return name == "DISPLAY_BUILD_IN_CAPTION"; });
+  steps.NextStep();
+  gui_testing::Settle(500);
+  EXPECT_NE(window->windowTitle().toStdString(), extended.toStdString());
+  EXPECT_TRUE(window->windowTitle().endsWith(extended.mid(caption.size()))) << window->windowTitle().toStdString();
+  runtime::SetHiddenToggleQuery(nullptr);
+  steps.PreviousStep();
+  gui_testing::Settle(500);
+  EXPECT_EQ(window->windowTitle().toStdString(), extended.toStdString());
+
+  // The step shown changed: the legend, the title and the box show
+  // another step than at first (the comparisons above compared new
+  // pictures).
+  ASSERT_NE(data->TitleDrawer().TitleText(), titleBefore);
+  const std::vector<QImage> after = shots();
+  for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_NE(after[i], before[i]) << parts[i].first;
+  window.reset();
+}
+
 TEST(ModelViewPictures, DISABLED_PanelsInChild) { CheckModelViewPanels(); }
+
+TEST(ModelViewPictures, DISABLED_StepChangeInChild) { CheckPanelsAfterStepChange(); }
 
 TEST(ModelViewPictures, DISABLED_TwoDInChild) { CheckFirstModelView(files::pt2DX, "footing2d", "footing2d.v2dx"); }
 
@@ -277,6 +376,10 @@ TEST(ModelViewPictures, TwoD) {
 
 TEST(ModelViewPictures, Panels) {
   test_support::RunInPrivateXServer("ModelViewPictures.DISABLED_PanelsInChild", "1024x768x24");
+}
+
+TEST(ModelViewPictures, StepChange) {
+  test_support::RunInPrivateXServer("ModelViewPictures.DISABLED_StepChangeInChild", "1024x768x24");
 }
 
 TEST(ModelViewPictures, ThreeD) {
