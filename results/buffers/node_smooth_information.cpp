@@ -977,6 +977,22 @@ double TNodeSmoothInformation::GetWaterMultiMaterialWeight(int index) const {
   Complete();
   return At(FBuilt.MultiMaterialWaterWeights, index);
 }
+TNodeSmoothInformation::TEntryWeightArrays TNodeSmoothInformation::EntryWeightArrays(bool water) const {
+  Complete();
+  TEntryWeightArrays arrays;
+  arrays.Full = {std::span<const double>(FBuilt.OneMaterialWeights),
+                 std::span<const double>(FBuilt.MultiMaterialWeights)};
+  if (water) {
+    // Water weights are made with the full ones, entry for entry.
+    if (FBuilt.OneMaterialWaterWeights.size() != FBuilt.OneMaterialWeights.size())
+      RaiseRange("water weight index", static_cast<int>(FBuilt.OneMaterialWaterWeights.size()));
+    if (FBuilt.MultiMaterialWaterWeights.size() != FBuilt.MultiMaterialWeights.size())
+      RaiseRange("water weight index", static_cast<int>(FBuilt.MultiMaterialWaterWeights.size()));
+    arrays.Water = {std::span<const double>(FBuilt.OneMaterialWaterWeights),
+                    std::span<const double>(FBuilt.MultiMaterialWaterWeights)};
+  }
+  return arrays;
+}
 std::int32_t TNodeSmoothInformation::GetMultiMaterialMaterial(int index) const {
   Complete();
   if (index < 0 || static_cast<std::size_t>(index) >= FBuilt.MultiMaterialMaterial.size()) RaiseRange("entry", index);

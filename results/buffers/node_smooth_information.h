@@ -21,6 +21,7 @@
 // with the bits of one pass over the elements.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -284,6 +285,14 @@ class TNodeSmoothInformation {
   double GetWaterMultiMaterialWeight(int index) const;
   // The material of a multi-material entry.
   std::int32_t GetMultiMaterialMaterial(int index) const;
+  // The weight arrays of all entries, for a pass over them that reads them
+  // without a call per entry: Full[0] / Full[1] the one- / multi-material
+  // weights and, with "water", Water[0] / Water[1] those the dry elements
+  // leave (empty without). The spans stay valid until the next Build.
+  struct TEntryWeightArrays {
+    std::array<std::span<const double>, 2> Full, Water;
+  };
+  TEntryWeightArrays EntryWeightArrays(bool water) const;
 
   // How the node's value is formed seen from element "soil", and where its
   // smoothed value lies. At a multi-material node only the node's own block

@@ -487,14 +487,43 @@ V TStressPointBuffer<V>::SmoothEntry(std::int32_t nodeID, bool one, int index) c
   return Averaged(sum, EntryWeight(info, water, one, index), FNodeTableOptions.ZeroSmall);
 }
 
+namespace buffer_detail {
+
+// The weight an entry averages over from its full weight and the weight
+// the dry elements leave (the full one without water): 0 for no weight
+// left, or only the rounding residue of subtracting the weights of dry
+// elements, when there is nothing to average.
+inline double EntryWeightFrom(double full, double weight) {
+  return !(weight > 0.0) || weight <= 1e-12 * full ? 0.0 : weight;
+}
+
+// Entries "first" .. "last" of an information with "nrOne" one-material
+// entries (counted first) and the weight arrays "weights": "store(part,
+// index, weight)" for each, part 0 for a one-material entry and 1 for a
+// multi-material one, "index" within its part. The weights are read from
+// the arrays, one part at a time.
+template <class F>
+inline void ForEntryWeights(const TNodeSmoothInformation::TEntryWeightArrays& weights, bool water, int nrOne, int first,
+                            int last, const F& store) {
+  for (int part = 0; part < 2; ++part) {
+    const int offset = part == 0 ? 0 : nrOne;
+    const int from = std::max(first, offset) - offset;
+    const int to = (part == 0 ? std::min(last, nrOne - 1) : last) - offset;
+    const double* full = weights.Full[static_cast<std::size_t>(part)].data();
+    const double* left = water ? weights.Water[static_cast<std::size_t>(part)].data() : full;
+    for (int index = from; index <= to; ++index)
+      store(part, index, EntryWeightFrom(full[static_cast<std::size_t>(index)], left[static_cast<std::size_t>(index)]));
+  }
+}
+
+}  // namespace buffer_detail
+
 template <class V>
 double TStressPointBuffer<V>::EntryWeight(const TNodeSmoothInformation& info, bool water, bool one, int index) {
   const double full = one ? info.GetOneMaterialWeight(index) : info.GetMultiMaterialWeight(index);
   double weight = full;
   if (water) weight = one ? info.GetWaterOneMaterialWeight(index) : info.GetWaterMultiMaterialWeight(index);
-  // No weight left, or only the rounding residue of subtracting the
-  // weights of dry elements: there is nothing to average.
-  return !(weight > 0.0) || weight <= 1e-12 * full ? 0.0 : weight;
+  return buffer_detail::EntryWeightFrom(full, weight);
 }
 
 template <class V>
@@ -633,6 +662,24 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
   for (std::size_t b = 0; b < nrBuffers; ++b) values[b] = buffers[b]->FStressPointBuffer.data();
   std::array<const W*, kFused> otherValues{};
   for (std::size_t b = 0; b < nrOthers; ++b) otherValues[b] = others[b]->FStressPointBuffer.data();
+  // Where the averaged entries go, part 0 the one-material values and 1 the
+  // multi-material ones, and whether each buffer zeroes small values.
+  struct TAverageTargets {
+    std::array<std::array<V*, kFused>, 2> Own{};
+    std::array<std::array<W*, kFused>, 2> Other{};
+    std::array<bool, kFused> OwnZeroSmall{}, OtherZeroSmall{};
+  };
+  TAverageTargets targets;
+  for (std::size_t b = 0; b < nrBuffers; ++b) {
+    targets.Own[0][b] = buffers[b]->FSmoothOneMaterialValues.data();
+    targets.Own[1][b] = buffers[b]->FSmoothMultiMaterialValues.data();
+    targets.OwnZeroSmall[b] = buffers[b]->FNodeTableOptions.ZeroSmall;
+  }
+  for (std::size_t b = 0; b < nrOthers; ++b) {
+    targets.Other[0][b] = others[b]->FSmoothOneMaterialValues.data();
+    targets.Other[1][b] = others[b]->FSmoothMultiMaterialValues.data();
+    targets.OtherZeroSmall[b] = others[b]->FNodeTableOptions.ZeroSmall;
+  }
   // Per element of the table, the factor its element nodes add with: 1 /
   // Det, or 0 for one that adds to no entry (SmoothEntry's tests).
   std::vector<double, TUnsetValueAllocator<double>> scale(static_cast<std::size_t>(table.Count()));
@@ -791,24 +838,17 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
         }
       }
     });
+    const auto weights = info.EntryWeightArrays(options.Water);
     ForClaimedRanges("Smoothing", nrEntries, [&](int first, int last) {
-      for (int t = first; t <= last; ++t) {
-        const bool one = t < nrOne;
-        const int index = one ? t : t - nrOne;
-        const double weight = EntryWeight(info, options.Water, one, index);
-        const TSums& sum = sums[static_cast<std::size_t>(t)];
-        for (std::size_t b = 0; b < kBuffers; ++b) {
-          TStressPointBuffer& buffer = *buffers[b];
-          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-              Averaged(TLanes::Value(sum.Own, b), weight, buffer.FNodeTableOptions.ZeroSmall);
-        }
-        for (std::size_t b = 0; b < kOthers; ++b) {
-          TStressPointBuffer<W>& buffer = *others[b];
-          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-              TStressPointBuffer<W>::Averaged(TOtherLanes::Value(sum.Other, b), weight,
-                                              buffer.FNodeTableOptions.ZeroSmall);
-        }
-      }
+      ForEntryWeights(weights, options.Water, nrOne, first, last, [&](int part, int index, double weight) {
+        const TSums& sum = sums[static_cast<std::size_t>(part == 0 ? index : nrOne + index)];
+        for (std::size_t b = 0; b < kBuffers; ++b)
+          targets.Own[static_cast<std::size_t>(part)][b][index] =
+              Averaged(TLanes::Value(sum.Own, b), weight, targets.OwnZeroSmall[b]);
+        for (std::size_t b = 0; b < kOthers; ++b)
+          targets.Other[static_cast<std::size_t>(part)][b][index] =
+              TStressPointBuffer<W>::Averaged(TOtherLanes::Value(sum.Other, b), weight, targets.OtherZeroSmall[b]);
+      });
     });
   };
 #ifdef VRK_SMOOTH_QUAD_LANES
@@ -851,23 +891,17 @@ void TStressPointBuffer<V>::SmoothAllEntries(std::span<TStressPointBuffer* const
     runtime::ExecuteClaimedBlocks("Smoothing", walk.Ranges, [&](int r) {
       SmoothWalkQuads<TLanes>(walk, from.data(), otherFrom.data(), index, sums, r);
     });
+    const auto weights = info.EntryWeightArrays(options.Water);
     ForClaimedRanges("Smoothing", nrEntries, [&](int first, int last) {
-      for (int t = first; t <= last; ++t) {
-        const bool one = t < nrOne;
-        const int index = one ? t : t - nrOne;
-        const double weight = EntryWeight(info, options.Water, one, index);
-        const double* sum = &sums[static_cast<std::size_t>(t) * TLanes::kLanes];
-        for (std::size_t b = 0; b < kBuffers; ++b) {
-          TStressPointBuffer& buffer = *buffers[b];
-          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-              Averaged(TLanes::Value(sum, b), weight, buffer.FNodeTableOptions.ZeroSmall);
-        }
-        for (std::size_t b = 0; b < kOthers; ++b) {
-          TStressPointBuffer<W>& buffer = *others[b];
-          (one ? buffer.FSmoothOneMaterialValues : buffer.FSmoothMultiMaterialValues)[static_cast<std::size_t>(index)] =
-              TStressPointBuffer<W>::Averaged(TLanes::OtherValue(sum, b), weight, buffer.FNodeTableOptions.ZeroSmall);
-        }
-      }
+      ForEntryWeights(weights, options.Water, nrOne, first, last, [&](int part, int index, double weight) {
+        const double* sum = &sums[static_cast<std::size_t>(part == 0 ? index : nrOne + index) * TLanes::kLanes];
+        for (std::size_t b = 0; b < kBuffers; ++b)
+          targets.Own[static_cast<std::size_t>(part)][b][index] =
+              Averaged(TLanes::Value(sum, b), weight, targets.OwnZeroSmall[b]);
+        for (std::size_t b = 0; b < kOthers; ++b)
+          targets.Other[static_cast<std::size_t>(part)][b][index] =
+              TStressPointBuffer<W>::Averaged(TLanes::OtherValue(sum, b), weight, targets.OtherZeroSmall[b]);
+      });
     });
   };
   // Four doubles at a time where the processor has them.

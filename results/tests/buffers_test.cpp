@@ -829,10 +829,13 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
   // pressures; then three of them, one asked for first, with the water
   // buffer, which smooths with other weights, in its own pass. And the six
   // pore pressures alone in one pass. Each on the machine's tasks and on
-  // three (the walks split the nodes among the tasks).
-  for (int variant = 0; variant < 6; ++variant) {
+  // three (the walks split the nodes and then the entries among the
+  // tasks, one-material and multi-material entries in one range), and
+  // each also on the two-wide walk.
+  for (int variant = 0; variant < 12; ++variant) {
     std::optional<runtime::testing::ScopedToggles> tasks;
-    if (variant >= 3) tasks.emplace(std::set<std::string>{"PRETEND_3_CPUS"});
+    if (variant % 6 >= 3) tasks.emplace(std::set<std::string>{"PRETEND_3_CPUS"});
+    const TLaneChoice saved = ChooseLanes(variant >= 6 ? TLaneChoice::Two : TLaneChoice::Processor);
     TBuffers fused;
     smooth(fused, true, info);
     TStressPointBuffer<TStressRec>* const stresses[] = {&fused.Stress};
@@ -850,6 +853,7 @@ TEST(BufferTasksTest, SmoothingOnRequestGivesTheBitsOfSmoothingEveryNode) {
       TStressPointBuffer<TStressRec>::SmoothRemainingNodes(std::span<TStressPointBuffer<TStressRec>* const>(stresses),
                                                            std::span<TStressPointBuffer<double>* const>(scalars));
     }
+    ChooseLanes(saved);
     EXPECT_TRUE(same(bits(fused, count / 5), expected)) << "variant " << variant;
   }
 
