@@ -170,17 +170,12 @@ QRect RectIn(const QWidget& widget, const QWidget& window) {
   return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
 }
 
-// The model view in the window: the legend band right of the plot with the
-// colours of the picture's legend, the title block below the plot; each
-// goes with its view flag.
-void CheckModelViewPanels() {
-  opened_project_testing::TFootingCopy footing("footing2d", "footing2d.v2dx");
-  files::testing::TTempFolder settings;
-  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+// The footing copy opened in a main window of 900 x 700, settled.
+void OpenInMainWindow(const opened_project_testing::TFootingCopy& footing, std::unique_ptr<TQovOutMainForm>& window) {
   PrepareProduct(files::pt2DX);
   materials::CreateOutputMaterialClient(true, false);
   StartValues().CalledFromInput = true;
-  auto window = std::make_unique<TQovOutMainForm>();
+  window = std::make_unique<TQovOutMainForm>();
   window->resize(900, 700);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -191,6 +186,17 @@ void CheckModelViewPanels() {
   ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
   ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
   gui_testing::Settle(800);
+}
+
+// The model view in the window: the legend band right of the plot with the
+// colours of the picture's legend, the title block below the plot; each
+// goes with its view flag.
+void CheckModelViewPanels() {
+  opened_project_testing::TFootingCopy footing("footing2d", "footing2d.v2dx");
+  files::testing::TTempFolder settings;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  std::unique_ptr<TQovOutMainForm> window;
+  ASSERT_NO_FATAL_FAILURE(OpenInMainWindow(footing, window));
 
   auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualization*>();
   auto* canvas = window->MdiArea()->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
@@ -286,20 +292,8 @@ void CheckPanelsAfterStepChange() {
   opened_project_testing::TFootingCopy footing("footing2d", "footing2d.v2dx");
   files::testing::TTempFolder settings;
   runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
-  PrepareProduct(files::pt2DX);
-  materials::CreateOutputMaterialClient(true, false);
-  StartValues().CalledFromInput = true;
-  auto window = std::make_unique<TQovOutMainForm>();
-  window->resize(900, 700);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  std::string path = footing.ProjectFile();
-  int step = -1;
-  int callType = 6;
-  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
-  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
-  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
-  gui_testing::Settle(800);
+  std::unique_ptr<TQovOutMainForm> window;
+  ASSERT_NO_FATAL_FAILURE(OpenInMainWindow(footing, window));
   auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualization*>();
   ASSERT_NE(form, nullptr);
   // Total displacements: the legend's range and the title's maximum follow
