@@ -49,6 +49,19 @@ void TFilesOpenedAhead::CloseLater(std::vector<std::unique_ptr<files::TBinaryFil
   runtime::TWorkerPool::Shared().Submit(FCloseBatch);
 }
 
+TFilesOpenedAhead::TOpened TFilesOpenedAhead::Open(const std::string& fileName, files::TCacheMode cacheMode) {
+  TOpened opened;
+  std::error_code error;
+  if (fileName.empty() || !std::filesystem::is_regular_file(files::RemoveLongPathPrefix(fileName), error))
+    return opened;
+  try {
+    opened.File = std::make_unique<files::TBinaryFile>(fileName, cacheMode, files::imFullIndex);
+  } catch (const runtime::EVrkError& e) {
+    opened.Error = e.what();
+  }
+  return opened;
+}
+
 void TFilesOpenedAhead::OpenAll() {
   bool failed = false;
   for (std::size_t i = 0; i < FSlots.size(); ++i) {
@@ -56,16 +69,11 @@ void TFilesOpenedAhead::OpenAll() {
     if (failed || FStop.load(std::memory_order_relaxed)) {
       slot.Skipped = true;
     } else {
-      std::error_code error;
-      if (std::filesystem::is_regular_file(files::RemoveLongPathPrefix(slot.Name), error)) {
-        try {
-          slot.Opened.File = std::make_unique<files::TBinaryFile>(slot.Name, FCacheMode, files::imFullIndex);
-        } catch (const runtime::EVrkError& e) {
-          slot.Opened.Error = e.what();
-        } catch (...) {
-          slot.Failure = std::current_exception();
-          failed = true;
-        }
+      try {
+        slot.Opened = Open(slot.Name, FCacheMode);
+      } catch (...) {
+        slot.Failure = std::current_exception();
+        failed = true;
       }
     }
     FDone.store(i + 1, std::memory_order_release);

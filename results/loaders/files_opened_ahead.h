@@ -44,6 +44,10 @@ class TFilesOpenedAhead {
     std::string Error;
   };
 
+  // "fileName" opened on the spot as the files are opened ahead; another
+  // exception than a program error is raised.
+  static TOpened Open(const std::string& fileName, files::TCacheMode cacheMode);
+
   // Starts opening "fileNames" (empty names are left out) in "cacheMode".
   TFilesOpenedAhead(std::vector<std::string> fileNames, files::TCacheMode cacheMode);
   TFilesOpenedAhead(const TFilesOpenedAhead&) = delete;

@@ -129,20 +129,11 @@ bool TResult3DLoader::StepFileAllowed(std::int32_t step) const {
 
 std::unique_ptr<files::TBinaryFile> TResult3DLoader::OpenFile(const std::string& fileName,
                                                               files::TCacheMode cacheMode) {
-  if (FOpenedAhead != nullptr)
-    if (std::optional<TFilesOpenedAhead::TOpened> opened = FOpenedAhead->Take(fileName, cacheMode)) {
-      if (!opened->Error.empty()) AddError(opened->Error);
-      return std::move(opened->File);
-    }
-  std::error_code error;
-  if (fileName.empty() || !std::filesystem::is_regular_file(files::RemoveLongPathPrefix(fileName), error))
-    return nullptr;
-  try {
-    return std::make_unique<files::TBinaryFile>(fileName, cacheMode, files::imFullIndex);
-  } catch (const runtime::EVrkError& e) {
-    AddError(e.what());
-    return nullptr;
-  }
+  std::optional<TFilesOpenedAhead::TOpened> opened;
+  if (FOpenedAhead != nullptr) opened = FOpenedAhead->Take(fileName, cacheMode);
+  if (!opened) opened = TFilesOpenedAhead::Open(fileName, cacheMode);
+  if (!opened->Error.empty()) AddError(opened->Error);
+  return std::move(opened->File);
 }
 
 void TResult3DLoader::OpenStepFile(std::int32_t step) {
