@@ -457,6 +457,7 @@ void TSoilElemList::BindActivity() {
   // The clusters by position too, read from the same lines.
   FClusterOf.resize(static_cast<std::size_t>(count));
   FHasResetClusters = false;
+  KeptChanged();
   // And the determinants and IDs, from the same lines: each core makes the
   // pages of its part.
   auto dets = std::make_shared<runtime::TUnfilledVector<double>>(static_cast<std::size_t>(count));
@@ -530,6 +531,7 @@ std::span<std::uint8_t> TSoilElemList::NodesMarked() {
 }
 
 void TSoilElemList::UnbindActivity() {
+  KeptChanged();
   FClusterOf = {};
   FHasKeptClusters = false;
   FResetClusters = {};
@@ -564,6 +566,7 @@ void TSoilElemList::ResetSoilData() {
     return;
   }
   FHasResetClusters = false;
+  if (fromElements) KeptChanged();
   if (fromElements && FActivity) FClusterOf.resize(static_cast<std::size_t>(count));
   const std::uint64_t clusterChanges = TSoilElem::ClusterChangeCount();
   // Each block notes the clusters of its elements, a run of elements of
@@ -635,9 +638,23 @@ std::shared_ptr<const TSoilElemList::TNodeIDRows> TSoilElemList::KeptNodeIDs(int
 }
 
 void TSoilElemList::KeepUnfiltered(TFlags flags, std::uint64_t filterChangeCount) {
+  KeptChanged();
   FHasKeptUnfiltered = flags.size() == static_cast<std::size_t>(Count());
   FKeptUnfiltered = FHasKeptUnfiltered ? std::move(flags) : TFlags();
   FKeptFilterChanges = filterChangeCount;
+}
+
+const TSoilElemList::TClusterLasts* TSoilElemList::KeptClusterLasts() const {
+  if (!FHasClusterLasts || FClusterLastsGeneration != FKeptGeneration || KeptClusters().empty() ||
+      KeptUnfiltered().empty())
+    return nullptr;
+  return &FClusterLasts;
+}
+
+void TSoilElemList::KeepClusterLasts(TClusterLasts lasts) {
+  FClusterLasts = std::move(lasts);
+  FClusterLastsGeneration = FKeptGeneration;
+  FHasClusterLasts = true;
 }
 
 std::span<const std::uint8_t> TSoilElemList::KeptUnfiltered() const {

@@ -400,6 +400,27 @@ class TSoilElemList {
   // that no longer holds (and empty when not bound). A later pass skips the
   // nodes of an element marked here.
   std::span<std::uint8_t> NodesMarked();
+  // While the kept clusters and the kept filter flags hold (see
+  // KeptClusters, KeptUnfiltered): every cluster of an unfiltered position
+  // once, in the order of its first such position, with its last such
+  // position. A cluster takes what its last element says, so a pass over
+  // the mesh's activity reads no cluster by position. Null when not kept or
+  // when either has changed since.
+  struct TClusterLast {
+    TCluster* Cluster;
+    int Last;
+  };
+  struct TClusterLasts {
+    // By first position.
+    std::vector<TClusterLast> Items;
+    // The indices of Items by their last position.
+    std::vector<int> ByLast;
+    // The clusters of Items by address, to tell the clusters without one.
+    std::vector<const TCluster*> Sorted;
+  };
+  const TClusterLasts* KeptClusterLasts() const;
+  // Kept for the kept clusters and filter flags as they are now.
+  void KeepClusterLasts(TClusterLasts lasts);
   // One line per element: its ID and the IDs of its neighbours by side.
   std::string OutputAdjacencies() const;
 
@@ -489,6 +510,18 @@ class TSoilElemList {
   // whenever FClusterOf is written.
   std::vector<TCluster*> FResetClusters;
   bool FHasResetClusters = false;
+  // Counts the writes of FClusterOf and FKeptUnfiltered: the cluster lasts
+  // hold while it stays what it was when they were kept.
+  std::uint64_t FKeptGeneration = 0;
+  TClusterLasts FClusterLasts;
+  std::uint64_t FClusterLastsGeneration = 0;
+  bool FHasClusterLasts = false;
+  void KeptChanged() {
+    ++FKeptGeneration;
+    if (!FHasClusterLasts) return;
+    FClusterLasts = {};
+    FHasClusterLasts = false;
+  }
   // While bound: the determinants and global IDs by position, as the
   // binding read them, for as long as no bound element's determinant, ID
   // ("FKeptRecordChanges") or nodes ("FKeptRecordNodeChanges") change.
@@ -504,6 +537,7 @@ class TSoilElemList {
   void DropKept() {
     UnbindActivity();
     DropNodeIDs();
+    KeptChanged();
     if (!FHasKeptUnfiltered) return;
     FKeptUnfiltered = {};
     FHasKeptUnfiltered = false;

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -36,6 +38,51 @@ constexpr int kActivityBlock = 1024;
 // Blocks whose values the pass reads at once: one read of the file for
 // every few blocks, not for each.
 constexpr int kActivityReadBlocks = 8;
+
+// Every cluster of an unfiltered position once, by its first position,
+// with its last position: a run of positions of one cluster is noted once
+// by each block, the blocks merged in order.
+model::TSoilElemList::TClusterLasts ClusterLastsOf(std::span<model::TCluster* const> clusterAt,
+                                                   std::span<const std::uint8_t> unfiltered) {
+  struct TRun {
+    model::TCluster* Cluster;
+    int Last;
+  };
+  const int count = static_cast<int>(clusterAt.size());
+  const int blocks = (count + kActivityBlock - 1) / kActivityBlock;
+  std::vector<std::vector<TRun>> runs(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Soil cluster lasts", blocks, [&](int b) {
+    std::vector<TRun>& own = runs[static_cast<std::size_t>(b)];
+    for (int i = b * kActivityBlock; i < std::min(count, (b + 1) * kActivityBlock); ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      model::TCluster* cluster = clusterAt[at];
+      if (unfiltered[at] == 0 || cluster == nullptr) continue;
+      if (!own.empty() && own.back().Cluster == cluster)
+        own.back().Last = i;
+      else
+        own.push_back({cluster, i});
+    }
+  });
+  model::TSoilElemList::TClusterLasts lasts;
+  std::unordered_map<const model::TCluster*, std::size_t> indexOf;
+  for (const std::vector<TRun>& own : runs)
+    for (const TRun& run : own) {
+      const auto [at, added] = indexOf.try_emplace(run.Cluster, lasts.Items.size());
+      if (added)
+        lasts.Items.push_back({run.Cluster, run.Last});
+      else
+        lasts.Items[at->second].Last = run.Last;
+    }
+  lasts.ByLast.resize(lasts.Items.size());
+  for (std::size_t k = 0; k < lasts.Items.size(); ++k) lasts.ByLast[k] = static_cast<int>(k);
+  std::sort(lasts.ByLast.begin(), lasts.ByLast.end(), [&](int a, int b) {
+    return lasts.Items[static_cast<std::size_t>(a)].Last < lasts.Items[static_cast<std::size_t>(b)].Last;
+  });
+  lasts.Sorted.reserve(lasts.Items.size());
+  for (const model::TSoilElemList::TClusterLast& item : lasts.Items) lasts.Sorted.push_back(item.Cluster);
+  std::sort(lasts.Sorted.begin(), lasts.Sorted.end(), std::less<>());
+  return lasts;
+}
 
 // The structure blocks of a phase, in the order the enabled structures are
 // recorded.
@@ -324,34 +371,61 @@ void TResult3DLoader::ReadSoilActivity() {
   const auto size = static_cast<std::size_t>(count);
   if (!noteNodeIDs && keptUnfiltered.size() == size && keptClusters.size() == size && activity.size() == size &&
       marked.size() == size) {
+    // Every cluster takes the value at its last unfiltered position, which
+    // the list keeps with the clusters: the pass reads the filter flags and
+    // the values alone, and each piece notes the values at the last
+    // positions it holds.
+    const model::TSoilElemList::TClusterLasts* lasts = elements.KeptClusterLasts();
+    if (lasts == nullptr) {
+      elements.KeepClusterLasts(ClusterLastsOf(keptClusters, keptUnfiltered));
+      lasts = elements.KeptClusterLasts();
+    }
+    const std::span<const model::TSoilElemList::TClusterLast> items = lasts->Items;
+    const std::span<const int> byLast = lasts->ByLast;
+    std::vector<std::int32_t> lastValues(items.size());
     ForActivityPieces([&](const std::int32_t* v, int b) {
       const int from = b * kActivityBlock;
       const int to = std::min(count, from + kActivityBlock);
-      std::vector<TClusterRun>& own = runs[static_cast<std::size_t>(b)];
       // Plain pointers, which the stores of flags cannot change.
       const std::uint8_t* const unfilteredAt = keptUnfiltered.data();
-      model::TCluster* const* const clusterAt = keptClusters.data();
       bool* const activeAt = activity.data();
-      std::uint8_t* const markedAt = marked.data();
+      const std::uint8_t* const markedAt = marked.data();
+      // An empty position reads as filtered. The nodes of an active
+      // element are marked once; after the first steps of a mesh no block
+      // has any left.
+      bool unmarked = false;
       for (int i = from; i < to; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        // An empty position reads as filtered; its entry is not used.
-        if (unfilteredAt[at] == 0) {
-          activeAt[at] = false;
-          continue;
-        }
-        const std::int32_t value = v[i];
-        if (value >= 0 && markedAt[at] == 0) {
+        const bool active = (unfilteredAt[at] != 0) & (v[i] >= 0);
+        activeAt[at] = active;
+        unmarked |= active & (markedAt[at] == 0);
+      }
+      if (unmarked)
+        for (int i = from; i < to; ++i) {
+          const auto at = static_cast<std::size_t>(i);
+          if (!activeAt[at] || marked[at] != 0) continue;
           for (model::TNode* node : elements.Items(i)->Nodes())
             if (node != nullptr) node->MarkSoilNodeShared();
-          markedAt[at] = 1;
+          marked[at] = 1;
         }
-        activeAt[at] = value >= 0;
-        if (model::TCluster* cluster = clusterAt[at])
-          if (own.empty() || own.back().Cluster != cluster || own.back().Value != value)
-            own.push_back({cluster, value});
-      }
+      auto it = std::lower_bound(byLast.begin(), byLast.end(), from, [&](int item, int position) {
+        return items[static_cast<std::size_t>(item)].Last < position;
+      });
+      for (; it != byLast.end() && items[static_cast<std::size_t>(*it)].Last < to; ++it)
+        lastValues[static_cast<std::size_t>(*it)] = v[items[static_cast<std::size_t>(*it)].Last];
     });
+    model::TClusterList& clusters = DataModel().Clusters();
+    for (int i = 0; i < clusters.Count(); ++i) {
+      model::TCluster& cluster = clusters.Items(i);
+      if (std::binary_search(lasts->Sorted.begin(), lasts->Sorted.end(), &cluster)) continue;
+      cluster.SetDoDraw(false);
+      cluster.SetSoilMatNo(materialOf(first));
+    }
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      items[k].Cluster->SetDoDraw(lastValues[k] > 0);
+      items[k].Cluster->SetSoilMatNo(materialOf(lastValues[k]));
+    }
+    return;
   } else {
     model::TSoilElemList::TFlags unfiltered(static_cast<std::size_t>(count));
     ForActivityPieces([&](const std::int32_t* v, int b) {

@@ -5,6 +5,7 @@
 // the load and water file numbers, damaged blocks, and a project folder
 // that stays as it was.
 #include <gtest/gtest.h>
+#include <array>
 
 #include <cmath>
 #include <limits>
@@ -813,6 +814,52 @@ TEST(Result3DLoaderSettings, SoilActivityOfAMeshOfManyBlocks) {
   }
   for (const model::TNode& node : project.Model.Nodes())
     EXPECT_EQ(node.IsSoilNode(), soilNodes.count(&node) == 1) << node.ID();
+}
+
+TEST(Result3DLoaderSettings, SoilActivityOfLaterStepsOfTheSameMesh) {
+  // The steps after the first take what the list keeps of the mesh (its
+  // filter flags, clusters and the last element of each cluster): each
+  // step still ends as a pass over the elements in list order leaves it,
+  // also after a filter change, which moves the last unfiltered element of
+  // a cluster, and with every element of one cluster filtered.
+  TTestProject3D project(12, 12, 10);
+  model::TSoilElemList& elements = project.Model.SoilElementList();
+  const int count = elements.Count();
+  const model::TCluster* second = nullptr;
+  for (int i = 0; i < count && second == nullptr; ++i)
+    if (elements.Items(i)->Cluster() != elements.Items(0)->Cluster()) second = elements.Items(i)->Cluster();
+  ASSERT_NE(second, nullptr);
+  struct TCase {
+    int Multiplier;   // of the activity pattern
+    int FilterEvery;  // 0: the filter flags of the case before
+    bool FilterSecondCluster;
+  };
+  const TCase cases[] = {{7, 611, false}, {11, 0, false}, {13, 0, false}, {3, 5, false}, {5, 0, true}, {17, 0, false}};
+  for (const TCase& c : cases) {
+    if (c.FilterEvery > 0 || c.FilterSecondCluster)
+      for (int i = 0; i < count; ++i) {
+        model::TSoilElem* element = elements.Items(i);
+        const bool filtered = c.FilterSecondCluster ? element->Cluster() == second || i % 1000 == 0
+                                                    : (count - 1 - i) % c.FilterEvery == 0;
+        if (element->IsFiltered() != filtered) element->SetIsFiltered(filtered);
+      }
+    std::vector<std::int32_t> activity(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) activity[static_cast<std::size_t>(i)] = (i * c.Multiplier + i / 97) % 5 - 2;
+    std::map<const model::TCluster*, std::int32_t> last;
+    for (int i = 0; i < count; ++i)
+      if (!elements.Items(i)->IsFiltered()) last[elements.Items(i)->Cluster()] = activity[static_cast<std::size_t>(i)];
+    project.WriteStep({Int("FSSOILS", activity)});
+    ASSERT_TRUE(project.Load({})) << project.LastErrors;
+    for (int i = 0; i < count; ++i) {
+      const model::TSoilElem* element = elements.Items(i);
+      ASSERT_EQ(element->IsActive(), !element->IsFiltered() && activity[static_cast<std::size_t>(i)] >= 0)
+          << c.Multiplier << ' ' << i;
+    }
+    for (const auto& [cluster, value] : last) {
+      EXPECT_EQ(cluster->DoDraw(), value > 0) << c.Multiplier;
+      EXPECT_EQ(cluster->SoilMatNo(), value == 0 ? 1 : std::abs(value)) << c.Multiplier;
+    }
+  }
 }
 
 TEST(Result3DLoaderSettings, FileNumbersComeFromTheStepAndNeedAValue) {
