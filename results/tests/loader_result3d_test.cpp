@@ -830,17 +830,20 @@ TEST(Result3DLoaderSettings, SoilActivityOfLaterStepsOfTheSameMesh) {
     if (elements.Items(i)->Cluster() != elements.Items(0)->Cluster()) second = elements.Items(i)->Cluster();
   ASSERT_NE(second, nullptr);
   struct TCase {
-    int Multiplier;   // of the activity pattern
-    int FilterEvery;  // 0: the filter flags of the case before
+    int Multiplier;    // of the activity pattern
+    int FilterEvery;   // 0: the filter flags of the case before
+    int FilteredTail;  // the last elements filtered too
     bool FilterSecondCluster;
   };
-  const TCase cases[] = {{7, 611, false}, {11, 0, false}, {13, 0, false}, {3, 5, false}, {5, 0, true}, {17, 0, false}};
+  const TCase cases[] = {{7, 611, 0, false}, {11, 0, 0, false}, {13, 0, 0, false},
+                         {3, 5, 300, false}, {5, 0, 0, true},   {17, 0, 0, false}};
   for (const TCase& c : cases) {
     if (c.FilterEvery > 0 || c.FilterSecondCluster)
       for (int i = 0; i < count; ++i) {
         model::TSoilElem* element = elements.Items(i);
-        const bool filtered = c.FilterSecondCluster ? element->Cluster() == second || i % 1000 == 0
-                                                    : (count - 1 - i) % c.FilterEvery == 0;
+        const bool filtered = c.FilterSecondCluster
+                                  ? element->Cluster() == second || i % 1000 == 0
+                                  : (count - 1 - i) % c.FilterEvery == 0 || i >= count - c.FilteredTail;
         if (element->IsFiltered() != filtered) element->SetIsFiltered(filtered);
       }
     std::vector<std::int32_t> activity(static_cast<std::size_t>(count));
