@@ -13,9 +13,37 @@ namespace vrk::objectmodel {
 // --- TObjectNamesContainer ---
 
 void TObjectNamesContainer::AddObject(const std::string& name, TVrkObject* object) {
-  if (!FDictionary.emplace(name, object).second) {
+  const auto [entry, added] = FDictionary.emplace(name, object);
+  if (!added) {
     throw EVrkException(VrkFormat("Duplicate object name \"%s\" in the name registry", name.c_str()));
   }
+  const std::string* former = KeyOf(object);
+  try {
+    FKeys[object] = &entry->first;
+  } catch (...) {
+    FDictionary.erase(entry);
+    throw;
+  }
+  if (former != nullptr) FDictionary.erase(FDictionary.find(*former));
+}
+
+void TObjectNamesContainer::DeleteObjectByName(const std::string& name) {
+  const auto entry = FDictionary.find(name);
+  if (entry == FDictionary.end()) return;
+  FKeys.erase(entry->second);
+  FDictionary.erase(entry);
+}
+
+const std::string* TObjectNamesContainer::KeyOf(const TVrkObject* object) const {
+  const auto key = FKeys.find(object);
+  return key == FKeys.end() ? nullptr : key->second;
+}
+
+void TObjectNamesContainer::DeleteObject(const TVrkObject* object) noexcept {
+  const auto key = FKeys.find(object);
+  if (key == FKeys.end()) return;
+  FDictionary.erase(FDictionary.find(*key->second));
+  FKeys.erase(key);
 }
 
 TVrkObject* TObjectNamesContainer::GetObjectByName(const std::string& name) const {
@@ -68,28 +96,39 @@ bool TVrkObjectRegistry::RegisterObject(TVrkObject* object) {
   return true;
 }
 
-void TVrkObjectRegistry::UnregisterObject(TVrkObject* object) {
+namespace {
+
+// SplitInRootAndIndex on a view, without copies: the root is a prefix of
+// the name.
+bool SplitRootView(std::string_view name, std::string_view& root, int& index) {
+  std::size_t digitsStart = name.size();
+  while (digitsStart > 0 && name[digitsStart - 1] >= '0' && name[digitsStart - 1] <= '9') --digitsStart;
+  if (digitsStart == name.size() || digitsStart == 0 || name.size() - digitsStart > 10) return false;
+  long long value = 0;
+  for (std::size_t i = digitsStart; i < name.size(); ++i) value = value * 10 + (name[i] - '0');
+  if (value > INT_MAX) return false;
+  root = name.substr(0, digitsStart);
+  index = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+void TVrkObjectRegistry::UnregisterObject(TVrkObject* object) noexcept {
   if (object == nullptr) return;
-  const std::string key = NormalizeNameText(object->GetName(), true);
-  TVrkObject* registered = FObjectNames.GetObjectByName(key);
-  if (registered == nullptr) return;
-  if (registered != object) {
-    throw EVrkException(
-        VrkFormat("Expected to find \"%s\" of type \"%s\" at position \"%d\" but found one of type \"%s\"",
-                  object->GetName().c_str(), object->ClassType().ClassName().c_str(), 0,
-                  registered->ClassType().ClassName().c_str()));
-  }
-  FObjectNames.DeleteObjectByName(key);
+  const std::string* key = FObjectNames.KeyOf(object);
+  if (key == nullptr) return;
   if (InBatchRenameMode()) {
-    std::string root;
+    std::string_view root;
     int index = 0;
-    if (SplitInRootAndIndex(key, root, index)) {
+    if (SplitRootView(*key, root, index)) {
       auto it = FLastKnownUnusedRootIndices.find(root);
       if (it != FLastKnownUnusedRootIndices.end() && it->second > index) it->second = index;
     }
   } else {
     FLastKnownUnusedRootIndices.clear();
   }
+  FObjectNames.DeleteObject(object);
 }
 
 std::string TVrkObjectRegistry::GetUniqueName(const std::string& baseName, int baseNr) const {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,14 +26,24 @@ namespace vrk::objectmodel {
 class TVrkObject;
 class TVrkRevertStacksManager_Memento;
 
-// Names (normalised keys) to objects.
+// Names (normalised keys) to objects. Each object holds one entry at most;
+// its entry is found from the object as well, so that an object leaves the
+// container without its key being made again: removing allocates nothing.
 class TObjectNamesContainer {
  public:
   int Count() const { return static_cast<int>(FDictionary.size()); }
-  void Clear() { FDictionary.clear(); }
-  // Raises EVrkException when the name is present already.
+  void Clear() {
+    FDictionary.clear();
+    FKeys.clear();
+  }
+  // Raises EVrkException when the name is present already. An object that
+  // holds another entry moves to this one.
   void AddObject(const std::string& name, TVrkObject* object);
-  void DeleteObjectByName(const std::string& name) { FDictionary.erase(name); }
+  void DeleteObjectByName(const std::string& name);
+  // The key the object is held under; null when it holds none.
+  const std::string* KeyOf(const TVrkObject* object) const;
+  // Takes out the object's entry, whichever name it is under.
+  void DeleteObject(const TVrkObject* object) noexcept;
   TVrkObject* GetObjectByName(const std::string& name) const;
   bool HasObjectByName(const std::string& name) const { return FDictionary.count(name) != 0; }
   const std::unordered_map<std::string, TVrkObject*>& Items() const { return FDictionary; }
@@ -40,6 +51,8 @@ class TObjectNamesContainer {
 
  private:
   std::unordered_map<std::string, TVrkObject*> FDictionary;
+  // The key of each object's entry (the dictionary's nodes stay put).
+  std::unordered_map<const TVrkObject*, const std::string*> FKeys;
 };
 
 class TVrkObjectRegistry {
@@ -49,9 +62,10 @@ class TVrkObjectRegistry {
   // True when the object is registered under its name already or could be
   // added; false when another object holds the name.
   bool RegisterObject(TVrkObject* object);
-  // Removes the object's entry; raises "Expected to find ..." when another
-  // object is registered under its name.
-  void UnregisterObject(TVrkObject* object);
+  // Removes the object's entry, under whichever name it was registered.
+  // Allocates nothing and raises nothing: objects unregister as they are
+  // destroyed, which cannot be refused.
+  void UnregisterObject(TVrkObject* object) noexcept;
   // The first free name for a base name (see the naming rules: Plate ->
   // Plate_1, Plate_1 -> Plate_2, Plate3 -> Plate_4); baseNr -1 lets the
   // base name stand when it is free.
@@ -73,7 +87,12 @@ class TVrkObjectRegistry {
   int FBatchRenameLevel = 0;
   TObjectNamesContainer FObjectNames;
   // Lower-cased name root (such as "plate_") -> lowest index believed free.
-  mutable std::unordered_map<std::string, int> FLastKnownUnusedRootIndices;
+  // Looked up by views of the names, without a copy.
+  struct TRootHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  };
+  mutable std::unordered_map<std::string, int, TRootHash, std::equal_to<>> FLastKnownUnusedRootIndices;
 };
 
 class TVrkObjectManager {

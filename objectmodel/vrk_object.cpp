@@ -309,9 +309,10 @@ void TVrkObject::AddPermanentDestroyCallback(const void* owner, TDestroyCallback
 
 void TVrkObject::CallPermanentDestroyCallbacks() {
   if (!FPermanentDestroyCallbacks) return;
-  // A callback may remove callbacks (its own record's); walk a copy.
-  const std::vector<TCallback> callbacks = *FPermanentDestroyCallbacks;
-  for (const TCallback& callback : callbacks) callback.Callback(this);
+  // Taken out, not copied (a destruction allocates nothing): a callback
+  // that removes callbacks (its own record's) finds none left to remove.
+  const std::unique_ptr<std::vector<TCallback>> callbacks = std::move(FPermanentDestroyCallbacks);
+  for (const TCallback& callback : *callbacks) callback.Callback(this);
 }
 
 void TVrkObject::RemovePermanentDestroyCallbacksOf(const void* owner) {

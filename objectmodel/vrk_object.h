@@ -147,6 +147,7 @@ class TVrkObject : public TRootObject {
 
   // Callbacks run when the object is really destroyed (used by undo
   // records). "owner" identifies the caller for RemovePermanentDestroyCallbacksOf.
+  // CallPermanentDestroyCallbacks runs them once: they are gone afterwards.
   using TDestroyCallback = std::function<void(TVrkObject* sender)>;
   void AddPermanentDestroyCallback(const void* owner, TDestroyCallback callback);
   void CallPermanentDestroyCallbacks();

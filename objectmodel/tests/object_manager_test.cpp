@@ -111,6 +111,37 @@ TEST_F(TNamingFixture, SetNameBasedOnStringKeepsSameRoot) {
   EXPECT_EQ(other->GetName(), "Anchor_1");
 }
 
+// A plate whose name field is set without the renaming rules, as an undo
+// swap sets it.
+class TSwappedPlate : public TPlate {
+ public:
+  using TPlate::SetNameField;
+  using TPlate::TPlate;
+};
+
+TEST_F(TNamingFixture, AnObjectLeavesTheRegistryUnderTheNameItIsRegisteredWith) {
+  TVrkObjectRegistry& registry = *manager.ObjectRegistry();
+  NewPlate("Beam");
+  auto plate = VrkNew<TSwappedPlate>(&manager);
+  plate->SetName("Wall");
+  plate->SetNameField("Column");
+  EXPECT_EQ(registry.GetObject("Wall"), plate.get());
+  EXPECT_EQ(registry.GetObject("Column"), nullptr);
+  // Registered again: under its name now, and no longer under the former.
+  EXPECT_TRUE(plate->RegisterName());
+  EXPECT_EQ(registry.GetObject("Column"), plate.get());
+  EXPECT_EQ(registry.GetObject("Wall"), nullptr);
+  EXPECT_EQ(registry.Count(), 2);
+  // Destroyed under yet another name field: its entry goes all the same,
+  // and no other.
+  plate->SetNameField("Slab");
+  plate.reset();
+  EXPECT_EQ(registry.GetObject("Column"), nullptr);
+  EXPECT_EQ(registry.Count(), 1);
+  EXPECT_NE(registry.GetObject("Beam"), nullptr);
+  EXPECT_EQ(registry.GetUniqueName("Column", -1), "Column");
+}
+
 TEST_F(TNamingFixture, BatchRenameModeIsBalanced) {
   TVrkObjectRegistry& registry = *manager.ObjectRegistry();
   registry.BeginBatchRenameMode();

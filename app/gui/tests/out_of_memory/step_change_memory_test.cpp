@@ -3,7 +3,9 @@
 // request at a point of a table (early in the reading, half way through
 // it, the first large one, while the views build on the new step), for a
 // step of the shown phase and one of the phase before, on footing2d and
-// footing3d opened in the real main window. Each time the program goes on,
+// footing3d opened in the real main window; also the first request once the
+// project's script objects of the former step start to be destroyed, which
+// must not fail their destruction half-way. Each time the program goes on,
 // one box says that memory is short and how much the step needs, and the
 // project, its step box and its view stay on the step they showed, with
 // the values of a fresh opening bit for bit; a change without the hook then
@@ -30,7 +32,9 @@
 #include "app/gui/tests/out_of_memory/allocation_hook.h"
 #include "app/output_project_manager.h"
 #include "app/tests/element_node_values.h"
+#include "objectmodel/vrk_object.h"
 #include "results/datamodel/data_model.h"
+#include "results/datamodel/entity_proxy.h"
 #include "runtime/multicast_event.h"
 
 namespace vrk::app {
@@ -168,6 +172,15 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
       long Requests;
       std::size_t MinimumSize;
       long WhenTold;  // > 0: armed when the step is told, for this request
+      // Not null: armed for the first request once this object of the
+      // former step starts its destruction.
+      objectmodel::TVrkObject* (*Destroyed)(TOutputProjectManager&) = nullptr;
+    };
+    using objectmodel::TVrkObject;
+    const auto soilElements = [](TOutputProjectManager& p) -> TVrkObject* { return p.MeshSoilElementsProxy(); };
+    const auto nodes = [](TOutputProjectManager& p) -> TVrkObject* { return p.MeshNodesProxy(); };
+    const auto lastEntity = [](TOutputProjectManager& p) -> TVrkObject* {
+      return p.EntityProxies().empty() ? nullptr : p.EntityProxies().back();
     };
     const std::vector<TCase> cases = {
         {"the first request", 1, 0, 0},
@@ -178,6 +191,9 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
         {"early in the views' rebuild", 0, 0, 2},
         {"half way through the views' rebuild", 0, 0, rebuild / 2},
         {"late in the views' rebuild", 0, 0, rebuild * 9 / 10},
+        {"as the soil elements' script object is destroyed", 0, 0, 0, soilElements},
+        {"as the nodes' script object is destroyed", 0, 0, 0, nodes},
+        {"as an entity's script object is destroyed", 0, 0, 0, lastEntity},
     };
     for (const TCase& failing : cases) {
       SCOPED_TRACE(failing.Name);
@@ -186,7 +202,11 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
       long armedAt = 0;
       Choose(target, [&] {
         armedAt = memory_testing::Requests();
-        if (failing.WhenTold > 0)
+        if (failing.Destroyed != nullptr) {
+          TVrkObject* object = failing.Destroyed(project);
+          ASSERT_NE(object, nullptr) << "the project holds no such object";
+          object->AddPermanentDestroyCallback(&mark, [](TVrkObject*) { memory_testing::ArmAfter(1); });
+        } else if (failing.WhenTold > 0)
           mark.ArmWhenTold = failing.WhenTold;
         else
           memory_testing::ArmAfter(failing.Requests, failing.MinimumSize);
@@ -194,8 +214,8 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
       memory_testing::Disarm();
       mark.ArmWhenTold = 0;
       QTest::qWait(100);
-      if (failing.WhenTold == 0 && failing.MinimumSize == 0 && memory_testing::Failures() == failures &&
-          project.GetStep() == target) {
+      if (failing.WhenTold == 0 && failing.MinimumSize == 0 && failing.Destroyed == nullptr &&
+          memory_testing::Failures() == failures && project.GetStep() == target) {
         // A reading after the refusals of the cases before makes fewer
         // requests than the first one measured above (about half on
         // footing2d), and the whole change made fewer than the point: the
