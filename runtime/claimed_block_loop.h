@@ -59,11 +59,10 @@ void ExecuteClaimedBlockTasks(std::string_view name, int blocks, const TTaskBody
     taskBody(next);
     return;
   }
-  // One task per core (one in single-thread mode), each until the blocks
-  // are gone.
-  const int tasks = std::min(blocks, std::max(1, LogicalProcessorCount()));
-  TVrkTaskController::ExecuteThreadedLoopNoProgress(
-      name, [&](int, int) { taskBody(next); }, tasks, 1);
+  // One job per core (all on this thread in single-thread mode), each
+  // until the blocks are gone.
+  const int jobs = std::min(blocks, std::max(1, LogicalProcessorCount()));
+  TVrkTaskController::ExecutePooledJobs(name, jobs, [&](int) { taskBody(next); });
 }
 
 template <class TBody>

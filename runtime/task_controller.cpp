@@ -1,9 +1,14 @@
 #include "runtime/task_controller.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "runtime/crash_report.h"
 #include "runtime/hidden_toggle_query.h"
@@ -140,6 +145,85 @@ void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWait
   }
   WaitForTasks(tasks, batch.get(), waitForTasksHandler, outermost);
   for (TVrkTask* task : tasks) RaiseTaskException(task);
+}
+
+void TVrkTaskController::ExecutePooledJobs(std::string_view name, int jobs, const std::function<void(int job)>& job) {
+  if (jobs <= 0) return;
+  if (jobs == 1 || IsForceSingleThread()) {
+    for (int k = 0; k < jobs; ++k) job(k);
+    return;
+  }
+  // Taken as ExecuteThreaded_Inner takes it, so that a loop started inside
+  // a job on this thread waits plainly rather than through the handler.
+  bool outermost = false;
+  {
+    std::lock_guard<TCriticalSection> lock(RunningTasksMonitor().CriticalSection());
+    outermost = !ControllerState().WaitingForTasks && !TWorkerPool::IsWorkerThread();
+    if (outermost) ControllerState().WaitingForTasks = true;
+  }
+  struct TResetWaiting {
+    bool Outermost;
+    ~TResetWaiting() {
+      if (!Outermost) return;
+      std::lock_guard<TCriticalSection> lock(RunningTasksMonitor().CriticalSection());
+      ControllerState().WaitingForTasks = false;
+    }
+  } resetWaiting{outermost};
+
+  // Shared with the batch: a worker still touches it after its job's work,
+  // as it counts the job off, and the batch lives while a worker runs a job
+  // of it. No job runs once every job has been claimed, and this returns
+  // only after the claimed ones have been counted off.
+  struct TJobs {
+    explicit TJobs(int jobs)
+        : Left(jobs), Errors(static_cast<std::size_t>(jobs)), CallStacks(static_cast<std::size_t>(jobs)) {}
+    std::atomic<int> Left;
+    std::vector<std::exception_ptr> Errors;
+    std::vector<std::string> CallStacks;
+    std::mutex Mutex;
+    std::condition_variable Ended;
+    bool Sleeping = false;  // guarded by Mutex
+  };
+  auto state = std::make_shared<TJobs>(jobs);
+  auto batch =
+      std::make_shared<TWorkerPoolBatch>(static_cast<std::size_t>(jobs), [state, &job, name](std::size_t index) {
+        try {
+          job(static_cast<int>(index));
+        } catch (...) {
+          std::exception_ptr& error = state->Errors[index];
+          error = std::current_exception();
+          state->CallStacks[index] = ExceptionCallStackOfThisThread(error, "task \"" + std::string(name) + "\"");
+        }
+        if (state->Left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+          // The last job wakes the caller if it went to sleep.
+          std::lock_guard<std::mutex> lock(state->Mutex);
+          if (state->Sleeping) state->Ended.notify_one();
+        }
+      });
+  TWorkerPool::Shared().Submit(batch);
+  while (TWorkerPool::RunNext(*batch)) {
+  }
+  // The jobs the workers claimed are in their last blocks: they usually end
+  // within microseconds, so the caller polls (yielding) before it sleeps.
+  // The main thread takes the calls its workers hand it meanwhile.
+  const bool serveMainThreadCalls = IsMainThread();
+  const auto pollUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+  while (state->Left.load(std::memory_order_acquire) > 0 && std::chrono::steady_clock::now() < pollUntil)
+    std::this_thread::yield();
+  while (state->Left.load(std::memory_order_acquire) > 0) {
+    if (serveMainThreadCalls) RunQueuedMainThreadCalls();
+    std::unique_lock<std::mutex> lock(state->Mutex);
+    state->Sleeping = true;
+    state->Ended.wait_for(lock, std::chrono::milliseconds(1),
+                          [&] { return state->Left.load(std::memory_order_acquire) == 0; });
+    state->Sleeping = false;
+  }
+  for (int k = 0; k < jobs; ++k) {
+    if (!state->Errors[static_cast<std::size_t>(k)]) continue;
+    RememberOriginalCallStack(state->Errors[static_cast<std::size_t>(k)],
+                              state->CallStacks[static_cast<std::size_t>(k)]);
+    std::rethrow_exception(state->Errors[static_cast<std::size_t>(k)]);
+  }
 }
 
 void TVrkTaskController::WaitForTasks(const TVrkTaskArray& tasks, TWorkerPoolBatch* batch, TWaitForTasksEvent handler,

@@ -22,6 +22,7 @@
 // a task leaves at once.
 
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -143,6 +144,19 @@ class TVrkTaskController {
                                             TVrkTaskPriority priority = tppNormal);
   static void ExecuteThreadedLoopNoProgress(TLoopProcReference procedure, int count, int minItemsPerLoop = 0,
                                             TVrkTaskPriority priority = tppNormal, bool interleaveItems = false);
+
+  // Runs job(k) for every k in [0, jobs) on the pool's workers and on the
+  // calling thread, and waits plainly: the lean path of loops whose jobs
+  // claim their work from a shared counter (claimed_block_loop.h), without
+  // the task objects, names and monitor entries of ExecuteThreadedLoop, so
+  // the jobs neither show in RunningTasksMonitor nor can be paused or
+  // stopped. "job" must not wait for another job. Once all jobs have ended,
+  // the exception of the first job in order whose work raised is re-raised
+  // here (the worker's stack kept as for ExecuteThreaded). In single-thread
+  // mode, and for one job, the jobs run in order on the calling thread and
+  // an exception leaves at once. Loops started inside a job wait plainly,
+  // as inside the tasks of ExecuteThreaded.
+  static void ExecutePooledJobs(std::string_view name, int jobs, const std::function<void(int job)>& job);
 
   // Run the tasks (through the wait handler, or plainly), then free them and
   // empty the array, also when the run raises.

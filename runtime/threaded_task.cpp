@@ -353,23 +353,8 @@ void TVrkTask::ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) no
     if (task->State() == tsNotStarted) task->Run(false);
   } catch (...) {
     task->FFatalException = std::current_exception();
-    try {
-      // The section of this thread's stack in a report of the exception;
-      // the whole report when there is no such section.
-      const TCrashReport report = BuildExceptionReport(task->FFatalException, "task \"" + task->Name() + "\"");
-      const std::string title = "thread $" + CurrentThreadIdHex() + ":";
-      task->FFatalExceptionCallStack = report.AsText();
-      for (const TCrashReportSection& section : report.Sections) {
-        std::string lower = TrimText(section.Title);
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower.rfind(title, 0) == 0) {
-          task->FFatalExceptionCallStack = section.Text;
-          break;
-        }
-      }
-    } catch (...) {
-      task->FFatalExceptionCallStack.clear();
-    }
+    task->FFatalExceptionCallStack =
+        ExceptionCallStackOfThisThread(task->FFatalException, "task \"" + task->Name() + "\"");
   }
   try {
     task->Finish();  // OnFinished may free the task: it is not touched after this
@@ -401,6 +386,21 @@ bool TVrkTask::WaitForThreadEnd(int timeoutMs) const {
     return true;
   }
   return end->Ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return end->Done; });
+}
+
+std::string ExceptionCallStackOfThisThread(const std::exception_ptr& exception, const std::string& where) noexcept {
+  try {
+    const TCrashReport report = BuildExceptionReport(exception, where);
+    const std::string title = "thread $" + CurrentThreadIdHex() + ":";
+    for (const TCrashReportSection& section : report.Sections) {
+      std::string lower = TrimText(section.Title);
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (lower.rfind(title, 0) == 0) return section.Text;
+    }
+    return report.AsText();
+  } catch (...) {
+    return std::string();
+  }
 }
 
 TPTProcedureRunner::TPTProcedureRunner(std::string_view name, TProcReference procedure, TVrkTaskPriority priority)

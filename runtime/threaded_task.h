@@ -287,4 +287,11 @@ class TPTProcedureRunner : public TVrkTask {
   TProcReference FProcedure;
 };
 
+// The call stack of the calling thread in a crash report of "exception",
+// which it is handling: that thread's section of the report, the whole
+// report when it has no such section, empty when none can be made. For the
+// exceptions of work done on a worker, re-raised on the thread that waited
+// for it. "where" names the work in the report.
+std::string ExceptionCallStackOfThisThread(const std::exception_ptr& exception, const std::string& where) noexcept;
+
 }  // namespace vrk::runtime
