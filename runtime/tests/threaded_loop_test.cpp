@@ -304,6 +304,45 @@ TEST(ThreadedLoopTest, LoopsRunOnPersistentWorkersWithTheWorkersExceptionUnchang
   }
 }
 
+TEST(ThreadedLoopTest, ClaimedBlocksRaiseTheBodysExceptionAfterEveryBlockAndNestedLoopsWaitPlainly) {
+  ScopedToggles toggles({"PRETEND_8_CPUS"});
+  WaitCounter counter;
+  TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent::Bind<&WaitCounter::Wait>(&counter));
+  // Blocks raising on whichever thread claims them: the caller gets one of
+  // their exceptions, class and message unchanged, only once no job of the
+  // loop runs any more (every other block was run, none after the return).
+  for (int failing : {0, 17, 63}) {
+    std::atomic<int> ran{0};
+    try {
+      ExecuteClaimedBlocks("check", 64, [&](int block) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (block == failing) throw EElementFailed("block " + std::to_string(block));
+        ++ran;
+      });
+      ADD_FAILURE() << "no exception";
+    } catch (const EElementFailed& e) {
+      EXPECT_EQ(std::string(e.what()), "block " + std::to_string(failing));
+    }
+    const int afterReturn = ran.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ran.load(), afterReturn) << "a block ran after the loop returned";
+    EXPECT_EQ(afterReturn, 63) << "failing block " << failing;
+  }
+  // A waiting loop started inside a block waits plainly, on the main thread
+  // too: the handler (the progress window) is for outermost calls only.
+  std::atomic<int> inner{0};
+  ExecuteClaimedBlocks("outer", 8, [&](int) {
+    TVrkTaskController::ExecuteThreadedLoop(
+        "inner", [&](int a, int b) { inner += b - a + 1; }, 10);
+  });
+  EXPECT_EQ(inner.load(), 80);
+  EXPECT_EQ(counter.FCalls.load(), 0);
+  TVrkTaskController::ExecuteThreadedLoop(
+      "alone", [&](int a, int b) { inner += b - a + 1; }, 10);
+  EXPECT_EQ(counter.FCalls.load(), 1) << "the flag of the claimed loop was left set";
+  TVrkTaskController::SetOnWaitForTasks(TWaitForTasksEvent());
+}
+
 TEST(ThreadedLoopTest, LoopsNestedInLoopsFinishWhenEveryWorkerIsBusy) {
   // Twice as many ranges per loop as the pool has workers: every worker runs
   // an outer range that starts a loop of its own, twice nested, while the
