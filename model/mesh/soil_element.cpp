@@ -457,7 +457,6 @@ void TSoilElemList::BindActivity() {
   // The clusters by position too, read from the same lines.
   FClusterOf.resize(static_cast<std::size_t>(count));
   FHasResetClusters = false;
-  KeptChanged();
   // And the determinants and IDs, from the same lines: each core makes the
   // pages of its part.
   auto dets = std::make_shared<runtime::TUnfilledVector<double>>(static_cast<std::size_t>(count));
@@ -531,7 +530,6 @@ std::span<std::uint8_t> TSoilElemList::NodesMarked() {
 }
 
 void TSoilElemList::UnbindActivity() {
-  KeptChanged();
   FClusterOf = {};
   FHasKeptClusters = false;
   FResetClusters = {};
@@ -566,7 +564,7 @@ void TSoilElemList::ResetSoilData() {
     return;
   }
   FHasResetClusters = false;
-  if (fromElements) KeptChanged();
+  if (fromElements) DropClusterLasts();
   if (fromElements && FActivity) FClusterOf.resize(static_cast<std::size_t>(count));
   const std::uint64_t clusterChanges = TSoilElem::ClusterChangeCount();
   // Each block notes the clusters of its elements, a run of elements of
@@ -638,22 +636,21 @@ std::shared_ptr<const TSoilElemList::TNodeIDRows> TSoilElemList::KeptNodeIDs(int
 }
 
 void TSoilElemList::KeepUnfiltered(TFlags flags, std::uint64_t filterChangeCount) {
-  KeptChanged();
+  DropClusterLasts();
   FHasKeptUnfiltered = flags.size() == static_cast<std::size_t>(Count());
   FKeptUnfiltered = FHasKeptUnfiltered ? std::move(flags) : TFlags();
   FKeptFilterChanges = filterChangeCount;
 }
 
 const TSoilElemList::TClusterLasts* TSoilElemList::KeptClusterLasts() const {
-  if (!FHasClusterLasts || FClusterLastsGeneration != FKeptGeneration || KeptClusters().empty() ||
-      KeptUnfiltered().empty())
-    return nullptr;
+  // A bound element given another cluster or filter flag drops the kept
+  // clusters or flags, and so these.
+  if (!FHasClusterLasts || KeptClusters().empty() || KeptUnfiltered().empty()) return nullptr;
   return &FClusterLasts;
 }
 
 void TSoilElemList::KeepClusterLasts(TClusterLasts lasts) {
   FClusterLasts = std::move(lasts);
-  FClusterLastsGeneration = FKeptGeneration;
   FHasClusterLasts = true;
 }
 

@@ -510,14 +510,14 @@ class TSoilElemList {
   // whenever FClusterOf is written.
   std::vector<TCluster*> FResetClusters;
   bool FHasResetClusters = false;
-  // Counts the writes of FClusterOf and FKeptUnfiltered: the cluster lasts
-  // hold while it stays what it was when they were kept.
-  std::uint64_t FKeptGeneration = 0;
+  // Made from FClusterOf and FKeptUnfiltered: dropped where a reset reads
+  // the clusters from the elements and where flags are kept. Every other
+  // write of either (a binding, the drop of the kept arrays) follows a
+  // DropKept, which drops the kept flags, so no lasts are answered before
+  // the next KeepUnfiltered drops them.
   TClusterLasts FClusterLasts;
-  std::uint64_t FClusterLastsGeneration = 0;
   bool FHasClusterLasts = false;
-  void KeptChanged() {
-    ++FKeptGeneration;
+  void DropClusterLasts() {
     if (!FHasClusterLasts) return;
     FClusterLasts = {};
     FHasClusterLasts = false;
@@ -537,7 +537,6 @@ class TSoilElemList {
   void DropKept() {
     UnbindActivity();
     DropNodeIDs();
-    KeptChanged();
     if (!FHasKeptUnfiltered) return;
     FKeptUnfiltered = {};
     FHasKeptUnfiltered = false;

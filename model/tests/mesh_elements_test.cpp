@@ -12,6 +12,7 @@
 #include <new>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/mesh/cluster.h"
@@ -519,6 +520,66 @@ TEST(SoilElemListTest, KeptClustersAndMarkedNodesHoldUntilAClusterOrANodeChanges
   list.Delete(0);
   EXPECT_TRUE(list.KeptClusters().empty());
   EXPECT_TRUE(list.NodesMarked().empty());
+}
+
+TEST(SoilElemListTest, KeptClusterLastsHoldOnlyForTheClustersAndFilterFlagsTheyWereMadeFrom) {
+  // The last unfiltered position of every cluster is made from the kept
+  // clusters and filter flags. Once either no longer holds, or has been
+  // read again (the next step's reset and activity pass do that), the
+  // lasts are gone, until they are made anew.
+  TFakeMaterials materials;
+  TCluster first(1, &materials);
+  TCluster second(2, &materials);
+  TSoilElemList list(true);
+  for (int id = 1; id <= 4; ++id) {
+    auto* element = new TTestTriangle(id);
+    element->SetCluster(id == 2 ? &second : &first);
+    list.Add(element);
+  }
+  const auto flagsNow = [&list] {
+    TSoilElemList::TFlags flags(static_cast<std::size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) flags[static_cast<std::size_t>(i)] = list.Items(i)->IsFiltered() ? 0 : 1;
+    return flags;
+  };
+  // What a step does: the reset, then the activity pass keeps the flags
+  // when they no longer hold.
+  const auto step = [&] {
+    list.ResetSoilData();
+    if (list.KeptUnfiltered().empty()) list.KeepUnfiltered(flagsNow(), TSoilElem::FilterChangeCount());
+    ASSERT_EQ(list.KeptClusters().size(), static_cast<std::size_t>(list.Count()));
+    ASSERT_EQ(list.KeptUnfiltered().size(), static_cast<std::size_t>(list.Count()));
+  };
+  const auto keepLasts = [&list] {
+    TSoilElemList::TClusterLasts lasts;
+    lasts.Items = {{list.Items(0)->Cluster(), 0}};
+    list.KeepClusterLasts(std::move(lasts));
+  };
+  step();
+  EXPECT_EQ(list.KeptClusterLasts(), nullptr);
+  struct TCase {
+    const char* Change;
+    std::function<void()> Apply;
+  };
+  const TCase cases[] = {
+      {"nothing", [] {}},
+      {"a filter flag", [&] { list.Items(3)->SetIsFiltered(true); }},
+      {"the same filter flags kept again", [&] { list.KeepUnfiltered(flagsNow(), TSoilElem::FilterChangeCount()); }},
+      {"a cluster", [&] { list.Items(2)->SetCluster(&second); }},
+      {"an element added", [&] { list.Add(new TTestTriangle(list.Count() + 1)); }},
+      {"an element deleted", [&] { list.Delete(0); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Change);
+    step();
+    keepLasts();
+    ASSERT_NE(list.KeptClusterLasts(), nullptr);
+    ASSERT_EQ(list.KeptClusterLasts()->Items.size(), 1u);
+    c.Apply();
+    const bool holds = std::string_view(c.Change) == "nothing";
+    EXPECT_EQ(list.KeptClusterLasts() != nullptr, holds);
+    step();
+    EXPECT_EQ(list.KeptClusterLasts() != nullptr, holds);
+  }
 }
 
 TEST(SoilElemListTest, KeptDeterminantsAndIDsHoldUntilOneOfThemOrTheNodesChange) {

@@ -821,22 +821,26 @@ TEST(Result3DLoaderSettings, SoilActivityOfLaterStepsOfTheSameMesh) {
   // filter flags, clusters and the last element of each cluster): each
   // step still ends as a pass over the elements in list order leaves it,
   // also after a filter change, which moves the last unfiltered element of
-  // a cluster, and with every element of one cluster filtered.
+  // a cluster, with every element of one cluster filtered, and after the
+  // last elements were moved to the other cluster.
   TTestProject3D project(12, 12, 10);
   model::TSoilElemList& elements = project.Model.SoilElementList();
   const int count = elements.Count();
-  const model::TCluster* second = nullptr;
+  model::TCluster* const first = elements.Items(0)->Cluster();
+  model::TCluster* second = nullptr;
   for (int i = 0; i < count && second == nullptr; ++i)
-    if (elements.Items(i)->Cluster() != elements.Items(0)->Cluster()) second = elements.Items(i)->Cluster();
+    if (elements.Items(i)->Cluster() != first) second = elements.Items(i)->Cluster();
   ASSERT_NE(second, nullptr);
   struct TCase {
     int Multiplier;    // of the activity pattern
     int FilterEvery;   // 0: the filter flags of the case before
     int FilteredTail;  // the last elements filtered too
     bool FilterSecondCluster;
+    int MovedTail;  // the last elements given the other cluster
   };
-  const TCase cases[] = {{7, 611, 0, false}, {11, 0, 0, false}, {13, 0, 0, false},
-                         {3, 5, 300, false}, {5, 0, 0, true},   {17, 0, 0, false}};
+  const TCase cases[] = {{7, 611, 0, false, 0}, {11, 0, 0, false, 0},   {13, 0, 0, false, 0},
+                         {3, 5, 300, false, 0}, {31, 0, 0, false, 0},   {5, 0, 0, true, 0},
+                         {17, 0, 0, false, 0},  {19, 0, 0, false, 500}, {23, 0, 0, false, 0}};
   for (const TCase& c : cases) {
     if (c.FilterEvery > 0 || c.FilterSecondCluster)
       for (int i = 0; i < count; ++i) {
@@ -846,6 +850,12 @@ TEST(Result3DLoaderSettings, SoilActivityOfLaterStepsOfTheSameMesh) {
                                   : (count - 1 - i) % c.FilterEvery == 0 || i >= count - c.FilteredTail;
         if (element->IsFiltered() != filtered) element->SetIsFiltered(filtered);
       }
+    for (int i = count - c.MovedTail; i < count; ++i) {
+      model::TSoilElem* element = elements.Items(i);
+      element->SetCluster(element->Cluster() == first ? second : first);
+    }
+    // As a step change does, before the step is read.
+    elements.ResetSoilData();
     std::vector<std::int32_t> activity(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) activity[static_cast<std::size_t>(i)] = (i * c.Multiplier + i / 97) % 5 - 2;
     std::map<const model::TCluster*, std::int32_t> last;
