@@ -192,7 +192,7 @@ void TVrkTaskController::ExecutePooledJobs(std::string_view name, int jobs, cons
         } catch (...) {
           std::exception_ptr& error = state->Errors[index];
           error = std::current_exception();
-          state->CallStacks[index] = ExceptionCallStackOfThisThread(error, "task \"" + std::string(name) + "\"");
+          state->CallStacks[index] = ExceptionCallStackOfThisThread(error, name);
         }
         if (state->Left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
           // The last job wakes the caller if it went to sleep.

@@ -353,8 +353,12 @@ void TVrkTask::ThreadExecute(TVrkTask* task, std::shared_ptr<TThreadEnd> end) no
     if (task->State() == tsNotStarted) task->Run(false);
   } catch (...) {
     task->FFatalException = std::current_exception();
-    task->FFatalExceptionCallStack =
-        ExceptionCallStackOfThisThread(task->FFatalException, "task \"" + task->Name() + "\"");
+    try {
+      // The name is a copy: memory may be short here.
+      task->FFatalExceptionCallStack = ExceptionCallStackOfThisThread(task->FFatalException, task->Name());
+    } catch (...) {
+      task->FFatalExceptionCallStack.clear();
+    }
   }
   try {
     task->Finish();  // OnFinished may free the task: it is not touched after this
@@ -388,9 +392,9 @@ bool TVrkTask::WaitForThreadEnd(int timeoutMs) const {
   return end->Ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return end->Done; });
 }
 
-std::string ExceptionCallStackOfThisThread(const std::exception_ptr& exception, const std::string& where) noexcept {
+std::string ExceptionCallStackOfThisThread(const std::exception_ptr& exception, std::string_view taskName) noexcept {
   try {
-    const TCrashReport report = BuildExceptionReport(exception, where);
+    const TCrashReport report = BuildExceptionReport(exception, "task \"" + std::string(taskName) + "\"");
     const std::string title = "thread $" + CurrentThreadIdHex() + ":";
     for (const TCrashReportSection& section : report.Sections) {
       std::string lower = TrimText(section.Title);

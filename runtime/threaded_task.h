@@ -291,7 +291,8 @@ class TPTProcedureRunner : public TVrkTask {
 // which it is handling: that thread's section of the report, the whole
 // report when it has no such section, empty when none can be made. For the
 // exceptions of work done on a worker, re-raised on the thread that waited
-// for it. "where" names the work in the report.
-std::string ExceptionCallStackOfThisThread(const std::exception_ptr& exception, const std::string& where) noexcept;
+// for it. The report names the work as task "taskName". Raises nothing,
+// also when the memory is short (what the exception may be about).
+std::string ExceptionCallStackOfThisThread(const std::exception_ptr& exception, std::string_view taskName) noexcept;
 
 }  // namespace vrk::runtime
