@@ -60,7 +60,7 @@ using TFlatElements = TSmoothElementTable;
 // element object first, only to find that width, cost as much as the fill.
 TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStressPoints, std::size_t width,
                         int stressPointsPerElement, std::uint64_t meshVersion, bool shareKeptRows,
-                        bool stressPointsByPlace, std::size_t& widest) {
+                        bool stressPointsByPlace, TNotedNodeRows* noted, std::size_t& widest) {
   TFlatElements flat;
   const int count = soilElemList.Count();
   // The node IDs the list keeps for a mesh its owner knows (a data
@@ -69,10 +69,24 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   std::shared_ptr<const model::TSoilElemList::TNodeIDRows> kept =
       meshVersion != 0 && shareKeptRows ? soilElemList.KeptNodeIDs(static_cast<int>(width)) : nullptr;
   const bool shared = kept != nullptr;
+  constexpr int kBlock = TFlatElements::kElementBlock;
+  const int nrBlocks = (count + kBlock - 1) / kBlock;
+  // Else the rows a pass over the list noted since its elements last
+  // changed, with their blocks' node ranges: the table takes them over.
+  static_assert(kBlock == TNotedNodeRows::kBlock, "the noted bounds are of the table's blocks");
+  const bool takeNoted =
+      !shared && noted != nullptr && noted->List == &soilElemList && noted->Count == count &&
+      noted->Width == static_cast<int>(width) && noted->NodeChanges == model::TSoilElem::NodeChangeCount() &&
+      noted->Rows.size() == static_cast<std::size_t>(count) * width &&
+      noted->BlockMin.size() == static_cast<std::size_t>(nrBlocks) && noted->BlockMax.size() == noted->BlockMin.size();
+  // The fill reads the rows instead of the elements' nodes.
+  const bool rowsGiven = shared || takeNoted;
   flat.NodesPerElement = static_cast<int>(width);
   flat.StressPointsPerElement = withStressPoints ? stressPointsPerElement : 0;
   if (shared)
     flat.SharedNodeRows = kept;
+  else if (takeNoted)
+    flat.NodeIDs = std::move(noted->Rows);
   else
     flat.NodeIDs.resize(static_cast<std::size_t>(count) * width);
   // By place the IDs are worked out from the position and not stored (for
@@ -85,8 +99,6 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   flat.TakesPart.resize(static_cast<std::size_t>(count));
   flat.Dry.resize(static_cast<std::size_t>(count));
   flat.Unfiltered.resize(static_cast<std::size_t>(count));
-  constexpr int kBlock = TFlatElements::kElementBlock;
-  const int nrBlocks = (count + kBlock - 1) / kBlock;
   // The node ranges of the kept rows' blocks, where the pass that made the
   // rows found them: they bound those of the elements that take part (a
   // walk for a range of node IDs then visits a few blocks more, and finds
@@ -101,6 +113,10 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   if (keptBounds != nullptr) {
     flat.BlockMinNode.assign(keptBounds->Min.begin(), keptBounds->Min.end());
     flat.BlockMaxNode.assign(keptBounds->Max.begin(), keptBounds->Max.end());
+  } else if (takeNoted) {
+    flat.BlockMinNode = std::move(noted->BlockMin);
+    flat.BlockMaxNode = std::move(noted->BlockMax);
+    noted->Clear();
   } else {
     flat.BlockMinNode.assign(static_cast<std::size_t>(nrBlocks), INT32_MAX);
     flat.BlockMaxNode.assign(static_cast<std::size_t>(nrBlocks), -1);
@@ -109,6 +125,9 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   // An element of another width than the kept rows': the table is made
   // again from the elements' nodes.
   std::atomic<bool> sharedMismatch{false};
+  // The fill finds the blocks' node ranges itself.
+  const bool boundsGiven = keptBounds != nullptr || takeNoted;
+  const std::int32_t* givenRows = shared ? kept->data() : flat.NodeIDs.data();
   std::mutex summaryMutex;
   model::TSoilElem* const* items = count > 0 ? std::to_address(soilElemList.begin()) : nullptr;
   // A list that binds its elements' activity holds it by position: the
@@ -195,11 +214,11 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       }
       const model::TSoilElem* element = items[pos];
       const std::size_t p = static_cast<std::size_t>(pos);
-      // A shared row is read as it is (it reads -1 for an empty position).
-      std::int32_t* ownRow = shared ? nullptr : flat.NodeIDs.data() + p * width;
-      const std::int32_t* nodeIDs = shared ? kept->data() + p * width : ownRow;
+      // A given row is read as it is (it reads -1 for an empty position).
+      std::int32_t* ownRow = rowsGiven ? nullptr : flat.NodeIDs.data() + p * width;
+      const std::int32_t* nodeIDs = rowsGiven ? givenRows + p * width : ownRow;
       std::int32_t* stressPointIDs = byPlace ? nullptr : flat.StressPointIDs.data() + p * perElement;
-      if (!shared) std::fill_n(ownRow, width, -1);
+      if (!rowsGiven) std::fill_n(ownRow, width, -1);
       if (!byPlace) std::fill_n(stressPointIDs, perElement, -1);
       if (element == nullptr) {
         flat.Material[p] = 0;
@@ -227,7 +246,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
       flat.TakesPart[p] = takesPart ? 1 : 0;
       flat.Dry[p] = clusterDry ? 1 : 0;
       flat.Unfiltered[p] = filtered ? 0 : 1;
-      if (shared) {
+      if (rowsGiven) {
         // Rows the list keeps for its elements' nodes have their width.
         if (!fromList) {
           const std::size_t nodeCount = element->Nodes().size();
@@ -253,7 +272,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
           if (id == 0) id = -1;
       }
       if (!takesPart) continue;
-      if (keptBounds == nullptr) {
+      if (!boundsGiven) {
         for (std::size_t i = 0; i < width; ++i) {
           blockMax = std::max(blockMax, nodeIDs[i]);
           if (nodeIDs[i] >= 0) blockMin = std::min(blockMin, nodeIDs[i]);
@@ -371,11 +390,11 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
             items[p] == nullptr ? -1 : flat.FirstStressPointByPlace(p) + static_cast<std::int32_t>(k);
     flat.StressPointsByPlace = false;
   }
-  if (keptBounds != nullptr)
-    for (const std::int32_t highest : keptBounds->Max) flat.MaxNodeID = std::max(flat.MaxNodeID, highest);
+  if (boundsGiven)
+    for (const std::int32_t highest : flat.BlockMaxNode) flat.MaxNodeID = std::max(flat.MaxNodeID, highest);
   if (sharedMismatch.load())
     return FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, false,
-                     stressPointsByPlace, widest);
+                     stressPointsByPlace, nullptr, widest);
   flat.Summarized = true;
   widest = wider.load();
   return flat;
@@ -385,7 +404,7 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
 // the ID e * n + k + 1, n being the points of every element (see
 // TNodeSmoothInformation::Build).
 TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressPoints, std::uint64_t meshVersion,
-                      int stressPointsByPlace = 0) {
+                      int stressPointsByPlace = 0, TNotedNodeRows* noted = nullptr) {
   // The stress points per element are those of the first element.
   std::size_t width = 0;
   int stressPointsPerElement = 0;
@@ -397,11 +416,11 @@ TFlatElements Flatten(const model::TSoilElemList& soilElemList, bool withStressP
     }
   const bool byPlace = stressPointsByPlace > 0 && stressPointsByPlace == stressPointsPerElement;
   std::size_t widest = 0;
-  TFlatElements flat =
-      FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, true, byPlace, widest);
+  TFlatElements flat = FlattenAt(soilElemList, withStressPoints, width, stressPointsPerElement, meshVersion, true,
+                                 byPlace, noted, widest);
   if (widest > width)
-    flat =
-        FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, meshVersion, true, byPlace, widest);
+    flat = FlattenAt(soilElemList, withStressPoints, widest, stressPointsPerElement, meshVersion, true, byPlace,
+                     nullptr, widest);
   return flat;
 }
 
@@ -623,7 +642,7 @@ bool TNodeSmoothInformation::SameInputs(const TBuildInputs& now, const TBuildInp
 
 void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList,
                                    int nrMaterials, std::span<const TSmoothStructureInfo> structures,
-                                   std::uint64_t meshVersion, int stressPointsByPlace) {
+                                   std::uint64_t meshVersion, int stressPointsByPlace, TNotedNodeRows* notedRows) {
   if (Built()) return;
   ReleaseSmoothGathers();
   // The elements are read for the inputs only to compare them with what a
@@ -647,7 +666,8 @@ void TNodeSmoothInformation::Build(const model::TNodeList& nodeList, const model
   FSetAside.reset();
   FInputs = {};
   const int nodeCount = nodeList.Count();
-  auto table = std::make_shared<TFlatElements>(Flatten(soilElemList, true, meshVersion, stressPointsByPlace));
+  auto table =
+      std::make_shared<TFlatElements>(Flatten(soilElemList, true, meshVersion, stressPointsByPlace, notedRows));
   const TFlatElements& flat = *table;
   // The element part of the inputs is the table's own.
   if (meshVersion != 0 && !compare) inputs.Table = table;

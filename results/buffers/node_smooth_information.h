@@ -32,6 +32,7 @@
 
 #include "model/definitions/data_model_enums.h"
 #include "results/buffers/buffer_tasks.h"
+#include "results/buffers/noted_node_rows.h"
 #include "runtime/unfilled_vector.h"
 
 namespace vrk::model {
@@ -261,9 +262,14 @@ class TNodeSmoothInformation {
   // holds an element of n stress points whose point k has the ID e * n +
   // k + 1, all of them there (model::TSoilStressPointTable::PointsByPlace):
   // the table then takes the IDs without asking the elements.
+  // "notedRows": the node IDs a pass over the same list noted, the list and
+  // its elements' nodes unchanged since; the table takes them over instead
+  // of reading every element's nodes (when their width is the one the table
+  // is made at and the list keeps no rows of its own), which leaves them
+  // empty.
   void Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,
              std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0,
-             int stressPointsByPlace = 0);
+             int stressPointsByPlace = 0, TNotedNodeRows* notedRows = nullptr);
   bool Built() const { return !FBuilt.NodeLinks.empty() || FPending != nullptr; }
 
   int GetOneMaterialSize() const {

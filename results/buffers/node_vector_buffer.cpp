@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -49,6 +50,95 @@ void ForUnfilteredElements(const model::TSoilElemList& soilElems, const char* na
     }
   };
   buffer_detail::ForClaimedRanges(name, soilElems.Count(), range);
+}
+
+// As ForUnfilteredElements, with every node of the element checked to lie
+// in "nodeArray" first, noting on the way the node IDs of every position in
+// "note" (see TNotedNodeRows): also those of the filtered elements, which
+// are not checked. False, and nothing visited, when the rows of the first
+// element's width cannot be noted; the note stays empty when an element of
+// another width turns up (the checks are made all the same).
+template <class F>
+bool CheckNotingNodeRows(const model::TSoilElemList& soilElems, const std::vector<double>& nodeArray,
+                         TNotedNodeRows& note, F&& perElement) {
+  note.Clear();
+  const int count = soilElems.Count();
+  std::size_t width = 0;
+  for (const model::TSoilElem* element : soilElems)
+    if (element != nullptr) {
+      width = element->Nodes().size();
+      break;
+    }
+  if (width == 0 || width > static_cast<std::size_t>(model::kMaxShapeNodes)) return false;
+  const model::TVrkShapeFunctions& shapeFunctions = model::TVrkShapeFunctions::Of(soilElems.Items(0)->SoilElemType());
+  const std::uint64_t nodeChanges = model::TSoilElem::NodeChangeCount();
+  constexpr int kBlock = TNotedNodeRows::kBlock;
+  const auto blocks = static_cast<std::size_t>((count + kBlock - 1) / kBlock);
+  TNotedNodeRows::TRows rows(static_cast<std::size_t>(count) * width);
+  std::vector<std::int32_t> blockMin(blocks, INT32_MAX), blockMax(blocks, -1);
+  std::atomic<bool> sameWidth{true};
+  model::TSoilElem* const* items = std::to_address(soilElems.begin());
+  auto range = [&](int first, int last) {
+    // The node range of the block at hand; a block that another range
+    // shares is merged with its part.
+    int block = first / kBlock;
+    std::int32_t low = INT32_MAX, high = -1;
+    auto flushBlock = [&] {
+      if (high < 0) return;
+      std::atomic_ref<std::int32_t> lowest(blockMin[static_cast<std::size_t>(block)]);
+      std::atomic_ref<std::int32_t> highest(blockMax[static_cast<std::size_t>(block)]);
+      std::int32_t seenLow = lowest.load(std::memory_order_relaxed);
+      while (low < seenLow && !lowest.compare_exchange_weak(seenLow, low, std::memory_order_relaxed)) {
+      }
+      std::int32_t seenHigh = highest.load(std::memory_order_relaxed);
+      while (high > seenHigh && !highest.compare_exchange_weak(seenHigh, high, std::memory_order_relaxed)) {
+      }
+      low = INT32_MAX;
+      high = -1;
+    };
+    for (int pos = first; pos <= last; ++pos) {
+      if (pos / kBlock != block) {
+        flushBlock();
+        block = pos / kBlock;
+      }
+      model::TSoilElem* element = items[pos];
+      std::int32_t* row = rows.data() + static_cast<std::size_t>(pos) * width;
+      if (element == nullptr) {
+        std::fill_n(row, width, -1);
+        continue;
+      }
+      const model::TSoilElemNodes nodes = element->Nodes();
+      const bool filtered = element->IsFiltered();
+      if (!filtered && nodes.size() > static_cast<std::size_t>(model::kMaxShapeNodes))
+        throw runtime::EIndexOutOfBounds("element with " + std::to_string(nodes.size()) + " nodes");
+      const bool noted = nodes.size() == width;
+      if (!noted) {
+        sameWidth.store(false, std::memory_order_relaxed);
+        std::fill_n(row, width, -1);
+      }
+      for (std::size_t j = 0; j < nodes.size(); ++j) {
+        const model::TNode* node = nodes[j];
+        const std::int32_t id = node != nullptr ? node->ID() : -1;
+        if (node != nullptr && !filtered) Index(nodeArray, id, "node");
+        if (!noted) continue;
+        row[j] = id;
+        high = std::max(high, id);
+        if (id >= 0) low = std::min(low, id);
+      }
+      if (!filtered) perElement(pos, *element, shapeFunctions);
+    }
+    flushBlock();
+  };
+  buffer_detail::ForClaimedRanges("Interpolating node vectors", count, range);
+  if (!sameWidth.load()) return true;
+  note.List = &soilElems;
+  note.Count = count;
+  note.NodeChanges = nodeChanges;
+  note.Width = static_cast<int>(width);
+  note.Rows = std::move(rows);
+  note.BlockMin = std::move(blockMin);
+  note.BlockMax = std::move(blockMax);
+  return true;
 }
 
 }  // namespace
@@ -193,7 +283,9 @@ void TBufNodeVectorData::InterpolateStressPointsAs(const TBufNodeVectorData& che
   FStressPointCount = checked.FStressPointCount;
 }
 
-void TBufNodeVectorData::InterpolateStressPoints(const model::TSoilElemList& soilElems, int pointsByPlace) {
+void TBufNodeVectorData::InterpolateStressPoints(const model::TSoilElemList& soilElems, int pointsByPlace,
+                                                 TNotedNodeRows* noteRows) {
+  if (noteRows != nullptr) noteRows->Clear();
   if (soilElems.Count() == 0) return;
   const long long perElement = soilElems.Items(0)->NrStressPoints();
   const long long count = Checked(perElement * soilElems.Count());
@@ -206,16 +298,21 @@ void TBufNodeVectorData::InterpolateStressPoints(const model::TSoilElemList& soi
     return;
   }
   // Each task checks its own elements (the same checks as computing their
-  // vectors) and marks them; nothing else is written.
+  // vectors) and marks them; nothing else is written but the rows noted.
   FInterpolated.assign(static_cast<std::size_t>(soilElems.Count()), 0);
   std::atomic<bool> otherNumbering{false};
-  auto check = [&](int position, model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions) {
-    for (const model::TNode* node : element.Nodes())
-      if (node != nullptr) Index(FNodeBuffer, node->ID(), "node");
+  auto checkPoints = [&](int position, model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions) {
     // The IDs of the element's points at once (0 for a missing one), as
     // GetStressPoint(k)->ID() gives them, without reading the points that
     // lie in their places.
     const int nrPoints = element.NrStressPoints();
+    if (pointsByPlace > 0 && nrPoints == pointsByPlace && nrPoints == perElement) {
+      // Points in their places, as the caller knows: their IDs follow from
+      // the position, in range and in order.
+      for (int k = 0; k < nrPoints; ++k) shapeFunctions.GetStressPointShapeFunction(k + 1);
+      FInterpolated[static_cast<std::size_t>(position)] = 1;
+      return;
+    }
     std::int32_t ids[model::kMaxStressPoints];
     const bool atOnce = nrPoints <= model::kMaxStressPoints;
     if (atOnce) element.GetStressPointIDs(std::span<std::int32_t>(ids, static_cast<std::size_t>(nrPoints)));
@@ -229,7 +326,14 @@ void TBufNodeVectorData::InterpolateStressPoints(const model::TSoilElemList& soi
     }
     FInterpolated[static_cast<std::size_t>(position)] = 1;
   };
-  ForUnfilteredElements(soilElems, "Interpolating node vectors", check);
+  if (noteRows == nullptr || !CheckNotingNodeRows(soilElems, FNodeBuffer, *noteRows, checkPoints))
+    ForUnfilteredElements(
+        soilElems, "Interpolating node vectors",
+        [&](int position, model::TSoilElem& element, const model::TVrkShapeFunctions& shapeFunctions) {
+          for (const model::TNode* node : element.Nodes())
+            if (node != nullptr) Index(FNodeBuffer, node->ID(), "node");
+          checkPoints(position, element, shapeFunctions);
+        });
   if (otherNumbering.load()) {
     FStressPointOwners.assign(static_cast<std::size_t>(count) + 1, -1);
     for (int position = 0; position < soilElems.Count(); ++position) {

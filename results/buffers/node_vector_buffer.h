@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "geometry/point.h"
+#include "results/buffers/noted_node_rows.h"
 
 namespace vrk::model {
 class TSoilElem;
@@ -75,7 +76,12 @@ class TBufNodeVectorData {
   // model's stress-point table tells; 0 when that is not known. With it,
   // and the node-ID rows and filter flags the list keeps for the mesh, the
   // checks read those arrays instead of every element, node and point.
-  void InterpolateStressPoints(const model::TSoilElemList& soilElems, int pointsByPlace = 0);
+  //
+  // "noteRows": emptied, and where the checks visit every element (without
+  // the list's kept rows) given the node IDs they read, for the next pass
+  // over the same list (see TNotedNodeRows).
+  void InterpolateStressPoints(const model::TSoilElemList& soilElems, int pointsByPlace = 0,
+                               TNotedNodeRows* noteRows = nullptr);
   // As InterpolateStressPoints(soilElems), with what the interpolation of
   // "checked" over the same list found: a buffer prepared to the same node
   // count meets the same checks. For a call right after that interpolation,

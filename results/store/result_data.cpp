@@ -103,6 +103,7 @@ void TResultData::ResetLoadedResultGroups(bool keepNodeStorage) {
     // Memory kept at the last reset that no group took back since goes,
     // also that of groups no longer loaded.
     for (const auto& buffer : FVectorBuffers) buffer->FreeKeptStorage();
+    FNotedNodeRows.Clear();
     UnloadResultGroups(FLoadedResultGroups, keepNodeStorage);
     FLoadedResultGroups = {};
   }
@@ -268,8 +269,8 @@ TBufSPValueData& TResultData::SPValueBuffer(TResultGroup group) const {
 }
 
 std::size_t TResultData::MemoryBytes() const {
-  std::size_t bytes =
-      FNodeSmoothInformation->MemoryBytes() + FStressData->MemoryBytes() + FHeatFlowVectorData->MemoryBytes();
+  std::size_t bytes = FNodeSmoothInformation->MemoryBytes() + FNotedNodeRows.MemoryBytes() +
+                      FStressData->MemoryBytes() + FHeatFlowVectorData->MemoryBytes();
   for (const auto& buffer : FVectorBuffers) bytes += buffer->MemoryBytes();
   for (const auto& buffer : FExtremeBuffers) bytes += buffer->MemoryBytes();
   for (const auto& [group, buffer] : FStrainBuffers) bytes += buffer->MemoryBytes();
@@ -287,6 +288,7 @@ std::size_t TResultData::MemoryBytes() const {
 
 void TResultData::InterpolateData(TResultGroupSet resultGroups, const TNodeList& nodeList,
                                   const TSoilElemList& soilElementList, int pointsByPlace) {
+  FNotedNodeRows.Clear();
   if (resultGroups.Empty()) return;
   // The buffers have the same node count and elements, so they meet the
   // same checks: the first one's are taken for the others.
@@ -297,7 +299,7 @@ void TResultData::InterpolateData(TResultGroupSet resultGroups, const TNodeList&
     if (checked != nullptr)
       buffer.InterpolateStressPointsAs(*checked, soilElementList);
     else
-      buffer.InterpolateStressPoints(soilElementList, pointsByPlace);
+      buffer.InterpolateStressPoints(soilElementList, pointsByPlace, &FNotedNodeRows);
     checked = &buffer;
     if (updatedCoordinates && FProject.IsUpdatedMesh()) buffer.InterpolateUpdatedCoord(soilElementList);
   };
@@ -344,10 +346,15 @@ void TResultData::ExtrapolateData(TResultGroupSet resultGroups, const TNodeList&
                                   const TSoilElemList& soilElementList,
                                   std::span<const TSmoothStructureInfo> structures, std::uint64_t meshVersion,
                                   int stressPointsByPlace) {
+  // Taken over by this call's table, or forgotten.
+  TNotedNodeRows noted = std::move(FNotedNodeRows);
+  FNotedNodeRows.Clear();
   if (!NeedsNodeSmoothing(resultGroups)) return;
   TNodeSmoothInformation& info = *FNodeSmoothInformation;
   info.Clear();
-  info.Build(nodeList, soilElementList, FProject.CountSoilMaterials(), structures, meshVersion, stressPointsByPlace);
+  info.Build(nodeList, soilElementList, FProject.CountSoilMaterials(), structures, meshVersion, stressPointsByPlace,
+             &noted);
+  noted.Clear();
   ExtrapolateStrains(resultGroups, soilElementList);
   if (resultGroups.Contains(rgStresses)) FStressData->SmoothNodeData(info, soilElementList);
   for (TResultGroup group : kSPValueResultGroups)

@@ -520,6 +520,120 @@ TEST(NodeVectorBufferTest, ChecksFromTheKeptArraysAreThoseOfTheElements) {
   }
 }
 
+// The checks that visit every element note the node IDs they read, of the
+// filtered elements too (which they do not check), with each block's node
+// range, for the smoothing table of the step; the vectors and the faults are
+// those of the checks that note nothing. Nothing is noted where the rows
+// could not stand for the elements: an element of another width, a check
+// that raises, a list that keeps rows of its own.
+TEST(NodeVectorBufferTest, TheChecksNoteTheNodeRowsTheyRead) {
+  struct TCase {
+    const char* name;
+    bool byPlace;       // the caller tells that the points lie in their places
+    bool filterBeyond;  // the elements at the highest node filtered, that node beyond the array
+    bool emptyPosition;
+    bool otherWidth;  // a filtered triangle among the tetrahedra
+    bool keptRows;    // the list keeps the rows and filter flags itself
+    bool raises;      // an unfiltered element's node beyond the array
+  };
+  const TCase cases[] = {
+      {"every element", false, false, false, false, false, false},
+      {"points by place", true, false, false, false, false, false},
+      {"filtered elements beyond the array", true, true, false, false, false, false},
+      {"an empty position", false, false, true, false, false, false},
+      {"an element of another width", false, false, false, true, false, false},
+      {"rows the list keeps", true, false, false, false, true, false},
+      {"a node beyond the array", true, false, false, false, false, true},
+  };
+  // Ranges that split the blocks.
+  const int savedMinItems = buffer_detail::MinItemsPerTask();
+  buffer_detail::MinItemsPerTask() = 7;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestMesh mesh, triangles;
+    mesh.BuildTetrahedra(5, 4, 3, 0.5);
+    triangles.BuildTriangles(6, 2, 1, 1.0);
+    model::TSoilElemList list(false);
+    for (model::TSoilElem* element : mesh.Elements) list.Add(element);
+    const int perElement = list.Items(0)->NrStressPoints();
+    const std::size_t width = list.Items(0)->Nodes().size();
+    constexpr int kBlock = TNotedNodeRows::kBlock;
+    ASSERT_GT(list.Count(), kBlock);
+    int nodes = mesh.Nodes.Count();
+    if (c.filterBeyond || c.raises) --nodes;
+    if (c.filterBeyond)
+      for (model::TSoilElem* element : mesh.Elements)
+        for (const model::TNode* node : element->Nodes())
+          if (node->ID() > nodes) element->SetIsFiltered(true);
+    if (c.emptyPosition) list.Grow(list.Count() + 1);
+    if (c.otherWidth) {
+      triangles.Elements.Items(0)->SetIsFiltered(true);
+      list.Add(triangles.Elements.Items(0));
+    }
+    if (c.keptRows) {
+      model::TSoilElemList::TNodeIDRows rows;
+      model::TSoilElemList::TFlags unfiltered;
+      for (const model::TSoilElem* element : list) {
+        unfiltered.push_back(1);
+        for (const model::TNode* node : element->Nodes()) rows.push_back(node->ID());
+      }
+      list.KeepNodeIDs(std::move(rows), static_cast<int>(width));
+      list.KeepUnfiltered(std::move(unfiltered), model::TSoilElem::FilterChangeCount());
+    }
+    TBufNodeVectorData plain, noting;
+    for (TBufNodeVectorData* buffer : {&plain, &noting}) {
+      buffer->PrepareNodeFilling(nodes);
+      for (const model::TNode& n : mesh.Nodes)
+        if (n.ID() <= nodes)
+          buffer->SetVector(n.ID(), Quadratic(n.Coord(), 0), Quadratic(n.Coord(), 1), Quadratic(n.Coord(), 2));
+    }
+    // A note of an earlier interpolation, which this one replaces.
+    TNotedNodeRows note;
+    note.List = &mesh.Elements;
+    note.Rows.assign(3, 5);
+    if (c.raises) {
+      EXPECT_THROW(plain.InterpolateStressPoints(list), runtime::EIndexOutOfBounds);
+      EXPECT_THROW(noting.InterpolateStressPoints(list, perElement, &note), runtime::EIndexOutOfBounds);
+      EXPECT_FALSE(note.Noted());
+      EXPECT_TRUE(note.Rows.empty());
+      continue;
+    }
+    plain.InterpolateStressPoints(list);
+    noting.InterpolateStressPoints(list, c.byPlace ? perElement : 0, &note);
+    // As many as the positions have by the first element's count.
+    const int stressPoints = perElement * list.Count();
+    for (int id = 0; id <= stressPoints; ++id)
+      ASSERT_EQ(noting.GetStressPointVector(id), plain.GetStressPointVector(id));
+    EXPECT_THROW(noting.GetStressPointVector(stressPoints + 1), runtime::EIndexOutOfBounds);
+    if (c.otherWidth || c.keptRows) {
+      EXPECT_FALSE(note.Noted());
+      EXPECT_TRUE(note.Rows.empty());
+      continue;
+    }
+    ASSERT_TRUE(note.Noted());
+    EXPECT_EQ(note.List, &list);
+    EXPECT_EQ(note.Count, list.Count());
+    EXPECT_EQ(note.Width, static_cast<int>(width));
+    ASSERT_EQ(note.Rows.size(), static_cast<std::size_t>(list.Count()) * width);
+    const std::size_t blocks = (static_cast<std::size_t>(list.Count()) + kBlock - 1) / kBlock;
+    std::vector<std::int32_t> low(blocks, INT32_MAX), high(blocks, -1);
+    for (int pos = 0; pos < list.Count(); ++pos) {
+      const model::TSoilElem* element = list.Items(pos);
+      for (std::size_t j = 0; j < width; ++j) {
+        const std::int32_t id = element != nullptr ? element->Nodes()[j]->ID() : -1;
+        ASSERT_EQ(note.Rows[static_cast<std::size_t>(pos) * width + j], id) << "position " << pos;
+        if (element == nullptr) continue;
+        const auto b = static_cast<std::size_t>(pos / kBlock);
+        low[b] = std::min(low[b], id);
+        high[b] = std::max(high[b], id);
+      }
+    }
+    EXPECT_EQ(note.BlockMin, low);
+    EXPECT_EQ(note.BlockMax, high);
+  }
+  buffer_detail::MinItemsPerTask() = savedMinItems;
+}
+
 // ---- strains ----
 
 // Displacements u = 1e-3 (q0, q1, q2) of the quadratic field, planar in 2D.

@@ -22,6 +22,7 @@
 #include "results/buffers/buffer_tasks.h"
 #include "results/buffers/extreme_buffer.h"
 #include "results/buffers/node_smooth_information.h"
+#include "results/buffers/node_vector_buffer.h"
 #include "results/buffers/smoothing_strategy.h"
 #include "results/buffers/sp_buffers.h"
 #include "results/tests/buffer_test_mesh.h"
@@ -673,6 +674,69 @@ TEST(NodeSmoothInformationTest, AKnownMeshSharesTheNodeRowsItsElementListKeeps) 
     EXPECT_TRUE(Snapshot(info, mesh.Elements) == expected);
     mesh.Elements.ForgetNodeIDs();
     EXPECT_TRUE(mesh.Elements.KeptNodeIDBounds().Min.empty());
+  }
+}
+
+TEST(NodeSmoothInformationTest, ABuildTakesOverTheNodeRowsNotedForItsList) {
+  // The rows the interpolation's checks noted for the list become the
+  // table's own (moved, the note left empty) with their blocks' node ranges
+  // (of every element, some of which take no part); a note of another list,
+  // of another element count, or where the list keeps rows of its own for
+  // a known mesh, is left as it is. Either way the information is that of a
+  // build from the elements.
+  struct TCase {
+    const char* Name;
+    bool OtherList;
+    bool OtherCount;
+    bool ListKeepsRows;
+    bool Taken;
+  };
+  const TCase cases[] = {
+      {"noted for the list", false, false, false, true},
+      {"noted for another list", true, false, false, false},
+      {"another element count", false, true, false, false},
+      {"the list's own rows", false, false, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestMesh mesh;
+    mesh.BuildTetrahedra(5, 4, 3, 0.5);
+    for (int pos = 0; pos < 40; ++pos) mesh.Elements.Items(pos)->SetIsActive(false);
+    model::TSoilElemList other(false);
+    for (model::TSoilElem* element : mesh.Elements) other.Add(element);
+    TBufNodeVectorData displacements;
+    displacements.PrepareNodeFilling(mesh.Nodes.Count());
+    TNotedNodeRows note;
+    displacements.InterpolateStressPoints(c.OtherList ? other : mesh.Elements, 0, &note);
+    ASSERT_TRUE(note.Noted());
+    const std::int32_t* noted = note.Rows.data();
+    if (c.OtherCount) ++note.Count;
+    const int width = static_cast<int>(mesh.Elements.Items(0)->Nodes().size());
+    if (c.ListKeepsRows) {
+      model::TSoilElemList::TNodeIDRows rows(note.Rows.begin(), note.Rows.end());
+      mesh.Elements.KeepNodeIDs(std::move(rows), width);
+    }
+    TNodeSmoothInformation fresh, info;
+    fresh.Build(mesh.Nodes, mesh.Elements, 2);
+    info.Build(mesh.Nodes, mesh.Elements, 2, {}, c.ListKeepsRows ? 7 : 0, 0, &note);
+    EXPECT_NE(note.Noted(), c.Taken);
+    const std::shared_ptr<const TSmoothElementTable> table = info.NodeTable(mesh.Elements);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->NodeIDs.data() == noted, c.Taken);
+    EXPECT_EQ(table->SharedNodeRows != nullptr, c.ListKeepsRows);
+    for (int pos = 0; pos < mesh.Elements.Count(); ++pos) {
+      const model::TSoilElem* element = mesh.Elements.Items(pos);
+      for (int i = 0; i < width; ++i)
+        ASSERT_EQ(table->Nodes(pos)[i], element != nullptr ? element->Nodes()[static_cast<std::size_t>(i)]->ID() : -1);
+    }
+    // The blocks' node ranges hold those of the elements that take part.
+    const std::shared_ptr<const TSmoothElementTable> freshTable = fresh.NodeTable(mesh.Elements);
+    ASSERT_EQ(table->BlockMinNode.size(), freshTable->BlockMinNode.size());
+    for (std::size_t b = 0; b < table->BlockMinNode.size(); ++b) {
+      EXPECT_LE(table->BlockMinNode[b], freshTable->BlockMinNode[b]);
+      EXPECT_GE(table->BlockMaxNode[b], freshTable->BlockMaxNode[b]);
+    }
+    EXPECT_TRUE(Snapshot(info, mesh.Elements) == Snapshot(fresh, mesh.Elements));
   }
 }
 

@@ -3,7 +3,9 @@
 // was rescaled), embedded-pile feet and elastic zones.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -275,6 +277,57 @@ TEST_F(ResultDataTest, ExtrapolationSmoothsTheLoadedBuffers) {
   FStore->ExtrapolateData({rgTotalDisplacements}, FMesh.Nodes, FMesh.Elements);
   EXPECT_TRUE(FStore->NodeSmoothInformation().Built());
   expectNodeValues();
+}
+
+// The node IDs the interpolation's checks read serve the smoothing table of
+// the extrapolation right after it: the smoothed values have the bits of an
+// extrapolation on its own. They are forgotten by the next extrapolation,
+// whether it smooths or not.
+TEST_F(ResultDataTest, TheExtrapolationAfterAnInterpolationHasTheBitsOfOneOnItsOwn) {
+  const int savedMinItems = buffer_detail::MinItemsPerTask();
+  buffer_detail::MinItemsPerTask() = 3;  // ranges that split the table's blocks
+  testing::TTestMesh mesh;
+  mesh.BuildTriangles(6, 24, 8, 0.5);  // more than one block of elements
+  FProject.SoilElements = mesh.Elements.Count();
+  FProject.Nodes = mesh.Nodes.Count();
+  mesh.Elements.Items(3)->SetIsFiltered(true);
+  mesh.Elements.Items(300)->SetIsActive(false);
+  const TResultGroupSet groups{rgTotalDisplacements, rgStresses, rgSteadyPorePressure};
+  TResultData alone(FProject, &FStructures, false);
+  for (TResultData* store : {FStore.get(), &alone}) {
+    store->SetLoadedResultGroups(groups);
+    for (const TSoilElem* element : mesh.Elements)
+      for (int k = 0; k < element->NrStressPoints(); ++k) {
+        const TStressPoint* sp = element->GetStressPoint(k);
+        const double x = sp->Coord().X, y = sp->Coord().Y;
+        store->StressData().SetStress(sp->ID(), std::sin(x) * y, -y, 0.1 * x, std::cos(3 * y), x * x, 1 / (1 + y));
+        store->PSteadyWithSuction().SetStressPointValue(sp->ID(), std::exp(-x) * (y - 3));
+      }
+    store->PSteadyWithSuction().SetHasValueInStressPoints(true);
+    for (const TNode& node : mesh.Nodes)
+      store->GetVectorContourBuffer(ctUtot).SetVector(node.ID(), node.Coord().Y, 0, 0);
+  }
+  const std::size_t rowBytes = sizeof(std::int32_t) * 6 * static_cast<std::size_t>(mesh.Elements.Count());
+  const std::size_t filled = FStore->MemoryBytes();
+  FStore->InterpolateData(groups, mesh.Nodes, mesh.Elements);
+  EXPECT_GE(FStore->MemoryBytes(), filled + rowBytes);
+  FStore->ExtrapolateData(groups, mesh.Nodes, mesh.Elements);
+  alone.ExtrapolateData(groups, mesh.Nodes, mesh.Elements);
+  for (TResultData* store : {FStore.get(), &alone}) store->SmoothRemainingNodes();
+  for (const TSoilElem* element : mesh.Elements)
+    for (const TNode* node : element->Nodes()) {
+      const TStressRec a = FStore->StressData().NodeStress(node->ID(), *element, true);
+      const TStressRec b = alone.StressData().NodeStress(node->ID(), *element, true);
+      ASSERT_EQ(std::memcmp(&a, &b, sizeof(TStressRec)), 0) << "node " << node->ID();
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(FStore->PSteadyWithSuction().NodeValue(node->ID(), *element, true)),
+                std::bit_cast<std::uint64_t>(alone.PSteadyWithSuction().NodeValue(node->ID(), *element, true)));
+    }
+  // An extrapolation that smooths nothing forgets them too.
+  FStore->InterpolateData(groups, mesh.Nodes, mesh.Elements);
+  const std::size_t interpolated = FStore->MemoryBytes();
+  FStore->ExtrapolateData({rgTotalDisplacements}, mesh.Nodes, mesh.Elements);
+  EXPECT_LE(FStore->MemoryBytes() + rowBytes, interpolated);
+  buffer_detail::MinItemsPerTask() = savedMinItems;
 }
 
 TEST_F(ResultDataTest, LengthUnitChangeMakesDisplacementsAThousandTimesLarger) {
