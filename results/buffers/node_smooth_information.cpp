@@ -116,7 +116,6 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   } else if (takeNoted) {
     flat.BlockMinNode = std::move(noted->BlockMin);
     flat.BlockMaxNode = std::move(noted->BlockMax);
-    noted->Clear();
   } else {
     flat.BlockMinNode.assign(static_cast<std::size_t>(nrBlocks), INT32_MAX);
     flat.BlockMaxNode.assign(static_cast<std::size_t>(nrBlocks), -1);
@@ -132,26 +131,46 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
   model::TSoilElem* const* items = count > 0 ? std::to_address(soilElemList.begin()) : nullptr;
   // A list that binds its elements' activity holds it by position: the
   // fill reads it there instead of following each element's pointer.
-  const std::span<const bool> boundActivity = soilElemList.Activity();
+  std::span<const bool> boundActivity = soilElemList.Activity();
+  // The rest of what the noting pass read of the elements, while no filter
+  // flag changed since: the fill reads no element object but for its
+  // stress points.
+  const auto positions = static_cast<std::size_t>(count);
+  TNotedNodeRows columns;
+  if (takeNoted) {
+    columns = std::move(*noted);
+    noted->Clear();
+  }
+  const bool notedColumns = takeNoted && columns.FilterChanges == model::TSoilElem::FilterChangeCount() &&
+                            columns.Clusters.size() == positions && columns.Dets.size() == positions &&
+                            columns.GlobalIDs.size() == positions && columns.Unfiltered.size() == positions &&
+                            columns.Active != nullptr;
+  if (notedColumns) boundActivity = {columns.Active.get(), positions};
   const bool bound = boundActivity.size() == static_cast<std::size_t>(count);
   // A list that keeps, besides, the clusters, determinants, IDs and filter
   // flags of its positions, and the rows shared here: the fill reads those
   // and no element object (the rows hold for the elements' nodes, so every
   // element has their width).
-  const std::span<model::TCluster* const> keptClusters = soilElemList.KeptClusters();
-  const std::span<const double> keptDets = soilElemList.KeptDets();
-  const std::span<const std::int32_t> keptIDs = soilElemList.KeptGlobalIDs();
-  const std::span<const std::uint8_t> keptUnfiltered = soilElemList.KeptUnfiltered();
-  const auto positions = static_cast<std::size_t>(count);
-  const bool fromList = shared && bound && keptClusters.size() == positions && keptDets.size() == positions &&
-                        keptIDs.size() == positions && keptUnfiltered.size() == positions;
+  std::span<model::TCluster* const> keptClusters = soilElemList.KeptClusters();
+  std::span<const double> keptDets = soilElemList.KeptDets();
+  std::span<const std::int32_t> keptIDs = soilElemList.KeptGlobalIDs();
+  std::span<const std::uint8_t> keptUnfiltered = soilElemList.KeptUnfiltered();
+  if (notedColumns) {
+    keptClusters = {columns.Clusters.data(), positions};
+    keptDets = {columns.Dets.data(), positions};
+    keptIDs = {columns.GlobalIDs.data(), positions};
+    keptUnfiltered = {columns.Unfiltered.data(), positions};
+  }
+  const bool fromList = (shared || notedColumns) && bound && keptClusters.size() == positions &&
+                        keptDets.size() == positions && keptIDs.size() == positions &&
+                        keptUnfiltered.size() == positions;
   // Such a list with the rows' bounds and the points by place: the fill
   // only copies what the list keeps (keptRange below), and the table shares
   // the list's determinants and IDs instead of copying them.
   const std::shared_ptr<const runtime::TUnfilledVector<double>> sharedDets =
-      fromList ? soilElemList.SharedKeptDets() : nullptr;
+      fromList && shared ? soilElemList.SharedKeptDets() : nullptr;
   const std::shared_ptr<const runtime::TUnfilledVector<std::int32_t>> sharedIDs =
-      fromList ? soilElemList.SharedKeptGlobalIDs() : nullptr;
+      fromList && shared ? soilElemList.SharedKeptGlobalIDs() : nullptr;
   const bool fromKept = fromList && keptBounds != nullptr && flat.StressPointsByPlace && sharedDets != nullptr &&
                         sharedIDs != nullptr && sharedDets->size() == positions && sharedIDs->size() == positions;
   if (fromKept) {

@@ -262,11 +262,11 @@ class TNodeSmoothInformation {
   // holds an element of n stress points whose point k has the ID e * n +
   // k + 1, all of them there (model::TSoilStressPointTable::PointsByPlace):
   // the table then takes the IDs without asking the elements.
-  // "notedRows": the node IDs a pass over the same list noted, the list and
-  // its elements' nodes unchanged since; the table takes them over instead
-  // of reading every element's nodes (when their width is the one the table
-  // is made at and the list keeps no rows of its own), which leaves them
-  // empty.
+  // "notedRows": what a pass over the same list noted of its elements
+  // (TNotedNodeRows), the list and its elements unchanged since; the table
+  // takes it over instead of reading every element (when the rows' width is
+  // the one the table is made at and the list keeps no rows of its own; the
+  // rows alone when a filter flag changed since), which leaves it empty.
   void Build(const model::TNodeList& nodeList, const model::TSoilElemList& soilElemList, int nrMaterials,
              std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0,
              int stressPointsByPlace = 0, TNotedNodeRows* notedRows = nullptr);

@@ -72,10 +72,17 @@ bool CheckNotingNodeRows(const model::TSoilElemList& soilElems, const std::vecto
   if (width == 0 || width > static_cast<std::size_t>(model::kMaxShapeNodes)) return false;
   const model::TVrkShapeFunctions& shapeFunctions = model::TVrkShapeFunctions::Of(soilElems.Items(0)->SoilElemType());
   const std::uint64_t nodeChanges = model::TSoilElem::NodeChangeCount();
+  const std::uint64_t filterChanges = model::TSoilElem::FilterChangeCount();
   constexpr int kBlock = TNotedNodeRows::kBlock;
   const auto blocks = static_cast<std::size_t>((count + kBlock - 1) / kBlock);
   TNotedNodeRows::TRows rows(static_cast<std::size_t>(count) * width);
   std::vector<std::int32_t> blockMin(blocks, INT32_MAX), blockMax(blocks, -1);
+  const auto positions = static_cast<std::size_t>(count);
+  TNotedNodeRows::TColumn<model::TCluster*> clusters(positions);
+  TNotedNodeRows::TColumn<double> dets(positions);
+  TNotedNodeRows::TColumn<std::int32_t> globalIDs(positions);
+  TNotedNodeRows::TColumn<std::uint8_t> unfilteredAt(positions);
+  std::unique_ptr<bool[]> activeAt = std::make_unique_for_overwrite<bool[]>(positions);
   std::atomic<bool> sameWidth{true};
   model::TSoilElem* const* items = std::to_address(soilElems.begin());
   auto range = [&](int first, int last) {
@@ -103,12 +110,23 @@ bool CheckNotingNodeRows(const model::TSoilElemList& soilElems, const std::vecto
       }
       model::TSoilElem* element = items[pos];
       std::int32_t* row = rows.data() + static_cast<std::size_t>(pos) * width;
+      const auto p = static_cast<std::size_t>(pos);
       if (element == nullptr) {
         std::fill_n(row, width, -1);
+        clusters[p] = nullptr;
+        dets[p] = 0;
+        globalIDs[p] = 0;
+        unfilteredAt[p] = 0;
+        activeAt[p] = false;
         continue;
       }
       const model::TSoilElemNodes nodes = element->Nodes();
       const bool filtered = element->IsFiltered();
+      clusters[p] = element->Cluster();
+      dets[p] = element->Det();
+      globalIDs[p] = element->GlobalID().AsOneBasedIndex();
+      unfilteredAt[p] = filtered ? 0 : 1;
+      activeAt[p] = element->IsActive();
       if (!filtered && nodes.size() > static_cast<std::size_t>(model::kMaxShapeNodes))
         throw runtime::EIndexOutOfBounds("element with " + std::to_string(nodes.size()) + " nodes");
       const bool noted = nodes.size() == width;
@@ -138,6 +156,12 @@ bool CheckNotingNodeRows(const model::TSoilElemList& soilElems, const std::vecto
   note.Rows = std::move(rows);
   note.BlockMin = std::move(blockMin);
   note.BlockMax = std::move(blockMax);
+  note.FilterChanges = filterChanges;
+  note.Clusters = std::move(clusters);
+  note.Dets = std::move(dets);
+  note.GlobalIDs = std::move(globalIDs);
+  note.Unfiltered = std::move(unfilteredAt);
+  note.Active = std::move(activeAt);
   return true;
 }
 

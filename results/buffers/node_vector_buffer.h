@@ -78,8 +78,9 @@ class TBufNodeVectorData {
   // checks read those arrays instead of every element, node and point.
   //
   // "noteRows": emptied, and where the checks visit every element (without
-  // the list's kept rows) given the node IDs they read, for the next pass
-  // over the same list (see TNotedNodeRows).
+  // the list's kept rows) given the node IDs they read and the rest of what
+  // the smoothing table reads of the elements, for the next pass over the
+  // same list (see TNotedNodeRows).
   void InterpolateStressPoints(const model::TSoilElemList& soilElems, int pointsByPlace = 0,
                                TNotedNodeRows* noteRows = nullptr);
   // As InterpolateStressPoints(soilElems), with what the interpolation of

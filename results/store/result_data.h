@@ -165,11 +165,11 @@ class TResultData {
   // version (0: unknown) the information and its gathers are kept for the
   // next step of that mesh, which takes them back when its elements' state
   // left them as they are (TNodeSmoothInformation::Build), which also
-  // tells what "stressPointsByPlace" means. The node IDs the checks of the
-  // InterpolateData just before read of the same list (when the list keeps
-  // no rows of them) serve its smoothing table: the list and its elements'
-  // nodes must not change in between, as they do not between the two calls
-  // of a step.
+  // tells what "stressPointsByPlace" means. What the checks of the
+  // InterpolateData just before read of the same list's elements (when the
+  // list keeps no node rows) serves its smoothing table: the list and its
+  // elements (their nodes, clusters, Det, IDs and activity) must not change
+  // in between, as they do not between the two calls of a step.
   void ExtrapolateData(TResultGroupSet resultGroups, const model::TNodeList& nodeList,
                        const model::TSoilElemList& soilElementList,
                        std::span<const TSmoothStructureInfo> structures = {}, std::uint64_t meshVersion = 0,
@@ -326,8 +326,8 @@ class TResultData {
   int FDisallowUnloadingDepth = 0;
   TStructureFootDataArray FEmbeddedPilesFootForces;
   std::unique_ptr<TNodeSmoothInformation> FNodeSmoothInformation;
-  // The elements' node IDs as the checks of the last InterpolateData read
-  // them, for the smoothing table of the ExtrapolateData after it; forgotten
+  // The elements' node IDs and more as the checks of the last
+  // InterpolateData read them, for the smoothing table of the ExtrapolateData after it; forgotten
   // by that, the next InterpolateData and a reset.
   TNotedNodeRows FNotedNodeRows;
   TResultGroupSet FLoadedResultGroups;

@@ -522,7 +522,8 @@ TEST(NodeVectorBufferTest, ChecksFromTheKeptArraysAreThoseOfTheElements) {
 
 // The checks that visit every element note the node IDs they read, of the
 // filtered elements too (which they do not check), with each block's node
-// range, for the smoothing table of the step; the vectors and the faults are
+// range and what else the smoothing table reads of the elements, for that
+// table of the step; the vectors and the faults are
 // those of the checks that note nothing. Nothing is noted where the rows
 // could not stand for the elements: an element of another width, a check
 // that raises, a list that keeps rows of its own.
@@ -565,6 +566,8 @@ TEST(NodeVectorBufferTest, TheChecksNoteTheNodeRowsTheyRead) {
       for (model::TSoilElem* element : mesh.Elements)
         for (const model::TNode* node : element->Nodes())
           if (node->ID() > nodes) element->SetIsFiltered(true);
+    mesh.Elements.Items(2)->SetIsActive(false);
+    mesh.Elements.Items(5)->SetCluster(mesh.Cluster(2));
     if (c.emptyPosition) list.Grow(list.Count() + 1);
     if (c.otherWidth) {
       triangles.Elements.Items(0)->SetIsFiltered(true);
@@ -630,6 +633,19 @@ TEST(NodeVectorBufferTest, TheChecksNoteTheNodeRowsTheyRead) {
     }
     EXPECT_EQ(note.BlockMin, low);
     EXPECT_EQ(note.BlockMax, high);
+    EXPECT_EQ(note.FilterChanges, model::TSoilElem::FilterChangeCount());
+    ASSERT_EQ(note.Clusters.size(), static_cast<std::size_t>(list.Count()));
+    ASSERT_NE(note.Active, nullptr);
+    for (int pos = 0; pos < list.Count(); ++pos) {
+      SCOPED_TRACE(pos);
+      const model::TSoilElem* element = list.Items(pos);
+      const auto p = static_cast<std::size_t>(pos);
+      ASSERT_EQ(note.Clusters[p], element != nullptr ? element->Cluster() : nullptr);
+      ASSERT_EQ(note.Dets[p], element != nullptr ? element->Det() : 0.0);
+      ASSERT_EQ(note.GlobalIDs[p], element != nullptr ? element->GlobalID().AsOneBasedIndex() : 0);
+      ASSERT_EQ(note.Unfiltered[p], element != nullptr && !element->IsFiltered() ? 1 : 0);
+      ASSERT_EQ(note.Active[p], element != nullptr && element->IsActive());
+    }
   }
   buffer_detail::MinItemsPerTask() = savedMinItems;
 }

@@ -680,22 +680,26 @@ TEST(NodeSmoothInformationTest, AKnownMeshSharesTheNodeRowsItsElementListKeeps) 
 TEST(NodeSmoothInformationTest, ABuildTakesOverTheNodeRowsNotedForItsList) {
   // The rows the interpolation's checks noted for the list become the
   // table's own (moved, the note left empty) with their blocks' node ranges
-  // (of every element, some of which take no part); a note of another list,
-  // of another element count, or where the list keeps rows of its own for
-  // a known mesh, is left as it is. Either way the information is that of a
-  // build from the elements.
+  // (of every element, some of which take no part) and what else the checks
+  // read of the elements, but for a filter flag changed since: then the
+  // elements are read for that. A note of another list, of another element
+  // count, or where the list keeps rows of its own for a known mesh, is
+  // left as it is. Either way the information is that of a build from the
+  // elements.
   struct TCase {
     const char* Name;
     bool OtherList;
     bool OtherCount;
     bool ListKeepsRows;
+    bool FilteredSince;
     bool Taken;
   };
   const TCase cases[] = {
-      {"noted for the list", false, false, false, true},
-      {"noted for another list", true, false, false, false},
-      {"another element count", false, true, false, false},
-      {"the list's own rows", false, false, true, false},
+      {"noted for the list", false, false, false, false, true},
+      {"a filter flag changed since", false, false, false, true, true},
+      {"noted for another list", true, false, false, false, false},
+      {"another element count", false, true, false, false, false},
+      {"the list's own rows", false, false, true, false, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -711,6 +715,7 @@ TEST(NodeSmoothInformationTest, ABuildTakesOverTheNodeRowsNotedForItsList) {
     ASSERT_TRUE(note.Noted());
     const std::int32_t* noted = note.Rows.data();
     if (c.OtherCount) ++note.Count;
+    if (c.FilteredSince) mesh.Elements.Items(50)->SetIsFiltered(true);
     const int width = static_cast<int>(mesh.Elements.Items(0)->Nodes().size());
     if (c.ListKeepsRows) {
       model::TSoilElemList::TNodeIDRows rows(note.Rows.begin(), note.Rows.end());
