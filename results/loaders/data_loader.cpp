@@ -358,19 +358,29 @@ TDataLoader3D::~TDataLoader3D() = default;
 void TDataLoader3D::LoadResults() {
   TResult3DLoader loader(FProjectDir, FDataModel);
   loader.UseFilesOpenedAhead(FFilesAhead.get());
+  loader.UseStepFileNames(FStepNames.get());
   loader.Load();
   MergeLoadProblems(loader.ErrorText());
 }
 
 void TDataLoader3D::EndFilesAhead() {
+  FStepNames.reset();
   if (FFilesAhead) FFilesAhead->CloseLater({});
+}
+
+void TDataLoader3D::WaitForFilesAhead() {
+  FStepNames.reset();
+  FFilesAhead.reset();
 }
 
 void TDataLoader3D::OpenFilesAhead() {
   FFilesAhead.reset();
+  FStepNames.reset();
   if (TDataLoaderToggles::OutputRodkin) return;
-  FFilesAhead = std::make_unique<TFilesOpenedAhead>(TResult3DLoader(FProjectDir, FDataModel).FileNamesOfLoad(),
-                                                    files::cmCacheOnDemand);
+  FStepNames = std::make_unique<TStepFileNames>(FProjectDir);
+  TResult3DLoader names(FProjectDir, FDataModel);
+  names.UseStepFileNames(FStepNames.get());
+  FFilesAhead = std::make_unique<TFilesOpenedAhead>(names.FileNamesOfLoad(), files::cmCacheOnDemand);
 }
 
 void TDataLoader3D::LoadResultGroupFiles(TResultGroupSet resultGroups) {
@@ -403,7 +413,7 @@ void TDataLoader3D::LoadStepResultsChecked(int step, bool longMissingMessage) {
     LoadResults();
     return;
   }
-  const std::string stepFile = FProjectDir.GetXXX(step);
+  const std::string stepFile = FStepNames != nullptr ? FStepNames->Step(step) : FProjectDir.GetXXX(step);
   if (DataLoaderFileExists(stepFile)) {
     LoadResults();
   } else if (longMissingMessage) {

@@ -39,6 +39,7 @@ namespace vrk::results {
 
 class TDataModel;
 class TBaseloader;
+class TStepFileNames;
 
 // The in-house results library as the data loaders reach it. Until a
 // binding is set (SetRodkinBinding), no model is library-backed and these
@@ -209,10 +210,13 @@ class TDataLoader3D : public TDataLoader {
   // or the loader's end waits for the closing.
   void OpenFilesAhead();
   void EndFilesAhead();
-  void WaitForFilesAhead() { FFilesAhead.reset(); }
+  void WaitForFilesAhead();
 
  private:
   std::unique_ptr<TFilesOpenedAhead> FFilesAhead;
+  // The names of the files of the step change under way, from
+  // OpenFilesAhead to EndFilesAhead.
+  std::unique_ptr<TStepFileNames> FStepNames;
 };
 
 // Formats of the shared messages.

@@ -138,17 +138,26 @@ std::unique_ptr<files::TBinaryFile> TResult3DLoader::OpenFile(const std::string&
 
 void TResult3DLoader::OpenStepFile(std::int32_t step) {
   SetStepFile(nullptr);
-  if (StepFileAllowed(step)) SetStepFile(OpenFile(FProjectDir.GetXXX(step), files::cmCacheOnDemand));
+  if (StepFileAllowed(step)) SetStepFile(OpenFile(StepFileName(step), files::cmCacheOnDemand));
 }
 
 std::string TResult3DLoader::LoadFileName() const {
-  return H00CallType() ? FProjectDir.H00() : FProjectDir.GetLXX(DataModel().LFile());
+  if (H00CallType()) return FProjectDir.H00();
+  return FNames != nullptr ? FNames->Load(DataModel().LFile()) : FProjectDir.GetLXX(DataModel().LFile());
+}
+
+std::string TResult3DLoader::StepFileName(std::int32_t step) const {
+  return FNames != nullptr ? FNames->Step(step) : FProjectDir.GetXXX(step);
+}
+
+std::string TResult3DLoader::WaterFileName() const {
+  return FNames != nullptr ? FNames->Water(DataModel().WFile()) : FProjectDir.GetWXX(DataModel().WFile());
 }
 
 std::vector<std::string> TResult3DLoader::FileNamesOfLoad() const {
   std::vector<std::string> names;
-  if (StepFileAllowed(DataModel().Step())) names.push_back(FProjectDir.GetXXX(DataModel().Step()));
-  if (DataModel().ShouldHaveIsoLevel()) names.push_back(FProjectDir.GetWXX(DataModel().WFile()));
+  if (StepFileAllowed(DataModel().Step())) names.push_back(StepFileName(DataModel().Step()));
+  if (DataModel().ShouldHaveIsoLevel()) names.push_back(WaterFileName());
   if (!objectmodel::HiddenSettingEnabled("OUTPUT_RODKIN")) names.push_back(LoadFileName());
   return names;
 }
@@ -197,8 +206,7 @@ bool TResult3DLoader::Load() {
   OpenStepFile(DataModel().Step());
   StepDerivedNumbers();
   FWXXBinFile.reset();
-  if (DataModel().ShouldHaveIsoLevel())
-    FWXXBinFile = OpenFile(FProjectDir.GetWXX(DataModel().WFile()), files::cmCacheOnDemand);
+  if (DataModel().ShouldHaveIsoLevel()) FWXXBinFile = OpenFile(WaterFileName(), files::cmCacheOnDemand);
   DataModel().SetStressInStressPoints(true);
   if (!objectmodel::HiddenSettingEnabled("OUTPUT_RODKIN")) {
     SetLoadFile(nullptr);
@@ -212,8 +220,7 @@ bool TResult3DLoader::Load() {
     } else {
       const TCallType callType = DataModel().CallType();
       if (!H00CallType() && callType != TCallType::PreviewIntermediateResults)
-        AddError(runtime::TranslateUiText("Unable To find") + ": " +
-                 files::RemoveLongPathPrefix(FProjectDir.GetLXX(DataModel().LFile())));
+        AddError(runtime::TranslateUiText("Unable To find") + ": " + files::RemoveLongPathPrefix(loadFile));
     }
     Guarded([this] { ReadAll(); });
   }

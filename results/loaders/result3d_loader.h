@@ -68,6 +68,36 @@ class TBlockLoader {
   static std::optional<std::vector<double>> ReadDoubleList(std::string_view name, files::TBinaryFile* file, int stride);
 };
 
+// The names of the files of one step change, each worked out once for the
+// number asked (the step, the water and the load file number): the files
+// opened ahead, the check that the step file exists and the read take the
+// same names. Made anew for every step change, as a file may appear under
+// another name between two of them.
+class TStepFileNames {
+ public:
+  explicit TStepFileNames(files::TProjectDir& dir) : FDir(dir) {}
+  const std::string& Step(int step) { return Of(FStep, step, &files::TProjectDir::GetXXX); }
+  const std::string& Water(int number) { return Of(FWater, number, &files::TProjectDir::GetWXX); }
+  const std::string& Load(int number) { return Of(FLoad, number, &files::TProjectDir::GetLXX); }
+
+ private:
+  struct TKnown {
+    int Number = 0;
+    bool Known = false;
+    std::string Name;
+  };
+  const std::string& Of(TKnown& known, int number, std::string (files::TProjectDir::*nameOf)(int)) {
+    if (!known.Known || known.Number != number) {
+      known.Name = (FDir.*nameOf)(number);
+      known.Number = number;
+      known.Known = true;
+    }
+    return known.Name;
+  }
+  files::TProjectDir& FDir;
+  TKnown FStep, FWater, FLoad;
+};
+
 class TResult3DLoader : public TBaseResultLoader {
  public:
   static constexpr std::string_view kWaterLabel = "WXX";
@@ -92,6 +122,9 @@ class TResult3DLoader : public TBaseResultLoader {
   // The files "ahead" opened are taken from it instead of being opened
   // again; it must outlive the entry point that takes them.
   void UseFilesOpenedAhead(TFilesOpenedAhead* ahead) { FOpenedAhead = ahead; }
+  // The names of the files are taken from "names", which must outlive the
+  // entry point, instead of being worked out by every call.
+  void UseStepFileNames(TStepFileNames* names) { FNames = names; }
 
   int GetCoordinateCount() const override { return 3; }
   // Null when no water file is open.
@@ -105,6 +138,8 @@ class TResult3DLoader : public TBaseResultLoader {
   bool StepFileAllowed(std::int32_t step) const;
   bool H00CallType() const;
   std::string LoadFileName() const;
+  std::string StepFileName(std::int32_t step) const;
+  std::string WaterFileName() const;
   void CloseFiles();
   void StepDerivedNumbers();
   // Whether the step file is open and holds the block with values; reads
@@ -208,6 +243,7 @@ class TResult3DLoader : public TBaseResultLoader {
 
   files::TProjectDir& FProjectDir;
   TFilesOpenedAhead* FOpenedAhead = nullptr;
+  TStepFileNames* FNames = nullptr;
   std::unique_ptr<files::TBinaryFile> FWXXBinFile;
   // Declared after the files: ends, waiting for its workers, before they
   // close.
