@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,17 +14,48 @@
 
 namespace vrk::model {
 
+namespace {
+
+// Empties the containers of "value" from the leaves up. The JSON library
+// frees a container that holds anything through a list it allocates, and a
+// destructor cannot tell that the memory ran out; an empty container and a
+// plain value it frees without one.
+void EmptyFromTheLeaves(nlohmann::json& value) noexcept {
+  if (value.is_array()) {
+    auto& items = value.get_ref<nlohmann::json::array_t&>();
+    for (nlohmann::json& item : items) EmptyFromTheLeaves(item);
+    items.clear();
+  } else if (value.is_object()) {
+    auto& members = value.get_ref<nlohmann::json::object_t&>();
+    for (auto& member : members) EmptyFromTheLeaves(member.second);
+    members.clear();
+  }
+}
+
+// A document whose release allocates nothing: the last holder of it may
+// let it go anywhere, in a clean-up that cannot be refused.
+TJsonHandle HoldDocument(nlohmann::json&& document) {
+  // A handle that cannot be made frees the document itself.
+  return TJsonHandle(new nlohmann::json(std::move(document)), [](const nlohmann::json* freed) noexcept {
+    auto* owned = const_cast<nlohmann::json*>(freed);  // made mutable here
+    EmptyFromTheLeaves(*owned);
+    delete owned;
+  });
+}
+
+}  // namespace
+
 TJsonHandle ReadEntityDocument(const std::string& fileName) {
   std::error_code error;
   if (!std::filesystem::exists(fileName, error))
-    return std::make_shared<const nlohmann::json>(nlohmann::json{{"uid", "{00000000-0000-0000-0000-000000000000}"}});
+    return HoldDocument(nlohmann::json{{"uid", "{00000000-0000-0000-0000-000000000000}"}});
   // A folder or device in the file's place opens as a stream on some
   // systems; it is refused as any file that cannot be read.
   if (!std::filesystem::is_regular_file(fileName, error)) FailEntityHierarchy(fileName + " is not a file");
   std::ifstream stream(fileName, std::ios::binary);
   if (!stream) FailEntityHierarchy("cannot open " + fileName);
   try {
-    return std::make_shared<const nlohmann::json>(nlohmann::json::parse(stream));
+    return HoldDocument(nlohmann::json::parse(stream));
   } catch (const nlohmann::json::exception& parseError) {
     FailEntityHierarchy(fileName + " is not valid JSON: " + parseError.what());
   } catch (const std::ios_base::failure& readError) {
