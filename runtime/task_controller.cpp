@@ -30,6 +30,33 @@ TControllerState& ControllerState() {
   return state;
 }
 
+// The controller's "waiting for tasks" flag, held by the outermost of
+// nested waits. A call from a pool worker runs inside a loop task, whatever
+// the flag says (the call that started that loop may have been a nested one
+// whose outermost call already returned): it must wait plainly, helping
+// with its own tasks, never in a handler that leaves the work to the
+// workers.
+class TOutermostWait {
+ public:
+  TOutermostWait() = default;
+  TOutermostWait(const TOutermostWait&) = delete;
+  TOutermostWait& operator=(const TOutermostWait&) = delete;
+  ~TOutermostWait() {
+    if (!FOutermost) return;
+    std::lock_guard<TCriticalSection> lock(RunningTasksMonitor().CriticalSection());
+    ControllerState().WaitingForTasks = false;
+  }
+  // With the lock of RunningTasksMonitor held.
+  void EnterLocked() {
+    FOutermost = !ControllerState().WaitingForTasks && !TWorkerPool::IsWorkerThread();
+    if (FOutermost) ControllerState().WaitingForTasks = true;
+  }
+  bool Outermost() const { return FOutermost; }
+
+ private:
+  bool FOutermost = false;
+};
+
 }  // namespace
 
 TVrkRunningTasksProgressMonitor& RunningTasksMonitor() {
@@ -64,7 +91,7 @@ void TVrkTaskController::ExecuteThreaded(std::string_view name, TProcWithArgRefe
 void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWaitForTasksEvent waitForTasksHandler) {
   if (tasks.empty()) return;
   TVrkRunningTasksProgressMonitor& monitor = RunningTasksMonitor();
-  bool outermost = false;
+  TOutermostWait wait;
   {
     std::lock_guard<TCriticalSection> lock(monitor.CriticalSection());
     for (std::size_t i = 0; i < tasks.size(); ++i) {
@@ -82,21 +109,8 @@ void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWait
       for (std::size_t i = 0; i < added; ++i) monitor.RemoveTask(tasks[i]);
       throw;
     }
-    // A call from a pool worker runs inside a loop task, whatever the flag
-    // says (the call that started that loop may have been a nested one whose
-    // outermost call already returned): it must wait plainly, helping with
-    // its own tasks, never in a handler that leaves the work to the workers.
-    outermost = !ControllerState().WaitingForTasks && !TWorkerPool::IsWorkerThread();
-    if (outermost) ControllerState().WaitingForTasks = true;
+    wait.EnterLocked();
   }
-  struct TResetWaiting {
-    bool Outermost;
-    ~TResetWaiting() {
-      if (!Outermost) return;
-      std::lock_guard<TCriticalSection> lock(RunningTasksMonitor().CriticalSection());
-      ControllerState().WaitingForTasks = false;
-    }
-  } resetWaiting{outermost};
 
   const bool singleThread = IsForceSingleThread();
   TVrkTaskArray pooled;  // tasks for the pool, handed over together at the end
@@ -143,7 +157,7 @@ void TVrkTaskController::ExecuteThreaded_Inner(const TVrkTaskArray& tasks, TWait
       throw;
     }
   }
-  WaitForTasks(tasks, batch.get(), waitForTasksHandler, outermost);
+  WaitForTasks(tasks, batch.get(), waitForTasksHandler, wait.Outermost());
   for (TVrkTask* task : tasks) RaiseTaskException(task);
 }
 
@@ -155,20 +169,11 @@ void TVrkTaskController::ExecutePooledJobs(std::string_view name, int jobs, cons
   }
   // Taken as ExecuteThreaded_Inner takes it, so that a loop started inside
   // a job on this thread waits plainly rather than through the handler.
-  bool outermost = false;
+  TOutermostWait wait;
   {
     std::lock_guard<TCriticalSection> lock(RunningTasksMonitor().CriticalSection());
-    outermost = !ControllerState().WaitingForTasks && !TWorkerPool::IsWorkerThread();
-    if (outermost) ControllerState().WaitingForTasks = true;
+    wait.EnterLocked();
   }
-  struct TResetWaiting {
-    bool Outermost;
-    ~TResetWaiting() {
-      if (!Outermost) return;
-      std::lock_guard<TCriticalSection> lock(RunningTasksMonitor().CriticalSection());
-      ControllerState().WaitingForTasks = false;
-    }
-  } resetWaiting{outermost};
 
   // Shared with the batch: a worker still touches it after its job's work,
   // as it counts the job off, and the batch lives while a worker runs a job
