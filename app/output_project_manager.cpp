@@ -756,6 +756,11 @@ void TOutputProjectManager::FreeEntityProxies() {
   FProxyStates.reset();
 }
 
+bool TOutputProjectManager::KeepsEntityTree() {
+  model::TModel* entities = Model();
+  return FProxyStates != nullptr && entities != nullptr && !entities->IsOutOfDate();
+}
+
 void TOutputProjectManager::RebuildEntityProxies() {
   FreeEntityProxies();
   model::TModel* entities = Model();
@@ -894,6 +899,8 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
   // refuses the change as a whole.
   bool outOfMemory = false;
   const auto refuse = [&](bool tellViews, const std::string& reason) {
+    // The return builds the proxies again on the tree it reads.
+    FreeEntityProxies();
     if (outOfMemory)
       runtime::ShowErrorMessage(NotEnoughMemoryText(step, phase), TrOutput("Data model status"));
     else if (!reason.empty())
@@ -925,12 +932,19 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
       return reloaded;
     };
     FReloadFailure.clear();
-    // The reload replaces the entity tree the proxies stand for.
-    FreeEntityProxies();
+    // The proxies stand for the entity tree of the step before: they go
+    // when the reload makes the tree go (before it is built again), and
+    // stay with a tree the new step keeps.
+    bool keepProxies = false;
+    const auto afterReload = [&] {
+      keepProxies = KeepsEntityTree();
+      if (!keepProxies) FreeEntityProxies();
+    };
     if (FLockUpdateOnChangeStep) {
       if (!reload(step, phase)) return refuse(false, {});
+      afterReload();
       FHoldsNoStep = false;
-      RebuildEntityProxies();
+      if (!keepProxies) RebuildEntityProxies();
       files::ReleaseUnusedValueStorage();
       return ceNone;
     }
@@ -939,6 +953,7 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
       if (!outOfMemory) ShowDataModelStatus(FReloadFailure);
       return refuse(true, {});
     }
+    afterReload();
     // The views build their entity states on the new step's tree: one that
     // cannot be built is refused here, before anything is told of the step.
     if (const std::string failure = EntityModelFailure(); !failure.empty()) {
@@ -946,7 +961,7 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
       return refuse(true, failure);
     }
     FHoldsNoStep = false;
-    RebuildEntityProxies();
+    if (!keepProxies) RebuildEntityProxies();
     FOnStepChanged.Notify()(Model(), FDataModel->Step(), FDataModel->Phase());
     if (FViewList) FViewList->ReInitializeViews();
     if (OnUpdate()) OnUpdate()(this);

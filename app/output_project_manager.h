@@ -252,6 +252,9 @@ class TOutputProjectManager : public TProjectManager {
   // (EntityProxies); a tree that cannot be built leaves none.
   void RebuildEntityProxies();
   void FreeEntityProxies();
+  // The proxies' entity tree stands for the data model's step (a step
+  // change within the phase that kept it).
+  bool KeepsEntityTree();
   // Makes the centre-lines manager over the project's views and reads the
   // project's centre-lines file; a file that cannot be read completely is
   // kept beside the new one if the lines are written at closing.

@@ -1,5 +1,6 @@
 #include "app/project_entity_states.h"
 
+#include <atomic>
 #include <new>
 #include <typeinfo>
 
@@ -95,6 +96,7 @@ void TProjectStateModel::Forget() {
   FObjects.clear();
   FMeshEntities.clear();
   FDenseCount = FEntityCount = 0;
+  FGeneration = 0;
 }
 
 model::IStateEntity* TProjectStateModel::Root() {
@@ -145,6 +147,13 @@ bool TProjectStateModel::EnsureBuilt() {
   }
 }
 
+namespace {
+std::uint64_t NextStateGeneration() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
 void TProjectStateModel::RebuildStateEntities() {
   Forget();
   const model::TEntityRegistry& registry = FModel.CurrentRegistry();
@@ -156,6 +165,7 @@ void TProjectStateModel::RebuildStateEntities() {
     if (at >= 0 && at < static_cast<std::int32_t>(FObjects.size()))
       FObjects[static_cast<std::size_t>(at)] = std::make_unique<TProjectStateEntity>(*this, *entity);
   }
+  FGeneration = NextStateGeneration();
 }
 
 model::IStateEntity* TProjectStateModel::StateEntityOf(const model::TEntity* entity) const {

@@ -87,6 +87,9 @@ class TProjectStateModel final : public model::IStateModel {
   // The data model's soil elements.
   const model::TSoilElemList& SoilElements() const;
   std::vector<model::IStateEntity*> CreateEntityEnumerableByType(std::type_index entityClass) const override;
+  // New with every build of the state entities, and never the same for two
+  // models (one made where another was answers another).
+  std::uint64_t Generation() const override { return FBuiltRoot != nullptr ? FGeneration : 0; }
   int DenseLeafCount() const override { return FDenseCount; }
   void GetDenseLeafActivity(int idx, int count, std::uint8_t* active) const override;
   bool DenseLeavesKeepIndices() const override;
@@ -109,6 +112,7 @@ class TProjectStateModel final : public model::IStateModel {
   model::TEntity* FBuiltRoot = nullptr;
   // The entity model's build the state entities were made from.
   std::uint64_t FBuiltCount = 0;
+  std::uint64_t FGeneration = 0;
   // Entities 0 .. FDenseCount - 1 are the mesh entities; FObjects holds the
   // state entities of the others, from FDenseCount on.
   int FDenseCount = 0;

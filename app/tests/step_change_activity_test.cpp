@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,16 +39,18 @@ using generated_project_testing::TGeneratedProject;
 constexpr std::int32_t kGeneratedSand = 1;
 constexpr std::int32_t kGeneratedClay = 2;
 
-// Makes the clay elements inactive in the files of phase 1 (steps 1 and 2
-// and the phase's load file), through the generator's own block reader.
-bool SwitchOffClayInPhase1(const TGeneratedProject& project) {
+// Makes the clay elements inactive in the given block files of the
+// project, through the generator's own block reader.
+bool SwitchOffClayIn(const TGeneratedProject& project, const std::string& files) {
   const std::string script =
       "import sys\n"
       "sys.path.insert(0, '" VRK_SOURCE_DIR
       "/bench')\n"
       "import numpy as np\n"
       "import generate_3d_project as g\n"
-      "for name in ('data.001', 'data.002', 'data.l01'):\n"
+      "for name in (" +
+      files +
+      "):\n"
       "    path = '" +
       project.DataFolder().string() +
       "/' + name\n"
@@ -62,6 +66,11 @@ bool SwitchOffClayInPhase1(const TGeneratedProject& project) {
       "    g.write_blocks(path, header, changed)\n";
   const std::string command = "/usr/bin/python3 -c \"" + script + "\"";
   return std::system(command.c_str()) == 0;
+}
+
+// The files of phase 1: steps 1 and 2 and the phase's load file.
+bool SwitchOffClayInPhase1(const TGeneratedProject& project) {
+  return SwitchOffClayIn(project, "'data.001', 'data.002', 'data.l01'");
 }
 
 const reports::TReportInformation* ActivityTestReport(int id) {
@@ -114,6 +123,40 @@ class StepChangeActivity : public ::testing::Test {
           clusters.insert(side->SoilElem()->ClusterID());
     }
     return clusters;
+  }
+
+  // Each element is shown (active and visible in the view) as its cluster
+  // should be; the faces drawn are of the clusters shown.
+  void ExpectShown(bool sandShown, bool clayShown) {
+    int wrong = 0;
+    int elements = 0;
+    for (const model::TSoilElem* element : Project->Data().SoilElementList()) {
+      const bool clay = element->ClusterID() == kGeneratedClay;
+      const bool expected = clay ? clayShown : sandShown;
+      wrong += (element->IsActive() && States().IsVisible(*element)) != expected;
+      ++elements;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << elements << " elements";
+    const std::set<std::int32_t> drawn = DrawnClusters();
+    EXPECT_EQ(drawn.contains(kGeneratedSand), sandShown);
+    EXPECT_EQ(drawn.contains(kGeneratedClay), clayShown);
+  }
+  // The tri-state of a cluster's visibility, counted from its elements: all
+  // visible, none, or some.
+  model::TTriState CountedVisibility(std::int32_t cluster) {
+    int visible = 0;
+    int all = 0;
+    for (const model::TSoilElem* element : Project->Data().SoilElementList()) {
+      if (element->ClusterID() != cluster) continue;
+      ++all;
+      visible += States().IsVisible(*element) ? 1 : 0;
+    }
+    return visible == 0 ? model::sFalse : visible == all ? model::sTrue : model::sMixed;
+  }
+  void ChangeStep(int step) {
+    ASSERT_EQ(Project->SetStep(step), model::ceNone);
+    View->ReInitialize();
+    ASSERT_EQ(Project->GetStep(), step);
   }
 
   TGeneratedProject Generated{3, 3, 5};
@@ -170,6 +213,69 @@ TEST_F(StepChangeActivity, TheKeptStatesFollowTheActivityOfEachPhase) {
     const std::set<std::int32_t> drawn = DrawnClusters();
     EXPECT_EQ(drawn.contains(kGeneratedSand), c.SandShown);
     EXPECT_EQ(drawn.contains(kGeneratedClay), c.ClayShown);
+  }
+}
+
+// Within a phase the step change keeps the entity tree and the states;
+// another phase builds them again. Here the clay is switched off in step 4
+// alone, so that the kept states must follow an activity that changes
+// within phase 2, and the user's hiding of a cluster, made between the
+// changes, must outlast both kinds.
+TEST_F(StepChangeActivity, AKeptTreeFollowsTheActivityAndTheUsersVisibility) {
+  ASSERT_TRUE(Generated.Written) << "the project generator failed";
+  ASSERT_TRUE(SwitchOffClayIn(Generated, "'data.004',")) << "the clay could not be switched off";
+  // The entity files as a user's are, written long before: a file written
+  // just now may be written again unseen within its stamp's tick, and keeps
+  // no tree.
+  for (const char* name : {"data.e00", "data.e01", "data.e02"})
+    std::filesystem::last_write_time(Generated.DataFolder() / name,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  Open(3);
+  ASSERT_EQ(Project->GetStep(), 3);
+  model::TModel& entities = *Project->Model();
+  struct TCase {
+    int Step;
+    bool Kept;      // the tree of the step before stands
+    bool HideSand;  // the user hides the sand after the change
+    bool ShowSand;  // the user shows it again after the change
+    bool SandShown;
+    bool ClayShown;
+  };
+  const TCase cases[] = {
+      {3, true, false, false, true, true},    // as opened
+      {4, true, false, false, true, false},   // within phase 2: the clay goes
+      {3, true, true, false, false, true},    // and comes back; the sand hidden
+      {4, true, false, false, false, false},  // hidden stays hidden
+      {1, false, false, false, false, true},  // another phase: built again
+      {2, true, false, false, false, true},   // within phase 1
+      {3, false, false, true, true, true},    // back in phase 2; sand shown again
+      {4, true, false, false, true, false},
+  };
+  std::uint64_t builds = entities.BuildCount();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("step " + std::to_string(c.Step));
+    const model::TEntity* rootBefore = entities.Root();
+    if (Project->GetStep() != c.Step) ChangeStep(c.Step);
+    if (c.Kept) {
+      EXPECT_EQ(entities.BuildCount(), builds);
+      EXPECT_EQ(entities.Root(), rootBefore);
+    } else {
+      EXPECT_GT(entities.BuildCount(), builds);
+    }
+    builds = entities.BuildCount();
+    if (c.HideSand || c.ShowSand) {
+      model::IStateEntity* sand = Cluster("Sand layer");
+      ASSERT_NE(sand, nullptr);
+      States().StateManager().Visibilities().SetState(*sand, c.ShowSand, true);
+    }
+    ExpectShown(c.SandShown, c.ClayShown);
+    // The clusters' states are the sums of their elements'.
+    for (const auto& [description, id] :
+         {std::pair<const char*, std::int32_t>{"Sand layer", kGeneratedSand}, {"Clay layer", kGeneratedClay}}) {
+      model::IStateEntity* cluster = Cluster(description);
+      ASSERT_NE(cluster, nullptr) << description;
+      EXPECT_EQ(States().StateManager().Visibilities().GetTriState(*cluster), CountedVisibility(id)) << description;
+    }
   }
 }
 

@@ -235,6 +235,9 @@ class TEntityAdapter : public TEntity {
  public:
   TEntityAdapter(T* adaptee, TSharedEntityData& sharedData) : TEntity(sharedData), FAdaptee(adaptee) {}
   T* Adaptee() const { return FAdaptee; }
+  // Stands from now on for an object that replaced the adaptee and has its
+  // name (the cached name is kept).
+  void Reseat(T* adaptee) { FAdaptee = adaptee; }
 
  private:
   T* FAdaptee;

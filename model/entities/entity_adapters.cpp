@@ -316,6 +316,10 @@ TEntityAdapter<TStructure>* CreateStructureAdapter(TStructure* structure, TShare
 
 }  // namespace
 
+std::unique_ptr<TEntityAdapter<TStructure>> NewStructureAdapter(TStructure* structure, TSharedEntityData& sharedData) {
+  return std::unique_ptr<TEntityAdapter<TStructure>>(CreateStructureAdapter(structure, sharedData));
+}
+
 void CreateStructureEntities(TSharedEntityData& sharedData) {
   TEntityRegistry& registry = sharedData.EntityRegistry();
   for (TStructure* structure : sharedData.DataModel().Structures())

@@ -10,6 +10,7 @@
 // views find entities by name, so they are the same in every session.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/entities/entity.h"
@@ -67,6 +68,11 @@ class TStructureStressPointEntityAdapter : public TStressPointEntityAdapter {
                                      TSharedEntityData& sharedData)
       : TStressPointEntityAdapter(stressPoint, sharedData), FStructure(structure) {}
   std::string GetDescription() const override;
+  // The same stress point of a structure that replaced the former.
+  void Reseat(const TStructure* structure, TStressPoint* stressPoint) {
+    TStressPointEntityAdapter::Reseat(stressPoint);
+    FStructure = structure;
+  }
 
  protected:
   std::string ComputeName() const override;
@@ -266,6 +272,9 @@ void CreateSoilElementEntities(TSharedEntityData& sharedData);
 void CreateNodeEntities(TSharedEntityData& sharedData);
 void CreateStressPointEntities(TSharedEntityData& sharedData);
 void CreateStructureEntities(TSharedEntityData& sharedData);
+// The adapter CreateStructureEntities makes for the structure (not
+// registered).
+std::unique_ptr<TEntityAdapter<TStructure>> NewStructureAdapter(TStructure* structure, TSharedEntityData& sharedData);
 
 // The names the adapters of mesh entities have ("Soil element-12",
 // "Node-3", "Stress point-7", "Structure stress point-2-7").

@@ -1,5 +1,6 @@
 #include "model/entities/entity_model.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "model/entities/entity_adapters.h"
 #include "model/entities/entity_data_model.h"
 #include "model/entities/json_entities.h"
+#include "model/structures/structure.h"
 #include "objectmodel/hidden_toggles.h"
 
 namespace vrk::model {
@@ -68,9 +70,67 @@ TModel::TModel(const IEntityDataModel& dataModel, const IEntityFileSource& proje
 
 TModel::~TModel() = default;
 
+namespace {
+// The hidden toggles a build reads, one bit each.
+std::uint8_t BuildToggles() {
+  std::uint8_t bits = 0;
+  int bit = 0;
+  for (const char* name : {"MPM_MODE", "USE_NEW_KERNEL", "OUTPUT_REACTION_FORCES"}) {
+    if (objectmodel::HiddenSettingEnabled(name)) bits |= static_cast<std::uint8_t>(1u << bit);
+    ++bit;
+  }
+  return bits;
+}
+}  // namespace
+
+TModel::TBuildSource TModel::CurrentSource() const {
+  const IEntityDataModel& dataModel = FSharedEntityData->DataModel();
+  TBuildSource source;
+  source.MeshVersion = dataModel.MeshVersion();
+  const TStructureList& structures = dataModel.Structures();
+  source.StructuresVersion = structures.Version();
+  source.StructureMaterials.reserve(static_cast<std::size_t>(structures.Count()));
+  for (const TStructure* structure : structures)
+    source.StructureMaterials.push_back(dataModel.GetStructureMaterial(*structure));
+  source.Materials.reserve(static_cast<std::size_t>(std::max(dataModel.MaterialCount(), 0)));
+  for (int i = 0; i < dataModel.MaterialCount(); ++i) {
+    const materials::TVrkMaterial* material = dataModel.GetMaterial(i);
+    source.Materials.push_back(material);
+    source.MaterialNames.push_back(material != nullptr ? dataModel.GetMaterialName(*material) : std::string());
+  }
+  source.Mesh = dataModel.Mesh();
+  source.EntityFile = runtime::StampOf(FProjectDir->GetEntityFileName(dataModel.Phase()));
+  source.Toggles = BuildToggles();
+  return source;
+}
+
+bool TModel::KeepsTree() const {
+  const TBuildSource& built = FBuiltSource;
+  // A mesh that does not tell its version, or an entity file too fresh for
+  // its stamp to show a next write, is built again.
+  if (built.MeshVersion == 0 || built.Mesh != nullptr || (built.EntityFile.Exists && !built.EntityFile.Settled))
+    return false;
+  TBuildSource now = CurrentSource();
+  if (now.MeshVersion != built.MeshVersion || now.StructureMaterials != built.StructureMaterials ||
+      now.Materials != built.Materials || now.MaterialNames != built.MaterialNames || now.Mesh != built.Mesh ||
+      now.EntityFile != built.EntityFile || now.Toggles != built.Toggles)
+    return false;
+  if (now.StructuresVersion == built.StructuresVersion) return true;
+  // A step's read makes the structures again: the entities move over to
+  // them when they are the same ones.
+  if (!FSharedEntityData->EntityRegistry().ReseatStructures()) return false;
+  FBuiltSource = std::move(now);
+  return true;
+}
+
 bool TModel::IsOutOfDate() const {
   const IEntityDataModel& dataModel = FSharedEntityData->DataModel();
-  return FRoot == nullptr || dataModel.Phase() != FPhaseID || dataModel.Step() != FStepID;
+  if (FRoot == nullptr || dataModel.Phase() != FPhaseID) return true;
+  if (dataModel.Step() == FStepID) return false;
+  if (!KeepsTree()) return true;
+  // The tree stands for this step too: the next question needs no look.
+  FStepID = dataModel.Step();
+  return false;
 }
 
 TEntity* TModel::Root() {
@@ -125,9 +185,13 @@ TEntity* TModel::Rebuild() {
     CreateNodeEntities(shared);
     CreateStressPointEntities(shared);
     CreateStructureEntities(shared);
+    // Taken before the document is read: a write while the tree is built
+    // makes the next step change build again.
+    TBuildSource source = CurrentSource();
     TEntity* root = BuildEntityTree();
     FPhaseID = shared.DataModel().Phase();
     FStepID = shared.DataModel().Step();
+    FBuiltSource = std::move(source);
     return root;
   } catch (...) {
     ResetGroups();

@@ -5,7 +5,17 @@
 // the first time Root or EntityRegistry is asked for after a change of
 // phase or step (never at the change itself), and OnModelChanged fires
 // after every build. A build frees the previous tree: entities must not be
-// kept across a phase or step change.
+// kept across a phase change, nor across a step change that builds again.
+//
+// A step change within the phase keeps the tree (no build, BuildCount
+// unchanged) when nothing it was built from changed: the same mesh version
+// (other than 0), the same material for each structure, the same entity
+// file on disk and the same hidden toggles, the same materials (objects
+// and names), no results library's mesh, and the same structure list
+// version, or structures made again as they were (the same count, adapter
+// classes, names and stress point counts: the entities are then seated on
+// the new objects). Activity is no part of it: the entities read it from
+// the data model when asked.
 //
 // A build that fails (an entity file of the wrong shape, a duplicate name,
 // a reference to no entity) raises; the model then holds no root and no
@@ -17,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/entities/entity.h"
 #include "model/entities/entity_registry.h"
@@ -81,6 +92,23 @@ class TModel {
 
  private:
   TEntity* Rebuild();
+  // What the tree is built from, as it stands now.
+  struct TBuildSource {
+    std::uint64_t MeshVersion = 0;
+    std::uint64_t StructuresVersion = 0;
+    std::vector<const void*> StructureMaterials;
+    // The project's materials and their names, in list order: the
+    // materials group adapts them.
+    std::vector<const void*> Materials;
+    std::vector<std::string> MaterialNames;
+    // The results library's mesh: a tree over one is built again.
+    const void* Mesh = nullptr;
+    runtime::TFileStamp EntityFile;
+    std::uint8_t Toggles = 0;
+  };
+  TBuildSource CurrentSource() const;
+  // The tree of the last build stands for the current step of its phase.
+  bool KeepsTree() const;
   TEntity* BuildEntityTree();
   TEntity* CreateRootFromFile();
   void RegisterEntities(TEntity& root);
@@ -95,7 +123,11 @@ class TModel {
   runtime::TFileStamp FDocumentStamp;
   TJsonHandle FDocument;
   std::int32_t FPhaseID = -1;
-  std::int32_t FStepID = -1;
+  // The step the tree stands for; moved on by IsOutOfDate when a step
+  // change keeps it.
+  mutable std::int32_t FStepID = -1;
+  // What the tree was built from; a reseat of the structures moves it on.
+  mutable TBuildSource FBuiltSource;
   TEntity* FRoot = nullptr;
   std::uint64_t FBuildCount = 0;
   runtime::TMulticastEvent<TModelChangedEvent> FOnModelChanged;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <typeinfo>
 
 #include "model/entities/entity_adapters.h"
 #include "model/entities/entity_data_model.h"
@@ -89,6 +90,7 @@ void TEntityRegistry::FreeAll() {
   for (TMeshKind& kind : FMesh) kind = TMeshKind();
   FMeshParentSlots.clear();
   FStructureStressPoints.clear();
+  FStructureSeats.clear();
 }
 
 void TEntityRegistry::Clear() {
@@ -131,8 +133,52 @@ void TEntityRegistry::File(TEntity* entity, std::vector<TEntity*>& list) {
 
 void TEntityRegistry::AddEntity(TEntity* entity) { File(entity, FEntities); }
 
-void TEntityRegistry::AddInternalEntity(const TStructure&, TEntityAdapter<TStructure>* entity) {
+void TEntityRegistry::AddInternalEntity(const TStructure& structure, TEntityAdapter<TStructure>* entity) {
   File(entity, FEntitiesStructures);
+  // Named while the structure is there: a reseat compares with it after
+  // the structure is gone.
+  FStructureSeats.push_back({std::type_index(typeid(*entity)), entity->Name(), structure.NrStressPoints(),
+                             structure.StructureType(), structure.ChainNo()});
+}
+
+bool TEntityRegistry::ReseatStructures() {
+  const TStructureList& structures = FDataModel->Structures();
+  if (static_cast<std::size_t>(structures.Count()) != FEntitiesStructures.size() ||
+      FStructureSeats.size() != FEntitiesStructures.size())
+    return false;
+  for (int i = 0; i < structures.Count(); ++i) {
+    TStructure* structure = structures.Items(i);
+    const TStructureSeat& seat = FStructureSeats[static_cast<std::size_t>(i)];
+    if (structure->NrStressPoints() != seat.StressPoints || structure->StructureType() != seat.Type ||
+        structure->ChainNo() != seat.Chain)
+      return false;
+    const std::unique_ptr<TEntityAdapter<TStructure>> fresh = NewStructureAdapter(structure, *FShared);
+    if (std::type_index(typeid(*fresh)) != seat.Class || fresh->Name() != seat.Name) return false;
+  }
+  for (int i = 0; i < structures.Count(); ++i)
+    static_cast<TEntityAdapter<TStructure>*>(FEntitiesStructures[static_cast<std::size_t>(i)])
+        ->Reseat(structures.Items(i));
+  // The stress points of the structures, at the positions they had.
+  const std::int32_t soilPoints = FMeshMemo.SoilPointCount;
+  FStructureStressPoints.clear();
+  bool inOrder = FMeshMemo.SoilPointsInOrder;
+  std::int64_t count = soilPoints;
+  for (const TStructure* structure : structures) {
+    if (structure->NrStressPoints() <= 0) continue;
+    FStructureStressPoints.emplace_back(static_cast<std::int32_t>(count), structure);
+    for (int i = 0; i < structure->NrStressPoints(); ++i)
+      inOrder = inOrder && structure->GetStressPoints(i)->GlobalID() - 1 == count + i;
+    count += structure->NrStressPoints();
+  }
+  TMeshKind& points = FMesh[static_cast<int>(TMeshEntityKind::mekStressPoint)];
+  points.InOrder = inOrder;
+  for (auto& [idx, adapter] : FMeshAdapters) {
+    const std::int32_t position = idx - points.Base;
+    if (position < soilPoints || position >= points.Count) continue;
+    if (auto* made = dynamic_cast<TStructureStressPointEntityAdapter*>(adapter.get()))
+      made->Reseat(StressPointStructureAt(position), const_cast<TStressPoint*>(StressPointAt(position)));
+  }
+  return true;
 }
 
 void TEntityRegistry::AddMeshEntities(TMeshEntityKind kind, bool firstBuild) {

@@ -139,6 +139,12 @@ class TEntityRegistry {
   // later kind or others are registered already.
   void AddMeshEntities(TMeshEntityKind kind, bool firstBuild);
   void AddInternalEntity(const TStructure& structure, TEntityAdapter<TStructure>* entity);
+  // The data model's structures were made again (a step's read) as they
+  // were: the same count, each with the adapter class, name, type, chain
+  // and number of stress points its former had. The structure entities and those of
+  // their stress points are then seated on the new objects, and true is
+  // answered; else nothing changes (the tree is to be built again).
+  bool ReseatStructures();
 
   // The adapter of a mesh entity or structure, found at the position its ID
   // gives (made on first request for a mesh entity). Raises
@@ -350,6 +356,16 @@ class TEntityRegistry {
   // The adapters made of mesh entities, by Idx.
   mutable std::unordered_map<std::int32_t, std::unique_ptr<TEntity>> FMeshAdapters;
   std::vector<TEntity*> FEntitiesStructures;
+  // What ReseatStructures compares, per structure entity in list order.
+  struct TStructureSeat {
+    std::type_index Class;
+    std::string Name;
+    int StressPoints;
+    // What the groups of the tree sort the structure by.
+    TStructureType Type;
+    std::int32_t Chain;
+  };
+  std::vector<TStructureSeat> FStructureSeats;
   std::unordered_map<const materials::TVrkMaterial*, TEntityList> FMaterialToEntitiesDictionary;
   std::vector<TEntity*> FEntities;
   TFlattener<TEntity> FObjectEnumerable;

@@ -99,6 +99,11 @@ class IStateModel {
   virtual IStateEntity* GetSoilElementEntity(int index) const = 0;
   // The registered entities of exactly that class.
   virtual std::vector<IStateEntity*> CreateEntityEnumerableByType(std::type_index entityClass) const = 0;
+  // The build of the tree the entities belong to (after Root): while the
+  // model answers the same value other than 0, its entities, their indices,
+  // children and parents are those it had before; only their activity may
+  // differ. 0 when the model does not tell.
+  virtual std::uint64_t Generation() const { return 0; }
 
   // ---- the leaves answered in bulk ----
   // Entities 0 .. DenseLeafCount - 1 are such leaves; none by default.

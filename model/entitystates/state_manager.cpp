@@ -317,11 +317,14 @@ void TStateManager::UpdateActivityDerivedStates(const IStateEntity& entity, TSta
   if (tracker[stAutomatic] == 2) tracker[stVisibility] = tracker[stActive];
 }
 
+bool TStateManager::TakesWaterLoadGroupState(const IStateEntity& entity) const {
+  return entity.IsWaterLoadEntity() && FCurrentRootWaterLoadStateMayBePropagated &&
+         FCurrentRootWaterLoadState[stAutomatic] != 2 && FCurrentRootWaterLoadState[stVisibility] != 1;
+}
+
 TStateTracker TStateManager::GetInitialLeafStateTracker(const IStateEntity& entity,
                                                         const TEntityStateTracker* previous) {
-  if (entity.IsWaterLoadEntity() && FCurrentRootWaterLoadStateMayBePropagated &&
-      FCurrentRootWaterLoadState[stAutomatic] != 2 && FCurrentRootWaterLoadState[stVisibility] != 1)
-    return TLeafStateTrackerFactory::CreateLeafStateTrackerFor(&entity, *this);
+  if (TakesWaterLoadGroupState(entity)) return TLeafStateTrackerFactory::CreateLeafStateTrackerFor(&entity, *this);
   const int previousIndex = entity.IdxInPreviousPhase();
   if (previous && previousIndex >= 0 && previousIndex < previous->Count()) return previous->At(previousIndex);
   if (entity.HasPhaseDependentState()) return TLeafStateTrackerFactory::CreateLeafStateTrackerFor(&entity, *this);
@@ -691,11 +694,70 @@ void TStateManager::Initialize(IStateModel* model) {
   if (model) FModel = model;
   if (!FModel) return;
   FModel->Root();
+  const std::uint64_t generation = FModel->Generation();
+  const bool sameTree = generation != 0 && FModel == FInitializedModel && generation == FInitializedGeneration &&
+                        FShape && FEntityStateTracker && FEntityStateTracker->Count() == FModel->EntityCount() &&
+                        FShape->DenseCount == FEntityStateTracker->DenseCount;
+  // Left unknown while the trackers are rebuilt: one that raises half-way
+  // leaves them for the next Initialize to rebuild.
+  FInitializedModel = nullptr;
+  FInitializedGeneration = 0;
   InBracket(*this, true, [&] {
-    RebuildShape();
-    RebuildLeafStateTrackers();
-    RecomputeCollectionStates();
+    if (sameTree) {
+      if (RefreshLeafStates()) RecomputeCollectionStates();
+      // Told as a rebuild is.
+      FStateChanged = true;
+    } else {
+      RebuildShape();
+      RebuildLeafStateTrackers();
+      RecomputeCollectionStates();
+    }
   });
+  FInitializedModel = FModel;
+  FInitializedGeneration = generation;
+}
+
+bool TStateManager::RefreshLeafStates() {
+  // What RebuildLeafStateTrackers makes of a tree whose entities are all at
+  // the index they had: the states carried over, the activity read again.
+  TEntityStateTracker& states = *FEntityStateTracker;
+  bool changed = false;
+  const int count = states.Count();
+  for (int i = states.DenseCount; i < count; ++i) {
+    if (FShape->IsLeaf[static_cast<std::size_t>(i - states.DenseCount)] == 0) continue;
+    const IStateEntity* leaf = FModel->Entity(i);
+    if (!leaf) continue;
+    TStateTracker& kept = states.Objects[static_cast<std::size_t>(i - states.DenseCount)];
+    // The entity is at the index it had: what it had there is its previous
+    // state (IdxInPreviousPhase tells the build before, not this one).
+    TStateTracker tracker =
+        TakesWaterLoadGroupState(*leaf) ? TLeafStateTrackerFactory::CreateLeafStateTrackerFor(leaf, *this) : kept;
+    if (!leaf->HasPhaseDependentState()) FGlobalEntityStateTracker->SetStateTracker(*leaf, tracker);
+    UpdateActivityDerivedStates(*leaf, tracker);
+    if (tracker != kept) changed = true;
+    kept = tracker;
+  }
+  const int dense = states.DenseCount;
+  if (dense == 0) return changed;
+  // The activity of the step, read in blocks on every core; a block tells
+  // whether any of its leaves changed.
+  std::uint8_t* bits = states.Dense.data();
+  const IStateModel* model = FModel;
+  const int blocks = (dense + kDenseBlock - 1) / kDenseBlock;
+  std::vector<std::uint8_t> blockChanged(static_cast<std::size_t>(blocks), 0);
+  runtime::ExecuteClaimedBlocks("Entity activity", blocks, [&](int block) {
+    std::uint8_t active[kDenseBlock];
+    std::uint8_t before[kDenseBlock];
+    const int first = block * kDenseBlock;
+    const int size = std::min(kDenseBlock, dense - first);
+    model->GetDenseLeafActivity(first, size, active);
+    std::memcpy(before, bits + first, static_cast<std::size_t>(size));
+    WithActivityAll(bits + first, active, size);
+    blockChanged[static_cast<std::size_t>(block)] =
+        std::memcmp(before, bits + first, static_cast<std::size_t>(size)) != 0;
+  });
+  for (const std::uint8_t block : blockChanged) changed = changed || block != 0;
+  return changed;
 }
 
 void TStateManager::Assign(const TStateManager& source) {
@@ -709,6 +771,8 @@ void TStateManager::CopyEntityStateTrackersFrom(const TStateManager& source, boo
     if (copyManagedStateTrackers && source.FEntityStateTracker) {
       FEntityStateTracker = std::make_unique<TEntityStateTracker>(*source.FEntityStateTracker);
       FShape = source.FShape;
+      FInitializedModel = source.FInitializedModel;
+      FInitializedGeneration = source.FInitializedGeneration;
     }
     if (copyGlobalStateTrackers && source.FGlobalEntityStateTracker)
       FGlobalEntityStateTracker->Assign(*source.FGlobalEntityStateTracker);

@@ -13,7 +13,10 @@
 // The leaves the model answers in bulk (IStateModel::DenseLeafCount) are
 // kept as one byte each and walked by index; across a step change within
 // the same mesh their states stay where they are and only their activity is
-// read again.
+// read again. When the model's tree is the one of the last Initialize
+// (IStateModel::Generation), every state stays where it is: only the
+// leaves' activity is read again, and the collections are summed again only
+// when an activity changed.
 //
 // Each view owns one manager; the model is not owned. Main thread only
 // (the look-ups by index and mesh object only read, and may run on several
@@ -207,9 +210,15 @@ class TStateManager {
   TStateTracker& MutableTracker(const IStateEntity& entity);
   TStateTracker& MutableObjectTracker(int idx);
   void UpdateActivityDerivedStates(const IStateEntity& entity, TStateTracker& tracker) const;
+  // A water load that takes its initial tracker, the group's state having
+  // been given by the user before the step change.
+  bool TakesWaterLoadGroupState(const IStateEntity& entity) const;
   TStateTracker GetInitialLeafStateTracker(const IStateEntity& entity, const TEntityStateTracker* previous);
   void RebuildShape();
   void RebuildLeafStateTrackers();
+  // Initialize over the tree of the last one: true when a leaf's states
+  // changed.
+  bool RefreshLeafStates();
   void RebuildDenseLeafStates(TEntityStateTracker& states, TEntityStateTracker* previous);
   void RecomputeCollectionStates();
   // The sums of the children's tri-states of a collection.
@@ -239,6 +248,10 @@ class TStateManager {
   std::unique_ptr<TVisibilityAccessor> FVisibilities;
   std::unique_ptr<TStateAccessor> FFilterStates;
   IStateModel* FModel = nullptr;
+  // The model and its generation the trackers were built for last (0: none
+  // known).
+  const IStateModel* FInitializedModel = nullptr;
+  std::uint64_t FInitializedGeneration = 0;
 };
 
 }  // namespace vrk::model

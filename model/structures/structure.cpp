@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -503,9 +504,15 @@ TVrkPointRec T2DLinearStructure::GetNormalAt(double xi, double, double) const {
 
 TStructureList::~TStructureList() { Clear(); }
 
+std::uint64_t TStructureList::NextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 TStructureList::TStructureList(TStructureList&& other) noexcept
     : FItems(std::move(other.FItems)), FOwnsObjects(other.FOwnsObjects) {
   other.FItems.clear();
+  other.FVersion = NextVersion();
 }
 
 TStructure* TStructureList::Items(int index) const {
@@ -515,6 +522,7 @@ TStructure* TStructureList::Items(int index) const {
 
 TStructure* TStructureList::Add(TStructure* structure) {
   FItems.push_back(structure);
+  FVersion = NextVersion();
   return structure;
 }
 
@@ -522,6 +530,7 @@ void TStructureList::Clear() {
   if (FOwnsObjects)
     for (TStructure* s : FItems) delete s;
   FItems.clear();
+  FVersion = NextVersion();
 }
 
 TStructure* TStructureList::FindElement(TStructureType structureType, std::int32_t structureNr) const {
@@ -550,6 +559,7 @@ void TStructureList::RemoveFromList(TStructureType elementType) {
       delete s;
   }
   FItems = std::move(kept);
+  FVersion = NextVersion();
 }
 
 bool TStructureList::HasVisibleStructures() const {

@@ -305,6 +305,10 @@ class TStructureList {
   TStructureList& operator=(const TStructureList&) = delete;
   TStructureList(TStructureList&& other) noexcept;
 
+  // Changes with every change of the items (adding, clearing, removing) and
+  // is never the same for two lists: while a list answers the same version,
+  // it holds the same structure objects in the same order.
+  std::uint64_t Version() const { return FVersion; }
   int Count() const { return static_cast<int>(FItems.size()); }
   bool OwnsObjects() const { return FOwnsObjects; }
   // Raises runtime::EIndexOutOfBounds outside 0 .. Count - 1.
@@ -339,8 +343,11 @@ class TStructureList {
   auto end() const { return FItems.end(); }
 
  private:
+  static std::uint64_t NextVersion();
+
   std::vector<TStructure*> FItems;
   bool FOwnsObjects;
+  std::uint64_t FVersion = NextVersion();
 };
 
 // The first structure of that type and ID in "list", or null.

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -221,6 +226,107 @@ TStructure& AddLine(TEntityStandIn& data, std::int32_t id, TStructureType type, 
   line.SetNode(0, data.MutableNodes().Get(firstNode));
   line.SetNode(1, data.MutableNodes().Get(firstNode + 1));
   return line;
+}
+
+// Within a phase a step change keeps the tree while what it was built from
+// stands; each of those sources, changed with the step, builds it again.
+TEST_F(FootingEntitiesTest, AStepChangeKeepsTheTreeUntilWhatItIsBuiltFromChanges) {
+  // The entity file of phase 0 as a copy whose times are set back, so that
+  // its stamp is settled and a rewrite shows.
+  std::string text;
+  {
+    std::ifstream in(kFootingData + "data.e00", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(text.empty());
+  TTempEntityFile copy(text);
+  const auto setBack = [&] {
+    std::filesystem::last_write_time(copy.Path(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  setBack();
+  FData.EntityFiles[0] = copy.Path();
+  FData.MeshVersionNo = 7;
+  TStructure* beam = &AddLine(FData, 1, fsBeam, 1, 3);
+  FData.StructureMaterials[beam] = 0;
+  // The beam made again, of that chain and from that node on.
+  const auto remake = [&](std::int32_t chain, std::int32_t firstNode) {
+    FData.ClearStructures();
+    beam = &AddLine(FData, 1, fsBeam, chain, firstNode);
+    FData.StructureMaterials[beam] = 0;
+  };
+
+  struct TCase {
+    const char* What;
+    std::function<void()> Change;  // made with the step change
+    bool Kept;
+  };
+  const TCase cases[] = {
+      {"nothing else", [] {}, true},
+      {"a new mesh", [&] { ++FData.MeshVersionNo; }, false},
+      {"a mesh of no version", [&] { FData.MeshVersionNo = 0; }, false},
+      {"a structure added", [&] { AddLine(FData, 2, fsBeam, 2, 4); }, false},
+      // A step's read makes the structures again.
+      {"the structures made again as they were", [&] { remake(1, 3); }, true},
+      {"the structures made again, one of another chain", [&] { remake(2, 3); }, false},
+      {"the structures made again, one at other nodes", [&] { remake(1, 5); }, true},
+      {"a structure's material", [&] { FData.StructureMaterials[beam] = 1; }, false},
+      {"the entity file rewritten",
+       [&] {
+         std::ofstream(copy.Path(), std::ios::binary) << text;
+         setBack();
+       },
+       false},
+      {"a toggle the build reads", [] { objectmodel::SetHiddenSetting("OUTPUT_REACTION_FORCES", true); }, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TModel model(FData, FData);
+    TChangeCounter changes(model);
+    TEntity* root = model.Root();
+    TEntity* soils = ChildByDescription(*root, "Soils");
+    ASSERT_NE(soils, nullptr);
+    const std::int32_t count = model.EntityCount();
+    FData.StepNo = 1;
+    c.Change();
+    EXPECT_EQ(model.IsOutOfDate(), !c.Kept);
+    EXPECT_EQ(model.BuildCount(), 1u) << "nothing is built at the change itself";
+    TEntity* after = model.Root();
+    EXPECT_EQ(model.BuildCount(), c.Kept ? 1u : 2u);
+    EXPECT_EQ(changes.Count, c.Kept ? 1 : 2);
+    if (c.Kept) {
+      // The same entities, at their indices.
+      EXPECT_EQ(after, root);
+      EXPECT_EQ(ChildByDescription(*after, "Soils"), soils);
+      EXPECT_EQ(model.EntityCount(), count);
+    }
+    // The beam's entity stands for the beam there is now.
+    TEntity* entity = model.EntityRegistry().GetInternalEntity(*beam);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(static_cast<TEntityAdapter<TStructure>*>(entity)->Adaptee(), beam);
+    EXPECT_EQ(model.EntityRegistry().FindIdx(*beam), entity->Idx());
+    // Up to date for this step either way.
+    EXPECT_FALSE(model.IsOutOfDate());
+    model.Root();
+    EXPECT_EQ(model.BuildCount(), c.Kept ? 1u : 2u);
+    objectmodel::ClearHiddenSetting("OUTPUT_REACTION_FORCES");
+    FData.StepNo = 0;
+    FData.MeshVersionNo = 7;
+    remake(1, 3);
+  }
+
+  // Another phase is built, whatever else stands; so is the phase gone back
+  // to.
+  TModel model(FData, FData);
+  model.Root();
+  FData.PhaseNo = 1;
+  FData.StepNo = 1;
+  model.Root();
+  EXPECT_EQ(model.BuildCount(), 2u);
+  FData.PhaseNo = 0;
+  FData.StepNo = 0;
+  model.Root();
+  EXPECT_EQ(model.BuildCount(), 3u);
 }
 
 TEST(EntityGroupsTest, PrescribedDisplacementsReactionForcesAndKinds) {

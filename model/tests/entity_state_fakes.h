@@ -4,6 +4,7 @@
 // activity and the class flags the manager reads.
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,7 +120,11 @@ class TFakeStateModel : public IStateModel {
     return result;
   }
 
+  std::uint64_t Generation() const override { return GenerationNo; }
+
   TFakeEntity* WaterLoads = nullptr;
+  // What Generation answers (0: the model does not tell).
+  std::uint64_t GenerationNo = 0;
   std::map<const void*, TFakeEntity*> Internal;  // mesh object -> entity
   std::vector<TFakeEntity*> NodeEntities, StressPointEntities, SoilElementEntities;
 

@@ -220,6 +220,54 @@ TEST(EntityStateManagerTest, StatesAcrossAStepChange) {
   }
 }
 
+// A step change over the tree the states were built for (the same
+// generation) keeps every state, also of entities the tree does not carry by
+// index, and reads the activity again; a tree of another generation, or of
+// none told, is taken as new.
+TEST(EntityStateManagerTest, AStepChangeOverTheSameTreeKeepsTheStates) {
+  struct TCase {
+    const char* Name;
+    std::uint64_t Before, After;  // the generations
+    bool S2Inactive;              // in the new step
+    TTriState S1Visible, SoilsVisible, SoilsActive;
+  };
+  const TCase cases[] = {
+      {"the same tree", 5, 5, false, sFalse, sMixed, sTrue},
+      {"the same tree, s2 switched off", 5, 5, true, sFalse, sFalse, sMixed},
+      {"a new tree", 5, 6, false, sTrue, sTrue, sTrue},
+      {"a new tree, s2 switched off", 5, 6, true, sTrue, sMixed, sMixed},
+      {"no generation told", 0, 0, false, sTrue, sTrue, sTrue},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStateTree tree;
+    // Phase-dependent and not found in the previous build: a new tree
+    // starts it afresh.
+    tree.S1.PhaseDependent = true;
+    tree.Model.GenerationNo = c.Before;
+    tree.Manager.Initialize(&tree.Model);
+    tree.Manager.Visibilities().SetState(tree.S1, false, true);
+    ASSERT_EQ(tree.Visible(tree.Soils), sMixed);
+    tree.Manager.OnBeforeStepChange(&tree.Model, 2, 1);
+    tree.Model.GenerationNo = c.After;
+    tree.S2.Active = !c.S2Inactive;
+    const int events = tree.Events.Count;
+    tree.Manager.OnStepChanged(&tree.Model, 2, 1);
+    EXPECT_EQ(tree.Events.Count, events + 1) << "one event, as for a rebuild";
+    EXPECT_EQ(tree.Visible(tree.S1), c.S1Visible);
+    EXPECT_EQ(tree.Visible(tree.S2), c.S2Inactive ? sFalse : sTrue);
+    EXPECT_EQ(tree.Visible(tree.Soils), c.SoilsVisible);
+    EXPECT_EQ(tree.Manager.ActiveStates().GetTriState(tree.Soils), c.SoilsActive);
+    // The root sums its collections as they are now.
+    EXPECT_EQ(tree.Manager.ActiveStates().GetTriState(tree.Root), c.S2Inactive ? sMixed : sTrue);
+    // The activity comes back with the step after.
+    tree.S2.Active = true;
+    tree.Manager.OnStepChanged(&tree.Model, 3, 1);
+    EXPECT_EQ(tree.Manager.ActiveStates().GetTriState(tree.Soils), sTrue);
+    EXPECT_EQ(tree.Visible(tree.S2), sTrue);
+  }
+}
+
 TEST(EntityStateManagerTest, WaterLoadsInheritTheGroupStateAfterAStepChange) {
   RegisterWaterLoadTrackers();
   struct TCase {
