@@ -4,8 +4,9 @@
 // it, the first large one, while the views build on the new step), for a
 // step of the shown phase and one of the phase before, on footing2d and
 // footing3d opened in the real main window; also the first request once the
-// project's script objects of the former step start to be destroyed, which
-// must not fail their destruction half-way. Each time the program goes on,
+// project's script objects of the former phase start to be destroyed (a
+// step of the same phase keeps them), which must not fail their
+// destruction half-way. Each time the program goes on,
 // one box says that memory is short and how much the step needs, and the
 // project, its step box and its view stay on the step they showed, with
 // the values of a fresh opening bit for bit; a change without the hook then
@@ -197,6 +198,9 @@ TEST_P(StepChangeOutOfMemory, ARefusedStepLeavesTheShownStepAsAFreshOpeningShows
     };
     for (const TCase& failing : cases) {
       SCOPED_TRACE(failing.Name);
+      // Within the shown phase the step change keeps the entity tree and
+      // the script objects over it: none of them is destroyed.
+      if (failing.Destroyed != nullptr && phaseOfTarget == project.GetPhase()) continue;
       Opened.Footing.Boxes.Clear();
       const int failures = memory_testing::Failures();
       long armedAt = 0;
