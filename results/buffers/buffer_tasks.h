@@ -3,6 +3,7 @@
 // they fill.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -88,5 +89,20 @@ struct TMeshTableAllocator : runtime::TUnfilledAllocator<T> {
     return true;
   }
 };
+
+// Widens the node range [lowest, highest] that several ranges of a claimed
+// loop share to take in [low, high]; a block without nodes (high < 0)
+// leaves it as it is.
+inline void MergeNodeRange(std::int32_t& lowest, std::int32_t& highest, std::int32_t low, std::int32_t high) {
+  if (high < 0) return;
+  std::atomic_ref<std::int32_t> shared(lowest);
+  std::int32_t seen = shared.load(std::memory_order_relaxed);
+  while (low < seen && !shared.compare_exchange_weak(seen, low, std::memory_order_relaxed)) {
+  }
+  std::atomic_ref<std::int32_t> sharedHigh(highest);
+  seen = sharedHigh.load(std::memory_order_relaxed);
+  while (high > seen && !sharedHigh.compare_exchange_weak(seen, high, std::memory_order_relaxed)) {
+  }
+}
 
 }  // namespace vrk::results::buffer_detail

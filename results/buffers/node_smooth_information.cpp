@@ -208,14 +208,8 @@ TFlatElements FlattenAt(const model::TSoilElemList& soilElemList, bool withStres
     bool clusterDry = false;
     auto flushBlock = [&] {
       if (blockMax < 0) return;
-      std::atomic_ref<std::int32_t> lowest(flat.BlockMinNode[static_cast<std::size_t>(block)]);
-      std::atomic_ref<std::int32_t> highest(flat.BlockMaxNode[static_cast<std::size_t>(block)]);
-      std::int32_t seenLow = lowest.load(std::memory_order_relaxed);
-      while (blockMin < seenLow && !lowest.compare_exchange_weak(seenLow, blockMin, std::memory_order_relaxed)) {
-      }
-      std::int32_t seenHigh = highest.load(std::memory_order_relaxed);
-      while (blockMax > seenHigh && !highest.compare_exchange_weak(seenHigh, blockMax, std::memory_order_relaxed)) {
-      }
+      buffer_detail::MergeNodeRange(flat.BlockMinNode[static_cast<std::size_t>(block)],
+                                    flat.BlockMaxNode[static_cast<std::size_t>(block)], blockMin, blockMax);
       blockMin = INT32_MAX;
       blockMax = -1;
     };

@@ -92,14 +92,8 @@ bool CheckNotingNodeRows(const model::TSoilElemList& soilElems, const std::vecto
     std::int32_t low = INT32_MAX, high = -1;
     auto flushBlock = [&] {
       if (high < 0) return;
-      std::atomic_ref<std::int32_t> lowest(blockMin[static_cast<std::size_t>(block)]);
-      std::atomic_ref<std::int32_t> highest(blockMax[static_cast<std::size_t>(block)]);
-      std::int32_t seenLow = lowest.load(std::memory_order_relaxed);
-      while (low < seenLow && !lowest.compare_exchange_weak(seenLow, low, std::memory_order_relaxed)) {
-      }
-      std::int32_t seenHigh = highest.load(std::memory_order_relaxed);
-      while (high > seenHigh && !highest.compare_exchange_weak(seenHigh, high, std::memory_order_relaxed)) {
-      }
+      buffer_detail::MergeNodeRange(blockMin[static_cast<std::size_t>(block)],
+                                    blockMax[static_cast<std::size_t>(block)], low, high);
       low = INT32_MAX;
       high = -1;
     };
