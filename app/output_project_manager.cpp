@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -58,6 +59,28 @@ std::string TrOutput(std::string_view text) { return runtime::TranslateUiText(te
 
 void LogProjectWarning(const std::string& text) {
   runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning, text);
+}
+
+// Logs a step of a project's closing that failed; with too little memory
+// left even for the log's text, it goes to the standard error as it is.
+void NoteClosingFailure(const char* what, const char* reason) noexcept {
+  try {
+    LogProjectWarning(std::string(what) + ": " + reason);
+  } catch (...) {
+    std::fprintf(stderr, "%s: %s\n", what, reason);
+  }
+}
+
+// A project's closing cannot be refused and runs in its destructor: a step
+// of it that fails (the memory ran out while the settings are saved or the
+// recent files listed) is noted, and the closing goes on with the next one.
+template <class TStep>
+void ClosingStep(const char* what, TStep&& step) noexcept {
+  try {
+    step();
+  } catch (const std::exception& error) {
+    NoteClosingFailure(what, error.what());
+  }
 }
 
 // Leaves the object manager's high-performance mode also when building the
@@ -232,16 +255,14 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
 
 TOutputProjectManager::~TOutputProjectManager() {
   if (FCenterLinesManager && ProjectType() != model::ptUndefined && FCenterLinesAsRead.Read) {
-    try {
+    ClosingStep("The center lines were not saved", [this] {
       // The binary form holds the time it was written: what it stores is
       // compared.
       const std::string form = FCenterLinesManager->ComparableForm();
       if (form != FCenterLinesAsRead.Text)
         WriteBackAtClosing([this] { return ProjectDir().GetCenterLines(".vrkml"); }, FCenterLinesManager->StoredForm(),
                            FCenterLinesAsRead, TrOutput("Center lines"), form);
-    } catch (const std::exception& error) {
-      LogProjectWarning(std::string("The center lines were not saved: ") + error.what());
-    }
+    });
   }
   FCenterLinesManager.reset();
   {
@@ -252,26 +273,24 @@ TOutputProjectManager::~TOutputProjectManager() {
   // recent-files entry that could not be opened either.
   const int callType = static_cast<int>(GetCallType());
   if (FLoaded && OnUpdateMRUFileList() && callType != 1 && callType != 3 && callType != 4 && callType != 9)
-    OnUpdateMRUFileList()(this);
+    ClosingStep("The recent files were not updated", [this] { OnUpdateMRUFileList()(this); });
   if (FViewList) FViewList->CloseAllViews();
   if (FDebugger != nullptr) FDebugger->SetViewList(nullptr);
   FViewList.reset();
   // The views' centre-line segments listened to it.
   FStructuralForces.reset();
   // A project that never finished loading writes nothing back.
-  if (FLoaded) SaveGlobalPlotAnnotations();
+  if (FLoaded) ClosingStep("The global plot annotations were not saved", [this] { SaveGlobalPlotAnnotations(); });
   FGlobalPlotAnnotations.Clear();
   if (FLoaded && FCurvesManager && FCurvePointObjects != nullptr && !FCurvesManager->IsExternal() &&
       ProjectType() != model::ptUndefined && FCurvePointsAsRead.Read) {
     // A point file that was read only in part is kept beside the new one:
     // the points read lack the rest of the user's points.
-    try {
+    ClosingStep("The curve points were not saved", [this] {
       SyncCurvePointObjects();
       WriteBackAtClosing([this] { return ProjectDir().NSL(); }, curves::PostCalcPointsXML(*FCurvePointObjects),
                          FCurvePointsAsRead, TrOutput("Curve points"));
-    } catch (const std::exception& failure) {
-      LogProjectWarning(std::string("The curve points were not saved: ") + failure.what());
-    }
+    });
   }
   if (FCurvesManager) FCurvesManager->PostCalc().OnChanged = nullptr;
   if (FCurvesManager) FCurvesManager->PreCalc().OnChanged = nullptr;

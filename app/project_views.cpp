@@ -129,7 +129,10 @@ void TProjectViews::ViewDataAdded(visualization::TVisualizationDataBase* data) {
 }
 
 void TProjectViews::ViewDataRemoved(visualization::TVisualizationDataBase* data) {
-  if (ViewClosingHandler()) {
+  // The list tells of the views it still holds as it is freed (views a
+  // closing could not close, memory short): their windows are going, no
+  // other view is left to ask.
+  if (FViews != nullptr && ViewClosingHandler()) {
     for (int i = 0; i < FViews->Count(); ++i)
       if (FViews->Views(i)->VisualizationData() == data) ViewClosingHandler()(*FViews->Views(i));
   }

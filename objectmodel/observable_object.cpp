@@ -387,11 +387,29 @@ void TVrkObservableObjectList::ItemNotify(TRootObject* sender) {
   auto* item = dynamic_cast<TVrkObservableObject*>(sender);
   if (item == nullptr) return;
   if (!CreatedForRevert() && (item->IsBeingDestroyed() || item->IsBeingFreedWithUndo())) {
-    InUndoSnapshot(*this, std::string(), [&] {
-      TOwnsObjectsOff ownsOff(*this);
-      TVrkObjectList::Remove(item);
-      runtime::LogDebug("  Item is being deleted");
-    });
+    try {
+      InUndoSnapshot(*this, std::string(), [&] {
+        TOwnsObjectsOff ownsOff(*this);
+        TVrkObjectList::Remove(item);
+        runtime::LogDebug("  Item is being deleted");
+      });
+    } catch (...) {
+      // The undo stack could not record the removal (memory ran short): an
+      // item that is destroyed leaves the list all the same, which must not
+      // keep a freed object. Its entry is erased before the list tells of
+      // it, so a failing notification leaves it out too.
+      if (item->IsBeingDestroyed()) {
+        TOwnsObjectsOff ownsOff(*this);
+        const int index = IndexOf(item);
+        if (index >= 0) {
+          try {
+            InnerDelete(index);
+          } catch (...) {
+          }
+        }
+      }
+      throw;
+    }
     return;
   }
   if (CreatedForRevert() && item->IsBeingDestroyed()) {

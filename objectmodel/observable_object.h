@@ -187,6 +187,8 @@ class TVrkObservableObject : public TVrkObject {
 
  protected:
   void EnsureIntrinsicProperties() const;
+  // The property list when it was made already, else null (makes none).
+  TVrkIntrinsicPropertyList* MadeIntrinsicPropertyList() const { return FIntrinsicProperties.get(); }
 
  public:
   // The property made from the key's declaration.

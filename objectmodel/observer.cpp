@@ -1,6 +1,8 @@
 #include "objectmodel/observer.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 
 #include "objectmodel/errors.h"
 
@@ -164,6 +166,30 @@ void TObjectListGenerator::SourceListDestroyed() {
 
 // --- TObservable ---
 
+namespace {
+
+// Calls "notify" for each of "observers", from the last: through a
+// snapshot that stays right while observers come and go, or, without
+// memory for one, in place (an observer that leaves meanwhile moves only
+// those called already). Every observer hears of it either way: one that
+// misses that an object goes keeps a pointer to freed memory.
+template <class TNotify>
+void ForEachObserver(TEnumerableObjectList& observers, const TNotify& notify) {
+  std::optional<TObjectListGenerator> generator;
+  try {
+    generator.emplace(observers);
+  } catch (const std::bad_alloc&) {
+  }
+  if (generator) {
+    while (generator->Next()) notify(*static_cast<TObserver*>(generator->Current()));
+    return;
+  }
+  for (int i = observers.Count() - 1; i >= 0; --i)
+    if (i < observers.Count()) notify(*static_cast<TObserver*>(observers.Item(i)));
+}
+
+}  // namespace
+
 TObservable::TObservable(TRootObject* parentObject) : FParentObject(parentObject) {}
 
 TObservable::~TObservable() {
@@ -176,9 +202,27 @@ void TObservable::AttachObserver(TObserver* observer) {
   if (observer == nullptr) return;
   std::lock_guard lock(FObservers.Monitor());
   if (FObservers.IndexOf(observer) >= 0) return;
-  FObservers.Add(observer);
+  // Both sides know of the attachment or neither: an observable that kept
+  // an observer which does not know it would be told of nothing when the
+  // observer goes, and would call freed memory later (the memory ran out
+  // half way). The observer's side is made first and given back.
   std::lock_guard inner(observer->FObservablesMonitor);
   observer->FObservables.push_back(this);
+  try {
+    FObservers.Add(observer);
+  } catch (...) {
+    // The list holds it already when only a pass under way could not note
+    // it; its entry goes before the pass is told.
+    const int index = FObservers.IndexOf(observer);
+    if (index >= 0) {
+      try {
+        FObservers.Delete(index);
+      } catch (...) {
+      }
+    }
+    observer->FObservables.pop_back();
+    throw;
+  }
 }
 
 void TObservable::DetachObserver(TObserver* observer) {
@@ -216,8 +260,7 @@ void TObservable::NotifyObservers(TRootObject* sender) {
     return;
   }
   if (FObservers.Count() == 0) return;
-  TObjectListGenerator generator(FObservers);
-  while (generator.Next()) static_cast<TObserver*>(generator.Current())->Notify(sender);
+  ForEachObserver(FObservers, [sender](TObserver& observer) { observer.Notify(sender); });
 }
 
 void TObservable::NotifyObservers(TRootObject* sender, int kind) {
@@ -226,8 +269,7 @@ void TObservable::NotifyObservers(TRootObject* sender, int kind) {
     return;
   }
   if (FObservers.Count() == 0) return;
-  TObjectListGenerator generator(FObservers);
-  while (generator.Next()) static_cast<TObserver*>(generator.Current())->Notify(sender, kind);
+  ForEachObserver(FObservers, [sender, kind](TObserver& observer) { observer.Notify(sender, kind); });
 }
 
 void TObservable::NotifyObserversDestroy() {

@@ -33,8 +33,8 @@ void TMulticastEventManager::RemoveLinkFromEvent(TEventRecord& record, const TEv
   const std::size_t position = static_cast<std::size_t>(it - record.Links.begin());
   record.Links.erase(it);
   // Walks past the removed link move back with the links after it.
-  for (std::size_t* cursor : record.Cursors)
-    if (position < *cursor) --*cursor;
+  for (TEventRecord::TCursorLink* cursor = record.Cursors; cursor != nullptr; cursor = cursor->Next)
+    if (position < cursor->Position) --cursor->Position;
 }
 
 void TMulticastEventManager::Register(const void* subscriber) {

@@ -177,26 +177,38 @@ struct TMulticastEventManager::TEventRecord {
   // The event while it lives; the record's address is its dispatcher.
   TMulticastEventBase* Owner = nullptr;
   std::vector<TEventLinkRec> Links;
-  // Positions of the walks under way (nested notifications): the index of
-  // the next link each will call.
-  std::vector<std::size_t*> Cursors;
+  // The walks under way (nested notifications), the latest first: the
+  // index of the next link each will call. Linked through the walks' own
+  // frames, so that a notification needs no memory (one that could not be
+  // made would leave its handlers untold, holding what goes away).
+  struct TCursorLink {
+    std::size_t Position = 0;
+    TCursorLink* Next = nullptr;
+  };
+  TCursorLink* Cursors = nullptr;
   bool Destroyed = false;
 };
 
 class TMulticastEventBase::TCursor {
  public:
-  TCursor(TMulticastEventManager::TEventRecord& record) : FRecord(record) { FRecord.Cursors.push_back(&FPosition); }
+  TCursor(TMulticastEventManager::TEventRecord& record) : FRecord(record) {
+    FLink.Next = FRecord.Cursors;
+    FRecord.Cursors = &FLink;
+  }
   ~TCursor() {
-    for (auto it = FRecord.Cursors.begin(); it != FRecord.Cursors.end(); ++it)
-      if (*it == &FPosition) {
-        FRecord.Cursors.erase(it);
+    for (TMulticastEventManager::TEventRecord::TCursorLink** at = &FRecord.Cursors; *at != nullptr; at = &(*at)->Next)
+      if (*at == &FLink) {
+        *at = FLink.Next;
         break;
       }
   }
-  std::size_t FPosition = 0;
+  TCursor(const TCursor&) = delete;
+  TCursor& operator=(const TCursor&) = delete;
+  std::size_t& Position() { return FLink.Position; }
 
  private:
   TMulticastEventManager::TEventRecord& FRecord;
+  TMulticastEventManager::TEventRecord::TCursorLink FLink;
 };
 
 [[noreturn]] void ThrowEventFreedDuringNotify();
@@ -207,8 +219,8 @@ void TMulticastEventBase::Dispatch(F&& invoke) {
   // The record outlives the event when a handler frees it.
   std::shared_ptr<TMulticastEventManager::TEventRecord> record = FRecord;
   TCursor cursor(*record);
-  while (cursor.FPosition < record->Links.size()) {
-    const TEventLinkRec link = record->Links[cursor.FPosition++];
+  while (cursor.Position() < record->Links.size()) {
+    const TEventLinkRec link = record->Links[cursor.Position()++];
     invoke(link);
     if (record->Destroyed) ThrowEventFreedDuringNotify();
   }

@@ -1,9 +1,11 @@
 #include "runtime/user_registry.h"
 
+#include "runtime/json_release.h"
 #include "runtime/replace_file.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -190,13 +192,37 @@ bool TUserRegistry::DeleteValue(std::string_view key, std::string_view name) {
 
 bool TUserRegistry::EraseKey(std::string_view key) {
   const std::string canonical = CanonicalKey(key);
-  std::vector<std::string> doomed;
-  for (auto& [k, v] : FData->root.items())
-    if (k == canonical ||
-        (k.size() > canonical.size() && k.compare(0, canonical.size(), canonical) == 0 && k[canonical.size()] == '\\'))
-      doomed.push_back(k);
-  for (const auto& k : doomed) FData->root.erase(k);
-  return !doomed.empty();
+  const auto doomed = [&canonical](const std::string& k) {
+    return k == canonical || (k.size() > canonical.size() && k.compare(0, canonical.size(), canonical) == 0 &&
+                              k[canonical.size()] == '\\');
+  };
+  json::object_t& from = FData->root.get_ref<json::object_t&>();
+  if (std::none_of(from.begin(), from.end(), [&doomed](const auto& member) { return doomed(member.first); }))
+    return false;
+  // The store is made again without the keys rather than erased from in
+  // place: the JSON library erases a key by copying the keys after it into
+  // its place, and with memory short that leaves the store half moved. The
+  // values move over (which needs no memory) and move back when a key
+  // cannot be copied; what is let go is emptied from the leaves first,
+  // which frees it without asking for memory.
+  json kept = json::object();
+  struct TEmptied {
+    json& Value;
+    ~TEmptied() { EmptyJsonFromTheLeaves(Value); }
+  } emptyKept{kept};
+  json::object_t& to = kept.get_ref<json::object_t&>();
+  to.reserve(from.size());
+  try {
+    for (auto& [k, v] : from)
+      if (!doomed(k)) to.emplace_back(k, std::move(v));
+  } catch (...) {
+    std::size_t moved = 0;
+    for (auto& [k, v] : from)
+      if (!doomed(k) && moved < to.size()) v = std::move((to.begin() + static_cast<std::ptrdiff_t>(moved++))->second);
+    throw;
+  }
+  std::swap(kept, FData->root);
+  return true;
 }
 
 bool TUserRegistry::DeleteKey(std::string_view key) {

@@ -130,8 +130,10 @@ bool TIPResultTypeValue::HasSameValueAs(const TVrkIntrinsicProperty& other) cons
 // ---- nodes ----
 
 TResultTypes::~TResultTypes() {
-  // The properties read their declarations: they go first.
-  for (TVrkIntrinsicProperty* property : FOwnProperties) GetIntrinsicPropertyList().Remove(property);
+  // The properties read their declarations: they go first. A list freed
+  // already took them along; none is made here only to find them absent.
+  if (objectmodel::TVrkIntrinsicPropertyList* list = MadeIntrinsicPropertyList())
+    for (TVrkIntrinsicProperty* property : FOwnProperties) list->Remove(property);
 }
 
 void TResultTypes::RegisterLegacyPropertyNameMappings(const objectmodel::TClassDescriptor& builtClass) {

@@ -69,6 +69,7 @@
 #include "runtime/format.h"
 #include "runtime/gui/form_placement.h"
 #include "runtime/gui/units_selector.h"
+#include "runtime/logging.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
@@ -89,6 +90,15 @@ namespace {
 constexpr const char* kOutputKey = "\\Software\\Gorvan\\Output\\";
 
 std::string Tr(std::string_view text) { return runtime::TranslateUiText(text); }
+
+// Logs why the window's bars could not be brought up to date (the memory
+// ran out), where it can.
+void NoteUpdateFailure(const std::exception& error) noexcept {
+  try {
+    runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning, error.what());
+  } catch (...) {
+  }
+}
 
 // Collects what goes wrong while one road opens a project. Questions go
 // on to the user at once; notices (boxes with only an OK button) are held
@@ -807,8 +817,15 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     else
       FMaximizedViews.erase(form);
   });
+  // Told from the view's destructor, where nothing may raise: with the
+  // memory short the next view just stays as it is.
   connect(form, &QObject::destroyed, this, [this](QObject* gone) {
-    if (FMaximizedViews.erase(gone) != 0) MaximizeActiveViewLater();
+    if (FMaximizedViews.erase(gone) == 0) return;
+    try {
+      MaximizeActiveViewLater();
+    } catch (const std::exception& error) {
+      NoteUpdateFailure(error);
+    }
   });
   FMdiArea->addSubWindow(form);
   // A normal size of its own (the size it takes when another view is
@@ -840,17 +857,27 @@ void TQovOutMainForm::MaximizeActiveViewLater() {
 }
 
 void TQovOutMainForm::SubWindowActivated(QMdiSubWindow* window) {
-  if (auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(window)) view->FormActivate();
-  OnActiveFormChanged();
-  PostUpdateMainForm();
+  // Qt tells of the activation also while a view's window is destroyed (a
+  // project that closes), where nothing may raise: a failure there (the
+  // memory ran out) leaves the bars as they were until the next update.
+  try {
+    if (auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(window)) view->FormActivate();
+    OnActiveFormChanged();
+    PostUpdateMainForm();
+  } catch (const std::exception& error) {
+    NoteUpdateFailure(error);
+  }
 }
 
 TOutputProjectManager* TQovOutMainForm::GetActiveProject() const {
   auto* view = dynamic_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow());
   if (view == nullptr) return nullptr;
-  for (TOutputProjectManager* project : const_cast<TQovOutMainForm*>(this)->Projects())
-    if (TProjectViews* projectViews = ProjectViewsOf(*project))
-      if (projectViews->Views().IndexOfView(view) >= 0) return project;
+  // Looked up without a list of its own: closing a project asks first, and
+  // must not fail for want of memory before it frees any.
+  for (int i = 0; i < FProjectList.Count(); ++i)
+    if (auto* project = dynamic_cast<TOutputProjectManager*>(FProjectList.Items(i)))
+      if (TProjectViews* projectViews = ProjectViewsOf(*project))
+        if (projectViews->Views().IndexOfView(view) >= 0) return project;
   return nullptr;
 }
 
@@ -875,15 +902,26 @@ void TQovOutMainForm::RemoveProject(TOutputProjectManager* project) {
   // The list takes it out before freeing it: closing its views reports
   // back here.
   FProjectList.Remove(project);
-  PostUpdateMainForm();
+  try {
+    PostUpdateMainForm();
+  } catch (const std::exception& error) {
+    NoteUpdateFailure(error);
+  }
 }
 
 void TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
   if (TOutputProjectManager* project = GetActiveProject()) RemoveProject(project);
   FActiveProject = GetActiveProject();
-  FMenus->UpdateActiveProjectControls(FActiveProject);
-  if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
-  if (!exitWhenEmpty && NoChildFormVisible()) QTimer::singleShot(0, this, &TQovOutMainForm::ShowQuickSelectStart);
+  // The project is gone; what follows brings the bars and the start page up
+  // to date, and a failure there (the memory ran out) leaves them for the
+  // next update rather than ending the program.
+  try {
+    FMenus->UpdateActiveProjectControls(FActiveProject);
+    if (OnActiveProjectChanged) OnActiveProjectChanged(FActiveProject);
+    if (!exitWhenEmpty && NoChildFormVisible()) QTimer::singleShot(0, this, &TQovOutMainForm::ShowQuickSelectStart);
+  } catch (const std::exception& error) {
+    NoteUpdateFailure(error);
+  }
 }
 
 void TQovOutMainForm::CloseAllProjects() {
@@ -909,11 +947,13 @@ bool TQovOutMainForm::NoChildFormVisible() const {
 
 void TQovOutMainForm::PostUpdateMainForm() {
   if (FUpdatePosted) return;
-  FUpdatePosted = true;
+  // Marked once posted: a post that fails (memory short) leaves the next
+  // one to be made.
   QTimer::singleShot(0, this, [this] {
     FUpdatePosted = false;
     OnUpdateMainForm();
   });
+  FUpdatePosted = true;
 }
 
 void TQovOutMainForm::OnUpdateMainForm() {

@@ -13,26 +13,11 @@
 #include "model/entities/json_entities.h"
 #include "model/structures/structure.h"
 #include "objectmodel/hidden_toggles.h"
+#include "runtime/json_release.h"
 
 namespace vrk::model {
 
 namespace {
-
-// Empties the containers of "value" from the leaves up. The JSON library
-// frees a container that holds anything through a list it allocates, and a
-// destructor cannot tell that the memory ran out; an empty container and a
-// plain value it frees without one.
-void EmptyFromTheLeaves(nlohmann::json& value) noexcept {
-  if (value.is_array()) {
-    auto& items = value.get_ref<nlohmann::json::array_t&>();
-    for (nlohmann::json& item : items) EmptyFromTheLeaves(item);
-    items.clear();
-  } else if (value.is_object()) {
-    auto& members = value.get_ref<nlohmann::json::object_t&>();
-    for (auto& member : members) EmptyFromTheLeaves(member.second);
-    members.clear();
-  }
-}
 
 // A document whose release allocates nothing: the last holder of it may
 // let it go anywhere, in a clean-up that cannot be refused.
@@ -40,7 +25,7 @@ TJsonHandle HoldDocument(nlohmann::json&& document) {
   // A handle that cannot be made frees the document itself.
   return TJsonHandle(new nlohmann::json(std::move(document)), [](const nlohmann::json* freed) noexcept {
     auto* owned = const_cast<nlohmann::json*>(freed);  // made mutable here
-    EmptyFromTheLeaves(*owned);
+    runtime::EmptyJsonFromTheLeaves(*owned);
     delete owned;
   });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "objectmodel/storage/storage_text.h"
+#include "runtime/json_release.h"
 
 namespace vrk::objectmodel {
 
@@ -19,6 +20,16 @@ constexpr const char* kName = "__name";
 constexpr const char* kAttr = "__attr";
 constexpr const char* kValue = "__value";
 constexpr const char* kBlobMarker = "__Data_Type_BLOB";
+
+// A node's object has room for all its keys (the four above) from the
+// start. The JSON library's objects grow by copying their members, and a
+// copy of the attributes that runs out of memory half way is freed by a
+// destructor that asks for memory again, which ends the program; an
+// object that never grows copies nothing.
+template <class TJson>
+void MakeRoomForNodeKeys(TJson& node) {
+  node.template get_ref<typename TJson::object_t&>().reserve(4);
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -53,6 +64,7 @@ const THierarchicStorageClassInfo& THSJSON::StaticClass() {
 
 THSJSON::THSJSON(const std::string& name) : THierarchicStorage(name, nullptr), FRoot(std::make_unique<TJson>()) {
   *FRoot = TJson::object();
+  MakeRoomForNodeKeys(*FRoot);
   (*FRoot)[kName] = st::LowerAscii(st::TrimBlanks(name));
 }
 
@@ -66,10 +78,16 @@ THSJSON::THSJSON(const std::string& name, THSJSON* parent, bool bindOnly) : THie
   }
   found->push_back(TJson::object());
   FIndex = found->size() - 1;
+  MakeRoomForNodeKeys((*found)[FIndex]);
   (*found)[FIndex][kName] = st::LowerAscii(st::TrimBlanks(name));
 }
 
-THSJSON::~THSJSON() { FreeChildren(); }
+THSJSON::~THSJSON() {
+  FreeChildren();
+  // A document is let go in clean-ups that cannot be refused (a project's
+  // settings compared as it closes): freeing it must not allocate.
+  if (FRoot) runtime::EmptyJsonFromTheLeaves(*FRoot);
+}
 
 std::unique_ptr<THierarchicStorage> THSJSON::CreateChild(const std::string& name) {
   return std::unique_ptr<THierarchicStorage>(new THSJSON(name, this, false));
