@@ -15,7 +15,17 @@ namespace vrk::objectmodel {
 TVrkRevertObjectMap_Memento::TVrkRevertObjectMap_Memento(TVrkObject* newObject, TVrkObject* oldObject)
     : FNewObject(newObject), FOldObject(oldObject) {
   if (FNewObject != nullptr) Watch(FNewObject);
-  if (FOldObject != nullptr && FOldObject != FNewObject) Watch(FOldObject);
+  if (FOldObject != nullptr && FOldObject != FNewObject) {
+    try {
+      Watch(FOldObject);
+    } catch (...) {
+      // A record that could not be made (memory short) leaves no callback
+      // behind: no destructor runs for it to take the first one back, and
+      // the object would call freed memory as it goes.
+      if (FNewObject != nullptr) FNewObject->RemovePermanentDestroyCallbacksOf(this);
+      throw;
+    }
+  }
 }
 
 void TVrkRevertObjectMap_Memento::Watch(TVrkObject* object) {
