@@ -17,6 +17,30 @@ bool& NextObjectIsForRevert() {
 }
 }  // namespace detail
 
+namespace {
+
+// Hands the revert copy of "live" to the undo stack, whose record then owns
+// it. A record that could not be made (memory short) leaves the copy here:
+// it is freed, unless the record was made and freed it already.
+void HandOverRevertCopy(TVrkObjectManager& manager, TVrkObject* live, TVrkOwned<TVrkObject> copy,
+                        const std::string& actionName) {
+  bool freed = false;
+  copy->AddPermanentDestroyCallback(&freed, [&freed](TVrkObject*) { freed = true; });
+  try {
+    manager.UndoAdd(live, copy.get(), actionName);
+  } catch (...) {
+    if (freed)
+      (void)copy.release();
+    else
+      copy->RemovePermanentDestroyCallbacksOf(&freed);
+    throw;
+  }
+  copy->RemovePermanentDestroyCallbacksOf(&freed);
+  (void)copy.release();
+}
+
+}  // namespace
+
 TVrkObject::TVrkObject(TVrkObjectManager* objectManager) : FObjectManager(objectManager) {
   FCreatedForRevert = detail::NextObjectIsForRevert();
   detail::NextObjectIsForRevert() = false;
@@ -148,7 +172,7 @@ void TVrkObject::SetName(const std::string& value) {
       FName = wanted;
     }
   }();
-  if (FName != oldName && copy && manager != nullptr) manager->UndoAdd(this, copy.release(), "Rename");
+  if (FName != oldName && copy && manager != nullptr) HandOverRevertCopy(*manager, this, std::move(copy), "Rename");
 }
 
 void TVrkObject::DoDestroy() {
@@ -208,7 +232,7 @@ void TVrkObject::BeginUndoSnapshot(const std::string& actionName) {
   manager->UndoBeginSnapshot(actionName);
   if (!manager->UndoSnapshotAlreadyContainsBackupOf(this)) {
     TVrkOwned<TVrkObject> copy = CreateRevertCopy();
-    if (copy) manager->UndoAdd(this, copy.release(), actionName);
+    if (copy) HandOverRevertCopy(*manager, this, std::move(copy), actionName);
   }
 }
 
