@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -61,16 +60,6 @@ void LogProjectWarning(const std::string& text) {
   runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning, text);
 }
 
-// Logs a step of a project's closing that failed; with too little memory
-// left even for the log's text, it goes to the standard error as it is.
-void NoteClosingFailure(const char* what, const char* reason) noexcept {
-  try {
-    LogProjectWarning(std::string(what) + ": " + reason);
-  } catch (...) {
-    std::fprintf(stderr, "%s: %s\n", what, reason);
-  }
-}
-
 // A project's closing cannot be refused and runs in its destructor: a step
 // of it that fails (the memory ran out while the settings are saved or the
 // recent files listed) is noted, and the closing goes on with the next one.
@@ -79,7 +68,7 @@ void ClosingStep(const char* what, TStep&& step) noexcept {
   try {
     step();
   } catch (const std::exception& error) {
-    NoteClosingFailure(what, error.what());
+    runtime::LogFailureNoThrow(what, error.what());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +230,18 @@ bool LogToLogger(TLogger* logger, TLogLevel level, std::string_view text) {
 
 bool LogToLoggerFmt(TLogger* logger, TLogLevel level, std::string_view format, TFormatArgs args) {
   return LogToLogger(logger, level, FormatDot(format, args));
+}
+
+void LogFailureNoThrow(std::string_view what, std::string_view reason) noexcept {
+  try {
+    std::string text(what);
+    text += ": ";
+    text += reason;
+    LogToLogger(GlobalLogger(), llWarning, text);
+  } catch (...) {
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(what.size()), what.data(), static_cast<int>(reason.size()),
+                 reason.data());
+  }
 }
 
 bool LogInfo(std::string_view text) {

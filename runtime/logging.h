@@ -112,6 +112,11 @@ bool LogToLoggerFmt(TLogger* logger, TLogLevel level, std::string_view format, T
 // LogToLogger with the global logger at llInfo (numbers in the dot form).
 bool LogInfo(std::string_view text);
 bool LogInfoFmt(std::string_view format, TFormatArgs args);
+// Logs "what: reason" with the global logger at llWarning where it can;
+// with too little memory left for the text, it goes to the standard error
+// as it is. Never raises: for clean-ups that cannot be refused (a
+// destructor, a step that the memory ran out in).
+void LogFailureNoThrow(std::string_view what, std::string_view reason) noexcept;
 // Debug output is off: these write nothing.
 inline void LogDebug(std::string_view) {}
 inline void LogDebugFmt(std::string_view, TFormatArgs) {}

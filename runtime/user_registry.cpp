@@ -216,9 +216,9 @@ bool TUserRegistry::EraseKey(std::string_view key) {
     for (auto& [k, v] : from)
       if (!doomed(k)) to.emplace_back(k, std::move(v));
   } catch (...) {
-    std::size_t moved = 0;
+    auto movedBack = to.begin();
     for (auto& [k, v] : from)
-      if (!doomed(k) && moved < to.size()) v = std::move((to.begin() + static_cast<std::ptrdiff_t>(moved++))->second);
+      if (!doomed(k) && movedBack != to.end()) v = std::move((movedBack++)->second);
     throw;
   }
   std::swap(kept, FData->root);

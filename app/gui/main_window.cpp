@@ -92,12 +92,9 @@ constexpr const char* kOutputKey = "\\Software\\Gorvan\\Output\\";
 std::string Tr(std::string_view text) { return runtime::TranslateUiText(text); }
 
 // Logs why the window's bars could not be brought up to date (the memory
-// ran out), where it can.
+// ran out).
 void NoteUpdateFailure(const std::exception& error) noexcept {
-  try {
-    runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning, error.what());
-  } catch (...) {
-  }
+  runtime::LogFailureNoThrow("The window was not brought up to date", error.what());
 }
 
 // Collects what goes wrong while one road opens a project. Questions go
