@@ -85,7 +85,9 @@ TEST(EverydayPaths, ClosingASecondViewLeavesTheOtherMaximisedAndNamed) {
       menus.CloseWindow->trigger();
     else
       second->close();
-    gui_testing::Settle(300);
+    // The view that follows is maximised once the closed one is gone.
+    gui_testing::SettleUntil(
+        [&] { return opened.Window->MdiArea()->subWindowList().size() == 1 && first->isMaximized(); });
     ASSERT_EQ(opened.Window->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(Current(opened), first);
     EXPECT_TRUE(first->isMaximized());

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 namespace vrk::app::gui_testing {
@@ -66,6 +67,19 @@ inline void Settle(int atMostMs, int quietMs = 150) {
     else
       QThread::msleep(5);
   }
+}
+
+// Settles until `done` holds, for an outcome that a chain of queued calls
+// brings about: on a loaded machine one settle can end while the chain is
+// still running. Gives up after `atMostMs` of settling; returns `done()`.
+inline bool SettleUntil(const std::function<bool()>& done, int atMostMs = 5000) {
+  QElapsedTimer since;
+  since.start();
+  while (!done()) {
+    if (since.elapsed() >= atMostMs) return false;
+    Settle(100, 50);
+  }
+  return true;
 }
 
 }  // namespace vrk::app::gui_testing
