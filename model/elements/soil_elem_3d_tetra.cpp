@@ -322,9 +322,14 @@ double TSoilElem3DTetra::GetDet(bool isUpdatedMesh) const {
 }
 
 void TSoilElem3DTetra::TestCurved() {
+  // A triangle's area, half its cross product's length, exceeds the
+  // tolerance where the product's square exceeds 4 tolerance^2: the six
+  // edges of every element of a mesh are tested without a root.
+  constexpr double kLimit = 4 * kTetraTolerance * kTetraTolerance;
   for (const auto& e : kEdges) {
-    if (TVrkPointRec::TriArea(Nodes()[e[0]]->Coord(), Nodes()[e[1]]->Coord(), Nodes()[e[2]]->Coord()) >
-        kTetraTolerance) {
+    const TVrkPointRec& start = Nodes()[e[0]]->Coord();
+    const TVrkPointRec cross = TVrkPointRec::Cross(Nodes()[e[1]]->Coord() - start, Nodes()[e[2]]->Coord() - start);
+    if (TVrkPointRec::Dot(cross, cross) > kLimit) {
       SetIsCurved(true);
       return;
     }

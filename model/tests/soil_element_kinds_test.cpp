@@ -414,6 +414,23 @@ TEST(SoilElementKindsTest, CurvedElements) {
   EXPECT_DOUBLE_EQ(tetra.MaxCurve(), 2);
 }
 
+TEST(SoilElementKindsTest, ATetrahedronIsCurvedWhereAnEdgeTriangleExceedsTheAreaTolerance) {
+  // The middle node of edge (2, 3) moved off the edge's midpoint by h at a
+  // right angle: the triangle of the edge's three nodes has the area
+  // |edge| h / 2, tested against 1e-10 on either side.
+  for (const auto& [area, curved] : {std::pair{0.6e-10, false}, std::pair{1.5e-10, true}}) {
+    TElementMesh mesh;
+    auto& tetra = static_cast<TSoilElem3DTetra&>(mesh.AddMapped(10, 1, TAffine::Skewed3D()));
+    const TVrkPointRec a = tetra.Nodes()[2]->Coord(), b = tetra.Nodes()[3]->Coord();
+    const TVrkPointRec edge = b - a;
+    const TVrkPointRec across = TVrkPointRec::Cross(edge, TVrkPointRec{1, 0, 0}).Normalized();
+    const double h = 2 * area / edge.GetVectorLength();
+    tetra.Nodes()[9]->SetCoord(0.5 * (a + b) + h * across);
+    tetra.TestCurved();
+    EXPECT_EQ(tetra.IsCurved(), curved) << area;
+  }
+}
+
 TEST(SoilElementKindsTest, DeterminantsFromOriginalAndUpdatedCorners) {
   TElementMesh mesh;
   TSoilElem& triangle = mesh.AddMapped(6, 1, TAffine::Identity());

@@ -280,7 +280,10 @@ void TSoilElementSetUp::TestCurvedSoil() {
 }
 
 void TSoilElementSetUp::CalculateClusterCenterPoints() {
-  for (const auto& cluster : FModel.Clusters()) cluster->CalculateCenterPoint();
+  // One cluster per task: each sums its own elements in their order.
+  const model::TClusterList& clusters = FModel.Clusters();
+  runtime::ExecuteClaimedBlocks("Cluster center points", clusters.Count(),
+                                [&](int index) { clusters.Items(index).CalculateCenterPoint(); });
 }
 
 bool TSoilElementSetUp::HasSoil() const {
