@@ -19,6 +19,7 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/task_progress.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
@@ -165,7 +166,8 @@ TEST_F(MainWindowTest, DISABLED_ShowsThePlotInChild) {
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   ASSERT_TRUE(OpenSample());
-  QTest::qWait(500);
+  // Each picture once the window has drawn what it was asked to.
+  gui_testing::Settle(3000);
   const QImage first = Window->grab().toImage();
   const QImage plot = PlotRegion(*Window, first);
   ASSERT_FALSE(plot.isNull());
@@ -177,7 +179,7 @@ TEST_F(MainWindowTest, DISABLED_ShowsThePlotInChild) {
   EXPECT_GT(gui_testing::DistinctColourCount(plot), 3u);
   // The same step shown again gives the same picture.
   Window->update();
-  QTest::qWait(300);
+  gui_testing::Settle(3000);
   const QImage again = Window->grab().toImage();
   EXPECT_TRUE(PlotRegion(*Window, again) == plot);
   // Ctrl+Up goes back to phase 1, step 2, and the view draws again.
@@ -186,7 +188,7 @@ TEST_F(MainWindowTest, DISABLED_ShowsThePlotInChild) {
   for (int i = 0; i < 100 && Window->Project(0)->GetStep() != 2; ++i) QTest::qWait(50);
   EXPECT_EQ(Window->Project(0)->GetPhase(), 1);
   EXPECT_EQ(Window->Project(0)->GetStep(), 2);
-  QTest::qWait(500);
+  gui_testing::Settle(3000);
   const QImage previous = PlotRegion(*Window, Window->grab().toImage());
   EXPECT_EQ(previous.size(), plot.size());
   EXPECT_GT(gui_testing::DistinctColourCount(previous), 3u);
@@ -202,7 +204,7 @@ TEST_F(MainWindowTest, DISABLED_ShowsThePlotInChild) {
   ASSERT_GE(catalogue.IndexOfID(visualization::kConnectivityPlotReport), 0);
   data->DisplayManager().SetDisplayType(catalogue.Items(catalogue.IndexOfID(visualization::kConnectivityPlotReport)));
   views->Views().Views(0)->ReInitializeDisplay();
-  QTest::qWait(500);
+  gui_testing::Settle(3000);
   const QImage undeformed = PlotRegion(*Window, Window->grab().toImage());
   EXPECT_GT(gui_testing::DistinctColourCount(undeformed), 3u);
   EXPECT_FALSE(undeformed == previous);
