@@ -20,22 +20,27 @@ bool& NextObjectIsForRevert() {
 namespace {
 
 // Hands the revert copy of "live" to the undo stack, whose record then owns
-// it. A record that could not be made (memory short) leaves the copy here:
-// it is freed, unless the record was made and freed it already.
+// it. The stack may free it at once (a stack that keeps nothing, a copy it
+// holds already). A record that could not be made (memory short) leaves the
+// copy here: it is freed, unless the record was made and freed it already.
 void HandOverRevertCopy(TVrkObjectManager& manager, TVrkObject* live, TVrkOwned<TVrkObject> copy,
                         const std::string& actionName) {
   bool freed = false;
   copy->AddPermanentDestroyCallback(&freed, [&freed](TVrkObject*) { freed = true; });
-  try {
-    manager.UndoAdd(live, copy.get(), actionName);
-  } catch (...) {
+  // The watch goes again, unless the copy went with it.
+  const auto stopWatching = [&] {
     if (freed)
       (void)copy.release();
     else
       copy->RemovePermanentDestroyCallbacksOf(&freed);
+  };
+  try {
+    manager.UndoAdd(live, copy.get(), actionName);
+  } catch (...) {
+    stopWatching();
     throw;
   }
-  copy->RemovePermanentDestroyCallbacksOf(&freed);
+  stopWatching();
   (void)copy.release();
 }
 

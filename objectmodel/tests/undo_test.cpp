@@ -185,6 +185,11 @@ TEST_F(TUndoFixture, MaxRevertStackZeroKeepsNothing) {
   plate->SetThickness(4);
   EXPECT_EQ(manager.UndoCount(), 0);
   EXPECT_EQ(TPlate::InstanceCount, before);
+  // A rename's revert copy is let go by the stack as it is handed over.
+  plate->SetName("Renamed");
+  EXPECT_EQ(plate->GetName(), "Renamed");
+  EXPECT_EQ(manager.UndoCount(), 0);
+  EXPECT_EQ(TPlate::InstanceCount, before);
 }
 
 TEST_F(TUndoFixture, RollbackRestoresAndDestroys) {
