@@ -359,6 +359,23 @@ int TSoilElemList::Add(TSoilElem* soilElem) {
   return Count() - 1;
 }
 
+void TSoilElemList::AddAll(std::span<TSoilElem* const> soilElems) {
+  if (soilElems.empty()) return;
+  DropKept();
+  // Grown as push_back grows, so that many short runs added one after
+  // another cost no more than adding their elements one by one.
+  const std::size_t needed = FItems.size() + soilElems.size();
+  if (needed > FItems.capacity()) FItems.reserve(std::max(needed, 2 * FItems.capacity()));
+  std::int32_t last = FIndexed || FItems.empty() ? 0 : FItems.back()->GlobalID().AsOneBasedIndex();
+  for (TSoilElem* soilElem : soilElems) {
+    const std::int32_t id = soilElem->GlobalID().AsOneBasedIndex();
+    if (!FIndexed && !FItems.empty() && id <= last) IndexAll();
+    FItems.push_back(soilElem);
+    if (FIndexed) FSortList.AddObject(id, soilElem);
+    last = id;
+  }
+}
+
 void TSoilElemList::AddAt(int index, TSoilElem* soilElem) {
   Items(index);  // checks the index
   DropKept();

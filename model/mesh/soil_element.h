@@ -346,6 +346,8 @@ class TSoilElemList {
 
   // Appends and files the element under its global ID; returns the position.
   int Add(TSoilElem* soilElem);
+  // Appends the elements in their order, as Add of each would.
+  void AddAll(std::span<TSoilElem* const> soilElems);
   // Stores the element at an existing position; the index follows at the
   // next Resort. An owning list frees the element it replaces.
   void AddAt(int index, TSoilElem* soilElem);

@@ -351,6 +351,45 @@ TEST(SoilElemListTest, ResetSoilDataOfALargeListResetsEveryElementAndEachCluster
   EXPECT_EQ(materials.Lookups - lookups, 3);
 }
 
+TEST(SoilElemListTest, AddingRunsAtOnceFilesTheElementsAsAddingThemOneByOne) {
+  // Runs of IDs as the loaders meet them: rising, then one that goes back
+  // (the list is indexed from then on), a duplicate, and runs added to a
+  // list that is indexed already.
+  struct TCase {
+    const char* Name;
+    std::vector<std::vector<std::int32_t>> Runs;
+  };
+  const std::vector<TCase> cases = {
+      {"rising in one run", {{1, 2, 3, 4, 5}}},           {"rising over runs", {{1, 2}, {3}, {4, 5, 6}}},
+      {"a run that goes back", {{5, 6, 7}, {2, 3}, {8}}}, {"a duplicate inside a run", {{1, 2, 2, 3}}},
+      {"empty runs between", {{}, {4, 9}, {}, {1}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::unique_ptr<TTestTriangle>> elements;
+    std::vector<std::vector<TSoilElem*>> runs;
+    for (const auto& ids : c.Runs) {
+      runs.emplace_back();
+      for (const std::int32_t id : ids) {
+        elements.push_back(std::make_unique<TTestTriangle>(id));
+        runs.back().push_back(elements.back().get());
+      }
+    }
+    TSoilElemList oneByOne{false};
+    TSoilElemList atOnce{false};
+    for (const auto& run : runs) {
+      for (TSoilElem* element : run) oneByOne.Add(element);
+      atOnce.AddAll(run);
+    }
+    ASSERT_EQ(atOnce.Count(), oneByOne.Count());
+    for (int i = 0; i < oneByOne.Count(); ++i) EXPECT_EQ(atOnce.Items(i), oneByOne.Items(i)) << i;
+    for (std::int32_t id = 0; id <= 10; ++id) {
+      const auto globalID = TSoilElem::TGlobalID::CreateFromOneBasedIndex(id);
+      EXPECT_EQ(atOnce.Get(globalID), oneByOne.Get(globalID)) << id;
+    }
+  }
+}
+
 TEST(SoilElemListTest, BoundActivityFollowsEveryChangeOfTheElementsAndTheList) {
   // The activity an owning list binds (by its reset) is the one the
   // elements read and write; a second reset with the clusters unchanged

@@ -113,9 +113,14 @@ void TSoilElementSetUp::CreateNewSoilElements(std::span<model::TCluster* const> 
         if (element != nullptr) element->~TSoilElem();
       throw;
     }
-    for (std::size_t i = 0; i < made.size(); ++i) {
-      list.Add(made[i]);
-      clusters[i]->SoilElemList().Add(made[i]);
+    list.AddAll(made);
+    // Each cluster's list takes its elements in their order, a run of
+    // neighbours of one cluster at a time.
+    for (std::size_t from = 0; from < made.size();) {
+      std::size_t to = from + 1;
+      while (to < made.size() && clusters[to] == clusters[from]) ++to;
+      clusters[from]->SoilElemList().AddAll(std::span<TSoilElem* const>(made).subspan(from, to - from));
+      from = to;
     }
     return;
   }

@@ -6,9 +6,11 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "results/datamodel/data_model.h"
 #include "results/loaders/soil_element_completion.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/format.h"
 #include "runtime/scope_guard.h"
 #include "runtime/translation.h"
@@ -107,11 +109,22 @@ void TZmsLoader::ReadSoilElements() {
   const std::int32_t nodeCount = DataModel().Nodes().Count();
   const std::span<const std::int32_t> references =
       connectivity.Values().first(static_cast<std::size_t>(genInfo.NrSoilElements) * nodesPerElement);
-  const auto outside = std::find_if(references.begin(), references.end(), [nodeCount](std::int32_t node) {
-    return static_cast<std::uint32_t>(node) - 1u >= static_cast<std::uint32_t>(nodeCount);
+  // On all cores; the first reference outside is the one reported.
+  constexpr std::size_t kReferenceBlock = std::size_t{1} << 16;
+  const int referenceBlocks = static_cast<int>((references.size() + kReferenceBlock - 1) / kReferenceBlock);
+  std::vector<std::size_t> firstOutside(static_cast<std::size_t>(referenceBlocks), references.size());
+  runtime::ExecuteClaimedBlocks("Element node references", referenceBlocks, [&](int b) {
+    const std::size_t from = static_cast<std::size_t>(b) * kReferenceBlock;
+    const auto part = references.subspan(from, std::min(kReferenceBlock, references.size() - from));
+    const auto outside = std::find_if(part.begin(), part.end(), [nodeCount](std::int32_t node) {
+      return static_cast<std::uint32_t>(node) - 1u >= static_cast<std::uint32_t>(nodeCount);
+    });
+    if (outside != part.end())
+      firstOutside[static_cast<std::size_t>(b)] = from + static_cast<std::size_t>(outside - part.begin());
   });
-  if (outside != references.end()) {
-    AddError(InvalidNodeText(*outside, blockName));
+  if (const auto outside = std::ranges::min_element(firstOutside);
+      outside != firstOutside.end() && *outside < references.size()) {
+    AddError(InvalidNodeText(references[*outside], blockName));
     return;
   }
 
@@ -150,8 +163,21 @@ void TZmsLoader::ReadSoilElements() {
 
   CompleteSoilElements(elements, DataModel().Nodes(), connectivity.Values(), nodesPerElement);
   setUp.InitializeSoilElements();
+  // Each block's smallest, then the smallest of those in block order: the
+  // determinant the walk in list order would keep.
+  constexpr int kDetBlock = 8192;
+  const int elementCount = elements.Count();
+  const int detBlocks = (elementCount + kDetBlock - 1) / kDetBlock;
+  std::vector<double> smallestOfBlock(static_cast<std::size_t>(detBlocks), 1e200);
+  model::TSoilElem* const* items = elementCount > 0 ? &*elements.begin() : nullptr;
+  runtime::ExecuteClaimedBlocks("Smallest determinant", detBlocks, [&](int b) {
+    double least = 1e200;
+    for (int i = b * kDetBlock; i < std::min(elementCount, (b + 1) * kDetBlock); ++i)
+      least = std::min(least, items[i]->Det());
+    smallestOfBlock[static_cast<std::size_t>(b)] = least;
+  });
   double smallest = 1e200;
-  for (const model::TSoilElem* element : elements) smallest = std::min(smallest, element->Det());
+  for (const double least : smallestOfBlock) smallest = std::min(smallest, least);
   genInfo.SmallestElem = 0.5 * std::sqrt(smallest);
 }
 

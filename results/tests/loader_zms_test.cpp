@@ -221,6 +221,17 @@ TEST_F(LoaderZms, ConnectivityBlockChoiceAndItsErrors) {
            return r;
          }()}},
        "Invalid node number 21 in ZMS.FSSOILCI\r\n"},
+      {"two node numbers beyond the nodes, far apart: the first is named",
+       20000,
+       10,
+       {{"FSSOILC",
+         [] {
+           TInts r = ZmsTestConnectivity(20000);
+           r[150000] = 22;
+           r[70000] = 21;
+           return r;
+         }()}},
+       "Invalid node number 21 in ZMS.FSSOILCI\r\n"},
       {"a node number 0",
        2,
        10,
