@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -172,6 +173,20 @@ TEffect EffectOf(TOpenedMainWindow& opened, TOpenedUrls& urls, const runtime::TM
   closer.start();
   act();
   QTest::qWait(60);
+  // On a loaded machine an action can take longer to show: it is given up
+  // to 3 s to show anything at all before it is judged.
+  const auto anythingYet = [&] {
+    if (!effect.Dialog.empty() || boxes.Entries().size() > boxesBefore || urls.Urls.size() > urlsBefore) return true;
+    for (QWidget* window : OtherWindows(*opened.Window))
+      if (!windowsBefore.contains(window)) return true;
+    if (opened.Window->MdiArea()->subWindowList() != viewsBefore) return true;
+    if (!QGuiApplication::clipboard()->image().isNull() || !QGuiApplication::clipboard()->text().isEmpty()) return true;
+    if (!(StateOf(opened) == before)) return true;
+    return opened.ActiveForm() != nullptr && !pictureBefore.isNull() && opened.ViewPicture() != pictureBefore;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (!anythingYet() && waited.elapsed() < 3000) QTest::qWait(100);
   closer.stop();
   for (QWidget* window : OtherWindows(*opened.Window))
     if (!windowsBefore.contains(window)) {
@@ -188,7 +203,11 @@ TEffect EffectOf(TOpenedMainWindow& opened, TOpenedUrls& urls, const runtime::TM
       closedViews = true;
     }
   if (closedViews) {
-    QTest::qWait(100);
+    gui_testing::SettleUntil([&] {
+      for (QMdiSubWindow* view : opened.Window->MdiArea()->subWindowList())
+        if (!viewsBefore.contains(view)) return false;
+      return true;
+    });
     if (activeBefore) opened.Window->MdiArea()->setActiveSubWindow(activeBefore.data());
     QTest::qWait(50);
   }
@@ -440,14 +459,15 @@ void WalkEveryControl(files::TProductType product, const std::string& folder, co
       // The menu is filled anew with every change of step: its entry now,
       // chosen with no project open, opens the project again.
       window.Menus().CloseAllProjects->trigger();
-      QTest::qWait(100);
+      gui_testing::SettleUntil([&] { return window.ProjectCount() == 0; });
+      gui_testing::Settle(300);
       ASSERT_EQ(window.ProjectCount(), 0);
       QAction* recent = nullptr;
       for (QAction* action : window.Menus().ReopenMenu->actions())
         if (recent == nullptr && action->isVisible() && action->isEnabled() && !action->isSeparator()) recent = action;
       ASSERT_NE(recent, nullptr) << "no recent project";
       recent->trigger();
-      QTest::qWait(100);
+      gui_testing::SettleUntil([&] { return window.ProjectCount() == 1 && opened.ActiveForm() != nullptr; });
       EXPECT_EQ(window.ProjectCount(), 1) << path;
       EXPECT_NE(opened.ActiveForm(), nullptr) << path;
       ++judged;
@@ -458,9 +478,15 @@ void WalkEveryControl(files::TProductType product, const std::string& folder, co
     const int projectsBefore = window.ProjectCount();
     const bool visibleBefore = window.isVisible();
     entry.Action->trigger();
-    QTest::qWait(100);
-    const bool closed = static_cast<int>(window.MdiArea()->subWindowList().size()) < windowsBefore ||
-                        window.ProjectCount() < projectsBefore || window.isVisible() != visibleBefore;
+    const auto closedSomething = [&] {
+      return static_cast<int>(window.MdiArea()->subWindowList().size()) < windowsBefore ||
+             window.ProjectCount() < projectsBefore || window.isVisible() != visibleBefore;
+    };
+    // What follows the close (queued calls, the start page) runs out too
+    // before the project is opened again.
+    gui_testing::SettleUntil(closedSomething);
+    gui_testing::Settle(300);
+    const bool closed = closedSomething();
     EXPECT_TRUE(closed) << path;
     ++judged;
     if (window.ProjectCount() == 0 && path.find("Exit") == std::string::npos) {
