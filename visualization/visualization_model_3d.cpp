@@ -856,7 +856,7 @@ void TVisualizationModel3D::FillNodeDataDictionary(int blocks, int segments) {
   // of the walk (so the sums are the same to the last bit). The occurrences
   // are kept by groups of entries for that.
   constexpr int kEntriesPerGroup = 1024;
-  for (std::vector<TNodeOccurrence>& group : FNodeOccurrences) group.clear();
+  for (auto& group : FNodeOccurrences) group.clear();
   // The join runs on all cores too, in passes over the blocks: the
   // occurrences of each block are numbered on from the blocks before it;
   // a node's entry is made by its first occurrence, the smallest number
@@ -973,7 +973,7 @@ void TVisualizationModel3D::FillNodeDataDictionary(int blocks, int segments) {
     // stands for the cluster.
     std::array<const model::TCluster*, kEntriesPerGroup> firstCluster{};
     for (int g = firstGroup; g <= lastGroup; ++g) {
-      const std::vector<TNodeOccurrence>& occurrences = FNodeOccurrences[static_cast<std::size_t>(g)];
+      const auto& occurrences = FNodeOccurrences[static_cast<std::size_t>(g)];
       const std::size_t base = static_cast<std::size_t>(g) * kEntriesPerGroup;
       for (std::size_t o = 0; o < occurrences.size(); ++o) {
         if (o + 8 < occurrences.size())

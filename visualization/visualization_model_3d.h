@@ -637,8 +637,10 @@ class TVisualizationModel3D : public TVisualizationBase {
     const TNodePassSide* Side;
   };
   std::vector<TNodePassBlock> FNodePassBlocks;
-  // The occurrences by groups of entries, each group in the order met.
-  std::vector<std::vector<TNodeOccurrence>> FNodeOccurrences;
+  // The occurrences by groups of entries, each group in the order met;
+  // grown without writing them, as the pass that lays them out writes every
+  // place.
+  std::vector<runtime::TUnfilledVector<TNodeOccurrence>> FNodeOccurrences;
   // The number of each node ID's first occurrence in the join.
   runtime::TUnfilledVector<std::uint32_t> FNodeFirstOccurrences;
   // The node symbols of DrawSurfaceNodes by blocks of node IDs.
