@@ -8,6 +8,7 @@
 #include "plot/opengl/egl_context.h"
 #include "plot/renderers/gl_objects.h"
 #include "plot/renderers/renderer_creators.h"
+#include "plot/renderers/symbol_renderers.h"
 
 namespace vrk::plot::renderers {
 
@@ -185,6 +186,19 @@ std::vector<TVertexData> TPlotRecPlasticPointRenderer::SymbolShape(double h) con
 void TPlotRecPlasticPointRenderer::RenderNormal() {
   FDrawSelection = false;
   RenderPlasticPoints();
+  DrawLabels();
+}
+
+void TPlotRecPlasticPointRenderer::DrawLabels() const {
+  const TVrkPointRec up{0, 1, 0};
+  for (const TPlotRec* rec : FPlotRecList) {
+    const auto* point = dynamic_cast<const TPlotRecSymbolStressPoint*>(rec);
+    // Without its stress point a symbol has no number to show.
+    if (point == nullptr || point->StressPoint() == nullptr) continue;
+    const TVrkPointRec p = point->Position().AsRec();
+    DrawSymbolLabel(*this, FColorManager, p, p + 0.5 * FSymbolDrawFactor * up, FIs3D,
+                    SymbolLabelText(*point, point->ID()), TVerticalAlignment::taAlignBottom);
+  }
 }
 
 void TPlotRecPlasticPointRenderer::RenderSelect(bool firstTime) {

@@ -11,6 +11,10 @@
 // context current when the renderer goes); shapes, positions, picking
 // colours and buffers are made and released in every pass. Not drawn in
 // the quick pass nor picked while the camera is being manipulated.
+//
+// A symbol that asks for its text (the view's "Stress point numbers") gets
+// the number of its stress point beside it, as the other stress-point
+// marks of a 3D plot show it; labels are drawn also without OpenGL 3.3.
 
 #include <GL/gl.h>
 
@@ -60,6 +64,8 @@ class TPlotRecPlasticPointRenderer : public opengl::TPlotRecOpenGlRenderer {
   virtual std::string OpenGLVersion() const;
   bool IsOpenGLVersionOK();
   void RenderPlasticPoints();
+  // The numbers of the symbols that ask for them.
+  void DrawLabels() const;
   // One instanced draw of a colour group (its picking colours are bound
   // already in the picking pass).
   void DrawSymbolTriangles(const std::vector<float>& positions, TColorValue color);

@@ -51,6 +51,7 @@
 #include "plot/manipulator_base.h"
 #include "plot/plot_world.h"
 #include "reports/flag_manager.h"
+#include "reports/report_information.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/message_box.h"
 #include "tables/gui/filter_form.h"
@@ -572,6 +573,64 @@ void CheckCombinedFlags() {
   EXPECT_TRUE(toggled("mnuDisplayStressPointNumbers"));
 }
 
+// ---- stress-point numbers in 3D ----
+
+// The entry of the menu bar's menu "menu" with the caption "caption".
+QAction* MenuBarEntry(TQovOutMainForm& window, const QString& menu, const QString& caption) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
+      for (QAction* entry : top->menu()->actions())
+        if (entry->text().remove('&') == caption) return entry;
+  return nullptr;
+}
+
+// The pixels that differ between two frames of one size.
+int DifferentPixels(const QImage& a, const QImage& b) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+  return count;
+}
+
+// A 3D model view shows no stress points of its own: "Stress point
+// numbers" is disabled on the first view. The plastic points are stress
+// points: there the entry writes each one's number beside it, and a second
+// click takes them away again.
+void CheckStressPointNumbers3D() {
+  visualization::TGlobalSettings::ResetInstance();
+  TOpenedMainWindow opened(files::pt3D, "footing3d", "footing3d.v3d");
+  ASSERT_TRUE(opened.Open());
+  gui_testing::Settle(200);
+  TQovOutMainForm& window = *opened.Window;
+  QAction* numbers = MenuBarEntry(window, "Mesh", "Stress point numbers");
+  ASSERT_NE(numbers, nullptr);
+  EXPECT_TRUE(numbers->isVisible());
+  EXPECT_FALSE(numbers->isEnabled()) << "enabled where no stress point is drawn";
+
+  QAction* plastic = MenuBarEntry(window, "Stresses", "Plastic points");
+  ASSERT_NE(plastic, nullptr);
+  ASSERT_TRUE(plastic->isEnabled());
+  plastic->trigger();
+  ASSERT_TRUE(gui_testing::SettleUntil([&] {
+    const reports::TReportInformation* report = opened.ActiveData().DisplayManager().DisplayType();
+    return report != nullptr && report->HasPlasticPoints();
+  }));
+  gui_testing::Settle(200);
+  ASSERT_TRUE(numbers->isEnabled()) << "the plastic points have numbers to show";
+  const QImage without = opened.Frame();
+  numbers->trigger();
+  const QImage with = opened.Frame();
+  with.save(QString::fromStdString(gui_testing::TestPictureFile("footing3d_stress_point_numbers.png").string()));
+  ASSERT_EQ(with.size(), without.size());
+  EXPECT_TRUE(numbers->isChecked());
+  // Some hundred plastic points, each with a label of a few digits.
+  EXPECT_GT(DifferentPixels(without, with), 2000) << "no stress point numbers drawn";
+  numbers->trigger();
+  EXPECT_FALSE(numbers->isChecked());
+  EXPECT_EQ(opened.Frame(), without) << "the numbers stay";
+}
+
 // ---- Geometry > Filter... ----
 
 // The soil's "Total displacements" (|u|) of the catalogue.
@@ -1005,6 +1064,7 @@ TEST(ViewControls, DISABLED_ModeDragsInChild) { CheckModeDrags(); }
 TEST(ViewControls, DISABLED_FilterInChild) { CheckFilter(files::pt2DX, "footing2d", "footing2d.v2dx"); }
 TEST(ViewControls, DISABLED_Filter3DInChild) { CheckFilter(files::pt3D, "footing3d", "footing3d.v3d"); }
 TEST(ViewControls, DISABLED_CombinedFlagsInChild) { CheckCombinedFlags(); }
+TEST(ViewControls, DISABLED_StressPointNumbers3DInChild) { CheckStressPointNumbers3D(); }
 TEST(ViewControls, DISABLED_ScanLineInChild) { CheckScanLine(); }
 TEST(ViewControls, DISABLED_Keys3DInChild) { CheckKeys3D(); }
 TEST(ViewControls, DISABLED_Pictures2DInChild) { CheckPictures(files::pt2DX, "footing2d", "footing2d.v2dx"); }
@@ -1029,6 +1089,9 @@ TEST(ViewControls, Filter3D) {
 }
 TEST(ViewControls, CombinedFlags) {
   test_support::RunInPrivateXServer("ViewControls.DISABLED_CombinedFlagsInChild", "1280x900x24");
+}
+TEST(ViewControls, StressPointNumbers3D) {
+  test_support::RunInPrivateXServer("ViewControls.DISABLED_StressPointNumbers3DInChild", "1280x900x24");
 }
 TEST(ViewControls, ScanLine) {
   test_support::RunInPrivateXServer("ViewControls.DISABLED_ScanLineInChild", "1280x900x24");
