@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -64,6 +65,7 @@ QGroupBox* TFrmCrossSectionDefinition::AddGroup(const char* caption, const std::
   for (std::size_t i = 0; i < labels.size(); ++i) {
     auto* label = new QLabel(TrCrossSection(labels[i]), group);
     auto* edit = new runtime::gui::TVrkValueEdit(group);
+    edit->installEventFilter(this);
     auto* unit = new QLabel(group);
     const int row = static_cast<int>(i);
     grid->addWidget(label, row, 0);
@@ -86,6 +88,7 @@ void TFrmCrossSectionDefinition::Finish() {
   FClose->setObjectName("btnClose");
   FOk = new QPushButton(TrCrossSection("&OK"), this);
   FOk->setObjectName("btnOK");
+  FOk->setDefault(true);
   buttons->addWidget(FOk);
   buttons->addWidget(FClose);
   static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
@@ -96,6 +99,18 @@ void TFrmCrossSectionDefinition::Finish() {
     if (OnMakeCrossSection) OnMakeCrossSection(*this);
   });
   if (CrossSectionRestoreHook()) CrossSectionRestoreHook()(*this, FFormName);
+}
+
+bool TFrmCrossSectionDefinition::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && FOk != nullptr && FOk->isVisible() && FOk->isEnabled()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        std::find(FEdits.begin(), FEdits.end(), watched) != FEdits.end()) {
+      FOk->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFrmCrossSectionDefinition::SetUnit(const std::string& lengthUnit) {

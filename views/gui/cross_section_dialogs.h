@@ -52,7 +52,8 @@ class TFrmCrossSectionDefinition : public QDialog {
   // editable.
   void SetEditable(bool value);
   // "&OK": the focus goes to the button (so that an edit being typed in
-  // commits), then the owner's handler runs.
+  // commits), then the owner's handler runs. OK is the dialog's default
+  // button: Enter, also in an edit, presses it while it is shown.
   std::function<void(TFrmCrossSectionDefinition&)> OnMakeCrossSection;
   QPushButton* OkButton() const { return FOk; }
   QPushButton* CloseButton() const { return FClose; }
@@ -69,6 +70,8 @@ class TFrmCrossSectionDefinition : public QDialog {
   // The buttons at the bottom, and the placement; the subclass calls it
   // last in its constructor.
   void Finish();
+  // Enter in an edit goes to the default button (the edit would take it).
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The labels of the groups, for the points' letter.
   std::vector<QGroupBox*> FGroups;
   std::vector<QLabel*> FCoordinateLabels;

@@ -1,9 +1,9 @@
 // New cross sections made from a model view as a new user would, in the
 // main window under a private X server. samples/footing2d: Tools > "Cross
-// section" > "Line cross section..." with (4, 10) and (4, 0) opens "Cross
-// section A-A*", whose values at its cut points are those of the same
-// section typed as a plot-factory command, and the model view draws the
-// cut line inside the model; the mouse mode "Draw cross section" makes the
+// section" > "Line cross section..." with (4, 10) and (4, 0), Enter
+// pressed in the last field, opens "Cross section A-A*", whose values at
+// its cut points are those of the same section typed as a plot-factory
+// command, and the model view draws the cut line inside the model; the mouse mode "Draw cross section" makes the
 // same section by a drag from (4, 10) to (4, 0); a section beside the
 // model is told and opens nothing, and so is the plot-factory command
 // along the model's top edge. samples/footing3d: each of the four 3D
@@ -154,12 +154,18 @@ void LineSectionsIn2D() {
   ASSERT_EQ(model->NewSectionForm(), form);
   EXPECT_TRUE(form->isVisible());
 
-  // (4, 10) to (4, 0): "Cross section A-A*" opens and the form goes.
+  // (4, 10) to (4, 0), the last value typed and Enter pressed in its
+  // field (OK is the default button): "Cross section A-A*" opens and the
+  // form goes.
+  EXPECT_TRUE(form->OkButton()->isDefault());
   SetEdit(form->Edits()[0], 4);
   SetEdit(form->Edits()[1], 10);
   SetEdit(form->Edits()[2], 4);
-  SetEdit(form->Edits()[3], 0);
-  QTest::mouseClick(form->OkButton(), Qt::LeftButton);
+  runtime::gui::TVrkValueEdit* last = form->Edits()[3];
+  last->setFocus();
+  last->selectAll();
+  QTest::keyClicks(last, "0");
+  QTest::keyClick(last, Qt::Key_Return);
   gui_testing::Settle(1000);
   ASSERT_EQ(SectionsOf(window).size(), 1u);
   views::gui::TFrmVisualizationCrossSection* made = SectionsOf(window)[0];

@@ -1,6 +1,7 @@
 // The cross-section definition forms and the manipulation form: read-only
-// as the views open them, a height of 3e-11 shown as 0, the letter of the
-// section in the group captions, the "Y" labels of a section in plan; the
+// as the views open them, OK pressed by Enter while editable, a height of
+// 3e-11 shown as 0, the letter of the section in the group captions, the
+// "Y" labels of a section in plan; the
 // track bar moves a vertical section of footing3d to the offset at its
 // place between the model's extremes, a section outside puts it at an end,
 // and "Infinte" switches the section; both tell their owner.
@@ -49,6 +50,27 @@ TEST(CrossSectionDefinitionForms, ReadOnlyHeightAndLettersOfThePoints) {
   height.OnMakeCrossSection = [&made](TFrmCrossSectionDefinition&) { ++made; };
   QTest::mouseClick(height.OkButton(), Qt::LeftButton);
   EXPECT_EQ(made, 1);
+  // Enter in the field commits what was typed and presses OK, the
+  // default button; with OK hidden it makes nothing.
+  EXPECT_TRUE(height.OkButton()->isDefault());
+  double typed = 0;
+  height.OnMakeCrossSection = [&](TFrmCrossSectionDefinition& form) {
+    ++made;
+    typed = static_cast<TFrmCrossSectionHeight&>(form).Height();
+  };
+  runtime::gui::TVrkValueEdit* field = height.Edits()[0];
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "25");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(typed, 25);
+  QTest::keyClick(field, Qt::Key_Enter);
+  EXPECT_EQ(made, 3);
+  height.SetEditable(false);
+  QTest::keyClick(field, Qt::Key_Return);
+  QTest::keyClick(&height, Qt::Key_Return);
+  EXPECT_EQ(made, 3);
   height.close();
 
   TFrmCrossSectionPoints points(nullptr);
