@@ -82,6 +82,25 @@ results::TStructuralForcesCenterLine* TCenterLineVisualization::AddCenterLine(
   return AddCenterLine({cylinder.Origin(), cylinder.EndPoint()}, {axes, axes}, clusters);
 }
 
+int TCenterLineVisualization::InspectSecondaryCrossSections(const TOpenCrossSectionView& open) {
+  if (!open) return 0;
+  // The cuts are gathered first: a new view is no business of the walk.
+  std::vector<results::TCrossSectionPoints> cuts;
+  FCenterLines.WalkSegments([&cuts](results::TStructuralForcesSegment& segment) {
+    for (const results::TBaseCrossSection* section : segment.ComputedSecondaryCrossSections())
+      if (section != nullptr) cuts.push_back(section->Source());
+  });
+  int opened = 0;
+  for (const results::TCrossSectionPoints& points : cuts) {
+    std::string reason;
+    if (open(points, reason) >= 0)
+      ++opened;
+    else if (reason.empty())
+      break;
+  }
+  return opened;
+}
+
 model::TEntity* TCenterLineVisualization::FindSourceEntity(model::TModel* entities,
                                                            const objectmodel::TUniqueID& sourceID) {
   if (entities == nullptr || sourceID.IsEmpty()) return nullptr;

@@ -50,6 +50,11 @@ struct TCenterLineImportItem {
 // Shows the items (all picked at first) and answers true for OK, with the
 // user's picks in the items; false for Cancel.
 using TChooseCenterLineImports = std::function<bool(std::vector<TCenterLineImportItem>& items)>;
+// Opens a cross-section view of the cut "points"; answers the section
+// number of the new view, or -1 with the reason in "reason" (told to the
+// user already; empty when there is none to tell, as when every section
+// number is in use).
+using TOpenCrossSectionView = std::function<int(const results::TCrossSectionPoints& points, std::string& reason)>;
 
 class TCenterLineVisualization {
  public:
@@ -87,6 +92,14 @@ class TCenterLineVisualization {
   // before it stay.
   int ReadParametricDefinitions(const std::string& fileName, model::TModel* entities,
                                 const TChooseCenterLineImports& choose);
+
+  // A cross-section view of each secondary cut of every segment of every
+  // line (the segments computed first), in the order of the lines, their
+  // segments and the cuts along them. A cut that meets no soil opens
+  // nothing (the opener tells why) and the walk goes on; it stops when a
+  // view could not be opened for no reason told (no section number left).
+  // Answers the number of views opened.
+  int InspectSecondaryCrossSections(const TOpenCrossSectionView& open);
 
   // The entity named with the GUID text (in braces) of "sourceID" in the
   // model's tree, depth first; null for none or when the tree cannot be

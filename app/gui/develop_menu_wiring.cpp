@@ -5,6 +5,7 @@
 #include "app/beta_build.h"
 #include "app/output_project_manager.h"
 #include "app/project_entity_states.h"
+#include "app/project_views.h"
 #include "app/visualization_project.h"
 #include "export/gui/develop_menus.h"
 #include "plot/visibility_manager.h"
@@ -46,6 +47,12 @@ class TDevelopProject : public QObject, public exports::gui::IDevelopProject {
   }
   const plot::TColorManager& Colours() const override { return FView.ColorManager(); }
   visualization::TDisplayManProjectData DisplayProjectData() const override { return FView.DisplayProjectData(); }
+  int AddCrossSectionView(const results::TCrossSectionPoints& points, std::string& reason) override {
+    auto* data = dynamic_cast<visualization::TVisualizationData*>(FForm.VisualizationData());
+    TProjectViews* views = ProjectViewsOf(FProject);
+    if (data == nullptr || views == nullptr) return -1;
+    return views->AddCrossSectionView(points, &data->DisplayManager(), nullptr, reason, data, true);
+  }
   bool IsShownInView(const model::TSoilElem& element) const override {
     auto* data = dynamic_cast<visualization::TVisualizationData*>(FForm.VisualizationData());
     auto* states =

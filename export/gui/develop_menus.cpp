@@ -27,6 +27,7 @@
 #include "views/gui/grid_result_size_form.h"
 #include "views/gui/histogram_form.h"
 #include "views/gui/phase_tree_form.h"
+#include "visualization/center_line_visualization.h"
 #include "visualization/visualization_base.h"
 #include "visualization/visualization_data.h"
 
@@ -116,6 +117,8 @@ void TDevelopMenus::FillMenus() {
   entry("mnuCodeExport", "Code export", [this] { CodeExport(); });
   separator();
   entry("mnuStructureToText", "Structure to text", [this] { StructureToText(); });
+  FInspectSecondary = entry("mnuInspectSecondaryCrossSections", "Inspect secondary cross sections",
+                            [this] { InspectSecondaryCrossSections(); });
   entry("mnuContourInMenu", "Contour in Menu", [this] { ContourInMenu(); });
   entry("mnuContourOptions", "Contour options", [this] { ContourOptions(); });
   entry("mnuTestPrepareContourType", "Test prepare countourtype", [this] { TestPrepareContourTypes(); });
@@ -142,6 +145,16 @@ bool TDevelopMenus::HasScalarReport() const {
   return report != nullptr && report->HasScalar();
 }
 
+bool TDevelopMenus::HasCenterLineSegments() const {
+  visualization::TVisualizationData* data = ViewDataOf(FForm);
+  if (data == nullptr) return false;
+  const results::TStructuralForcesCenterLinesList& lines =
+      data->CenterLineVisualizationData().StructuralForcesCenterLines();
+  for (int i = 0; i < lines.Count(); ++i)
+    if (!lines.Item(i)->Segments().empty()) return true;
+  return false;
+}
+
 void TDevelopMenus::UpdateEntries() {
   const bool is3D = FProject.Is3D();
   const auto enable = [](QAction* action, bool enabled) {
@@ -153,6 +166,7 @@ void TDevelopMenus::UpdateEntries() {
   enable(FDumpDf3, is3D && HasScalarReport());
   visualization::TVisualizationData* data = ViewDataOf(FForm);
   enable(FHistogram, data != nullptr && data->Visualization() != nullptr);
+  enable(FInspectSecondary, HasCenterLineSegments());
   enable(FPhaseTree, FProject.Phases() != nullptr);
 }
 
@@ -258,6 +272,16 @@ void TDevelopMenus::DumpDf3() { Dump(false); }
 void TDevelopMenus::StructureToText() {
   WriteTextLines(FProject.ProjectFile().parent_path() / "structures.txt",
                  StructureTexts(FProject.DataModel().StructureList()), true);
+}
+
+int TDevelopMenus::InspectSecondaryCrossSections() {
+  visualization::TVisualizationData* data = ViewDataOf(FForm);
+  if (data == nullptr || !HasCenterLineSegments()) return 0;
+  const TFloatingDialogsHidden hidden(FForm);
+  visualization::TCenterLineVisualization lines(*data);
+  return lines.InspectSecondaryCrossSections([this](const results::TCrossSectionPoints& points, std::string& reason) {
+    return FProject.AddCrossSectionView(points, reason);
+  });
 }
 
 void TDevelopMenus::ContourInMenu() {

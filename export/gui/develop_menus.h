@@ -6,8 +6,8 @@
 //   "Display view", "Grid size", "Exception";
 //   "Export POV", "Export JSON", "Export STL", "Dump raw", "Dump df3",
 //   "Code export";
-//   "Structure to text", "Contour in Menu", "Contour options",
-//   "Test prepare countourtype";
+//   "Structure to text", "Inspect secondary cross sections", "Contour in
+//   Menu", "Contour options", "Test prepare countourtype";
 //   "Histogram", "Corner node influences histogram", "Mid node influences
 //   histogram", "Result used in unittests", "Phase tree", "test mat";
 //   "Export visible contours".
@@ -17,8 +17,11 @@
 //
 // Every entry is added; conditions are tested on a click ("Export JSON"
 // does nothing in 3D, "Export STL" nothing in 2D, the dumps nothing
-// without a scalar report or in 2D), and such an entry is disabled while
-// the menu shows. Files go beside the project ("Export STL", "Code
+// without a scalar report or in 2D, "Inspect secondary cross sections"
+// nothing in a view without structural-forces centre lines), and such an
+// entry is disabled while the menu shows. "Inspect secondary cross
+// sections" opens a cross-section view of every secondary cut of the
+// view's centre lines, with the view's display state and soil shown. Files go beside the project ("Export STL", "Code
 // export", "Structure to text", "Export JSON") or, named by the project
 // ("Dam.pov", "Dam.raw", "Dam.df3x") or fixed ("nodes.txt" ...), into the
 // program's current folder. "test mat" does nothing and stays disabled;
@@ -55,7 +58,8 @@ class TColorManager;
 }
 namespace vrk::results {
 class TDataModel;
-}
+struct TCrossSectionPoints;
+}  // namespace vrk::results
 namespace vrk::views::gui {
 class TFrmVisualization;
 }
@@ -84,6 +88,11 @@ class IDevelopProject {
   // The project's colour table and what its display managers know of it.
   virtual const plot::TColorManager& Colours() const = 0;
   virtual visualization::TDisplayManProjectData DisplayProjectData() const = 0;
+  // Opens a cross-section view of "points" with the display state and the
+  // soil shown of the menu's view; its section number, or -1 with the
+  // reason in "reason" (told to the user already; empty when there is
+  // none to tell, as when no section number is left).
+  virtual int AddCrossSectionView(const results::TCrossSectionPoints& points, std::string& reason) = 0;
 };
 
 class TDevelopMenus : public QObject {
@@ -111,6 +120,8 @@ class TDevelopMenus : public QObject {
   void DumpRaw();
   void DumpDf3();
   void StructureToText();
+  // The number of views opened.
+  int InspectSecondaryCrossSections();
   void ContourInMenu();
   void ContourOptions();
   void TestPrepareContourTypes();
@@ -130,6 +141,7 @@ class TDevelopMenus : public QObject {
   // A dump of the report's main quantity; only in 3D with a scalar report.
   void Dump(bool raw);
   bool HasScalarReport() const;
+  bool HasCenterLineSegments() const;
   void ShowHistogram(const std::vector<double>& values);
 
   views::gui::TFrmVisualization& FForm;
@@ -138,6 +150,7 @@ class TDevelopMenus : public QObject {
   QAction* FExportJson = nullptr;
   QAction* FDumpRaw = nullptr;
   QAction* FDumpDf3 = nullptr;
+  QAction* FInspectSecondary = nullptr;
   QAction* FHistogram = nullptr;
   QAction* FPhaseTree = nullptr;
 };

@@ -154,6 +154,7 @@ void CheckTheSampleInTwoD() {
                                 {"Code export", true},
                                 {"-", true},
                                 {"Structure to text", true},
+                                {"Inspect secondary cross sections", true},
                                 {"Contour in Menu", true},
                                 {"Contour options", true},
                                 {"Test prepare countourtype", true},
@@ -187,6 +188,8 @@ void CheckTheSampleInTwoD() {
       Entry(*develop, name)->trigger();
     }
     EXPECT_FALSE(Entry(*develop, "mnuTestMat")->isEnabled()) << "an entry without effect";
+    // A model view has no structural-forces centre lines.
+    EXPECT_FALSE(Entry(*develop, "mnuInspectSecondaryCrossSections")->isEnabled());
   }
   EXPECT_TRUE(fs::is_empty(current.Path()));
   // The POV-Ray scene of the view into the current folder.

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +36,7 @@
 #include <set>
 #include <string>
 
+#include "app/beta_build.h"
 #include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
 #include "app/gui/manipulator_panel.h"
@@ -51,15 +54,19 @@
 #include "model/definitions/contour_type_tables.h"
 #include "model/definitions/data_model_texts.h"
 #include "plot/gui/opengl_window_output.h"
+#include "plot/visibility_manager.h"
 #include "results/centerlines/center_line_helper.h"
+#include "results/crosssections/cross_section_points.h"
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "tables/engine/table_manager.h"
 #include "tables/gui/result_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_import_center_lines.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/observable_plot.h"
+#include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_item_1d_entity.h"
 #include "visualization/visualization_structural_forces.h"
@@ -375,6 +382,114 @@ void CheckCylinderImportAsANewUser() {
   shot.save(QString::fromStdString(gui_testing::TestPictureFile("footing3d_imported_cylinder.png").string()));
   const QImage plotShot = shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()));
   EXPECT_GT(gui_testing::DistinctColourCount(plotShot), 4u);
+}
+
+// The developer menu's "Inspect secondary cross sections" of the piles
+// view: disabled while the view has no centre line. With the manual line
+// of the first test and the view's soil hidden, as adding the line leaves
+// it, each secondary cut is told to cut no soil and opens nothing; with the
+// soil shown again each opens a cross-section view, in the order of the
+// cuts along the line: a horizontal plane through a point of the pile's
+// axis.
+void CheckSecondaryCrossSectionsInspected() {
+  gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
+  ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
+  TQovOutMainForm* window = sample.Window.get();
+  auto* open = window->findChild<QAction*>("btnSoilStructureForces");
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  gui_testing::Settle(1200);
+  auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
+  ASSERT_NE(form, nullptr);
+  visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
+  ASSERT_NE(data, nullptr);
+  QMenu* develop = form->DevelopMenu();
+  ASSERT_NE(develop, nullptr);
+  EXPECT_EQ(develop->menuAction()->isVisible(), IsBetaBuild());
+  QAction* inspect = nullptr;
+  for (QAction* entry : develop->actions())
+    if (entry->objectName() == "mnuInspectSecondaryCrossSections") inspect = entry;
+  ASSERT_NE(inspect, nullptr);
+  EXPECT_EQ(inspect->text(), "Inspect secondary cross sections");
+  emit develop->aboutToShow();
+  EXPECT_FALSE(inspect->isEnabled()) << "no centre line, nothing to inspect";
+
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  TCenterLinesManager* manager = opened->CenterLines();
+  ASSERT_NE(manager, nullptr);
+  objectmodel::TVrkOwned<results::TCenterLine> made = results::TCenterLineHelper::PointsToCenterLine(
+      {{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}}, manager->CenterLines().GetObjectManager(),
+      results::TCenterLineType::cltManual, true, 0);
+  results::TCenterLine* pile = made.release();
+  manager->CenterLines().Add(pile);
+  views::TObservablePlot* plot = opened->GetPlotFromVisualizationData(data);
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(opened->Interpreter().Interpret("add " + plot->Name() + " " + pile->Name()))
+      << opened->Interpreter().LastExtraInfo();
+  gui_testing::Settle(1200);
+  ASSERT_EQ(data->GetCenterLines().Count(), 1);
+  emit develop->aboutToShow();
+  ASSERT_TRUE(inspect->isEnabled());
+  std::vector<results::TCrossSectionPoints> cuts;
+  for (const auto& segment : data->GetCenterLines().Item(0)->Segments())
+    for (const results::TBaseCrossSection* section : segment->ComputedSecondaryCrossSections())
+      if (section != nullptr) cuts.push_back(section->Source());
+  ASSERT_GT(cuts.size(), 4u);
+  const auto sections = [window] {
+    std::vector<views::gui::TFrmVisualizationCrossSection*> found;
+    for (QMdiSubWindow* sub : window->MdiArea()->subWindowList())
+      if (auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(sub)) found.push_back(section);
+    return found;
+  };
+
+  // The soil hidden: a note per cut, no view.
+  runtime::TMessageBoxRecorder boxes;
+  inspect->trigger();
+  gui_testing::Settle(300);
+  ASSERT_EQ(boxes.Entries().size(), cuts.size());
+  for (const runtime::TMessageBoxRecorder::TEntry& box : boxes.Entries()) {
+    EXPECT_EQ(box.Text, "Cross section does not intersect any soil elements.");
+    EXPECT_EQ(box.Caption, "Note");
+  }
+  EXPECT_TRUE(sections().empty());
+
+  // The soil shown: a view per cut.
+  plot::IVisibilityStates& states = data->VisibilityManager().States();
+  states.BeginUpdate();
+  states.SetVisibilityOfLeaves(true);
+  states.EndUpdate(true);
+  gui_testing::Settle(600);
+  boxes.Clear();
+  window->MdiArea()->setActiveSubWindow(form);
+  inspect->trigger();
+  EXPECT_TRUE(gui_testing::SettleUntil([&] { return sections().size() >= cuts.size(); }, 60000));
+  EXPECT_TRUE(boxes.Entries().empty()) << boxes.Entries().front().Text;
+  const std::vector<views::gui::TFrmVisualizationCrossSection*> shown = sections();
+  ASSERT_EQ(shown.size(), cuts.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE("cut " + std::to_string(i));
+    const results::TCrossSectionPoints& cut = shown[i]->CrossSectionData()->CrossSectionData().Source();
+    EXPECT_EQ(cut, cuts[i]);
+    EXPECT_EQ(cut.CSType, model::cstFree);
+    EXPECT_NEAR(cut.P1.X, 5.3, 1e-9);
+    EXPECT_NEAR(cut.P1.Y, 4.6, 1e-9);
+    EXPECT_TRUE(cut.P1.Z <= -0.3 + 1e-6 && cut.P1.Z >= -4.7 - 1e-6) << cut.P1.Z;
+    EXPECT_NEAR(cut.P2.Z, cut.P1.Z, 1e-9);
+    EXPECT_NEAR(cut.P3.Z, cut.P1.Z, 1e-9);
+    EXPECT_GT(shown[i]->CrossSectionData()->CrossSectionData().CrossSectionSoilElemList().Count(), 0);
+  }
+  window->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile("footing3d_secondary_cross_sections.png").string()));
+}
+
+TEST(StructuralForcesViewWindow, DISABLED_InspectsSecondaryCrossSectionsInChild) {
+  CheckSecondaryCrossSectionsInspected();
+}
+
+TEST(StructuralForcesViewWindow, InspectsSecondaryCrossSections) {
+  test_support::RunInPrivateXServer("StructuralForcesViewWindow.DISABLED_InspectsSecondaryCrossSectionsInChild",
+                                    "1280x1024x24");
 }
 
 TEST(StructuralForcesViewWindow, DISABLED_ImportsCylinderDefinitionsInChild) { CheckCylinderImportAsANewUser(); }
