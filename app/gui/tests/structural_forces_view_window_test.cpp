@@ -102,6 +102,39 @@ int CheckPileValues(results::TStructuralForcesCenterLine& line, double factor) {
   return checked;
 }
 
+// The view "Structural forces in volume piles", opened by the model view's
+// tool button.
+void OpenPilesView(TQovOutMainForm& window, views::gui::TFrmVisualizationStructuralForces3D*& form) {
+  auto* open = window.findChild<QAction*>("btnSoilStructureForces");
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  gui_testing::Settle(1200);
+  form = window.MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->StructuralForcesData(), nullptr);
+}
+
+// The manual centre line of the pile through (5.3, 4.6) from z = -0.3 to
+// -4.7 made in the project and added to the view's plot by the command a
+// script writes ("add <plot> <line>").
+void AddPileLine(TQovOutMainForm& window, visualization::TVisualizationDataStructuralForces& data,
+                 results::TCenterLine*& pile) {
+  TOutputProjectManager* opened = window.GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  TCenterLinesManager* manager = opened->CenterLines();
+  ASSERT_NE(manager, nullptr);
+  objectmodel::TVrkOwned<results::TCenterLine> made = results::TCenterLineHelper::PointsToCenterLine(
+      {{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}}, manager->CenterLines().GetObjectManager(),
+      results::TCenterLineType::cltManual, true, 0);
+  pile = made.release();
+  manager->CenterLines().Add(pile);
+  views::TObservablePlot* plot = opened->GetPlotFromVisualizationData(&data);
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(opened->Interpreter().Interpret("add " + plot->Name() + " " + pile->Name()))
+      << opened->Interpreter().LastExtraInfo();
+  gui_testing::Settle(1200);
+}
+
 void CheckPilesViewAsANewUser() {
   gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
   ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
@@ -138,20 +171,8 @@ void CheckPilesViewAsANewUser() {
 
   // A manual centre line of the project, added to the view's plot by the
   // command a script writes.
-  TOutputProjectManager* opened = window->GetActiveProject();
-  ASSERT_NE(opened, nullptr);
-  TCenterLinesManager* manager = opened->CenterLines();
-  ASSERT_NE(manager, nullptr);
-  objectmodel::TVrkOwned<results::TCenterLine> made = results::TCenterLineHelper::PointsToCenterLine(
-      {{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}}, manager->CenterLines().GetObjectManager(),
-      results::TCenterLineType::cltManual, true, 0);
-  results::TCenterLine* pile = made.release();
-  manager->CenterLines().Add(pile);
-  views::TObservablePlot* plot = opened->GetPlotFromVisualizationData(data);
-  ASSERT_NE(plot, nullptr);
-  ASSERT_TRUE(opened->Interpreter().Interpret("add " + plot->Name() + " " + pile->Name()))
-      << opened->Interpreter().LastExtraInfo();
-  gui_testing::Settle(1200);
+  results::TCenterLine* pile = nullptr;
+  ASSERT_NO_FATAL_FAILURE(AddPileLine(*window, *data, pile));
   ASSERT_EQ(data->GetCenterLines().Count(), 1);
   results::TStructuralForcesCenterLine& line = *data->GetCenterLines().Item(0);
   ASSERT_EQ(builder->CenterLineItems().size(), 2u);
@@ -281,14 +302,9 @@ void CheckCylinderImportAsANewUser() {
   gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
   ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
   TQovOutMainForm* window = sample.Window.get();
-  auto* open = window->findChild<QAction*>("btnSoilStructureForces");
-  ASSERT_NE(open, nullptr);
-  open->trigger();
-  gui_testing::Settle(1200);
-  auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
-  ASSERT_NE(form, nullptr);
+  views::gui::TFrmVisualizationStructuralForces3D* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenPilesView(*window, form));
   visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
-  ASSERT_NE(data, nullptr);
   auto* builder = dynamic_cast<visualization::TVisualizationStructuralForces*>(data->Visualization());
   ASSERT_NE(builder, nullptr);
   TCenterLinesManager* manager = window->GetActiveProject()->CenterLines();
@@ -395,14 +411,9 @@ void CheckSecondaryCrossSectionsInspected() {
   gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
   ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
   TQovOutMainForm* window = sample.Window.get();
-  auto* open = window->findChild<QAction*>("btnSoilStructureForces");
-  ASSERT_NE(open, nullptr);
-  open->trigger();
-  gui_testing::Settle(1200);
-  auto* form = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
-  ASSERT_NE(form, nullptr);
+  views::gui::TFrmVisualizationStructuralForces3D* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenPilesView(*window, form));
   visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
-  ASSERT_NE(data, nullptr);
   QMenu* develop = form->DevelopMenu();
   ASSERT_NE(develop, nullptr);
   EXPECT_EQ(develop->menuAction()->isVisible(), IsBetaBuild());
@@ -414,20 +425,8 @@ void CheckSecondaryCrossSectionsInspected() {
   emit develop->aboutToShow();
   EXPECT_FALSE(inspect->isEnabled()) << "no centre line, nothing to inspect";
 
-  TOutputProjectManager* opened = window->GetActiveProject();
-  ASSERT_NE(opened, nullptr);
-  TCenterLinesManager* manager = opened->CenterLines();
-  ASSERT_NE(manager, nullptr);
-  objectmodel::TVrkOwned<results::TCenterLine> made = results::TCenterLineHelper::PointsToCenterLine(
-      {{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}}, manager->CenterLines().GetObjectManager(),
-      results::TCenterLineType::cltManual, true, 0);
-  results::TCenterLine* pile = made.release();
-  manager->CenterLines().Add(pile);
-  views::TObservablePlot* plot = opened->GetPlotFromVisualizationData(data);
-  ASSERT_NE(plot, nullptr);
-  ASSERT_TRUE(opened->Interpreter().Interpret("add " + plot->Name() + " " + pile->Name()))
-      << opened->Interpreter().LastExtraInfo();
-  gui_testing::Settle(1200);
+  results::TCenterLine* pile = nullptr;
+  ASSERT_NO_FATAL_FAILURE(AddPileLine(*window, *data, pile));
   ASSERT_EQ(data->GetCenterLines().Count(), 1);
   emit develop->aboutToShow();
   ASSERT_TRUE(inspect->isEnabled());
