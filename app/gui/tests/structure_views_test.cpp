@@ -207,7 +207,7 @@ TEST_F(StructureViewsTest, TheTextCommandAndThePlotFactoryOpenAViewOfTheSelected
     if (entry->menu() != nullptr && entry->menu()->objectName() == "mnuTest") develop = entry->menu();
   ASSERT_NE(develop, nullptr) << "the structures view's developer menu is in the menu bar";
   EXPECT_EQ(develop->menuAction()->isVisible(), IsBetaBuild());
-  EXPECT_EQ(develop->actions().size(), 25);
+  EXPECT_EQ(develop->actions().size(), 26);
   for (QAction* item : develop->actions())
     if (item->objectName() == "mnuContourOptions") item->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().count("\r\n"), 654) << "one row per quantity";
