@@ -145,6 +145,7 @@ TMaterialsTree::TMaterialsTree(QWidget* parent, const mat::TVrkMaterialList& mat
   viewport()->setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDropIndicatorShown(false);
+  if (FDoOnDragDrop) DropTargets().push_back(this);
   header()->hide();
   SetDefaultNodeHeight(static_cast<int>(std::lround(1.8 * QFontMetrics(font()).height())));
   AddHeaderColumn({"", 200, false});
@@ -156,7 +157,17 @@ TMaterialsTree::TMaterialsTree(QWidget* parent, const mat::TVrkMaterialList& mat
   });
 }
 
-TMaterialsTree::~TMaterialsTree() = default;
+TMaterialsTree::~TMaterialsTree() { std::erase(DropTargets(), this); }
+
+std::vector<TMaterialsTree*>& TMaterialsTree::DropTargets() {
+  static std::vector<TMaterialsTree*> targets;
+  return targets;
+}
+
+bool TMaterialsTree::CanDropElsewhere() const {
+  return std::any_of(DropTargets().begin(), DropTargets().end(),
+                     [this](const TMaterialsTree* target) { return target != this; });
+}
 
 const TMaterialsTreeNodeData* TMaterialsTree::DataOf(const TVrkTreeNode& node) {
   return static_cast<const TMaterialsTreeNodeData*>(node.Data);
@@ -321,7 +332,7 @@ void TMaterialsTree::SetDragStrategy(TMaterialsTreeDragStrategy* strategy) {
 
 bool TMaterialsTree::CanDragNode(const TVrkTreeNode& node) const {
   const TMaterialsTreeNodeData* data = DataOf(node);
-  if (data == nullptr || data->Material == nullptr) return false;
+  if (data == nullptr || data->Material == nullptr || !CanDropElsewhere()) return false;
   return FDragStrategy == nullptr || FDragStrategy->IsDragAllowed(*data->Material);
 }
 

@@ -11,7 +11,9 @@
 // its set, and the strategy hears of the start and the end of every drag;
 // the receiving tree marks the row under the cursor and hands the drop to
 // the handler it was made with. A tree made without a drop handler takes
-// no drags (the "Material sets" window makes its tree so).
+// no drags, and no drag starts while no other tree could take it: the
+// "Material sets" windows make their trees so, and the mouse selects sets
+// there as before.
 //
 // The tree does not own the list, the sets or the drag strategy; the list
 // and the sets must outlive it. User-interface thread only.
@@ -127,7 +129,8 @@ class TMaterialsTree : public TVrkVirtualTree {
   void InitNode(TVrkTreeNode& node, int& childCount) override;
   QRect ContentRect(const TVrkTreeNode& node, int column, const QRect& cellRect) const override;
   void FocusChanged(TVrkTreeNode* node, int column) override;
-  // Set nodes, unless the drag strategy refuses their set.
+  // Set nodes, unless the drag strategy refuses their set, while another
+  // tree takes drops.
   bool CanDragNode(const TVrkTreeNode& node) const override;
   void startDrag(Qt::DropActions supportedActions) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -141,6 +144,10 @@ class TMaterialsTree : public TVrkVirtualTree {
 
  private:
   void SetMultiLevel(bool multiLevel);
+  // The live trees with a drop handler.
+  static std::vector<TMaterialsTree*>& DropTargets();
+  // Whether another tree could take a drag from this one.
+  bool CanDropElsewhere() const;
 
   const vrk::materials::TVrkMaterialList& FMaterials;
   vrk::materials::TVrkMaterialClass FMaterialClass = nullptr;

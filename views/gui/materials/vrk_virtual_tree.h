@@ -7,8 +7,10 @@
 // Besides the renderer the control adds the keyboard navigation from
 // editable cell to editable cell (across columns and rows, and out of the
 // control with Tab or Shift+Tab), columns kept in place while the others
-// scroll (a frozen view over the fixed columns, in step with the tree), and
-// a text dump of its contents (ToString), which tests use as their oracle.
+// scroll (a frozen view over the fixed columns, in step with the tree), a
+// text dump of its contents (ToString), which tests use as their oracle,
+// the mark of a drop over a row (painted by a handler, the renderer or the
+// tree itself), and the once-only delayed action an inline editor posts.
 //
 // Nodes are made eagerly: SetRootNodeCount makes the top-level nodes and
 // asks InitNode for each, which sets the node's data, height and child

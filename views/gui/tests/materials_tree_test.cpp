@@ -272,8 +272,12 @@ TEST_F(MaterialsTreeTest, SetsAreDraggedOntoAnotherMaterialsTreeOnly) {
   QWidget window;
   window.resize(500, 300);
   auto* layout = new QHBoxLayout(&window);
-  // The source as the "Material sets" window makes it: no handlers.
+  // The source as the "Material sets" window makes it: no handlers. While
+  // no other tree takes drops, nothing is dragged out of it.
   auto* source = new TMaterialsTree(&window, *FList);
+  source->SetViewCriteria(&mat::TMatPlate2D::StaticClass(), mat::goNone);
+  EXPECT_FALSE(source->model()->flags(source->IndexOf(*source->HiddenRoot().Children.front(), 0)) &
+               Qt::ItemIsDragEnabled);
   auto* target = new TMaterialsTree(
       &window, *FList,
       [&](TMaterialsTree& to, TMaterialsTree& from, TVrkTreeNode* node, TVrkVirtualTree::TDropMode mode) {
@@ -329,6 +333,10 @@ TEST_F(MaterialsTreeTest, SetsAreDraggedOntoAnotherMaterialsTreeOnly) {
   EXPECT_EQ(target->DropMode(), TVrkVirtualTree::TDropMode::dmAbove);
   // The tree's own mark: a line in the highlight colour along the row's top.
   const QImage marked = target->viewport()->grab().toImage();
+  const char* pictures = std::getenv("VRK_TEST_PICTURES");
+  marked.save(QString::fromStdString(
+      (std::filesystem::path(pictures != nullptr ? pictures : ::testing::TempDir()) / "materials_tree_drop_mark.png")
+          .string()));
   EXPECT_EQ(marked.pixelColor(row.center().x(), row.top()),
             target->palette().color(QPalette::Active, QPalette::Highlight));
   // A handler of its own paints instead.
