@@ -86,11 +86,6 @@ std::int32_t IntegerEditorValue(double value) {
   return static_cast<std::int32_t>(rounded);
 }
 
-double LimitedEditorValue(double value, double minimum, double maximum) {
-  if (std::fabs(maximum - minimum) <= 1e-10) return value;
-  return std::min(std::max(value, minimum), maximum);
-}
-
 std::vector<TEnumerationEditorItem> EnumerationEditorItems(const objectmodel::TIPEnumeration& property) {
   std::vector<TEnumerationEditorItem> items;
   for (int visual = 0; visual < property.EnumerationCount(); ++visual) {

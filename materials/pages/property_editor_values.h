@@ -1,9 +1,9 @@
 #pragma once
 // What the inline editors of the property trees read from and show in
-// their controls, apart from any window: colour texts, whole numbers,
-// limited numbers and the offered enumeration values. The editors (a user
-// interface) call these; they are kept here so that the rules are tested
-// headless.
+// their controls, apart from any window: colour texts, whole numbers and
+// the offered enumeration values (the numeric field itself keeps numbers
+// within their limits). The editors (a user interface) call these; they
+// are kept here so that the rules are tested headless.
 
 #include <cstdint>
 #include <string>
@@ -29,10 +29,6 @@ std::string ColorEditorText(std::int32_t colour);
 // the nearest (halves to even), beyond the 32-bit range 2147483647 with the
 // number's sign. NaN writes 0.
 std::int32_t IntegerEditorValue(double value);
-
-// A typed number kept within a property's limits when they differ by more
-// than 1e-10 (equal limits mean none).
-double LimitedEditorValue(double value, double minimum, double maximum);
 
 // The values an enumeration editor offers, in visual order: disabled values,
 // values hidden from visualisation and values whose untranslated text is

@@ -1,7 +1,7 @@
 // What the inline editors read and offer: colour texts (integers, parts,
 // palette names), whole numbers rounded half to even within the 32-bit
-// range, numbers within a property's limits, and the enumeration values
-// offered in visual order without disabled or blank ones.
+// range, and the enumeration values offered in visual order without
+// disabled or blank ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +57,7 @@ TEST(PropertyEditorValues, ColourTextsReadAsIntegersPartsOrPaletteNames) {
   EXPECT_EQ(back, rgb(240, 200, 90));
 }
 
-TEST(PropertyEditorValues, WholeAndLimitedNumbers) {
+TEST(PropertyEditorValues, WholeNumbers) {
   const struct {
     double Typed;
     std::int32_t Written;
@@ -73,11 +73,6 @@ TEST(PropertyEditorValues, WholeAndLimitedNumbers) {
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& c : integers) EXPECT_EQ(IntegerEditorValue(c.Typed), c.Written) << c.Typed;
-  EXPECT_EQ(LimitedEditorValue(-5, 0, 100), 0);
-  EXPECT_EQ(LimitedEditorValue(250, 0, 100), 100);
-  EXPECT_EQ(LimitedEditorValue(42, 0, 100), 42);
-  EXPECT_EQ(LimitedEditorValue(-5, 0, 0), -5) << "no limits";
-  EXPECT_EQ(LimitedEditorValue(1e9, 3, 3 + 1e-11), 1e9) << "limits closer than 1e-10 are none";
 }
 
 TEST(PropertyEditorValues, EnumerationsOfferTheirEnabledNamedValuesInVisualOrder) {

@@ -111,7 +111,9 @@ constexpr Qt::WindowFlags kMaterialSetsWindowFlags = Qt::Window | Qt::WindowStay
 // ---- selection frame ----
 
 TfrmMaterialSelection::TfrmMaterialSelection(QWidget* parent, const mat::TVrkMaterialList& materials,
-                                             const std::vector<mat::TVrkMaterialClass>& classes)
+                                             const std::vector<mat::TVrkMaterialClass>& classes,
+                                             TMaterialsTree::TDragDropHandler doOnDragDrop,
+                                             TMaterialsTree::TDblClickHandler doOnDblClick)
     : TfrVrkFrame(parent),
       FMaterials(materials),
       FMaterialsObserver(
@@ -131,7 +133,7 @@ TfrmMaterialSelection::TfrmMaterialSelection(QWidget* parent, const mat::TVrkMat
   FGroupOrder->setObjectName("cbGroupOrder");
   auto* treePanel = new QWidget(this);
   treePanel->setObjectName("pnlMaterialsTree");
-  FMaterialsTree = new TMaterialsTree(treePanel, materials);
+  FMaterialsTree = new TMaterialsTree(treePanel, materials, std::move(doOnDragDrop), std::move(doOnDblClick));
   auto* treeLayout = new QVBoxLayout(treePanel);
   treeLayout->setContentsMargins(0, 0, 0, 0);
   treeLayout->addWidget(FMaterialsTree);

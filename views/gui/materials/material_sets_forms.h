@@ -28,6 +28,7 @@
 #include "materials/client/materials_group.h"
 #include "objectmodel/observer.h"
 #include "runtime/gui/vrk_frame.h"
+#include "views/gui/materials/materials_tree.h"
 
 class QComboBox;
 class QLabel;
@@ -37,7 +38,6 @@ class QPushButton;
 namespace vrk::views::gui::materials {
 
 class TMaterialView;
-class TMaterialsTree;
 
 // The set type ("Soil and interfaces", "Plates", ... in a fixed order, as
 // far as the project has them), the group order (soil sets only) and the
@@ -46,9 +46,12 @@ class TfrmMaterialSelection : public runtime::gui::TfrVrkFrame {
   Q_OBJECT
  public:
   // "classes": the distinct classes of the list's sets; a new frame shows
-  // the first set type ungrouped with its first set selected.
+  // the first set type ungrouped with its first set selected. The handlers
+  // go to the tree (either may be empty).
   TfrmMaterialSelection(QWidget* parent, const vrk::materials::TVrkMaterialList& materials,
-                        const std::vector<vrk::materials::TVrkMaterialClass>& classes);
+                        const std::vector<vrk::materials::TVrkMaterialClass>& classes,
+                        TMaterialsTree::TDragDropHandler doOnDragDrop = {},
+                        TMaterialsTree::TDblClickHandler doOnDblClick = {});
   ~TfrmMaterialSelection() override;
 
   // Called with the selected set (nil for none or a group) whenever the
@@ -64,6 +67,9 @@ class TfrmMaterialSelection : public runtime::gui::TfrVrkFrame {
   QComboBox* cbSetType() const { return FSetType; }
   QComboBox* cbGroupOrder() const { return FGroupOrder; }
   TMaterialsTree* MaterialsTree() const { return FMaterialsTree; }
+  // The tree's (not owned).
+  TMaterialsTreeDragStrategy* DragStrategy() const { return FMaterialsTree->DragStrategy(); }
+  void SetDragStrategy(TMaterialsTreeDragStrategy* strategy) { FMaterialsTree->SetDragStrategy(strategy); }
 
  private:
   void cbSetTypeChange();

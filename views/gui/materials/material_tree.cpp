@@ -366,6 +366,9 @@ void TMaterialTree::StartEdit(TVrkTreeNode& node, int column) {
   if (property == nullptr || viewer == nullptr || !viewer->AllowInlineEditor()) return;
   auto link = std::make_unique<TIPVirtualTreeViewEditLink>(property, material);
   link->Interpreter = Interpreter;
+  link->UnitConverter = UnitConverter;
+  if (OnEditorCreated)
+    link->OnEditorCreated = [this, &node, column](TBaseIPEditor& editor) { OnEditorCreated(editor, node, column); };
   if (!link->PrepareEdit(*this, node, column)) return;
   link->OnEndEditRequest = [this] { EndCurrentEdit(); };
   link->OnCancelEditRequest = [this] { CancelCurrentEdit(); };

@@ -32,9 +32,14 @@ class TVrkIntrinsicProperty;
 class TVrkInterpreter_Virtual;
 }  // namespace vrk::objectmodel
 
+namespace vrk::runtime::units {
+class TUnitConverter;
+}
+
 namespace vrk::views::gui::materials {
 
 class TMaterialTree;
+class TBaseIPEditor;
 class TIPVirtualTreeViewEditLink;
 
 // The caption column's band colours by level (1 to 3) and by whether the
@@ -123,6 +128,12 @@ class TMaterialTree : public TVrkVirtualTree {
   TIPVirtualTreeViewEditLink* ActiveEditLink() const { return FActiveEditLink.get(); }
   // With an interpreter, edits run as command text ("set", "rename").
   objectmodel::TVrkInterpreter_Virtual* Interpreter = nullptr;
+  // Handed to the editors (a number with a unit takes its unit's
+  // tolerance); none by default.
+  const runtime::units::TUnitConverter* UnitConverter = nullptr;
+  // Each inline editor right after it is made, before it shows the value
+  // (the host offers an object reference's choices here).
+  std::function<void(TBaseIPEditor& editor, TVrkTreeNode& node, int column)> OnEditorCreated;
 
   // After every node initialisation and after a change of a shown
   // parameter.

@@ -1,6 +1,9 @@
 #include "views/gui/materials/materials_tree.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -119,11 +122,30 @@ class TMatTreeRendererWithColor : public TVrkVirtualTreeRenderer_Virtual {
 
 }  // namespace
 
-TMaterialsTree::TMaterialsTree(QWidget* parent, const mat::TVrkMaterialList& materials)
-    : TVrkVirtualTree(parent), FMaterials(materials) {
+TMaterialsTreeMimeData::TMaterialsTreeMimeData(TMaterialsTree* source, std::vector<mat::TVrkMaterial*> materials)
+    : FSource(source), FMaterials(std::move(materials)) {
+  QString names;
+  for (const mat::TVrkMaterial* material : FMaterials)
+    names += QString::fromStdString(material->Identification()) + '\n';
+  setData(kMimeType, names.toUtf8());
+}
+
+TMaterialsTree::TMaterialsTree(QWidget* parent, const mat::TVrkMaterialList& materials, TDragDropHandler doOnDragDrop,
+                               TDblClickHandler doOnDblClick)
+    : TVrkVirtualTree(parent),
+      FMaterials(materials),
+      FDoOnDragDrop(std::move(doOnDragDrop)),
+      FDoOnDblClick(std::move(doOnDblClick)) {
   setObjectName("MaterialsTree");
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
+  // Whole rows are dragged; the tree paints its own drop mark.
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDropIndicatorShown(false);
+  if (FDoOnDragDrop) DropTargets().push_back(this);
   header()->hide();
   SetDefaultNodeHeight(static_cast<int>(std::lround(1.8 * QFontMetrics(font()).height())));
   AddHeaderColumn({"", 200, false});
@@ -135,7 +157,17 @@ TMaterialsTree::TMaterialsTree(QWidget* parent, const mat::TVrkMaterialList& mat
   });
 }
 
-TMaterialsTree::~TMaterialsTree() = default;
+TMaterialsTree::~TMaterialsTree() { std::erase(DropTargets(), this); }
+
+std::vector<TMaterialsTree*>& TMaterialsTree::DropTargets() {
+  static std::vector<TMaterialsTree*> targets;
+  return targets;
+}
+
+bool TMaterialsTree::CanDropElsewhere() const {
+  return std::any_of(DropTargets().begin(), DropTargets().end(),
+                     [this](const TMaterialsTree* target) { return target != this; });
+}
 
 const TMaterialsTreeNodeData* TMaterialsTree::DataOf(const TVrkTreeNode& node) {
   return static_cast<const TMaterialsTreeNodeData*>(node.Data);
@@ -291,6 +323,90 @@ mat::TVrkMaterial* TMaterialsTree::GetUnselectedMaterialNearFocusedNode() const 
 
 void TMaterialsTree::FocusChanged(TVrkTreeNode*, int) {
   if (OnFocusChanged) OnFocusChanged();
+}
+
+void TMaterialsTree::SetDragStrategy(TMaterialsTreeDragStrategy* strategy) {
+  if (strategy == FDragStrategy) return;
+  FDragStrategy = strategy;
+}
+
+bool TMaterialsTree::CanDragNode(const TVrkTreeNode& node) const {
+  const TMaterialsTreeNodeData* data = DataOf(node);
+  if (data == nullptr || data->Material == nullptr || !CanDropElsewhere()) return false;
+  return FDragStrategy == nullptr || FDragStrategy->IsDragAllowed(*data->Material);
+}
+
+void TMaterialsTree::startDrag(Qt::DropActions) {
+  std::vector<mat::TVrkMaterial*> dragged;
+  for (const TVrkTreeNode* node : AllNodes())
+    if (IsSelected(*node) && CanDragNode(*node)) dragged.push_back(DataOf(*node)->Material);
+  if (dragged.empty()) return;
+  // The strategy that saw the start hears of the end, whatever happens to
+  // the tree meanwhile.
+  const QPointer<TMaterialsTreeDragStrategy> strategy = FDragStrategy;
+  const QPointer<TMaterialsTree> self(this);
+  if (strategy != nullptr) strategy->StartDrag();
+  auto* drag = new QDrag(this);
+  drag->setMimeData(new TMaterialsTreeMimeData(this, std::move(dragged)));
+  drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+  if (strategy != nullptr) strategy->EndDrag();
+  if (self != nullptr) SetDropTarget(nullptr, TDropMode::dmNowhere);
+}
+
+TMaterialsTree* TMaterialsTree::AcceptedDragSource(const QMimeData* data) const {
+  const auto* ours = qobject_cast<const TMaterialsTreeMimeData*>(data);
+  if (ours == nullptr || !FDoOnDragDrop) return nullptr;
+  TMaterialsTree* source = ours->Source();
+  return source != this ? source : nullptr;
+}
+
+void TMaterialsTree::dragEnterEvent(QDragEnterEvent* event) {
+  if (AcceptedDragSource(event->mimeData()) != nullptr)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TMaterialsTree::dragMoveEvent(QDragMoveEvent* event) {
+  if (AcceptedDragSource(event->mimeData()) == nullptr) {
+    SetDropTarget(nullptr, TDropMode::dmNowhere);
+    event->ignore();
+    return;
+  }
+  const QPoint position = event->position().toPoint();
+  TVrkTreeNode* node = NodeOf(indexAt(position));
+  SetDropTarget(node, node != nullptr ? DropModeAt(CellRect(*node, 0), position.y()) : TDropMode::dmNowhere);
+  event->acceptProposedAction();
+}
+
+void TMaterialsTree::dragLeaveEvent(QDragLeaveEvent* event) {
+  SetDropTarget(nullptr, TDropMode::dmNowhere);
+  event->accept();
+}
+
+void TMaterialsTree::dropEvent(QDropEvent* event) {
+  TMaterialsTree* source = AcceptedDragSource(event->mimeData());
+  if (source == nullptr) {
+    SetDropTarget(nullptr, TDropMode::dmNowhere);
+    event->ignore();
+    return;
+  }
+  const QPoint position = event->position().toPoint();
+  TVrkTreeNode* node = NodeOf(indexAt(position));
+  const TDropMode mode = node != nullptr ? DropModeAt(CellRect(*node, 0), position.y()) : TDropMode::dmNowhere;
+  SetDropTarget(nullptr, TDropMode::dmNowhere);
+  event->acceptProposedAction();
+  // A copy: the handler may rebuild this tree.
+  const TDragDropHandler handler = FDoOnDragDrop;
+  handler(*this, *source, node, mode);
+}
+
+void TMaterialsTree::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTreeView::mouseDoubleClickEvent(event);
+  if (FDoOnDblClick) {
+    const TDblClickHandler handler = FDoOnDblClick;
+    handler(*this);
+  }
 }
 
 void TMaterialsTree::keyPressEvent(QKeyEvent* event) { QTreeView::keyPressEvent(event); }

@@ -6,11 +6,23 @@
 // a to z without regard to case). Every set line starts with a swatch of
 // the set's colour.
 //
-// The tree does not own the list or the sets; both must outlive it. It
-// offers no dragging of sets: the window that shows it takes no drops.
-// User-interface thread only.
+// Sets may be dragged from one materials tree onto another (never onto the
+// tree itself): a set node may be dragged unless a drag strategy refuses
+// its set, and the strategy hears of the start and the end of every drag;
+// the receiving tree marks the row under the cursor and hands the drop to
+// the handler it was made with. A tree made without a drop handler takes
+// no drags, and no drag starts while no other tree could take it: the
+// "Material sets" windows make their trees so, and the mouse selects sets
+// there as before.
+//
+// The tree does not own the list, the sets or the drag strategy; the list
+// and the sets must outlive it. User-interface thread only.
+
+#include <QMimeData>
+#include <QPointer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +45,56 @@ struct TMaterialsTreeNodeData {
   vrk::materials::TVrkMaterial* Material = nullptr;  // nil on group nodes
 };
 
+class TMaterialsTree;
+
+// Decides which sets may be dragged out of a materials tree and hears of
+// the start and the end of each drag.
+class TMaterialsTreeDragStrategy : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  virtual bool IsDragAllowed(const vrk::materials::TVrkMaterial& material) const = 0;
+  virtual void StartDrag() = 0;
+  virtual void EndDrag() = 0;
+};
+
+// What a drag out of a materials tree carries: the tree and the dragged
+// sets (also as their names, one a line, in kMimeType).
+class TMaterialsTreeMimeData : public QMimeData {
+  Q_OBJECT
+ public:
+  static constexpr const char* kMimeType = "application/x-gorvan-material-sets";
+  TMaterialsTreeMimeData(TMaterialsTree* source, std::vector<vrk::materials::TVrkMaterial*> materials);
+  // Nil once the tree is gone.
+  TMaterialsTree* Source() const { return FSource; }
+  const std::vector<vrk::materials::TVrkMaterial*>& Materials() const { return FMaterials; }
+
+ private:
+  QPointer<TMaterialsTree> FSource;
+  std::vector<vrk::materials::TVrkMaterial*> FMaterials;
+};
+
 class TMaterialsTree : public TVrkVirtualTree {
   Q_OBJECT
  public:
-  TMaterialsTree(QWidget* parent, const vrk::materials::TVrkMaterialList& materials);
+  // A drop of sets from another tree: the receiving tree, the tree they
+  // come from, the row under the cursor (nil over empty space) and where
+  // relative to it.
+  using TDragDropHandler =
+      std::function<void(TMaterialsTree& target, TMaterialsTree& source, TVrkTreeNode* targetNode, TDropMode mode)>;
+  using TDblClickHandler = std::function<void(TMaterialsTree& tree)>;
+
+  // Either handler may be empty.
+  TMaterialsTree(QWidget* parent, const vrk::materials::TVrkMaterialList& materials, TDragDropHandler doOnDragDrop = {},
+                 TDblClickHandler doOnDblClick = {});
   ~TMaterialsTree() override;
+
+  // Not owned; nil (the default) lets every set node be dragged.
+  TMaterialsTreeDragStrategy* DragStrategy() const { return FDragStrategy; }
+  void SetDragStrategy(TMaterialsTreeDragStrategy* strategy);
+  // The tree a drag comes from when this tree takes it: another materials
+  // tree, and this tree has a drop handler; nil otherwise.
+  TMaterialsTree* AcceptedDragSource(const QMimeData* data) const;
 
   // Rebuilds the tree for the sets of exactly the class, in the grouping
   // order; a nil class leaves it unchanged.
@@ -72,12 +129,25 @@ class TMaterialsTree : public TVrkVirtualTree {
   void InitNode(TVrkTreeNode& node, int& childCount) override;
   QRect ContentRect(const TVrkTreeNode& node, int column, const QRect& cellRect) const override;
   void FocusChanged(TVrkTreeNode* node, int column) override;
+  // Set nodes, unless the drag strategy refuses their set, while another
+  // tree takes drops.
+  bool CanDragNode(const TVrkTreeNode& node) const override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
  private:
   void SetMultiLevel(bool multiLevel);
+  // The live trees with a drop handler.
+  static std::vector<TMaterialsTree*>& DropTargets();
+  // Whether another tree could take a drag from this one.
+  bool CanDropElsewhere() const;
 
   const vrk::materials::TVrkMaterialList& FMaterials;
   vrk::materials::TVrkMaterialClass FMaterialClass = nullptr;
@@ -88,6 +158,9 @@ class TMaterialsTree : public TVrkVirtualTree {
   std::vector<std::string> FGroupNames;
   std::deque<TMaterialsTreeNodeData> FNodeData;
   bool FIsMultiLevel = false;
+  TDragDropHandler FDoOnDragDrop;
+  TDblClickHandler FDoOnDblClick;
+  QPointer<TMaterialsTreeDragStrategy> FDragStrategy;
 };
 
 }  // namespace vrk::views::gui::materials

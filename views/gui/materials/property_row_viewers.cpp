@@ -157,7 +157,13 @@ class TIPBooleanNodeViewer : public TNodeViewerIntrinsicProperty {
 
 class TIPTextNodeViewer : public TPlainValueViewer<om::TIPText> {
  protected:
-  std::string ValueText(const om::TIPText& property) const override { return property.Value(); }
+  // A password shows its mask, as its editor does, unless it is shown.
+  std::string ValueText(const om::TIPText& property) const override {
+    if (const auto* password = dynamic_cast<const om::TIPPassword*>(&property);
+        password != nullptr && !password->Shown() && !password->Value().empty())
+      return om::kPasswordMask;
+    return property.Value();
+  }
 };
 
 class TIPIdentificationNodeViewer : public TIPTextNodeViewer {

@@ -8,7 +8,8 @@
 // Material parameters are object properties whose object is the parameter:
 // the object viewer shows its translated caption, its presentation unit
 // (rich text) and its value right-aligned. Doubles, other tables, blobs and
-// staged values have no viewer: such rows are not shown.
+// staged values have no viewer: such rows are not shown. A password shows
+// its mask unless the property is shown.
 //
 // User-interface thread only: the shared viewers are rebound at each
 // look-up.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <vector>
@@ -66,9 +67,23 @@ bool TIPVirtualTreeViewEditLink::PrepareEdit(TVrkVirtualTree& tree, TVrkTreeNode
   FTree = &tree;
   FColumn = column;
   if (FIPEditor != nullptr) throw om::EVrkException("Didn't expect the editor to be already present!");
-  FIPEditor = TIPEditorCreators::GetIPEditor(FIntrinsicProperty, FOwnerObservable, tree.viewport());
+  FIPEditor =
+      TIPEditorCreators::GetIPEditor(FIntrinsicProperty, FOwnerObservable, tree.viewport(), Interpreter, UnitConverter);
   if (FIPEditor == nullptr) return false;
-  FIPEditor->OnLoad = [this] { return om::TASIP_Default::GetValue(*FIntrinsicProperty); };
+  if (OnEditorCreated) OnEditorCreated(*FIPEditor);
+  FIPEditor->SetDoNotAutoCorrectErrorsOnExit(true);
+  // An editor's later action runs from the tree's queue, once per post.
+  FIPEditor->OnDelayAction = [tree = QPointer<TVrkVirtualTree>(&tree)](std::function<void()> action) {
+    if (tree != nullptr) tree->PostEditorDelayedAction(std::move(action));
+  };
+  // A property that stands for several objects with different values
+  // shows the various state.
+  FIPEditor->OnLoad = [this] {
+    const om::TAccessStrategyIP_Virtual* strategy = om::EffectiveAccessStrategy(*FIntrinsicProperty);
+    if (strategy != nullptr && strategy->HasVariousValues(*FIntrinsicProperty, TBaseIPEditor::kAnyPhase))
+      return om::StringVarRec(kVariousValuesText);
+    return om::TASIP_Default::GetValue(*FIntrinsicProperty);
+  };
   FIPEditor->OnSave = [this](const om::TVarRec& value) { return FIPEditor->DoSaveIP(value, Interpreter); };
   FIPEditor->OnEditKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) { EditKeyDown(key, modifiers); };
   FIPEditor->OnEditKeyUp = [this](int& key, Qt::KeyboardModifiers modifiers) { EditKeyUp(key, modifiers); };
@@ -85,8 +100,8 @@ bool TIPVirtualTreeViewEditLink::PrepareEdit(TVrkVirtualTree& tree, TVrkTreeNode
 bool TIPVirtualTreeViewEditLink::BeginEdit() {
   if (FIPEditor == nullptr || FIPEditor->Control() == nullptr) return false;
   FVisible = true;
-  FIPEditor->Control()->show();
-  FIPEditor->Control()->setFocus(Qt::OtherFocusReason);
+  FIPEditor->Show();
+  FIPEditor->SetFocus();
   return true;
 }
 
@@ -94,10 +109,10 @@ bool TIPVirtualTreeViewEditLink::EndEdit() {
   if (FIPEditor == nullptr) return true;
   if (!FIPEditor->CanHide()) return false;
   FVisible = false;
-  if (QWidget* control = FIPEditor->Control()) {
+  if (FIPEditor->Control() != nullptr) {
     // Leaving the control writes the value.
     if (FIPEditor->IntrinsicProperty() != nullptr && !FIPEditor->ReadOnly()) FIPEditor->SaveToIP();
-    control->hide();
+    FIPEditor->Hide();
   }
   return true;
 }
@@ -107,19 +122,26 @@ bool TIPVirtualTreeViewEditLink::CancelEdit() {
   if (FIPEditor->IntrinsicProperty() != nullptr) FIPEditor->ReloadFromIP();
   FIPEditor->ClearIPReference();
   FVisible = false;
-  if (QWidget* control = FIPEditor->Control()) control->hide();
+  FIPEditor->Hide();
   if (FTree != nullptr) FTree->setFocus();
   return true;
 }
 
 void TIPVirtualTreeViewEditLink::SetBounds(const QRect& rect) {
   if (FIPEditor == nullptr || FIPEditor->Control() == nullptr || FTree == nullptr) return;
+  if (UseDirectBoundsRect) {
+    FIPEditor->SetBoundsRect(rect);
+    return;
+  }
   QRect bounds = rect;
   if (FColumn >= 0)
     bounds.setRight(FTree->header()->sectionViewportPosition(FColumn) + FTree->header()->sectionSize(FColumn) - 1);
   bounds.setTop(bounds.top() + 4);
-  FIPEditor->Control()->setGeometry(bounds);
+  FIPEditor->SetBoundsRect(bounds);
+  if (OnSetBounds) OnSetBounds(bounds);
 }
+
+QRect TIPVirtualTreeViewEditLink::GetBounds() const { return FIPEditor != nullptr ? FIPEditor->BoundsRect() : QRect(); }
 
 void TIPVirtualTreeViewEditLink::EditKeyDown(int& key, Qt::KeyboardModifiers modifiers) {
   const bool plain = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;

@@ -5,6 +5,8 @@
 // (with an interpreter a change runs as a "set" command, or "rename" for
 // the name; an equal value runs nothing), and turns editing keys into tree
 // navigation (Up, Down, Return, Left and Right at the text's ends, Escape).
+// A property whose access strategy reports several different values loads
+// as "<Various>". An editor's delayed action runs from the tree's queue.
 //
 // While a link lives, Tab anywhere in the application arrives as Return:
 // every link installs its own application event filter, and the newest
@@ -28,6 +30,10 @@ class TVrkIntrinsicProperty;
 class TVrkInterpreter_Virtual;
 class TVrkObservableObject;
 }  // namespace vrk::objectmodel
+
+namespace vrk::runtime::units {
+class TUnitConverter;
+}
 
 namespace vrk::views::gui::materials {
 
@@ -56,12 +62,22 @@ class TIPVirtualTreeViewEditLink : public QObject {
   // written any more) and hides the editor.
   bool CancelEdit();
   // The cell's rectangle: the editor's right edge is the column's, its top
-  // 4 pixels lower.
+  // 4 pixels lower (then told to OnSetBounds); with UseDirectBoundsRect the
+  // editor gets the rectangle as it is.
   void SetBounds(const QRect& rect);
+  QRect GetBounds() const;
 
   TBaseIPEditor* Editor() const { return FIPEditor.get(); }
   objectmodel::TVrkInterpreter_Virtual* Interpreter = nullptr;
+  // Handed to the editor's creator (a number with a unit then takes its
+  // unit's tolerance).
+  const runtime::units::TUnitConverter* UnitConverter = nullptr;
   TFocusMoveDirection FocusMoveDirection = TFocusMoveDirection::fmdVertical;
+  bool UseDirectBoundsRect = false;
+  std::function<void(const QRect&)> OnSetBounds;
+  // Right after the editor is made, before it loads (a host offers an
+  // object reference's choices here).
+  std::function<void(TBaseIPEditor&)> OnEditorCreated;
   // The tree's requests: end or cancel the edit, move the focus by a key.
   std::function<void()> OnEndEditRequest;
   std::function<void()> OnCancelEditRequest;

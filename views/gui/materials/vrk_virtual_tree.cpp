@@ -11,8 +11,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace vrk::views::gui::materials {
+
+namespace {
+
+// The event that runs an editor's delayed action; private to the control.
+const QEvent::Type kEditorDelayedActionEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
 
 // ---- model ----
 
@@ -57,7 +65,11 @@ class TVrkTreeModel : public QAbstractItemModel {
     return QString::fromStdString(FTree.FColumns[static_cast<std::size_t>(section)].Text);
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (const TVrkTreeNode* node = Node(index); node != nullptr && FTree.CanDragNode(*node))
+      flags |= Qt::ItemIsDragEnabled;
+    return flags;
   }
   static TVrkTreeNode* Node(const QModelIndex& index) {
     return index.isValid() ? static_cast<TVrkTreeNode*>(index.internalPointer()) : nullptr;
@@ -205,6 +217,8 @@ void TVrkVirtualTree::SetRenderer(std::unique_ptr<TVrkVirtualTreeRenderer_Virtua
 }
 
 void TVrkVirtualTree::Clear() {
+  FDropTargetNode = nullptr;
+  FDropMode = TDropMode::dmNowhere;
   FModel->Reset([this] { FRoot->Children.clear(); });
 }
 
@@ -225,6 +239,8 @@ void TVrkVirtualTree::MakeChildren(TVrkTreeNode& node, int count) {
 }
 
 void TVrkVirtualTree::SetRootNodeCount(int count) {
+  FDropTargetNode = nullptr;
+  FDropMode = TDropMode::dmNowhere;
   FModel->Reset([&] { MakeChildren(*FRoot, count); });
   Relayout();
 }
@@ -529,6 +545,66 @@ void TVrkVirtualTree::LeaveByTab(bool forward) {
     }
     target = forward ? target->nextInFocusChain() : target->previousInFocusChain();
   }
+}
+
+void TVrkVirtualTree::PostEditorDelayedAction(std::function<void()> action) {
+  FEditorDelayedAction = std::move(action);
+  QCoreApplication::postEvent(this, new QEvent(kEditorDelayedActionEvent));
+}
+
+bool TVrkVirtualTree::event(QEvent* event) {
+  if (event->type() == kEditorDelayedActionEvent) {
+    // Once: the action is cleared before it runs (it may post another).
+    if (std::function<void()> action = std::exchange(FEditorDelayedAction, nullptr)) action();
+    return true;
+  }
+  return QTreeView::event(event);
+}
+
+void TVrkVirtualTree::SetDropTarget(TVrkTreeNode* node, TDropMode mode) {
+  if (node == nullptr) mode = TDropMode::dmNowhere;
+  if (mode == TDropMode::dmNowhere) node = nullptr;
+  if (node == FDropTargetNode && mode == FDropMode) return;
+  FDropTargetNode = node;
+  FDropMode = mode;
+  viewport()->update();
+}
+
+TVrkVirtualTree::TDropMode TVrkVirtualTree::DropModeAt(const QRect& rowRect, int y) {
+  const int quarter = std::max(rowRect.height() / 4, 1);
+  if (y < rowRect.top() + quarter) return TDropMode::dmAbove;
+  if (y > rowRect.bottom() - quarter) return TDropMode::dmBelow;
+  return TDropMode::dmOnNode;
+}
+
+void TVrkVirtualTree::PaintDefaultDropMark(QPainter& painter, const QRect& rowRect, TDropMode mode) const {
+  const QColor colour = palette().color(QPalette::Active, QPalette::Highlight);
+  switch (mode) {
+    case TDropMode::dmAbove: painter.fillRect(QRect(rowRect.left(), rowRect.top(), rowRect.width(), 2), colour); break;
+    case TDropMode::dmBelow:
+      painter.fillRect(QRect(rowRect.left(), rowRect.bottom() - 1, rowRect.width(), 2), colour);
+      break;
+    case TDropMode::dmOnNode:
+      painter.setPen(QPen(colour, 2));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(rowRect.adjusted(1, 1, -1, -1));
+      break;
+    case TDropMode::dmNowhere: break;
+  }
+}
+
+void TVrkVirtualTree::paintEvent(QPaintEvent* event) {
+  QTreeView::paintEvent(event);
+  if (FDropTargetNode == nullptr || FDropMode == TDropMode::dmNowhere) return;
+  QRect row = CellRect(*FDropTargetNode, 0);
+  if (!row.isValid()) return;
+  row.setLeft(0);
+  row.setRight(viewport()->width() - 1);
+  QPainter painter(viewport());
+  if (OnPaintDropMark)
+    OnPaintDropMark(painter, *FDropTargetNode, row, FDropMode);
+  else if (FRenderer == nullptr || !FRenderer->PaintDropMark(painter, *FDropTargetNode, row))
+    PaintDefaultDropMark(painter, row, FDropMode);
 }
 
 void TVrkVirtualTree::keyPressEvent(QKeyEvent* event) {

@@ -7,8 +7,10 @@
 // Besides the renderer the control adds the keyboard navigation from
 // editable cell to editable cell (across columns and rows, and out of the
 // control with Tab or Shift+Tab), columns kept in place while the others
-// scroll (a frozen view over the fixed columns, in step with the tree), and
-// a text dump of its contents (ToString), which tests use as their oracle.
+// scroll (a frozen view over the fixed columns, in step with the tree), a
+// text dump of its contents (ToString), which tests use as their oracle,
+// the mark of a drop over a row (painted by a handler, the renderer or the
+// tree itself), and the once-only delayed action an inline editor posts.
 //
 // Nodes are made eagerly: SetRootNodeCount makes the top-level nodes and
 // asks InitNode for each, which sets the node's data, height and child
@@ -65,6 +67,9 @@ class TVrkVirtualTreeRenderer_Virtual {
   // pixelsPerInch / 96, rounded up, when a column of the row has text;
   // otherwise unchanged.
   virtual int MeasureItem(const TVrkTreeNode& node, int height, int pixelsPerInch);
+  // The mark of a drop on "node" ("rowRect": the whole row); true when the
+  // renderer painted one, false leaves it to the tree's own mark (the base).
+  virtual bool PaintDropMark(QPainter& painter, const TVrkTreeNode& node, const QRect& rowRect) { return false; }
   // The parent links from the node up to the hidden root: 1 for a
   // top-level node.
   int NodeDepth(const TVrkTreeNode& node) const;
@@ -157,6 +162,28 @@ class TVrkVirtualTree : public QTreeView {
   // Moves the focus to the next (previous) control of the window.
   virtual void LeaveByTab(bool forward);
 
+  // ---- editors' delayed actions ----
+  // Runs "action" once from the event loop, after the handlers now running
+  // (an inline editor's action that may change the tree). A second post
+  // before the first ran replaces it.
+  void PostEditorDelayedAction(std::function<void()> action);
+  bool HasEditorDelayedAction() const { return static_cast<bool>(FEditorDelayedAction); }
+
+  // ---- drop marks ----
+  // Where a dragged object would go relative to the node under the cursor.
+  enum class TDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
+  // The node a drag is over and where (nil, dmNowhere: none); repaints.
+  void SetDropTarget(TVrkTreeNode* node, TDropMode mode);
+  TVrkTreeNode* DropTargetNode() const { return FDropTargetNode; }
+  TDropMode DropMode() const { return FDropMode; }
+  // Paints the drop mark in place of the renderer's and the tree's own
+  // mark when set.
+  std::function<void(QPainter& painter, const TVrkTreeNode& node, const QRect& rowRect, TDropMode mode)>
+      OnPaintDropMark;
+  // The mode of a point in a row: the upper quarter above, the lower
+  // quarter below, else on the node.
+  static TDropMode DropModeAt(const QRect& rowRect, int y);
+
  protected:
   // Sets the node's data, height and child count (base: no children).
   virtual void InitNode(TVrkTreeNode& node, int& childCount) {}
@@ -169,7 +196,14 @@ class TVrkVirtualTree : public QTreeView {
   virtual bool CanFocusCell(const TVrkTreeNode& node, int column) const { return true; }
   // After the focused cell changed.
   virtual void FocusChanged(TVrkTreeNode* node, int column) {}
+  // Whether the node may be dragged (base: none).
+  virtual bool CanDragNode(const TVrkTreeNode& node) const { return false; }
+  // The tree's own drop mark: a line above or below the row, or a frame
+  // around it.
+  void PaintDefaultDropMark(QPainter& painter, const QRect& rowRect, TDropMode mode) const;
 
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -195,6 +229,9 @@ class TVrkVirtualTree : public QTreeView {
   int FDefaultNodeHeight = 18;
   int FHeaderHeight = 0;
   bool FIsReadOnly = false;
+  std::function<void()> FEditorDelayedAction;
+  TVrkTreeNode* FDropTargetNode = nullptr;
+  TDropMode FDropMode = TDropMode::dmNowhere;
 };
 
 }  // namespace vrk::views::gui::materials

@@ -2,11 +2,15 @@
 // grouped (soil model, drainage type, first letter) with groups and sets
 // sorted without regard to the case of a to z, the selection queries, the
 // set types offered in their fixed order with the group order only for
-// soil, and the window showing the chosen set.
+// soil, the window showing the chosen set, and sets dragged onto another
+// tree with its drop mark.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -242,6 +246,139 @@ TEST_F(MaterialsTreeTest, TheWindowsRightPanelShowsACurveReadOnly) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(form.isNull());
   EXPECT_EQ(TMaterialPropertyControls::CurrentControl(), nullptr) << "released with the view";
+}
+
+// Records what a drag tells it; refuses the sets named "Fixed".
+class TRecordingDragStrategy : public TMaterialsTreeDragStrategy {
+ public:
+  bool IsDragAllowed(const mat::TVrkMaterial& material) const override { return material.Identification() != "Fixed"; }
+  void StartDrag() override { Events.push_back("start"); }
+  void EndDrag() override { Events.push_back("end"); }
+  std::vector<std::string> Events;
+};
+
+TEST_F(MaterialsTreeTest, SetsAreDraggedOntoAnotherMaterialsTreeOnly) {
+  mat::TVrkMaterial& wall = Add(&mat::TMatPlate2D::StaticClass(), "Wall");
+  Add(&mat::TMatPlate2D::StaticClass(), "Fixed");
+  Add(&mat::TMatPlate2D::StaticClass(), "Sheet");
+  struct TDrop {
+    TMaterialsTree* Target;
+    TMaterialsTree* Source;
+    std::string Row;
+    TVrkVirtualTree::TDropMode Mode;
+  };
+  std::vector<TDrop> drops;
+  int doubleClicks = 0;
+  QWidget window;
+  window.resize(500, 300);
+  auto* layout = new QHBoxLayout(&window);
+  // The source as the "Material sets" window makes it: no handlers. While
+  // no other tree takes drops, nothing is dragged out of it.
+  auto* source = new TMaterialsTree(&window, *FList);
+  source->SetViewCriteria(&mat::TMatPlate2D::StaticClass(), mat::goNone);
+  EXPECT_FALSE(source->model()->flags(source->IndexOf(*source->HiddenRoot().Children.front(), 0)) &
+               Qt::ItemIsDragEnabled);
+  auto* target = new TMaterialsTree(
+      &window, *FList,
+      [&](TMaterialsTree& to, TMaterialsTree& from, TVrkTreeNode* node, TVrkVirtualTree::TDropMode mode) {
+        drops.push_back({&to, &from, node != nullptr ? TMaterialsTree::DataOf(*node)->Caption : "", mode});
+      },
+      [&](TMaterialsTree&) { ++doubleClicks; });
+  layout->addWidget(source);
+  layout->addWidget(target);
+  for (TMaterialsTree* tree : {source, target}) tree->SetViewCriteria(&mat::TMatPlate2D::StaticClass(), mat::goNone);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const auto nodeOf = [](const TMaterialsTree& tree, const std::string& caption) -> TVrkTreeNode* {
+    for (TVrkTreeNode* node : tree.AllNodes())
+      if (TMaterialsTree::DataOf(*node)->Caption == caption) return node;
+    return nullptr;
+  };
+  const auto draggable = [](const TMaterialsTree& tree, const TVrkTreeNode& node) {
+    return (tree.model()->flags(tree.IndexOf(node, 0)) & Qt::ItemIsDragEnabled) != 0;
+  };
+
+  // Every set node may be dragged until a strategy refuses some.
+  EXPECT_TRUE(draggable(*source, *nodeOf(*source, "Fixed")));
+  TRecordingDragStrategy strategy;
+  source->SetDragStrategy(&strategy);
+  EXPECT_FALSE(draggable(*source, *nodeOf(*source, "Fixed")));
+  EXPECT_TRUE(draggable(*source, *nodeOf(*source, "Sheet")));
+  // A drag with the mouse: the strategy hears of its start and end; a
+  // refused set starts none.
+  const auto dragWithMouse = [&](const std::string& caption) {
+    const QPoint from = source->CellRect(*nodeOf(*source, caption), 0).center();
+    const int step = QApplication::startDragDistance() + 4;
+    QTest::mousePress(source->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(source->viewport(), from + QPoint(step, 0));
+    QTest::mouseMove(source->viewport(), from + QPoint(2 * step, 0));
+    QTest::mouseRelease(source->viewport(), Qt::LeftButton, {}, from + QPoint(2 * step, 0));
+  };
+  dragWithMouse("Fixed");
+  EXPECT_TRUE(strategy.Events.empty());
+  dragWithMouse("Sheet");
+  EXPECT_EQ(strategy.Events, (std::vector<std::string>{"start", "end"}));
+
+  // Over the other tree the drag is taken, the row under the cursor marked.
+  TMaterialsTreeMimeData fromSource(source, {&wall});
+  const QRect row = target->CellRect(*nodeOf(*target, "Wall"), 0);
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(row.center(), actions, &fromSource, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDragMoveEvent over(QPoint(row.center().x(), row.top() + 1), actions, &fromSource, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target->viewport(), &over);
+  EXPECT_TRUE(over.isAccepted());
+  EXPECT_EQ(target->DropTargetNode(), nodeOf(*target, "Wall"));
+  EXPECT_EQ(target->DropMode(), TVrkVirtualTree::TDropMode::dmAbove);
+  // The tree's own mark: a line in the highlight colour along the row's top.
+  const QImage marked = target->viewport()->grab().toImage();
+  const char* pictures = std::getenv("VRK_TEST_PICTURES");
+  marked.save(QString::fromStdString(
+      (std::filesystem::path(pictures != nullptr ? pictures : ::testing::TempDir()) / "materials_tree_drop_mark.png")
+          .string()));
+  EXPECT_EQ(marked.pixelColor(row.center().x(), row.top()),
+            target->palette().color(QPalette::Active, QPalette::Highlight));
+  // A handler of its own paints instead.
+  std::vector<TVrkVirtualTree::TDropMode> painted;
+  target->OnPaintDropMark = [&](QPainter&, const TVrkTreeNode&, const QRect&, TVrkVirtualTree::TDropMode mode) {
+    painted.push_back(mode);
+  };
+  QDragMoveEvent onNode(row.center(), actions, &fromSource, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target->viewport(), &onNode);
+  target->viewport()->grab();
+  EXPECT_EQ(painted, (std::vector<TVrkVirtualTree::TDropMode>{TVrkVirtualTree::TDropMode::dmOnNode}));
+  // The drop goes to the handler, with both trees, the row and the place.
+  QDropEvent drop(QPointF(row.center()), actions, &fromSource, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target->viewport(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].Target, target);
+  EXPECT_EQ(drops[0].Source, source);
+  EXPECT_EQ(drops[0].Row, "Wall");
+  EXPECT_EQ(drops[0].Mode, TVrkVirtualTree::TDropMode::dmOnNode);
+  EXPECT_EQ(target->DropTargetNode(), nullptr) << "the mark goes with the drop";
+
+  // Refused: a drag from the tree itself, anything that is not a drag of
+  // sets, and any drag over a tree without a drop handler.
+  TMaterialsTreeMimeData fromTarget(target, {&wall});
+  QMimeData text;
+  text.setText("Wall");
+  const std::vector<std::pair<TMaterialsTree*, const QMimeData*>> refused = {
+      {target, &fromTarget}, {target, &text}, {source, &fromTarget}};
+  for (const auto& [tree, data] : refused) {
+    QDragEnterEvent refusedEnter(row.center(), actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &refusedEnter);
+    EXPECT_FALSE(refusedEnter.isAccepted());
+    QDropEvent refusedDrop(QPointF(row.center()), actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &refusedDrop);
+    EXPECT_FALSE(refusedDrop.isAccepted());
+  }
+  EXPECT_EQ(drops.size(), 1u);
+
+  // The double-click handler.
+  QTest::mouseDClick(target->viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_EQ(doubleClicks, 1);
 }
 
 }  // namespace
