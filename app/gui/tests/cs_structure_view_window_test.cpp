@@ -11,19 +11,22 @@
 // move above the wall is taken back; "Cross section height" shows the
 // height read-only and "Cross section points" is not offered; "Table" (the
 // Tools menu's and the main window's button) opens the wall's values
-// along the section.
+// along the section; "Select points for curves" docks the choice of curve
+// points beside it.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintilla.h>
 #include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <cstdlib>
@@ -49,6 +52,7 @@
 #include "app/start_handler.h"
 #include "commands/gui/command_editors.h"
 #include "commands/gui/run_commands_form.h"
+#include "curves/gui/curve_points_frame.h"
 #include "files/project/project_dir.h"
 #include "files/tests/test_support.h"
 #include "materials/client/material_client.h"
@@ -297,6 +301,36 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   gui_testing::Settle(300);
   window->MdiArea()->setActiveSubWindow(wall);
   gui_testing::Settle(300);
+
+  // "Tools" > "Select points for curves": the choice of curve points docks
+  // beside the wall's cut; the search finds the points nearest to a point
+  // of the wall, and a tick chooses one.
+  QAction* selectPoints = WallMenuEntry(*window, "Tools", "mnuSelectPointsForCurves");
+  ASSERT_NE(selectPoints, nullptr);
+  EXPECT_TRUE(selectPoints->isVisible() && selectPoints->isEnabled());
+  selectPoints->trigger();
+  gui_testing::Settle(500);
+  ASSERT_TRUE(wall->PointPanel()->isVisibleTo(wall));
+  auto* choice = qobject_cast<curves::gui::TFormSelectPoints*>(wall->PointPanelContent());
+  ASSERT_NE(choice, nullptr);
+  curves::gui::TFrameCurveSelectPoints& search = *choice->SelectPointsFrame();
+  EXPECT_TRUE(search.CoordinateZ()->isVisibleTo(&search)) << "z in 3D";
+  search.SetSelectedPoint({5, 5, -1.5});
+  QTest::mouseClick(search.SearchPointsButton(), Qt::LeftButton);
+  QTreeWidget& found = *search.Found();
+  ASSERT_GT(found.topLevelItemCount(), 0);
+  EXPECT_LE(found.topLevelItemCount(), 50);
+  EXPECT_EQ(found.topLevelItem(0)->text(3).toStdString(), "-1.50") << "the nearest first";
+  found.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  QTreeWidget& chosen = *choice->CurvePointsFrame()->Points();
+  ASSERT_EQ(chosen.topLevelItemCount(), 1);
+  EXPECT_EQ(chosen.topLevelItem(0)->text(4).toStdString(), "Post-calc");
+  gui_testing::Settle(300);
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_section_select_points.png").string()));
+  found.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  EXPECT_EQ(chosen.topLevelItemCount(), 0);
+  wall->SetDefaultManipulator();
+  EXPECT_FALSE(wall->PointPanel()->isVisibleTo(wall));
 
   // The keys move the section; a move above the wall is taken back.
   const double diagonal = data.CrossSectionData().DataModel().MeshDiag();
