@@ -48,6 +48,7 @@
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/step_choice.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
@@ -479,20 +480,7 @@ TEST(CSStructureViewWindow, DISABLED_CurvesOfTheWallAlongTheSectionOverTheStepsI
   ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << "the curves of the cut plates";
   EXPECT_EQ(entry->text().toStdString(), "Cross section curves");
   const int stepBefore = opened->GetStep();
-  // Every step, one by one.
-  std::function<void()> answer = [&answer] {
-    QTimer::singleShot(200, [&answer] {
-      auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) {
-        answer();
-        return;
-      }
-      dialog->StyleBox()->setCurrentIndex(1);
-      dialog->Frame()->SelectAll();
-      dialog->accept();
-    });
-  };
-  answer();
+  gui_testing::ChooseEveryStepWhenAsked();
   entry->trigger();
   gui_testing::Settle(1000);
   auto* curvesView = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());

@@ -45,6 +45,7 @@
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/step_choice.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
@@ -582,19 +583,6 @@ TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsP
 // "Create chart" over the wall's top node, for the plate: a chart view of
 // the node's total displacement over the saved steps (the reference
 // project's values), the node with the plate among the curve points.
-// Answers the step dialog once it is up: every step, one by one.
-void AnswerWallCurvesStepDialog() {
-  QTimer::singleShot(200, [] {
-    auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      AnswerWallCurvesStepDialog();
-      return;
-    }
-    dialog->StyleBox()->setCurrentIndex(1);
-    dialog->Frame()->SelectAll();
-    dialog->accept();
-  });
-}
 
 TEST_F(StructureViewsTest, CrossSectionCurvesOfTheWallFollowItsTopNodeOverTheSteps) {
   ASSERT_NE(Model, nullptr);
@@ -609,7 +597,7 @@ TEST_F(StructureViewsTest, CrossSectionCurvesOfTheWallFollowItsTopNodeOverTheSte
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isVisible()) << "the plates' curves";
   const int stepBefore = Project->GetStep();
-  AnswerWallCurvesStepDialog();
+  gui_testing::ChooseEveryStepWhenAsked();
   entry->trigger();
   gui_testing::Settle(800);
   auto* curvesView = dynamic_cast<curves::gui::TFormCSCurves*>(Window->MdiArea()->currentSubWindow());
