@@ -182,8 +182,10 @@ void TModelViewHooks::UseStressPointInCurves(const model::TStressPoint& point) {
 // ---- curve-point selector ----
 
 void TModelViewHooks::TogglePoint(const model::TPointVariant& point) {
-  // Model views toggle soil points: no structure components.
-  if (FSelection != nullptr) FSelection->TogglePoint(point, {}, -1, visualization::TSelectAmount::saSelectMultiple);
+  // Model views toggle soil points (no structure components), structure
+  // views the points of the structures they show.
+  if (FSelection != nullptr)
+    FSelection->TogglePoint(point, CurvePointComponents, -1, visualization::TSelectAmount::saSelectMultiple);
 }
 
 void TModelViewHooks::SelectionChanged() {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ class TModelViewHooks : public views::IRulerTarget, public views::INodeSelectorT
   void UseStressPointInCurves(const model::TStressPoint& point);
 
   // ---- curve-point selector (views::INodeSelectorTarget) ----
+  // A node toggled joins the curve points as a node of each structure
+  // using it whose component is one of these (a structure view's kinds),
+  // else as a soil node; model views leave it empty.
+  std::set<model::TModelComponentType> CurvePointComponents;
   void TogglePoint(const model::TPointVariant& point) override;
   void SelectionChanged() override;
   // Through the view's visibility states; groups of a view without the

@@ -73,6 +73,12 @@ void TVisualizationItem::Invalidate() {
   for (auto& handler : FOnInvalidated) handler();
 }
 
+const T3DElemSide* TVisualizationItem::GetElementSide(const void* key) {
+  std::unique_ptr<T3DElemSide>& side = FElementSides[key];
+  if (side == nullptr) side = model::T3DElemSide::CreateGenericLink(key);
+  return side.get();
+}
+
 void TVisualizationItem::VisualizeData() {
   if (!FIsChanged) return;
   BuildPlotRecs();

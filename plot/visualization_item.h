@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plot/plot_rec.h"
@@ -91,9 +92,20 @@ class TVisualizationItem {
   void ClearPlotRecs() { FPlotRecs.clear(); }
   const std::vector<std::unique_ptr<TPlotRec>>& PlotRecs() const { return FPlotRecs; }
   int PlotRecCount() const { return static_cast<int>(FPlotRecs.size()); }
+  // The side that stands for one of the item's own objects in picking: a
+  // generic link to "key", made on the first request and the same for the
+  // same key while the item lives (a picked record's LinkedItem then names
+  // the object it was drawn for). The item owns the sides.
+  const T3DElemSide* GetElementSide(const void* key);
 
  protected:
   virtual void BuildPlotRecs() = 0;
+
+ private:
+  // Before the records, which refer to them.
+  std::unordered_map<const void*, std::unique_ptr<T3DElemSide>> FElementSides;
+
+ protected:
   std::vector<std::unique_ptr<TPlotRec>> FPlotRecs;
 
  private:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "geometry/vector_geometry.h"
 #include "model/definitions/contour_type_classes.h"
@@ -497,31 +498,40 @@ std::vector<double> TVisualizationCSStructures::GetHitDataContourTypeValues(
 
 TStructureCurveDataFactory TVisualizationCSStructures::CreateCrossSectionDataFactory(
     std::function<void(std::int32_t step, model::TContourType contourType)> changeStep) const {
-  return [this, changeStep = std::move(changeStep)](const std::vector<std::int32_t>& steps,
-                                                    model::TContourType contourType) {
+  // What the view shows now, by value: the curves may outlive the view.
+  std::set<std::pair<model::TStructureType, std::int32_t>> shown;
+  for (const model::TStructure* structure : FStructureList)
+    if (structure != nullptr && TVisualizationBase::GetStructureVisibility(structure))
+      shown.insert({structure->StructureType(), structure->ID()});
+  results::TDataModel* dataModel = FCrossSectionData != nullptr ? &FCrossSectionData->DataModel() : nullptr;
+  const int number = FCrossSectionData != nullptr ? FCrossSectionData->CrossSectionNumber() : 0;
+  const results::TCrossSectionPoints points =
+      FCrossSectionData != nullptr ? FCrossSectionData->GetCSPoints() : results::TCrossSectionPoints{};
+  const TVrkPointRec p = FCrossSectionData != nullptr ? FCrossSectionData->P1() : TVrkPointRec{};
+  const TVrkPointRec n = FCrossSectionData != nullptr ? FCrossSectionData->Normal() : TVrkPointRec{};
+  return [dataModel, number, points, p, n, shown = std::move(shown), changeStep = std::move(changeStep)](
+             const std::vector<std::int32_t>& steps, model::TContourType contourType) {
     std::vector<std::vector<TStructureCurveGroup>> result;
     result.reserve(steps.size());
     for (const std::int32_t step : steps) {
       if (changeStep) changeStep(step, contourType);
       std::vector<TStructureCurveGroup> groups(1);
-      if (FCrossSectionData == nullptr) {
+      if (dataModel == nullptr) {
         result.push_back(std::move(groups));
         continue;
       }
-      results::TDataModel& dataModel = FCrossSectionData->DataModel();
-      std::unique_ptr<results::TBaseCrossSection> section = results::TBaseCrossSection::CreateFromCSPoints(
-          dataModel, FCrossSectionData->CrossSectionNumber(), FCrossSectionData->GetCSPoints(), results::csdmStructure,
-          nullptr);
+      std::unique_ptr<results::TBaseCrossSection> section =
+          results::TBaseCrossSection::CreateFromCSPoints(*dataModel, number, points, results::csdmStructure, nullptr);
       if (section != nullptr) {
-        model::TStructureList& list = dataModel.StructureList();
+        model::TStructureList& list = dataModel->StructureList();
         std::vector<model::TStructure*> structures;
         for (int i = 0; i < list.Count(); ++i) structures.push_back(list.Items(i));
         section->BuildStructureList(structures);
-        const TVrkPointRec& p = FCrossSectionData->P1();
-        const TVrkPointRec& n = FCrossSectionData->Normal();
         groups[0].Plane = geometry::PlaneFromPointAndNormal({p.X, p.Y, p.Z}, {n.X, n.Y, n.Z});
-        for (const TDistributionSegment& segment : BuildDistributionSegments(
-                 *section, contourType, [this](const model::TStructure& s) { return IsShownCut(s); }))
+        for (const TDistributionSegment& segment :
+             BuildDistributionSegments(*section, contourType, [&shown](const model::TStructure& structure) {
+               return shown.contains({structure.StructureType(), structure.ID()});
+             }))
           groups[0].Segments.push_back({{segment.PointA, segment.ValueA}, {segment.PointB, segment.ValueB}});
       }
       result.push_back(std::move(groups));

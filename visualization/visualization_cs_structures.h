@@ -119,10 +119,13 @@ class TVisualizationCSStructures : public TVisualizationBase {
   void GetValues(std::vector<double>& values) override;
 
   // The curve data of the view for a list of steps: per step the section
-  // of this view's points cut anew in "dataModel" (after "changeStep"
+  // of this view's points cut anew in its data model (after "changeStep"
   // moved the project to the step and prepared the quantity), one group
-  // in the section plane with a two-point curve per piece (one empty group
-  // for a step that cuts nothing). The builder must outlive the function.
+  // in the section plane with a two-point curve per piece of the
+  // structures shown (and visible) when the function was made (one empty
+  // group for a step that cuts nothing). The function keeps copies of the
+  // section's points and of the shown structures' kinds and numbers: it
+  // may outlive the builder and its view, not the data model.
   TStructureCurveDataFactory CreateCrossSectionDataFactory(
       std::function<void(std::int32_t step, model::TContourType contourType)> changeStep) const;
 

@@ -144,22 +144,25 @@ void TVisualizationItemCenterLineForces::DrawSegment(const T1DSample& p, const T
   const bool filled = FDisplayManager.PlotType() == plot::ptDistribution;
   const bool pZero = std::fabs(p.Value) <= kCenterLineZeroValue;
   const bool qZero = std::fabs(q.Value) <= kCenterLineZeroValue;
+  // The fills stand for p's segment in picking: the radii tool finds the
+  // segment under the mouse by its diagram.
+  const model::T3DElemSide* side = p.Source != nullptr ? GetElementSide(p.Source) : nullptr;
   if (!pZero && !qZero) {
     if (filled) {
-      FTris->AddTri(p.Coord, tipP, tipQ, fill, nullptr);
-      FTris->AddTri(tipQ, q.Coord, p.Coord, fill, nullptr);
+      FTris->AddTri(p.Coord, tipP, tipQ, fill, side);
+      FTris->AddTri(tipQ, q.Coord, p.Coord, fill, side);
     }
     FLinePieces->AddLine(p.Coord, tipP, outline, nullptr);
     FLinePieces->AddLine(tipP, tipQ, outline, nullptr);
     FLinePieces->AddLine(tipQ, q.Coord, outline, nullptr);
     FLinePieces->AddLine(q.Coord, p.Coord, outline, nullptr);
   } else if (pZero && !qZero) {
-    if (filled) FTris->AddTri(p.Coord, tipQ, q.Coord, fill, nullptr);
+    if (filled) FTris->AddTri(p.Coord, tipQ, q.Coord, fill, side);
     FLinePieces->AddLine(p.Coord, tipQ, outline, nullptr);
     FLinePieces->AddLine(tipQ, q.Coord, outline, nullptr);
     FLinePieces->AddLine(q.Coord, p.Coord, outline, nullptr);
   } else if (!pZero && qZero) {
-    if (filled) FTris->AddTri(p.Coord, tipP, q.Coord, fill, nullptr);
+    if (filled) FTris->AddTri(p.Coord, tipP, q.Coord, fill, side);
     FLinePieces->AddLine(p.Coord, tipP, outline, nullptr);
     FLinePieces->AddLine(tipP, q.Coord, outline, nullptr);
     FLinePieces->AddLine(q.Coord, p.Coord, outline, nullptr);
@@ -177,7 +180,8 @@ bool TVisualizationItemCenterLineSoilLine::IsVisible() const {
 void TVisualizationItemCenterLineSoilLine::DrawSamplePair(const T1DSample& a, const T1DSample& b) {
   plot::TColorValue color = a.Color;
   plot::ShadeColor(color, FDisplayManager.ColorScheme());
-  FPlotRecs.push_back(std::make_unique<plot::TPlotRecPipe>(a.Coord, b.Coord, color, 2.0, nullptr));
+  FPlotRecs.push_back(std::make_unique<plot::TPlotRecPipe>(a.Coord, b.Coord, color, 2.0,
+                                                           a.Source != nullptr ? GetElementSide(a.Source) : nullptr));
 }
 
 // ---- radii bands ----
@@ -229,8 +233,9 @@ void TVisualizationItemCenterLineSegmentRadii::BuildPlotRecs() {
     if (!std::isfinite(corner.X) || !std::isfinite(corner.Y)) return;
   auto tris = std::make_unique<plot::TPlotRecTris>(true, true, false);
   const plot::TColorValue color = FIsHighlighted ? 255 : 0x8000;
-  tris->AddTri(c[3], c[1], c[0], color, nullptr);
-  tris->AddTri(c[2], c[1], c[3], color, nullptr);
+  const model::T3DElemSide* side = GetElementSide(&FSegment);
+  tris->AddTri(c[3], c[1], c[0], color, side);
+  tris->AddTri(c[2], c[1], c[3], color, side);
   FPlotRecs.push_back(std::move(tris));
 }
 

@@ -18,6 +18,11 @@
 // zeros a single line. Fills are drawn only for the plot type
 // ptDistribution; ptDistributionOpen draws the outlines alone.
 //
+// The fills, the soil line's pipes and a segment's radii band stand for
+// their segment in picking: their element side is the item's generic link
+// to it (plot::TVisualizationItem::GetElementSide), so the radii tool finds
+// the segment under the mouse by what is drawn there.
+//
 // An item builds its records when drawn after an invalidation; the centre
 // line's invalidations reach it through its generator. The generator does
 // not own its centre line, which must outlive the item. Main thread only.

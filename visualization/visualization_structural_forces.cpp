@@ -242,10 +242,10 @@ void TVisualizationSoilStructureForces::RebuildRadiiItems() {
   }
 }
 
-results::TStructuralForcesSegment* TVisualizationSoilStructureForces::RadiiSegmentAt(
-    const geometry::TVrkPointRec& point) const {
-  for (TVisualizationItemCenterLineSegmentRadii* item : FRadiiItems)
-    if (item->Contains(point)) return &item->Segment();
+results::TStructuralForcesSegment* TVisualizationSoilStructureForces::RadiiSegmentOf(const void* item) const {
+  if (item == nullptr) return nullptr;
+  for (TVisualizationItemCenterLineSegmentRadii* band : FRadiiItems)
+    if (&band->Segment() == item) return &band->Segment();
   return nullptr;
 }
 

@@ -97,8 +97,9 @@ class TVisualizationSoilStructureForces : public TVisualizationModel2D {
   void SetShowRadii(bool value);
   bool ShowRadii() const { return FShowRadii; }
   const std::vector<TVisualizationItemCenterLineSegmentRadii*>& RadiiItems() const { return FRadiiItems; }
-  // The segment whose band holds the point; null for none.
-  results::TStructuralForcesSegment* RadiiSegmentAt(const geometry::TVrkPointRec& point) const;
+  // The segment at "item" (a picked record's linked item) when a band of
+  // that very segment is shown; null otherwise.
+  results::TStructuralForcesSegment* RadiiSegmentOf(const void* item) const;
   void HighlightRadiiSegment(const results::TStructuralForcesSegment* segment);
 
  private:

@@ -20,11 +20,14 @@
 #include "runtime/format.h"
 #include "runtime/translation.h"
 #include "views/gui/frm_visualization_cross_section.h"
+#include "views/gui/frm_visualization_cs_structures.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/frm_visualization_structures.h"
 #include "views/output_view_list.h"
 #include "visualization/structure_curve_data.h"
+#include "visualization/visualization_cs_structures.h"
 #include "visualization/visualization_data_cross_section.h"
+#include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_data_structural_forces_cross_section.h"
 #include "visualization/visualization_data_structures.h"
@@ -205,52 +208,76 @@ void AttachCrossSectionCurves(views::gui::TFrmVisualizationCrossSection& form, T
   form.AdjustMenuToCurrentView();
 }
 
+namespace {
+
+// The structure curves in the curves library's records.
+curves::TCrossSectionCurveDataFactory StructureCsCurvesFactory(visualization::TStructureCurveDataFactory source) {
+  return [source = std::move(source)](const std::vector<std::int32_t>& steps, model::TContourType quantity) {
+    curves::TCrossSectionCurveStepGroups lists;
+    for (const std::vector<visualization::TStructureCurveGroup>& step : source(steps, quantity)) {
+      curves::TCrossSectionCurveGroups& groups = lists.emplace_back();
+      for (const visualization::TStructureCurveGroup& group : step) {
+        curves::TCrossSectionCurveSegmentGroup& target = groups.emplace_back(group.Plane);
+        for (const std::vector<visualization::TStructureCurvePoint>& path : group.Segments) {
+          curves::TCrossSectionCurveSegment& segment = target.Segments.emplace_back();
+          for (const visualization::TStructureCurvePoint& point : path) {
+            curves::TCrossSectionCurvePoint sample;
+            sample.Position = point.Position;
+            sample.Value = point.Value;
+            segment.push_back(sample);
+          }
+        }
+      }
+    }
+    return lists;
+  };
+}
+
+// The curves of what "form" shows: along a section, the cut structures'
+// pieces in the section's plane; else the shown structures along their
+// lines. Empty when the view cannot give them.
+visualization::TStructureCurveDataFactory ShownStructureCurves(views::gui::TFrmVisualizationStructures& form,
+                                                               TOutputProjectManager& project) {
+  visualization::TVisualizationDataStructures& data = form.StructureData();
+  TOutputProjectManager* moved = &project;
+  auto changeStep = [moved](std::int32_t step, model::TContourType quantity) {
+    MoveCsCurvesProjectToStep(*moved, step, quantity);
+  };
+  if (auto* section = dynamic_cast<views::gui::TFormVisualizationCSStructures*>(&form)) {
+    const visualization::TVisualizationCSStructures* builder = section->CSStructureData().CSVisualization();
+    if (builder == nullptr) return {};
+    return builder->CreateCrossSectionDataFactory(std::move(changeStep));
+  }
+  // The structures shown now; the view may close while its curves stay.
+  std::vector<const model::TStructure*> structures;
+  const visualization::IEntityVisibility& visibility = data.EntityVisibility();
+  for (const model::TStructure* structure : data.ShownStructures())
+    if (structure != nullptr && visibility.IsVisible(*structure)) structures.push_back(structure);
+  return visualization::CreateLinearStructuresCrossSectionCurveDataFactory(
+      data.StructureProject().StructureResults(), std::move(structures), nullptr, data.Is3D(),
+      data.DisplayManager().SmoothingType(), std::move(changeStep));
+}
+
+}  // namespace
+
 void AttachStructureCrossSectionCurves(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner) {
   if (owner.VisualizationProject().Project().CurvesManager() == nullptr) return;
   views::gui::TFrmVisualizationStructures* shown = &form;
   TProjectViews* views = &owner;
   form.OnCrossSectionCurves = [shown, views] {
-    visualization::TVisualizationDataStructures& data = shown->StructureData();
-    const reports::TReportInformation* report = data.DisplayManager().DisplayType();
+    const reports::TReportInformation* report = shown->StructureData().DisplayManager().DisplayType();
     if (report == nullptr) return;
     const model::TContourType contourType = report->GetMainContourType();
     if (contourType == model::ctUndefined || contourType == model::ctNone) return;
-    // The structures shown now; the view may close while its curves stay.
-    std::vector<const model::TStructure*> structures;
-    const visualization::IEntityVisibility& visibility = data.EntityVisibility();
-    for (const model::TStructure* structure : data.ShownStructures())
-      if (structure != nullptr && visibility.IsVisible(*structure)) structures.push_back(structure);
     TOutputProjectManager& project = views->VisualizationProject().Project();
-    TOutputProjectManager* moved = &project;
-    visualization::TStructureCurveDataFactory structureCurves =
-        visualization::CreateLinearStructuresCrossSectionCurveDataFactory(
-            data.StructureProject().StructureResults(), std::move(structures), nullptr, data.Is3D(),
-            data.DisplayManager().SmoothingType(), [moved](std::int32_t step, model::TContourType quantity) {
-              MoveCsCurvesProjectToStep(*moved, step, quantity);
-            });
-    curves::TCrossSectionCurveDataFactory factory = [structureCurves = std::move(structureCurves)](
-                                                        const std::vector<std::int32_t>& steps,
-                                                        model::TContourType quantity) {
-      curves::TCrossSectionCurveStepGroups lists;
-      for (const std::vector<visualization::TStructureCurveGroup>& step : structureCurves(steps, quantity)) {
-        curves::TCrossSectionCurveGroups& groups = lists.emplace_back();
-        for (const visualization::TStructureCurveGroup& source : step) {
-          curves::TCrossSectionCurveSegmentGroup& group = groups.emplace_back(source.Plane);
-          for (const std::vector<visualization::TStructureCurvePoint>& path : source.Segments) {
-            curves::TCrossSectionCurveSegment& segment = group.Segments.emplace_back();
-            for (const visualization::TStructureCurvePoint& point : path) {
-              curves::TCrossSectionCurvePoint sample;
-              sample.Position = point.Position;
-              sample.Value = point.Value;
-              segment.push_back(sample);
-            }
-          }
-        }
-      }
-      return lists;
-    };
-    auto connection = std::make_unique<curves::TCsCurvesConnectionData>(KeepProjectStep(project, std::move(factory)));
+    visualization::TStructureCurveDataFactory structureCurves = ShownStructureCurves(*shown, project);
+    if (!structureCurves) return;
+    auto connection = std::make_unique<curves::TCsCurvesConnectionData>(
+        KeepProjectStep(project, StructureCsCurvesFactory(std::move(structureCurves))));
     connection->ResultMenus = {"&Deformations", "F&orces", "Interface &stresses"};
+    // Along a section the chart is named after it.
+    if (dynamic_cast<views::gui::TFormVisualizationCSStructures*>(shown) != nullptr)
+      connection->Title = shown->GetDescription();
     CreateCrossSectionCurvesView(*shown, *views, std::move(connection), contourType);
   };
   form.AdjustMenuToCurrentView();

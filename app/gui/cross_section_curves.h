@@ -76,7 +76,11 @@ void AttachCenterLinesCsCurves(views::gui::TFrmVisualizationStructuralForces& fo
 // "Cross section curves" of a structure view: the quantity at the nodes of
 // the structures it shows (those visible when the curves are asked for),
 // one curve path per structure, grouped by the plane a structure lies in;
-// result menus "&Deformations", "F&orces" and "Interface &stresses".
+// of a view of structures along a section: the quantity at the cut points
+// of the structures it shows, along the section cut anew at every step
+// (TVisualizationCSStructures::CreateCrossSectionDataFactory), the chart
+// named after the view ("Cross section structures A-A*"). Result menus
+// "&Deformations", "F&orces" and "Interface &stresses".
 void AttachStructureCrossSectionCurves(views::gui::TFrmVisualizationStructures& form, TProjectViews& owner);
 
 // The view kind and the services of stored views; called once at start-up.

@@ -240,6 +240,27 @@ void ShowDistanceMeasurement(TOutputProjectManager& project, views::gui::TFrmVis
 
 }  // namespace
 
+void DockCurvePointChoice(views::gui::TFrmVisualizationModel& form, TProjectViews& owner) {
+  TOutputProjectManager& project = owner.VisualizationProject().Project();
+  if (project.CurvesManager() == nullptr || !views::IsResultsCallType(project.GetCallType())) return;
+  // Made when the panel first shows: the choice reads the project's points
+  // and selection then.
+  auto* curvesProject = &owner.CurvesProject();
+  views::gui::TFrmVisualizationModel* formPointer = &form;
+  auto made = std::make_shared<QPointer<curves::gui::TFormSelectPoints>>();
+  form.DockInPointPanelWhenShown([curvesProject, made](int& width) -> QWidget* {
+    auto* choice = new curves::gui::TFormSelectPoints(nullptr, curvesProject);
+    choice->SetCurvePointSearchFunc(curves::gui::ModelCurvePointSearch(*curvesProject));
+    width = choice->DesiredParentWidth();
+    *made = choice;
+    return choice;
+  });
+  form.OnCurvePointOfInterest = [formPointer, made](const geometry::TVrkPointRec& point) {
+    formPointer->MakePointPanelContent();
+    if (*made) (*made)->SetSelectedPoint(point);
+  };
+}
+
 void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectViews& owner) {
   TOutputProjectManager& project = owner.VisualizationProject().Project();
   visualization::TSelectionManager* selection = owner.SelectionManager();
@@ -312,28 +333,11 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
     manager->CreateChartFromDisplaytype(deformed ? model::ctUtot : report->GetMainContourType(), pointIndex);
   };
   form.SetNodeSelectorTarget(&hooks);
-  // The choice of curve points in the view's point panel, shown while
-  // points are picked: the project's curve points above the search of the
-  // project's model (a double click in the view sets its coordinates).
-  if (project.CurvesManager() != nullptr && views::IsResultsCallType(project.GetCallType()) &&
-      dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr &&
-      dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(&form) == nullptr) {
-    // Made when the panel first shows: the choice reads the project's
-    // points and selection then.
-    auto* curvesProject = &owner.CurvesProject();
-    auto made = std::make_shared<QPointer<curves::gui::TFormSelectPoints>>();
-    form.DockInPointPanelWhenShown([curvesProject, made](int& width) -> QWidget* {
-      auto* choice = new curves::gui::TFormSelectPoints(nullptr, curvesProject);
-      choice->SetCurvePointSearchFunc(curves::gui::ModelCurvePointSearch(*curvesProject));
-      width = choice->DesiredParentWidth();
-      *made = choice;
-      return choice;
-    });
-    form.OnCurvePointOfInterest = [formPointer, made](const geometry::TVrkPointRec& point) {
-      formPointer->MakePointPanelContent();
-      if (*made) (*made)->SetSelectedPoint(point);
-    };
-  }
+  // Not in the forces view and the sections of the soil, which do not
+  // offer it.
+  if (dynamic_cast<views::gui::TFrmVisualizationForces*>(&form) == nullptr &&
+      dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(&form) == nullptr)
+    DockCurvePointChoice(form, owner);
   hooks.OnSelectionChanged = [formPointer, viewData] {
     if (visualization::TVisualizationDataModel* shown = viewData())
       if (visualization::TVisualizationBase* builder = shown->Visualization())

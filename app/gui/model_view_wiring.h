@@ -22,6 +22,13 @@ namespace vrk::app::gui {
 
 void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectViews& owner);
 
+// The choice of curve points ("Select points"), docked in the view's point
+// panel while the curve-point selector is the mouse mode: the project's
+// curve points above the search of the project's model (a double click in
+// the view gives the search its coordinates). Only for results of a
+// project that keeps curves; the form must have its selector target.
+void DockCurvePointChoice(views::gui::TFrmVisualizationModel& form, TProjectViews& owner);
+
 // The hooks and the hint box attached to the form; null when none are.
 TModelViewHooks* ModelViewHooksOf(views::gui::TFrmVisualizationModel& form);
 views::gui::TFormHintBox* ModelViewHintBoxOf(views::gui::TFrmVisualizationModel& form);

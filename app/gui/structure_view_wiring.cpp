@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/gui/develop_menu_wiring.h"
+#include "app/gui/model_view_wiring.h"
 #include "app/model_view_hooks.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
@@ -20,6 +21,7 @@
 #include "results/datamodel/data_model.h"
 #include "views/gui/frm_visualization_cs_structures.h"
 #include "visualization/selection_manager.h"
+#include "visualization/visualization_data.h"
 
 namespace vrk::app::gui {
 
@@ -66,6 +68,20 @@ void AttachStructureViewHooks(views::gui::TFrmVisualizationStructures& form, TPr
   form.UseStructureStressPointInCurves = [selection](const model::TStressPoint& point, int, model::TStructureType) {
     if (selection != nullptr) selection->AddStressPoint(point);
   };
+  // ---- "&Select points for curves": the selector toggles a node as a node
+  // of the shown kinds of structure using it; the choice of points docks in
+  // the view's point panel ----
+  for (int kind = 0; kind < model::kModelComponentTypeCount; ++kind)
+    if (form.StructureTypes().Contains(static_cast<model::TModelComponentType>(kind)))
+      wiring->Hooks->CurvePointComponents.insert(static_cast<model::TModelComponentType>(kind));
+  form.SetNodeSelectorTarget(wiring->Hooks.get());
+  wiring->Hooks->OnSelectionChanged = [formPointer] {
+    if (auto* data = dynamic_cast<visualization::TVisualizationData*>(formPointer->VisualizationData()))
+      if (visualization::TVisualizationBase* builder = data->Visualization())
+        builder->Invalidate(plot::VisChange(plot::vcmSelectionChanged));
+    formPointer->Plot().update();
+  };
+  DockCurvePointChoice(form, owner);
   // The developer menu (shown in a beta build).
   AttachDevelopMenu(form, owner.VisualizationProject());
 

@@ -244,6 +244,8 @@ TFrameCurveSelectPoints::TFrameCurveSelectPoints(QWidget* owner, ICurvesProject*
   coordinate(2, "Z", speCoordinateZ, "speCoordinateZ", lblUnitZ, &lblZ);
   btnSearchPoints = new QPushButton(PointsFrameText("Search closest"), coordinates);
   btnSearchPoints->setObjectName("btnSearchPoints");
+  // Offered once a view gives its search.
+  btnSearchPoints->setEnabled(false);
   grid->addWidget(btnSearchPoints, 3, 0, 1, 3);
   auto* byId = new QGroupBox(PointsFrameText("Select by id"), options);
   auto* idLayout = new QVBoxLayout(byId);

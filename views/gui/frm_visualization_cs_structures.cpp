@@ -62,13 +62,6 @@ void TFormVisualizationCSStructures::AdjustFormMenus() {
   AdjustCrossSectionMenus();
 }
 
-TFrmMDIViewBase::TMainViewButtonState TFormVisualizationCSStructures::MainViewButtonState(
-    TMainViewButton button) const {
-  // The curves of a section's structures are not built.
-  if (button == TMainViewButton::mvbCrossSectionCurves) return {};
-  return TFrmVisualizationStructures::MainViewButtonState(button);
-}
-
 void TFormVisualizationCSStructures::AdjustCrossSectionMenus() {
   for (QAction* action : {FMoveCrossSectionUp, FMoveCrossSectionDown})
     if (action != nullptr) {
@@ -76,16 +69,23 @@ void TFormVisualizationCSStructures::AdjustCrossSectionMenus() {
       action->setEnabled(true);
     }
   if (FCrossSectionSeparator != nullptr) FCrossSectionSeparator->setVisible(true);
-  // What a view along a section does not offer: the section's curves (not
-  // built), the picks for curves, other sections, the filters and the
+  // The curves of the cut structures along the section, while the program
+  // gives the view them (OnCrossSectionCurves), whatever the structures'
+  // kinds.
+  if (QAction* curves = StructureMenuItem("mnuCSCurve")) {
+    curves->setVisible(static_cast<bool>(OnCrossSectionCurves));
+    curves->setEnabled(static_cast<bool>(OnCrossSectionCurves));
+  }
+  // What a view along a section does not offer: the picks for curves (a
+  // cut point is no curve point), other sections, the filters and the
   // labels of the model. "Table" is there while the program gives the view
   // its table (OnTableClick).
   for (const char* name :
-       {"mnuCSCurve", "mnuUseinCurves", "mnuCreateChart", "mnuCrosssectionStructures", "mnuFilter",
-        "mnuShowWholeStructures", "mnuShowStructureonCrossSection", "mnuForces", "mnuDisplayFixities",
-        "mnuDisplayElementNumbers", "mnuDisplayMaterialSetNumbers", "mnuDisplayStructureMaterialSetNumbers",
-        "mnuDisplayGroupClusters", "mnuMainStresses", "mnuDisplayElementDeformationContours",
-        "mnuDisplayElementContours", "mnuCrossSection", "mnuFreeCrossSection", "mnuHorizontalCrossSection"})
+       {"mnuUseinCurves", "mnuCreateChart", "mnuCrosssectionStructures", "mnuFilter", "mnuShowWholeStructures",
+        "mnuShowStructureonCrossSection", "mnuForces", "mnuDisplayFixities", "mnuDisplayElementNumbers",
+        "mnuDisplayMaterialSetNumbers", "mnuDisplayStructureMaterialSetNumbers", "mnuDisplayGroupClusters",
+        "mnuMainStresses", "mnuDisplayElementDeformationContours", "mnuDisplayElementContours", "mnuCrossSection",
+        "mnuFreeCrossSection", "mnuHorizontalCrossSection"})
     if (QAction* action = StructureMenuItem(name)) {
       action->setVisible(false);
       action->setEnabled(false);

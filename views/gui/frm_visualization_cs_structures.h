@@ -13,10 +13,11 @@
 // same keys without Ctrl pass on. A move after which the section cuts none
 // of the shown structures is taken back. "Table" (menu, pop-up and the
 // main window's button) opens the table the program gives the view
-// (OnTableClick: the cut structures' values along the section). The
-// pick-for-curves pop-up items and "Cross section curves" stay hidden: a
-// cut point is no curve point, and the curves of structures along a
-// section are not built.
+// (OnTableClick: the cut structures' values along the section); "Cross
+// section curves" (Geometry) the curves of the cut structures' quantity
+// along the section over chosen steps, while the program gives the view
+// them (OnCrossSectionCurves). The pick-for-curves pop-up items stay
+// hidden: a cut point is no curve point.
 
 #include <QPointer>
 #include <memory>
@@ -63,9 +64,6 @@ class TFormVisualizationCSStructures : public TFrmVisualizationStructures {
   // The section's items for its kind.
   void AdjustCrossSectionMenus();
   void OnPopupMenuPopup(const QPoint& clientPoint) override;
-  // Not the main window's "Cross section curves": they are not built for
-  // structures along a section.
-  TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;
 
  protected:
   bool FormKeyDown(int key, plot::TShiftState shift) override;

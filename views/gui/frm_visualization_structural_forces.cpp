@@ -269,10 +269,9 @@ void TFrmVisualizationSoilStructureForces::ShowRadiiBands(bool shown) {
   Plot().update();
 }
 
-results::TStructuralForcesSegment* TFrmVisualizationSoilStructureForces::RadiiSegmentAt(
-    const geometry::TVrkPointRec& world) {
+results::TStructuralForcesSegment* TFrmVisualizationSoilStructureForces::RadiiSegmentOf(const void* linkedItem) {
   auto* builder = PlatesBuilderOf(*this);
-  return builder != nullptr ? builder->RadiiSegmentAt(world) : nullptr;
+  return builder != nullptr ? builder->RadiiSegmentOf(linkedItem) : nullptr;
 }
 
 void TFrmVisualizationSoilStructureForces::HighlightRadiiSegment(const results::TStructuralForcesSegment* segment) {

@@ -117,7 +117,7 @@ class TFrmVisualizationSoilStructureForces final : public TFrmVisualizationStruc
   // builder; the dialog "Edit radii" with the project's length unit
   // (LengthUnit).
   void ShowRadiiBands(bool shown) override;
-  results::TStructuralForcesSegment* RadiiSegmentAt(const geometry::TVrkPointRec& world) override;
+  results::TStructuralForcesSegment* RadiiSegmentOf(const void* linkedItem) override;
   void HighlightRadiiSegment(const results::TStructuralForcesSegment* segment) override;
   void EditRadii(results::TStructuralForcesSegment& segment) override;
   std::string LengthUnit;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "plot/plot_rec_symbols.h"
 #include "plot/renderer.h"
 #include "results/centerlines/structural_forces.h"
 #include "views/mousemodes/interactive_modes.h"
@@ -33,6 +35,15 @@ geometry::TVrkPointRec TManipulatorEditRadii::WorldAt(int x, int y) const {
   return renderer != nullptr ? renderer->ClientToWorldNoHit(x, y) : geometry::TVrkPointRec{};
 }
 
+results::TStructuralForcesSegment* TManipulatorEditRadii::FindSegmentAt(int x, int y) const {
+  plot::TRenderer* renderer = FView != nullptr ? FView->Renderer() : nullptr;
+  if (renderer == nullptr || FTarget == nullptr) return nullptr;
+  std::vector<plot::TPlotRec*> picked = renderer->PlotRecsAt(x, y, 1);
+  const plot::TPlotRec* rec = plot::FindDescribedPlotRec(&picked);
+  if (rec == nullptr || rec->ElemSide() == nullptr) return nullptr;
+  return FTarget->RadiiSegmentOf(rec->ElemSide()->LinkedItem());
+}
+
 void TManipulatorEditRadii::Activate() {
   TManipulatorUserIO::Activate();
   FSelectedSegment = nullptr;
@@ -57,7 +68,7 @@ void TManipulatorEditRadii::MouseDown(plot::TManMouseButton button, plot::TShift
   TManipulatorUserIO::MouseDown(button, shift, x, y);
   FPointIndex = -1;
   if (button == plot::TManMouseButton::mmbMiddle || FTarget == nullptr) return;
-  SetSelectedSegment(FTarget->RadiiSegmentAt(WorldAt(x, y)));
+  SetSelectedSegment(FindSegmentAt(x, y));
   if (FSelectedSegment == nullptr) return;
   const geometry::TVrkPointRec p = WorldAt(x, y);
   const geometry::TVrkPointRec s = FSelectedSegment->GetPoint(0), e = FSelectedSegment->GetPoint(1);
@@ -71,7 +82,7 @@ void TManipulatorEditRadii::MouseMove(int x, int y) {
   if (x == FPreviousX && y == FPreviousY) return;
   if (FPointIndex < 0) {
     TManipulatorUserIO::MouseMove(x, y);
-    if (FTarget != nullptr) SetSelectedSegment(FTarget->RadiiSegmentAt(WorldAt(x, y)));
+    if (FTarget != nullptr) SetSelectedSegment(FindSegmentAt(x, y));
     return;
   }
   FPreviousX = x;
@@ -97,7 +108,7 @@ void TManipulatorEditRadii::MouseDoubleClick(plot::TManMouseButton button, plot:
   TManipulatorUserIO::MouseDoubleClick(button, shift, x, y);
   FPointIndex = -1;
   if (FTarget == nullptr) return;
-  if (results::TStructuralForcesSegment* segment = FTarget->RadiiSegmentAt(WorldAt(x, y))) FTarget->EditRadii(*segment);
+  if (results::TStructuralForcesSegment* segment = FindSegmentAt(x, y)) FTarget->EditRadii(*segment);
 }
 
 }  // namespace vrk::views

@@ -2,7 +2,8 @@
 // The radii tool of the 2D structural-forces view: while it is active every
 // segment of the view's manual centre lines is drawn as the band of its
 // radii (the half-widths its secondary cuts reach to either side); the band
-// under the mouse is highlighted; a drag that starts in the first third of
+// of the segment drawn under the mouse (its band, its force diagram or its
+// soil line, found by picking) is highlighted; a drag that starts in the first third of
 // a band changes the start radius, in the last third the end radius, else
 // both (exactly 1/3 and 2/3 count as the middle); moving away from the
 // centre line on the side where the drag started widens the band, towards
@@ -24,8 +25,10 @@ class IEditRadiiTarget {
   virtual ~IEditRadiiTarget() = default;
   // The bands are drawn (true) or removed.
   virtual void ShowRadiiBands(bool shown) = 0;
-  // The segment whose band holds the world point; null for none.
-  virtual results::TStructuralForcesSegment* RadiiSegmentAt(const geometry::TVrkPointRec& world) = 0;
+  // The segment a picked record was drawn for ("linkedItem", the linked
+  // item of its element side), when the view holds a band of that very
+  // segment; null otherwise.
+  virtual results::TStructuralForcesSegment* RadiiSegmentOf(const void* linkedItem) = 0;
   virtual void HighlightRadiiSegment(const results::TStructuralForcesSegment* segment) = 0;
   // The dialog of both radii.
   virtual void EditRadii(results::TStructuralForcesSegment& segment) = 0;
@@ -51,6 +54,9 @@ class TManipulatorEditRadii : public plot::TManipulatorUserIO {
   void MouseDoubleClick(plot::TManMouseButton button, plot::TShiftState shift, int x, int y) override;
 
   results::TStructuralForcesSegment* SelectedSegment() const { return FSelectedSegment; }
+  // The segment drawn at the client point: the first record there that
+  // stands for a model entity, when it was drawn for a segment with a band.
+  results::TStructuralForcesSegment* FindSegmentAt(int x, int y) const;
   // -1 while no drag runs.
   int PointIndex() const { return FPointIndex; }
 

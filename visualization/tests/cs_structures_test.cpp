@@ -266,7 +266,7 @@ TEST(CSStructuresBuilder, APointCutIsOneCircleAndACutOfNoShownStructureHasNoData
   EXPECT_TRUE(values.empty());
 }
 
-TEST(CSStructuresBuilder, CurveDataHasAnEntryPerStepAndAnEmptyGroupForAStepThatCutsNothing) {
+TEST(CSStructuresBuilder, CurveDataHasAnEntryPerStepAndAnEmptyGroupForAStepThatCutsNothingAfterTheViewWent) {
   TCutScene s;
   s.builder->CreateElementsFromStructureIndices(std::vector<std::int32_t>{0, 1});
   s.builder->Initialize();
@@ -281,6 +281,9 @@ TEST(CSStructuresBuilder, CurveDataHasAnEntryPerStepAndAnEmptyGroupForAStepThatC
       s.plate->GetNode(i)->SetCoord({p.X, p.Y, step == 7 ? p.Z + 5 : p.Z});
     }
   });
+  // The curves outlive the view that made them.
+  s.builder.reset();
+  s.section.reset();
   const std::vector<std::vector<TStructureCurveGroup>> curves = factory({3, 7, 4}, model::ctUtot);
   EXPECT_EQ(visited, (std::vector<std::int32_t>{3, 7, 4}));
   ASSERT_EQ(curves.size(), 3U);

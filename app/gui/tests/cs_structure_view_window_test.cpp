@@ -11,25 +11,31 @@
 // move above the wall is taken back; "Cross section height" shows the
 // height read-only and "Cross section points" is not offered; "Table" (the
 // Tools menu's and the main window's button) opens the wall's values
-// along the section.
+// along the section; "Select points for curves" docks the choice of curve
+// points beside it.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintilla.h>
 #include <QAction>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <span>
 #include <string>
@@ -42,6 +48,7 @@
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/step_choice.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
@@ -49,6 +56,11 @@
 #include "app/start_handler.h"
 #include "commands/gui/command_editors.h"
 #include "commands/gui/run_commands_form.h"
+#include "curves/crosssection/cs_curves_chart.h"
+#include "curves/gui/curve_points_frame.h"
+#include "curves/gui/form_cs_curves.h"
+#include "curves/gui/step_selection_dialog.h"
+#include "curves/gui/visualization_cs_curves.h"
 #include "files/project/project_dir.h"
 #include "files/tests/test_support.h"
 #include "materials/client/material_client.h"
@@ -298,6 +310,36 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   window->MdiArea()->setActiveSubWindow(wall);
   gui_testing::Settle(300);
 
+  // "Tools" > "Select points for curves": the choice of curve points docks
+  // beside the wall's cut; the search finds the points nearest to a point
+  // of the wall, and a tick chooses one.
+  QAction* selectPoints = WallMenuEntry(*window, "Tools", "mnuSelectPointsForCurves");
+  ASSERT_NE(selectPoints, nullptr);
+  EXPECT_TRUE(selectPoints->isVisible() && selectPoints->isEnabled());
+  selectPoints->trigger();
+  gui_testing::Settle(500);
+  ASSERT_TRUE(wall->PointPanel()->isVisibleTo(wall));
+  auto* choice = qobject_cast<curves::gui::TFormSelectPoints*>(wall->PointPanelContent());
+  ASSERT_NE(choice, nullptr);
+  curves::gui::TFrameCurveSelectPoints& search = *choice->SelectPointsFrame();
+  EXPECT_TRUE(search.CoordinateZ()->isVisibleTo(&search)) << "z in 3D";
+  search.SetSelectedPoint({5, 5, -1.5});
+  QTest::mouseClick(search.SearchPointsButton(), Qt::LeftButton);
+  QTreeWidget& found = *search.Found();
+  ASSERT_GT(found.topLevelItemCount(), 0);
+  EXPECT_LE(found.topLevelItemCount(), 50);
+  EXPECT_EQ(found.topLevelItem(0)->text(3).toStdString(), "-1.50") << "the nearest first";
+  found.topLevelItem(0)->setCheckState(0, Qt::Checked);
+  QTreeWidget& chosen = *choice->CurvePointsFrame()->Points();
+  ASSERT_EQ(chosen.topLevelItemCount(), 1);
+  EXPECT_EQ(chosen.topLevelItem(0)->text(4).toStdString(), "Post-calc");
+  gui_testing::Settle(300);
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_section_select_points.png").string()));
+  found.topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  EXPECT_EQ(chosen.topLevelItemCount(), 0);
+  wall->SetDefaultManipulator();
+  EXPECT_FALSE(wall->PointPanel()->isVisibleTo(wall));
+
   // The keys move the section; a move above the wall is taken back.
   const double diagonal = data.CrossSectionData().DataModel().MeshDiag();
   wall->Plot().setFocus();
@@ -394,6 +436,112 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
 
 TEST(CSStructureViewWindow, AWallAlongAHorizontalSectionAsANewUser) {
   test_support::RunInPrivateXServer("CSStructureViewWindow.DISABLED_AWallAlongAHorizontalSectionInChild",
+                                    "1280x1024x24");
+}
+
+// The wall along a horizontal section at z = -1.25: Geometry > "Cross
+// section curves" asks for the steps and opens the curves of the wall's
+// total displacement along the section, one per saved step, named after
+// the view. At the wall's ends (x = 3 and 7) the section crosses the
+// plates' edges between their nodes at z = -1.5 and 0, where the cut takes
+// the value 5/6 of the way to the lower node; in phase 1 the nodes move
+// as the reference project's closed form (half of it at step 1), nothing
+// at step 0. The project is back at its step afterwards, and the curves
+// change quantity after the view along the section went.
+TEST(CSStructureViewWindow, DISABLED_CurvesOfTheWallAlongTheSectionOverTheStepsInChild) {
+  gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
+  ASSERT_TRUE(sample.Open("footing3d.v3d"));
+  TQovOutMainForm* window = sample.Window.get();
+  TOutputProjectManager* opened = window->GetActiveProject();
+  ASSERT_NE(opened, nullptr);
+  AddWall(opened->Data());
+  ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstHorizontal -1.25\""), "");
+  gui_testing::Settle(1000);
+  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(section, nullptr);
+  TProjectViews* views = ProjectViewsOf(*opened);
+  ASSERT_NE(views, nullptr);
+  std::vector<model::TStructure*> plates = {opened->Data().StructureList().Items(0),
+                                            opened->Data().StructureList().Items(1)};
+  views->SelectOnly(plates);
+  auto* canvas = section->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  section->OnPopupMenuPopup(canvas->rect().center());
+  ASSERT_TRUE(section->CrossSectionStructuresItem()->isVisible());
+  section->CrossSectionStructuresItem()->trigger();
+  gui_testing::Settle(1000);
+  views::gui::TFormVisualizationCSStructures* wall = WallView(*window);
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(wall->CSStructureData().DisplayManager().DisplayType(), nullptr);
+  ASSERT_EQ(wall->CSStructureData().DisplayManager().DisplayType()->GetMainContourType(), model::ctUtot);
+
+  QAction* entry = WallMenuEntry(*window, "Geometry", "mnuCSCurve");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << "the curves of the cut plates";
+  EXPECT_EQ(entry->text().toStdString(), "Cross section curves");
+  const int stepBefore = opened->GetStep();
+  gui_testing::ChooseEveryStepWhenAsked();
+  entry->trigger();
+  gui_testing::Settle(1000);
+  auto* curvesView = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(curvesView, nullptr) << "a cross-section curves view";
+  EXPECT_EQ(opened->GetStep(), stepBefore) << "the project is back at its step";
+  EXPECT_NE(curvesView->Graph().SettingsStrings.ChartTitle.find("Cross section structures B-B*"), std::string::npos)
+      << curvesView->Graph().SettingsStrings.ChartTitle;
+  std::vector<std::string> offered;
+  for (QMenu* menu : curvesView->ResultMenus())
+    if (menu->menuAction()->isVisible()) offered.push_back(menu->title().remove('&').toStdString());
+  EXPECT_EQ(offered, (std::vector<std::string>{"Deformations", "Forces"})) << "no interfaces shown";
+  const std::vector<std::int32_t>& steps = curvesView->CurvesData().VisualizationCSCurves()->Steps();
+  ASSERT_EQ(steps, (std::vector<std::int32_t>{0, 1, 2, 3, 4})) << "the saved steps";
+
+  // The closed form of phase 1 at a node (step 2; step 1 half of it), and
+  // at the wall's end on the section.
+  const auto nodeDisplacement = [](double x, double y, double z, std::int32_t step) {
+    const double g = std::pow((z + 5) / 5, 2), f = step == 1 ? 0.5 : 1;
+    return f * geometry::TVrkPointRec{0.002 * std::sin(std::numbers::pi * x / 10) * g * (1 + 0.05 * y),
+                                      0.001 * std::sin(std::numbers::pi * y / 10) * g * (1 + 0.1 * x),
+                                      -0.01 * g * (1 + 0.02 * x + 0.01 * y)};
+  };
+  const auto displacement = [&](double x, std::int32_t step) {
+    return (5.0 / 6) * nodeDisplacement(x, 5, -1.5, step) + (1.0 / 6) * nodeDisplacement(x, 5, 0, step);
+  };
+  const auto samplesAt = [&](std::size_t index, double x) {
+    const curves::TCrossSectionCurvesData& data = curvesView->Graph().CsCurveGraphState()->CrossSectionCurvesData();
+    std::vector<double> values;
+    for (const auto& group : data.CrossSectionGeometries.at(index))
+      for (const auto& segment : group.Segments)
+        for (const auto& sample : segment)
+          if (geometry::TVrkPointRec::Distance(sample.Position, {x, 5, -1.25}) < 1e-9) values.push_back(sample.Value);
+    return values;
+  };
+  for (std::size_t index = 0; index < 3; ++index)
+    for (const double x : {3.0, 7.0}) {
+      SCOPED_TRACE("step " + std::to_string(steps[index]) + " x " + std::to_string(x));
+      const std::vector<double> values = samplesAt(index, x);
+      ASSERT_FALSE(values.empty()) << "a point of the curve at the wall's end";
+      const geometry::TVrkPointRec u = displacement(x, steps[index]);
+      const double expected = steps[index] == 0 ? 0.0 : std::sqrt(u.X * u.X + u.Y * u.Y + u.Z * u.Z);
+      for (double value : values) EXPECT_NEAR(value, expected, 1e-9 * std::max(1.0, expected));
+    }
+  gui_testing::Settle(300);
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_section_curves.png").string()));
+
+  // The view along the section goes; the curves show uz all the same.
+  window->CloseView(wall);
+  gui_testing::Settle(500);
+  curvesView->SwitchContourType(model::ctUz);
+  gui_testing::Settle(500);
+  for (const double x : {3.0, 7.0}) {
+    const std::vector<double> values = samplesAt(2, x);
+    ASSERT_FALSE(values.empty());
+    for (double value : values) EXPECT_NEAR(value, displacement(x, 2).Z, 1e-12);
+  }
+  EXPECT_EQ(opened->GetStep(), stepBefore);
+}
+
+TEST(CSStructureViewWindow, CurvesOfTheWallAlongTheSectionOverTheSteps) {
+  test_support::RunInPrivateXServer("CSStructureViewWindow.DISABLED_CurvesOfTheWallAlongTheSectionOverTheStepsInChild",
                                     "1280x1024x24");
 }
 

@@ -10,18 +10,23 @@
 // drawing normal. Points P1, P2, NaN, P3, P4, P5 make two lines and
 // two "add" commands, two items each. The centre-lines explorer lists an
 // automatic line only, and Space on its node hides it by "set". The radii
-// tool's drags and dialog, the options dialog and the manual tool's point
+// tool's hover over the force diagram (which finds the diagram's segment),
+// its drags and dialog, the options dialog and the manual tool's point
 // dialog follow.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -29,10 +34,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
@@ -61,6 +69,7 @@
 #include "views/gui/frm_edit_radii.h"
 #include "views/gui/frm_soil_structure_forces_options.h"
 #include "views/gui/frm_visualization_structural_forces.h"
+#include "views/gui/scale_factor_dialog.h"
 #include "views/mousemodes/center_line_mode.h"
 #include "views/mousemodes/edit_radii_mode.h"
 #include "views/observable_plot.h"
@@ -209,6 +218,82 @@ void CheckPlatesViewAsANewUser() {
   EXPECT_GT(gui_testing::DistinctColourCount(shot.copy(QRect(canvas->mapTo(window, QPoint(0, 0)), canvas->size()))),
             8u);
 
+  // The radii tool over the force diagram, enlarged by the view's "Scale
+  // factor" (manual, 20 times the automatic factor) so that it reaches out
+  // of the line's band: hovering the diagram there highlights the line's
+  // band (the diagram stands for its segment), hovering the soil off the
+  // line highlights none.
+  {
+    QAction* scale = window->findChild<QAction*>("btnScale");
+    ASSERT_NE(scale, nullptr);
+    ASSERT_TRUE(scale->isEnabled());
+    const double automatic = display.ScaleFactors().GetScaleFactor(display.GetScaleGroup());
+    const auto answerScale = [](std::function<void(views::gui::TScaleFactorDialog&)> choose) {
+      QTimer::singleShot(0, [choose] {
+        auto* dialog = qobject_cast<views::gui::TScaleFactorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        choose(*dialog);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        buttons->button(QDialogButtonBox::Ok)->click();
+      });
+    };
+    answerScale([automatic](views::gui::TScaleFactorDialog& dialog) {
+      dialog.ManualButton()->setChecked(true);
+      dialog.FactorEdit()->setValue(20 * automatic);
+    });
+    scale->trigger();
+    gui_testing::Settle(600);
+    EXPECT_NEAR(display.ScaleFactors().GetScaleFactor(display.GetScaleGroup()), 20 * automatic, 1e-4 * automatic);
+    form->ManipulatorList().ActivateManipulatorType<views::TManipulatorEditRadii>();
+    auto* tool = dynamic_cast<views::TManipulatorEditRadii*>(&form->ManipulatorList().ActiveManipulator());
+    ASSERT_NE(tool, nullptr);
+    gui_testing::Settle(600);
+    ASSERT_EQ(builder->RadiiItems().size(), 1u);
+    const visualization::TVisualizationItemCenterLineSegmentRadii& band = *builder->RadiiItems().front();
+    const auto pixelAt = [&](const geometry::TVrkPointRec& at) {
+      int px = 0, py = 0;
+      renderer->WorldToClient(at, px, py);
+      return QPoint(px, py);
+    };
+    // The plot panel takes the mouse (the drawing canvas lets it through).
+    const auto hover = [&](const QPoint& at) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), form->Plot().mapToGlobal(QPointF(at)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(&form->Plot(), &move);
+      QTest::qWait(50);
+    };
+    hover(pixelAt({2, 1, 0}));
+    EXPECT_EQ(tool->SelectedSegment(), nullptr) << "the soil off the line";
+    EXPECT_FALSE(band.IsHighlighted());
+    // A piece of the diagram's fill well beyond the band.
+    ASSERT_NE(diagram->Tris(), nullptr);
+    std::optional<geometry::TVrkPointRec> beyond;
+    for (int t = 0; t < diagram->Tris()->Count() && !beyond; ++t) {
+      geometry::TVrkPointRec centre{0, 0, 0};
+      for (int v = 0; v < 3; ++v)
+        centre = centre + (1.0 / 3) * geometry::TVrkPointRec{diagram->Tris()->GetVectorValueAt(9 * t + 3 * v),
+                                                             diagram->Tris()->GetVectorValueAt(9 * t + 3 * v + 1), 0};
+      const double reach = std::fabs(centre.Y - clickedY);
+      if (!band.Contains(centre) && reach > segment.GetRadius(0) + 0.5 && centre.X > 6 && centre.X < 14)
+        beyond = centre;
+    }
+    ASSERT_TRUE(beyond.has_value()) << "the diagram reaches out of the band";
+    hover(pixelAt(*beyond));
+    EXPECT_EQ(tool->SelectedSegment(), &segment);
+    EXPECT_TRUE(band.IsHighlighted());
+    gui_testing::Settle(300);
+    window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing2d_radii_hover.png").string()));
+    hover(pixelAt({2, 1, 0}));
+    EXPECT_EQ(tool->SelectedSegment(), nullptr);
+    EXPECT_FALSE(band.IsHighlighted());
+    form->SetDefaultManipulator();
+    answerScale([](views::gui::TScaleFactorDialog& dialog) { dialog.AutomaticButton()->setChecked(true); });
+    scale->trigger();
+    gui_testing::Settle(300);
+    EXPECT_NEAR(display.ScaleFactors().GetScaleFactor(display.GetScaleGroup()), automatic, 1e-4 * automatic);
+  }
+
   // Table: the forces at the line's cut points, N the closed form above
   // (the view shows N).
   table->trigger();
@@ -233,11 +318,12 @@ void CheckPlatesViewAsANewUser() {
   gui_testing::Settle(200);
   ASSERT_EQ(window->MdiArea()->currentSubWindow(), form);
 
-  // Two runs at once: two more lines, two "add" commands, two items each.
+  // Two runs at once: two more lines, two "add" commands, two items each;
+  // beside the first line, so that their bands leave its band free.
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   const std::size_t before = opened->SuccessfulCommands().Texts().size();
   form->CenterLinePointsFinished(
-      {{4, 5.5, 0}, {16, 5.5, 0}, {kNaN, kNaN, kNaN}, {4, 3.5, 0}, {10, 3.5, 0}, {16, 3.5, 0}});
+      {{0.5, 5.5, 0}, {3.5, 5.5, 0}, {kNaN, kNaN, kNaN}, {16.5, 3.5, 0}, {18, 3.5, 0}, {19.5, 3.5, 0}});
   gui_testing::Settle(300);
   const std::vector<std::string> texts = opened->SuccessfulCommands().Texts();
   ASSERT_EQ(texts.size(), before + 2);
@@ -316,6 +402,8 @@ void CheckPlatesViewAsANewUser() {
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
     QTest::qWait(50);
   };
+  // The tool finds a band by picking it: the bands are drawn first.
+  gui_testing::Settle(300);
   const double r0 = segment.GetRadius(0), r1 = segment.GetRadius(1);
   ASSERT_NEAR(r0, 8 - clickedY, 1e-6);
   const double tolerance = 0.06;  // a few pixels

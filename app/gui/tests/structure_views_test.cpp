@@ -17,14 +17,17 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <cstdio>
@@ -42,12 +45,14 @@
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/step_choice.h"
 #include "app/project_views.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "commands/interpreter.h"
 #include "curves/charts/graph.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/curve_points_frame.h"
 #include "curves/gui/form_cs_curves.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "files/project/project_dir.h"
@@ -578,19 +583,6 @@ TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsP
 // "Create chart" over the wall's top node, for the plate: a chart view of
 // the node's total displacement over the saved steps (the reference
 // project's values), the node with the plate among the curve points.
-// Answers the step dialog once it is up: every step, one by one.
-void AnswerWallCurvesStepDialog() {
-  QTimer::singleShot(200, [] {
-    auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      AnswerWallCurvesStepDialog();
-      return;
-    }
-    dialog->StyleBox()->setCurrentIndex(1);
-    dialog->Frame()->SelectAll();
-    dialog->accept();
-  });
-}
 
 TEST_F(StructureViewsTest, CrossSectionCurvesOfTheWallFollowItsTopNodeOverTheSteps) {
   ASSERT_NE(Model, nullptr);
@@ -605,7 +597,7 @@ TEST_F(StructureViewsTest, CrossSectionCurvesOfTheWallFollowItsTopNodeOverTheSte
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isVisible()) << "the plates' curves";
   const int stepBefore = Project->GetStep();
-  AnswerWallCurvesStepDialog();
+  gui_testing::ChooseEveryStepWhenAsked();
   entry->trigger();
   gui_testing::Settle(800);
   auto* curvesView = dynamic_cast<curves::gui::TFormCSCurves*>(Window->MdiArea()->currentSubWindow());
@@ -984,6 +976,83 @@ TEST_F(StructureViewsTest, DISABLED_AClickOnTheWallAndEnterOpenTheStructuresView
 
 TEST(StructureViewsOnScreen, AClickOnTheWallAndEnterOpenTheStructuresView) {
   test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_AClickOnTheWallAndEnterOpenTheStructuresViewInChild",
+                                    "1280x900x24");
+}
+
+// Tools > "&Select points for curves" of the wall's structures view: the
+// curve-point selector becomes the mouse mode and the choice of points
+// docks beside the plot; a click on the wall's top node chooses it as a
+// node of the plate (post-calculation: the user may delete it), a double
+// click hands its position to the search, whose nearest points are listed,
+// and another mouse mode takes the choice away.
+TEST_F(StructureViewsTest, DISABLED_TheChoiceOfCurvePointsDocksBesideTheWallInChild) {
+  ASSERT_NE(Model, nullptr);
+  Views->SelectOnly(Plates());
+  ASSERT_TRUE(Views->AddStructuresView(nullptr));
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  Window->MdiArea()->setActiveSubWindow(view);
+  view->showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  gui_testing::Settle(500);
+  QMenu* tools = BarMenu("mnuMainTools");
+  ASSERT_NE(tools, nullptr);
+  QAction* select = MenuEntry(*tools, "Select points for curves");
+  ASSERT_NE(select, nullptr) << "offered in the structures view";
+  EXPECT_TRUE(select->isEnabled());
+  EXPECT_FALSE(view->PointPanel()->isVisibleTo(view)) << "hidden at first";
+  select->trigger();
+  gui_testing::Settle(500);
+  ASSERT_TRUE(view->PointPanel()->isVisibleTo(view));
+  auto* choice = qobject_cast<curves::gui::TFormSelectPoints*>(view->PointPanelContent());
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(view->PointPanel()->width(), choice->DesiredParentWidth());
+  const QRect panel(view->PointPanel()->mapTo(Window.get(), QPoint(0, 0)), view->PointPanel()->size());
+  const QRect plotArea(view->Plot().mapTo(Window.get(), QPoint(0, 0)), view->Plot().size());
+  EXPECT_FALSE(panel.intersects(plotArea)) << "beside the plot";
+
+  // The wall's top node, clicked where it is drawn.
+  const nlohmann::json& top = Wall.Expected["nodes"]["wall_top"];
+  plot::TRenderer* renderer = view->Plot().Renderer();
+  ASSERT_NE(renderer, nullptr);
+  int x = 0, y = 0;
+  renderer->WorldToClient({double(top["x"]), double(top["y"]), 0}, x, y);
+  QTest::mouseClick(&view->Plot(), Qt::LeftButton, Qt::NoModifier, {x, y});
+  gui_testing::Settle(300);
+  const model::TNodeStressPointList& points = Views->SelectionManager()->GetActiveCurvePoints();
+  ASSERT_EQ(points.Count(), 1) << "the click chooses the node";
+  const model::TNodeStressPoint& chosen = points.GetNodeStresspoint(0);
+  ASSERT_NE(chosen.Node(), nullptr);
+  EXPECT_EQ(chosen.Node()->ID(), int(top["id"]));
+  EXPECT_EQ(chosen.StructureType(), model::fsPlate2D) << "as a node of the plate";
+  QTreeWidget& list = *choice->CurvePointsFrame()->Points();
+  ASSERT_EQ(list.topLevelItemCount(), 1) << "the choice follows the selection";
+  EXPECT_EQ(list.topLevelItem(0)->text(3).toStdString(), "Post-calc");
+  list.setCurrentItem(list.topLevelItem(0));
+  EXPECT_TRUE(choice->CurvePointsFrame()->DeleteButton()->isEnabled());
+  gui_testing::Settle(300);
+  const char* folder = std::getenv("VRK_TEST_PICTURES");
+  Window->grab().save(QString::fromStdString((folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) +
+                                             "wall2d_structures_select_points.png"));
+
+  // A double click beside the wall: its position, for the nearest points.
+  curves::gui::TFrameCurveSelectPoints& search = *choice->SelectPointsFrame();
+  renderer->WorldToClient({12, 8, 0}, x, y);
+  QTest::mouseDClick(&view->Plot(), Qt::LeftButton, Qt::NoModifier, {x, y});
+  EXPECT_NEAR(search.CoordinateX()->text().toDouble(), 12, 0.1);
+  EXPECT_NEAR(search.CoordinateY()->text().toDouble(), 8, 0.1);
+  ASSERT_TRUE(search.SearchPointsButton()->isEnabled());
+  QTest::mouseClick(search.SearchPointsButton(), Qt::LeftButton);
+  EXPECT_GT(search.Found()->topLevelItemCount(), 0);
+  EXPECT_LE(search.Found()->topLevelItemCount(), 50);
+  EXPECT_EQ(points.Count(), 1) << "searching chooses nothing";
+
+  view->SetDefaultManipulator();
+  EXPECT_FALSE(view->PointPanel()->isVisibleTo(view)) << "another mouse mode";
+}
+
+TEST(StructureViewsOnScreen, TheChoiceOfCurvePointsDocksBesideTheWall) {
+  test_support::RunInPrivateXServer("StructureViewsTest.DISABLED_TheChoiceOfCurvePointsDocksBesideTheWallInChild",
                                     "1280x900x24");
 }
 

@@ -2,9 +2,9 @@
 // by kind (the height of a horizontal section, the points of the others,
 // read-only), the keys that move the section (Ctrl 1 %, Ctrl+Shift 0.1 % of
 // the mesh diagonal; without Ctrl nothing), a move that leaves the plate
-// taken back, a pop-up without curve entries, and "Table" (menu, pop-up,
-// the main window's button) while the program gives the view a table,
-// never "Cross section curves".
+// taken back, a pop-up without curve entries, "Table" (menu, pop-up, the
+// main window's button) and "Cross section curves" while the program gives
+// the view them.
 #include "views/gui/frm_visualization_cs_structures.h"
 
 #include <gtest/gtest.h>
@@ -122,24 +122,29 @@ TEST_F(CSStructuresViewForm, CtrlKeysMoveTheSectionAndAMoveOffThePlateIsTakenBac
   }
 }
 
-TEST_F(CSStructuresViewForm, TableWhileTheProgramGivesOneAndNoCrossSectionCurves) {
+TEST_F(CSStructuresViewForm, TableAndCrossSectionCurvesWhileTheProgramGivesThem) {
   std::unique_ptr<TFormVisualizationCSStructures> form = Form(TCrossSectionPoints::CreateHorizontalCSPoints(1));
   QAction* table = form->StructureMenuItem("mnuTable");
   QAction* popupTable = form->StructureMenuItem("mnuPopupTable");
   ASSERT_NE(table, nullptr);
   ASSERT_NE(popupTable, nullptr);
   using TButton = TFrmMDIViewBase::TMainViewButton;
-  // Without a table nothing offers one.
+  QAction* curves = form->StructureMenuItem("mnuCSCurve");
+  ASSERT_NE(curves, nullptr);
+  // Without a table or curves nothing offers them.
   form->OnPopupMenuPopup({10, 10});
+  EXPECT_FALSE(curves->isVisible());
   EXPECT_FALSE(table->isVisible());
   EXPECT_FALSE(popupTable->isVisible());
   EXPECT_FALSE(form->MainViewButtonState(TButton::mvbTable).Visible);
-  // With one (and curves the structure windows would offer), the menu, the
-  // pop-up and the main window's button open it; the curves of a section
-  // stay out.
+  // With them, the menu, the pop-up and the main window's button open the
+  // table; "Cross section curves" the curves, for a plate cut by a section
+  // (which the structure views of 3D projects offer for beams and piles
+  // only).
   int opened = 0;
+  int curvesAsked = 0;
   form->OnTableClick = [&opened] { ++opened; };
-  form->OnCrossSectionCurves = [] { ADD_FAILURE() << "no curves along a section"; };
+  form->OnCrossSectionCurves = [&curvesAsked] { ++curvesAsked; };
   form->AdjustMenuToCurrentView();
   form->OnPopupMenuPopup({10, 10});
   EXPECT_TRUE(table->isVisible() && table->isEnabled());
@@ -149,13 +154,15 @@ TEST_F(CSStructuresViewForm, TableWhileTheProgramGivesOneAndNoCrossSectionCurves
   popupTable->trigger();
   form->MainViewButtonClicked(TButton::mvbTable);
   EXPECT_EQ(opened, 3);
-  // Nor what concerns the model or other sections.
-  for (const char* name : {"mnuCSCurve", "mnuDisplayElementContours", "mnuShowWholeStructures", "mnuFilter",
+  EXPECT_TRUE(curves->isVisible() && curves->isEnabled());
+  curves->trigger();
+  EXPECT_EQ(curvesAsked, 1);
+  // Not what concerns the model or other sections.
+  for (const char* name : {"mnuDisplayElementContours", "mnuShowWholeStructures", "mnuFilter",
                            "mnuCrosssectionStructures", "mnuDisplayElementNumbers"}) {
     ASSERT_NE(form->StructureMenuItem(name), nullptr) << name;
     EXPECT_FALSE(form->StructureMenuItem(name)->isVisible()) << name;
   }
-  EXPECT_FALSE(form->MainViewButtonState(TButton::mvbCrossSectionCurves).Visible);
 }
 
 }  // namespace
