@@ -45,7 +45,9 @@
 #include "runtime/write_back.h"
 #include "views/debug_point_markers.h"
 #include "views/observable_plot_types.h"
+#include "views/output_view_list.h"
 #include "views/plastic_point_types.h"
+#include "views/stored_views.h"
 #include "visualization/result_type_tree.h"
 
 namespace vrk::app {
@@ -213,6 +215,7 @@ TOutputProjectManager::TOutputProjectManager(void* owner, std::string userName, 
   FResultTypeProbeModels = StubResultTypeProbeModels();
 
   FViewList = std::make_unique<TOutputViewListStandIn>();
+  FStoredViewList = std::make_unique<views::TStoredViewList>();
   auto master = std::make_unique<TProjectPrintSettings>(nullptr);
   master->SetProjectManager(this);
   FPrintSettingsList.Add(std::move(master));
@@ -264,6 +267,9 @@ TOutputProjectManager::~TOutputProjectManager() {
   if (FLoaded && OnUpdateMRUFileList() && callType != 1 && callType != 3 && callType != 4 && callType != 9)
     ClosingStep("The recent files were not updated", [this] { OnUpdateMRUFileList()(this); });
   if (FViewList) FViewList->CloseAllViews();
+  // Stored views are not written (they are only read); their view data go
+  // before the views' project does.
+  FStoredViewList->DeleteAll();
   if (FDebugger != nullptr) FDebugger->SetViewList(nullptr);
   FViewList.reset();
   // The views' centre-line segments listened to it.
@@ -319,8 +325,18 @@ const commands::TAutoCompleter& TOutputProjectManager::AutoCompleter() {
 }
 
 void TOutputProjectManager::AttachViewList(std::unique_ptr<IOutputViewList> viewList) {
+  // Stored views read for the views' project going now go with it.
+  FStoredViewList->DeleteAll();
   FViewList = std::move(viewList);
   if (FDebugger != nullptr) FDebugger->SetViewList(FViewList ? FViewList->ViewList() : nullptr);
+}
+
+std::string TOutputProjectManager::StoredViewsFile() { return ProjectDir().WorkingFileToRead(".SVS"); }
+
+void TOutputProjectManager::LoadStoredViews() {
+  views::TOutputViewList* views = FViewList ? FViewList->ViewList() : nullptr;
+  if (views == nullptr || views->ProjectManager() == nullptr) return;
+  FStoredViewList->LoadFromFile(StoredViewsFile(), views->ProjectManager());
 }
 
 TOutputProjectManager& TOutputProjectManager::GetInstance(objectmodel::TVrkObjectManager* objectManager) {

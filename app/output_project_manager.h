@@ -47,6 +47,7 @@
 
 namespace vrk::views {
 class TObservablePlot;
+class TStoredViewList;
 class TVrkDebugger;
 }  // namespace vrk::views
 namespace vrk::visualization {
@@ -148,6 +149,19 @@ class TOutputProjectManager : public TProjectManager {
   // views that the project starts with; the debugger, when there is one,
   // then acts on the list's views.
   void AttachViewList(std::unique_ptr<IOutputViewList> viewList);
+  // The project's stored views: empty until LoadStoredViews, reopened as
+  // views from the "Stored views" dialog. They are never written; closing
+  // frees them once the views are closed.
+  views::TStoredViewList& StoredViewList() { return *FStoredViewList; }
+  // The stored-views file (".SVS") as read: the working folder's copy when
+  // there is one, else the data folder's; asking copies nothing.
+  std::string StoredViewsFile();
+  // Reads the stored views from StoredViewsFile for the project of the
+  // attached views (the main window calls it once the first view was
+  // added); without a view list of views nothing is read. A missing file
+  // leaves the list empty; an unreadable one is told and keeps the views
+  // read before the fault.
+  void LoadStoredViews();
   // The plot factory's view of the project; the main window lends it its
   // views and selection.
   TOutputPlotFactoryProject& PlotFactoryProject() { return *FPlotFactoryProject; }
@@ -296,6 +310,8 @@ class TOutputProjectManager : public TProjectManager {
   // The load ran to its end: only then are files written at closing.
   bool FLoaded = false;
   std::unique_ptr<IOutputViewList> FViewList;
+  // Their view data read the project of FViewList's views.
+  std::unique_ptr<views::TStoredViewList> FStoredViewList;
   TProjectPrintSettingsList FPrintSettingsList;
   std::unique_ptr<curves::IGraphProject> FGraphProject;
   std::unique_ptr<curves::TCurvesManager> FCurvesManager;

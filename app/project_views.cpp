@@ -169,6 +169,13 @@ bool TProjectViews::AddView(std::unique_ptr<visualization::TVisualizationDataBas
   return FViews->AddView(std::move(view));
 }
 
+bool TProjectViews::AddFromStoredView(const views::TStoredView& storedView, views::IMainWindowRedraw* redraw) {
+  ConnectCurvesManager();
+  return views::TViewFactory::AddFromStoredView(*FViews, storedView, redraw, [this](views::TMDIViewBase& view) {
+    if (ViewCreatedHandler()) ViewCreatedHandler()(view, *this);
+  });
+}
+
 bool TProjectViews::AddModelView(views::IMainWindowRedraw* redraw) {
   ConnectCurvesManager();
   const bool is3D = FProject.GetIs3D();

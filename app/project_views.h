@@ -100,6 +100,10 @@ class TProjectViews : public IOutputViewList {
   // Adds the view of "data" (a table, say) that the view factory makes;
   // false when it makes none.
   bool AddView(std::unique_ptr<visualization::TVisualizationDataBase> data);
+  // Adds a view of a copy of the stored view's data, made and wired as the
+  // views above are (views::TViewFactory::AddFromStoredView); false when
+  // none is made.
+  bool AddFromStoredView(const views::TStoredView& storedView, views::IMainWindowRedraw* redraw);
 
   // Called with every view this object adds, before it joins the list:
   // the window side puts its renderer in.

@@ -1,9 +1,12 @@
 #include "views/stored_views.h"
 
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <typeinfo>
 
+#include "plot/xml_helpers.h"
 #include "runtime/logging.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
@@ -19,6 +22,25 @@ namespace {
 void LogDroppedStoredView(const std::string& description, const std::string& reason) {
   runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError,
                        "Stored view \"" + description + "\" dropped: " + reason);
+}
+
+// The log keeps where and why; the user learns that the views are not all
+// there.
+void TellUnreadableStoredViews(const std::filesystem::path& file, const std::string& reason) {
+  runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError, "Stored views " + file.string() + ": " + reason);
+  runtime::ShowErrorMessage(runtime::TranslateUiText("Unable to load the view setting"),
+                            runtime::TranslateUiText("View settings"));
+}
+
+// The integer attribute "name"; 0 when it is absent. A value that is not a
+// whole number (or does not fit) is not taken for 0: it raises.
+int IntegerAttribute(const pugi::xml_node& element, const char* name) {
+  const pugi::xml_attribute attribute = element.attribute(name);
+  if (!attribute) return 0;
+  const std::int64_t value = plot::XmlTextToInteger(attribute.value());
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    throw std::out_of_range(std::string(name) + " " + std::to_string(value) + " is out of range");
+  return static_cast<int>(value);
 }
 }  // namespace
 
@@ -52,9 +74,9 @@ int TStoredView::IconID() const {
 }
 
 void TStoredView::LoadFromXML(const pugi::xml_node& element, visualization::IVisualizationProject* project) {
-  FStep = element.attribute("Step").as_int(0);
-  FPhase = element.attribute("Phase").as_int(0);
   FDescription = element.child("Description").text().as_string();
+  FStep = IntegerAttribute(element, "Step");
+  FPhase = IntegerAttribute(element, "Phase");
   FVisualizationDataBase.reset();
   const pugi::xml_node dataNode = element.child("VisualizationData");
   const int identifier = dataNode ? dataNode.attribute("ID").as_int(-1) : -1;
@@ -84,17 +106,22 @@ void TStoredViewList::LoadFromFile(const std::filesystem::path& file, visualizat
   // external entity.
   const pugi::xml_parse_result result = document.load_file(file.c_str(), pugi::parse_default, pugi::encoding_utf8);
   if (!result) {
-    runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError,
-                         "Stored views " + file.string() + ": " + result.description());
-    runtime::ShowErrorMessage(runtime::TranslateUiText("Unable to load the view setting"),
-                              runtime::TranslateUiText("View settings"));
+    TellUnreadableStoredViews(file, result.description());
     return;
   }
-  for (pugi::xml_node element : document.document_element().children()) {
-    if (element.type() != pugi::node_element) continue;
-    auto view = std::make_unique<TStoredView>();
-    view->LoadFromXML(element, project);
-    if (view->VisualizationDataBase() != nullptr) Add(std::move(view));
+  // A view whose own record cannot be read ends the reading: the views
+  // before it stay, the user is told.
+  int position = 0;
+  try {
+    for (pugi::xml_node element : document.document_element().children()) {
+      if (element.type() != pugi::node_element) continue;
+      ++position;
+      auto view = std::make_unique<TStoredView>();
+      view->LoadFromXML(element, project);
+      if (view->VisualizationDataBase() != nullptr) Add(std::move(view));
+    }
+  } catch (const std::exception& error) {
+    TellUnreadableStoredViews(file, "view " + std::to_string(position) + ": " + error.what());
   }
 }
 

@@ -57,7 +57,8 @@ class TStoredView {
   int IconID() const;
 
   // Reads one stored-view element. Missing "Step" and "Phase" read as 0, a
-  // missing "Description" as empty. The view data is made empty for
+  // missing "Description" as empty; a "Step" or "Phase" that is not a whole
+  // number raises. The view data is made empty for
   // "project" by the registered kind of the "ID" and reads the element;
   // when the kind is unknown, or making or reading the view data raises,
   // the stored view keeps no view data and the reason is logged with the
@@ -84,9 +85,10 @@ class TStoredViewList {
 
   // Empties the list, then reads "file" when it exists (a missing file
   // leaves the list empty without a message). Views without view data are
-  // dropped. A file that is not a readable XML document shows "Unable to
-  // load the view setting" captioned "View settings"; views read before a
-  // failure stay in the list.
+  // dropped. A file that is not a readable XML document, or a view whose
+  // own record cannot be read (its step or phase), shows "Unable to load
+  // the view setting" captioned "View settings"; the views read before
+  // that view stay in the list, those after it are not read.
   void LoadFromFile(const std::filesystem::path& file, visualization::IVisualizationProject* project);
   // Writing stored views is not offered: does nothing.
   void SaveToFile(const std::filesystem::path& /*file*/) const {}

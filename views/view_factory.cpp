@@ -109,7 +109,8 @@ std::unique_ptr<TMDIViewBase> TViewFactory::CreateView(std::unique_ptr<visualiza
   return nullptr;
 }
 
-bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw) {
+bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw,
+                                     const std::function<void(TMDIViewBase&)>& beforeAdd) {
   const visualization::TVisualizationDataBase* stored = storedView.VisualizationDataBase();
   if (stored == nullptr) return false;
   // A structural-forces view is not reopened: its centre lines were those
@@ -117,10 +118,8 @@ bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& s
   if (dynamic_cast<const visualization::TVisualizationDataStructuralForces*>(stored) != nullptr ||
       dynamic_cast<const visualization::TVisualizationDataStructuralForcesCrossSection*>(stored) != nullptr)
     return false;
-  TMainWindowRedrawLock lock(redraw);
   const TViewCreatorEntry* entry = FindViewCreator(*stored);
   if (entry == nullptr || !entry->Creator) return false;
-  std::unique_ptr<visualization::TVisualizationDataBase> clone = stored->Clone();
   int number = -1;
   if (entry->CrossSection) {
     number = list.ReserveCrossSectionNumber();
@@ -128,7 +127,11 @@ bool TViewFactory::AddFromStoredView(TOutputViewList& list, const TStoredView& s
   }
   std::unique_ptr<TMDIViewBase> view;
   try {
-    view = entry->Creator(std::move(clone), list.ProjectManager(), number);
+    {
+      TMainWindowRedrawLock lock(redraw);
+      view = entry->Creator(stored->Clone(), list.ProjectManager(), number);
+    }
+    if (view != nullptr && beforeAdd) beforeAdd(*view);
   } catch (...) {
     if (number >= 0) list.FreeCrossectionNumber(number);
     throw;

@@ -121,8 +121,10 @@ class TViewFactory {
   // its kind opens no view (nor does a structural-forces view), or all cross-section numbers are in use; a
   // refused cross-section view releases its number again. A cross-section
   // view of a stored view receives a fresh number; the list's cross-section
-  // observer is told when one was added.
-  static bool AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw);
+  // observer is told when one was added. "beforeAdd" sees the new view
+  // before it joins the list.
+  static bool AddFromStoredView(TOutputViewList& list, const TStoredView& storedView, IMainWindowRedraw* redraw,
+                                const std::function<void(TMDIViewBase&)>& beforeAdd = {});
 
   // Opens the first model view of "project" as its call type asks
   // (ModelViewStartFor): the display state of the list's active view when

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/curves_project.h"
+#include "app/model_view_hooks.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "app/visualization_project.h"
@@ -15,7 +16,10 @@
 #include "curves/gui/form_cs_curves.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "curves/gui/visualization_cs_curves.h"
+#include "reports/menu_tree.h"
 #include "reports/report_information.h"
+#include "reports/report_manager.h"
+#include "reports/report_registration.h"
 #include "results/crosssections/mesh_cross_section.h"
 #include "runtime/format.h"
 #include "runtime/translation.h"
@@ -69,6 +73,23 @@ void MoveCsCurvesProjectToStep(TOutputProjectManager& project, std::int32_t step
     throw curves::ECurvesError(runtime::FormatDot(CsCurvesText("The results of step %d could not be loaded."), {step}));
   const model::TContourType types[] = {quantity};
   project.PrepareResultData(types);
+}
+
+// The result menus "names" as a cross-section view of "project" along a
+// section of "kind" offers them: the catalogue's report entries for the
+// project's situation. For a stored view, which comes without the view it
+// was made from.
+std::vector<curves::TCsCurvesResultMenuItem> SectionViewResultMenus(TOutputProjectManager& project,
+                                                                    model::TCrossSectionType kind,
+                                                                    const std::vector<std::string>& names) {
+  reports::TOutputReportInfoManager* catalogue = reports::OutputReportInfoManager();
+  if (catalogue == nullptr) return {};
+  reports::TMainMenu menu;
+  catalogue->UpdateMainMenu(menu, {});
+  reports::TMenuVisibiltyData situation = ProjectMenuVisibilityData(project);
+  situation.CSType = kind;
+  reports::TOutputReportInfoManager::SetMainMenuVisibilities(menu, situation);
+  return curves::CopyCsCurvesResultMenus(menu, names);
 }
 
 }  // namespace
@@ -296,7 +317,12 @@ void InstallCrossSectionCurvesViews() {
            -> std::unique_ptr<curves::TCsCurvesConnectionData> {
          auto* output = dynamic_cast<TOutputCurvesProject*>(&curves);
          if (output == nullptr) return nullptr;
-         return CreateSoilCsCurvesConnection(output->Project(), section);
+         std::unique_ptr<curves::TCsCurvesConnectionData> connection =
+             CreateSoilCsCurvesConnection(output->Project(), section);
+         // The quantities to switch to, as the section's view offered them.
+         connection->ResultMenuItems =
+             SectionViewResultMenus(output->Project(), section.Points.CSType, connection->ResultMenus);
+         return connection;
        }});
 }
 

@@ -74,12 +74,15 @@
 #include "runtime/translation.h"
 #include "runtime/user_registry.h"
 #include "runtime/version_info.h"
+#include "tables/gui/result_table_form.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/output_image_resources.h"
 #include "views/gui/settings_dialog.h"
+#include "views/gui/stored_views_form.h"
 #include "views/mousemodes/manipulator_settings.h"
+#include "views/stored_views.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data.h"
 
@@ -628,6 +631,8 @@ bool TQovOutMainForm::LoadAndShowProject(const std::string& projectFile, int ste
   TOutputProjectManager* raw = project.get();
   FProjectList.Add(std::move(project));
   projectViews.AddModelView(this);
+  // The project's stored views, for its tables' "Show saved views".
+  raw->LoadStoredViews();
   FCurrentWorkDirectory =
       WithTrailingSlash(std::filesystem::path(raw->HomeProjectDirectoryName()).parent_path().string());
   UpdateMRUFileList(raw);
@@ -807,6 +812,10 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     };
     if (IsBetaBuild()) curves->SetExportMenu([this, curves] { ExportViewMenu(*curves); });
   }
+  if (auto* table = dynamic_cast<tables::gui::TFrmResultTable*>(form)) {
+    TProjectViews* views = &owner;
+    table->SetOnShowStoredViews([this, views, table] { ShowStoredViews(*views, table); });
+  }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
   connect(form, &QMdiSubWindow::windowStateChanged, this, [this, form](Qt::WindowStates, Qt::WindowStates state) {
     if (state.testFlag(Qt::WindowMaximized))
@@ -831,6 +840,13 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
   // again.
   form->resize(std::max(FMdiArea->width() * 3 / 4, 400), std::max(FMdiArea->height() * 3 / 4, 300));
   form->showMaximized();
+}
+
+void TQovOutMainForm::ShowStoredViews(TProjectViews& owner, QWidget* parent) {
+  TOutputProjectManager& project = owner.VisualizationProject().Project();
+  views::gui::TStoredViewsForm::ShowStoredViews(
+      project.StoredViewList(), owner.Views(), project.StoredViewsFile(), this, parent != nullptr ? parent : this,
+      [this, &owner](const views::TStoredView& stored) { return owner.AddFromStoredView(stored, this); });
 }
 
 curves::gui::TChartMainForm* TQovOutMainForm::ShowCurvesManager(TOutputProjectManager* project) {

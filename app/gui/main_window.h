@@ -262,6 +262,10 @@ class TQovOutMainForm : public QMainWindow,
   // A view was made for a project: the drawing goes in and the view joins
   // the multi-document area.
   void ViewCreated(views::TMDIViewBase& view, TProjectViews& owner);
+  // The modal "Stored views" dialog of the project of "owner", over
+  // "parent" (the view it was asked from); "Open view" adds the views as
+  // the window's own.
+  void ShowStoredViews(TProjectViews& owner, QWidget* parent);
 
   // ---- the active child window ----
   // The active project, the view lists, the buttons and the menus follow

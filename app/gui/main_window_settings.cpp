@@ -99,7 +99,8 @@ void TQovOutMainForm::RecreatePlotViews(TOutputProjectManager& project,
   // A drawing surface takes its anti-aliasing when it is made: every plot
   // view is made anew from a stored copy of itself, from the last to the
   // first, and the new one takes the settings.
-  views::TOutputViewList& list = ProjectViewsOf(project)->Views();
+  TProjectViews& owner = *ProjectViewsOf(project);
+  views::TOutputViewList& list = owner.Views();
   views::TMDIViewBase* active = list.ActiveView();
   bool activeReplaced = false;
   for (int i = list.Count() - 1; i >= 0; --i) {
@@ -108,10 +109,10 @@ void TQovOutMainForm::RecreatePlotViews(TOutputProjectManager& project,
     if (data == nullptr) continue;
     const std::unique_ptr<views::TStoredView> stored =
         views::TViewStorer::GetStoredView(*data, project.GetStep(), project.GetPhase());
-    if (stored == nullptr || !views::TViewFactory::AddFromStoredView(list, *stored, this)) continue;
+    // The new view gets its drawing, its window and its menus as every new
+    // view does.
+    if (stored == nullptr || !owner.AddFromStoredView(*stored, this)) continue;
     views::TMDIViewBase& made = *list.Views(list.Count() - 1);
-    // The new view gets its drawing and its window as every new view does.
-    ViewCreated(made, *ProjectViewsOf(project));
     if (visualization::TVisualizationData* madeData = PlotViewData(made))
       if (madeData->Renderer().RenderSettings() != nullptr)
         madeData->Renderer().RenderSettings()->Assign(&renderSettings);

@@ -153,8 +153,17 @@ void TFrmResultTable::CreateMenus() {
     connect(kind, &QAction::triggered, this, [this] { PointKindClicked(); });
   }
   mnuNodes->setChecked(true);
-  // Stored views are not offered by the program: "Save view" and "Show
-  // saved views" stay out of the menu until they are.
+  // Stored views are read, never written: "Save view" would do nothing and
+  // stays hidden. "Show saved views" shows once the program gives it.
+  mnuStoreViewSep = FViewMenu->addSeparator();
+  mnuStoreViewSep->setObjectName("mnuStoreViewSep");
+  mnuStoreView = AddItem(FViewMenu, "mnuStoreView", "Save view", QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuShowSaveViews = AddItem(FViewMenu, "mnuShowSaveViews", "Show saved views");
+  for (QAction* item : {mnuStoreViewSep, mnuStoreView, mnuShowSaveViews}) item->setVisible(false);
+  mnuStoreView->setEnabled(false);
+  connect(mnuShowSaveViews, &QAction::triggered, this, [this] {
+    if (FShowStoredViews) FShowStoredViews();
+  });
   FViewMenu->addSeparator()->setObjectName("mnuSmoothingSep");
   mnuUseResultSmoothing = AddItem(FViewMenu, "mnuUseResultSmoothing", "Use result smoothing");
   mnuUseResultSmoothing->setCheckable(true);
@@ -486,10 +495,21 @@ void TFrmResultTable::FormActivate() {
   if (visualization::IVisualizationProject* project = data.Project().VisualizationProject())
     project->PrepareResultData(contourTypes);
   TFrmMDIViewBase::FormActivate();
+  // Stored views are views of calculation results.
+  const bool results = data.Project().CallType() == model::TCallType::CalculationResults;
+  for (QAction* item : {mnuStoreViewSep, mnuShowSaveViews}) item->setEnabled(results);
   mnuUseResultSmoothing->setChecked(data.Smoothed());
   if (OnUpdateStepsComboBox) OnUpdateStepsComboBox(this);
   if (OnUpdatePlotTypeComboBox) OnUpdatePlotTypeComboBox(this);
   if (OnActiveFormChanged) OnActiveFormChanged(this);
+}
+
+void TFrmResultTable::SetOnShowStoredViews(std::function<void()> showStoredViews) {
+  FShowStoredViews = std::move(showStoredViews);
+  const bool offered = static_cast<bool>(FShowStoredViews);
+  mnuStoreViewSep->setVisible(offered);
+  mnuShowSaveViews->setVisible(offered);
+  mnuShowSaveViews->setEnabled(offered && TableData().Project().CallType() == model::TCallType::CalculationResults);
 }
 
 void TFrmResultTable::PopupMenu(QMenu*, int col, int row) {

@@ -5,7 +5,9 @@
 // result smoothing), "&Project" (the project's model tables and
 // information trees), the report catalogue's categories (a report chosen
 // turns the view into that report's table) and "&Tool" (copy, select all,
-// find value, filter). The main window merges the menus into its menu bar
+// find value, filter). "Show saved views" opens the project's stored views
+// where the program offers them; "Save view" stays hidden, since views are
+// not stored by the program. The main window merges the menus into its menu bar
 // while the view is active.
 //
 // A fill builds a new table manager the grid does not show yet and hands
@@ -90,6 +92,11 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
   // follows each fill).
   std::string ProjectName;
 
+  // "Show saved views": the program's stored-views dialog of the project.
+  // The entry is shown once the program gives it (and enabled for
+  // calculation results only); without it the entry stays hidden.
+  void SetOnShowStoredViews(std::function<void()> showStoredViews);
+
  protected:
   // Re-reads the point-kind entries; called before every fill.
   void UpdatePointKindItems();
@@ -134,7 +141,11 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
   QAction* mnuNodes = nullptr;
   QAction* mnuStressPoints = nullptr;
   QAction* mnuMaterialPoints = nullptr;
+  QAction* mnuStoreViewSep = nullptr;
+  QAction* mnuStoreView = nullptr;
+  QAction* mnuShowSaveViews = nullptr;
   QAction* mnuUseResultSmoothing = nullptr;
+  std::function<void()> FShowStoredViews;
 };
 
 class TFrmTableStructures : public TFrmResultTable {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -57,12 +58,14 @@ class TStoredViewDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TStoredViewsForm::TStoredViewsForm(TStoredViewList& storedViews, TOutputViewList& viewList,
-                                   std::filesystem::path storedViewsFile, IMainWindowRedraw* redraw, QWidget* parent)
+                                   std::filesystem::path storedViewsFile, IMainWindowRedraw* redraw, QWidget* parent,
+                                   TOpenStoredView open)
     : QDialog(parent),
       FStoredViewList(storedViews),
       FOutputViewList(viewList),
       FStoredViewsFile(std::move(storedViewsFile)),
-      FRedraw(redraw) {
+      FRedraw(redraw),
+      FOpen(std::move(open)) {
   setWindowTitle(UiText("Stored views"));
   resize(422, 287);
   FViews = new QListWidget(this);
@@ -105,10 +108,12 @@ TStoredViewsForm::~TStoredViewsForm() { runtime::gui::SaveFormPlacement(*this, "
 
 void TStoredViewsForm::ShowStoredViews(TStoredViewList& storedViews, TOutputViewList& viewList,
                                        const std::filesystem::path& storedViewsFile, IMainWindowRedraw* redraw,
-                                       QWidget* parent) {
-  TStoredViewsForm form(storedViews, viewList, storedViewsFile, redraw, parent);
-  form.FillList();
-  form.exec();
+                                       QWidget* parent, TOpenStoredView open) {
+  QPointer<TStoredViewsForm> form(
+      new TStoredViewsForm(storedViews, viewList, storedViewsFile, redraw, parent, std::move(open)));
+  form->FillList();
+  form->exec();
+  delete form.data();
 }
 
 void TStoredViewsForm::FillList() {
@@ -120,9 +125,14 @@ void TStoredViewsForm::btnRestoreClick() {
   std::vector<int> rows;
   for (QListWidgetItem* item : FViews->selectedItems()) rows.push_back(FViews->row(item));
   std::sort(rows.begin(), rows.end());
-  for (int row : rows)
-    if (row < FStoredViewList.Count())
-      TViewFactory::AddFromStoredView(FOutputViewList, FStoredViewList.StoredViews(row), FRedraw);
+  for (int row : rows) {
+    if (row >= FStoredViewList.Count()) continue;
+    const TStoredView& stored = FStoredViewList.StoredViews(row);
+    if (FOpen)
+      FOpen(stored);
+    else
+      TViewFactory::AddFromStoredView(FOutputViewList, stored, FRedraw);
+  }
 }
 
 void TStoredViewsForm::btnLoadClick() {

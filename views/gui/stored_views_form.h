@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 
 #include "views/output_view_list.h"
 #include "views/stored_views.h"
@@ -23,14 +24,22 @@ namespace vrk::views::gui {
 class TStoredViewsForm : public QDialog {
   Q_OBJECT
  public:
+  // How "Open view" opens one stored view; false when no view was added.
+  using TOpenStoredView = std::function<bool(const TStoredView&)>;
+
+  // "open" empty: the view factory adds the view to "viewList" as it is
+  // made (TViewFactory::AddFromStoredView).
   TStoredViewsForm(TStoredViewList& storedViews, TOutputViewList& viewList, std::filesystem::path storedViewsFile,
-                   IMainWindowRedraw* redraw, QWidget* parent = nullptr);
+                   IMainWindowRedraw* redraw, QWidget* parent = nullptr, TOpenStoredView open = {});
   // Stores where the form is, for the next time it opens.
   ~TStoredViewsForm() override;
 
-  // Fills the list and shows the dialog modally.
+  // Fills the list and shows the dialog modally. The dialog is a child of
+  // "parent" while it is shown: when the parent goes meanwhile, so does
+  // the dialog.
   static void ShowStoredViews(TStoredViewList& storedViews, TOutputViewList& viewList,
-                              const std::filesystem::path& storedViewsFile, IMainWindowRedraw* redraw, QWidget* parent);
+                              const std::filesystem::path& storedViewsFile, IMainWindowRedraw* redraw, QWidget* parent,
+                              TOpenStoredView open = {});
 
   QListWidget* lbViews() const { return FViews; }
   QPushButton* btnRestore() const { return FRestore; }
@@ -50,6 +59,7 @@ class TStoredViewsForm : public QDialog {
   TOutputViewList& FOutputViewList;
   std::filesystem::path FStoredViewsFile;
   IMainWindowRedraw* FRedraw;
+  TOpenStoredView FOpen;
   QListWidget* FViews;
   QPushButton* FRestore;
   QPushButton* FSave;

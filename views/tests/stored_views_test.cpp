@@ -100,6 +100,47 @@ TEST_F(StoredViews, AMalformedFileIsReportedOnce) {
   EXPECT_EQ(boxes.Entries()[0].Caption, "View settings");
 }
 
+// A view whose step or phase is not a whole number is not read as step 0:
+// the reading stops there with the message, the views before it stay.
+TEST_F(StoredViews, AnUnreadableStepOrPhaseEndsTheReadingWithTheMessage) {
+  const char* const cases[] = {
+      "Step=\"x\" Phase=\"1\"",   "Step=\"3\" Phase=\"2.5\"",         "Step=\"\" Phase=\"1\"",
+      "Step=\"4 4\" Phase=\"1\"", "Step=\"99999999999\" Phase=\"1\"", "Step=\"2\" Phase=\"one\""};
+  for (const char* attributes : cases) {
+    SCOPED_TRACE(attributes);
+    const std::filesystem::path file = FFolder / "damaged.svs";
+    std::ofstream(file) << "<StoredViews>"
+                           "<StoredView Step=\"1\" Phase=\"1\"><Description>before</Description>"
+                           "<VisualizationData ID=\"1\"><Caption>kept</Caption></VisualizationData></StoredView>"
+                           "<StoredView "
+                        << attributes
+                        << "><Description>damaged</Description><VisualizationData ID=\"1\"/></StoredView>"
+                           "<StoredView Step=\" 5 \" Phase=\"+2\"><Description>after</Description>"
+                           "<VisualizationData ID=\"1\"/></StoredView>"
+                           "</StoredViews>";
+    runtime::TMessageBoxRecorder boxes;
+    TStoredViewList list;
+    list.LoadFromFile(file, nullptr);
+    ASSERT_EQ(boxes.Entries().size(), 1u);
+    EXPECT_EQ(boxes.Entries()[0].Text, "Unable to load the view setting");
+    EXPECT_EQ(boxes.Entries()[0].Caption, "View settings");
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Strings(0), "before");
+    EXPECT_EQ(Data(list.StoredViews(0)).FCaption, "kept");
+  }
+  // Spaces around a number and a plus sign are read.
+  const std::filesystem::path file = FFolder / "spaced.svs";
+  std::ofstream(file) << "<StoredViews><StoredView Step=\" 5 \" Phase=\"+2\"><Description>spaced</Description>"
+                         "<VisualizationData ID=\"1\"/></StoredView></StoredViews>";
+  runtime::TMessageBoxRecorder boxes;
+  TStoredViewList list;
+  list.LoadFromFile(file, nullptr);
+  EXPECT_TRUE(boxes.Entries().empty());
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.StoredViews(0).Step(), 5);
+  EXPECT_EQ(list.StoredViews(0).Phase(), 2);
+}
+
 TEST_F(StoredViews, ADroppedViewIsLoggedWithItsDescription) {
   const std::string logName = (FFolder / "views.log").string();
   auto previous = runtime::SetGlobalLogger(std::make_unique<runtime::TLogger>(logName));

@@ -116,7 +116,14 @@ TEST_F(ViewFactory, OpensAStoredViewAsAClone) {
   TOutputViewList list(nullptr);
   TRecordingRedraw redraw;
   auto stored = Stored<TFakeViewData>("plan");
-  EXPECT_TRUE(TViewFactory::AddFromStoredView(list, *stored, &redraw));
+  // The caller's wiring sees the made view before it joins the list, after
+  // the redraw lock.
+  std::vector<std::string> seen;
+  EXPECT_TRUE(TViewFactory::AddFromStoredView(list, *stored, &redraw, [&](TMDIViewBase& view) {
+    seen.push_back(list.IndexOfView(&view) < 0 ? "outside" : "inside");
+    seen.push_back(redraw.Calls.empty() ? "" : redraw.Calls.back());
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"outside", "unlock"}));
   EXPECT_EQ(FOpened, (std::vector<std::string>{"plan"}));
   ASSERT_EQ(list.Count(), 1);
   EXPECT_NE(list.VisualisationData(0), stored->VisualizationDataBase());

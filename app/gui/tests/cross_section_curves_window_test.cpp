@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/gui/main_window.h"
 #include "app/gui/steps_tool_bar.h"
@@ -96,6 +98,26 @@ void AnswerStepDialog(bool choose, int style = 1) {
     dialog->Frame()->SelectAll();
     dialog->accept();
   });
+}
+
+// The quantities the view's result menus offer: their visible entries of
+// a quantity (the entries are named after the quantity they switch to).
+std::set<std::string> CsCurvesOfferedQuantities(const curves::gui::TFormCSCurves& form) {
+  const QString noQuantities[] = {QString("mnuResult%1").arg(static_cast<int>(model::ctUndefined)),
+                                  QString("mnuResult%1").arg(static_cast<int>(model::ctNone))};
+  std::set<std::string> names;
+  std::vector<QMenu*> menus(form.ResultMenus().begin(), form.ResultMenus().end());
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    if (!menus[i]->menuAction()->isVisible()) continue;
+    for (QAction* action : menus[i]->actions()) {
+      if (!action->isVisible() || action->isSeparator()) continue;
+      if (action->menu() != nullptr)
+        menus.push_back(action->menu());
+      else if (action->objectName() != noQuantities[0] && action->objectName() != noQuantities[1])
+        names.insert(menus[i]->title().remove('&').toStdString() + " > " + action->text().remove('&').toStdString());
+    }
+  }
+  return names;
 }
 
 // A sample's position rounded to a micrometre, the key of its value.
@@ -413,11 +435,25 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   auto* storedData = dynamic_cast<curves::gui::TVisualizationDataCSCurves*>(storedView.VisualizationDataBase());
   ASSERT_NE(storedData, nullptr);
   EXPECT_EQ(storedData->StepList(), (std::vector<std::int32_t>{0, 2, 4}));
-  ASSERT_TRUE(owner->AddView(storedData->Clone()));
+  // Opened as "Open view" of the stored-views dialog opens it: with the
+  // quantities of the view it was made from to switch to.
+  ASSERT_TRUE(owner->AddFromStoredView(storedView, window));
   gui_testing::Settle(800);
   auto* reopened = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(reopened, nullptr);
   ASSERT_NE(reopened, chart);
+  {
+    const std::set<std::string> live = CsCurvesOfferedQuantities(*chart);
+    const std::set<std::string> stored = CsCurvesOfferedQuantities(*reopened);
+    EXPECT_GT(live.size(), 3U);
+    std::string onlyLive, onlyStored;
+    for (const std::string& name : live)
+      if (!stored.contains(name)) onlyLive += name + "; ";
+    for (const std::string& name : stored)
+      if (!live.contains(name)) onlyStored += name + "; ";
+    EXPECT_EQ(onlyLive, "") << "offered by the view made from the section only";
+    EXPECT_EQ(onlyStored, "") << "offered by the reopened view only";
+  }
   ASSERT_EQ(reopened->Graph().NrCurves(), 3);
   const curves::TCrossSectionCurvesData& copy = reopened->Graph().CsCurveGraphState()->CrossSectionCurvesData();
   EXPECT_EQ(copy.ContourType, model::ctUx);

@@ -81,7 +81,6 @@ TEST_F(ResultTableFormTest, FillRowCountZoomAndPointKinds) {
   ASSERT_NE(smoothing, nullptr);
   smoothing->trigger();
   EXPECT_TRUE(form.TableData().Smoothed());
-  EXPECT_FALSE(form.MenuItem("mnuStoreView")) << "stored views are not offered";
 
   // A table without rows.
   std::vector<const model::TSoilElem*> none;
@@ -90,6 +89,41 @@ TEST_F(ResultTableFormTest, FillRowCountZoomAndPointKinds) {
   TFrmResultTable emptyForm(std::move(empty), nullptr);
   ASSERT_TRUE(emptyForm.InitializeTable());
   EXPECT_EQ(emptyForm.RowCountPanel()->text(), "0 rows");
+}
+
+// "Save view" stays hidden (views are not stored); "Show saved views" shows
+// once the program gives it, is enabled for calculation results only, and
+// calls the program's dialog.
+TEST_F(ResultTableFormTest, SavedViewsEntries) {
+  for (const model::TCallType call :
+       {model::TCallType::CalculationResults, model::TCallType::PreviewIntermediateResults}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    TFootingProject project(2, 2, results::data_loader_testing::kFooting2D, call, {model::ctUx});
+    TFrmResultTable form(std::make_unique<TTableDataModel>(project, &Report(225)), nullptr);
+    ASSERT_TRUE(form.InitializeTable());
+    QAction* save = form.MenuItem("mnuStoreView");
+    QAction* show = form.MenuItem("mnuShowSaveViews");
+    QAction* separator = form.MenuItem("mnuStoreViewSep");
+    ASSERT_TRUE(save && show && separator);
+    EXPECT_EQ(save->text(), "Save view");
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(show->text(), "Show saved views");
+    form.FormActivate();
+    EXPECT_FALSE(save->isVisible() || save->isEnabled()) << "storing a view does nothing";
+    EXPECT_FALSE(show->isVisible()) << "no dialog given";
+    EXPECT_FALSE(separator->isVisible());
+
+    int shown = 0;
+    form.SetOnShowStoredViews([&shown] { ++shown; });
+    form.FormActivate();
+    const bool results = call == model::TCallType::CalculationResults;
+    EXPECT_TRUE(show->isVisible());
+    EXPECT_TRUE(separator->isVisible());
+    EXPECT_EQ(show->isEnabled(), results);
+    EXPECT_FALSE(save->isVisible() || save->isEnabled());
+    show->trigger();
+    EXPECT_EQ(shown, results ? 1 : 0);
+  }
 }
 
 // The path of indices from "menu" to the entry of the report "id", or
