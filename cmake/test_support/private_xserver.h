@@ -90,7 +90,8 @@ inline std::vector<std::string> PrivateXServerEnvironment(const std::string& dis
 
 // The child's note that its checks are over and its window goes now:
 // "passed" or "failed". A child that noted and has not ended a minute later
-// hangs in its teardown: the stack of each of its threads is taken with gdb
+// hangs in its teardown (one that has not ended ten minutes after it
+// started hangs anyway): the stack of each of its threads is taken with gdb
 // and written to the test's output, and the child is ended. Such a hang
 // fails the test, unless the checks passed and the stacks show the main
 // thread waiting inside the software OpenGL driver itself (its innermost
@@ -236,12 +237,16 @@ inline bool HungInOpenGLDriver(const std::string& stacks, pid_t pid, std::string
 }
 
 // Waits for the child. A child that noted the end of its checks and has not
-// ended "teardownGrace" later hangs: its stacks go to the error output and
-// it is ended; the status is 0 for a hang inside the OpenGL driver after
-// passed checks (said so), else that of the ended child.
+// ended "teardownGrace" later hangs, and so does one that has not ended
+// "childLimit" after it started (no child of these tests takes more than
+// half a minute, even on a loaded machine): its stacks go to the error
+// output and it is ended; the status is 0 for a hang inside the OpenGL
+// driver after passed checks (said so), else that of the ended child.
 inline int WaitForXServerChild(pid_t child, const std::string& note,
-                               std::chrono::milliseconds teardownGrace = std::chrono::seconds(60)) {
+                               std::chrono::milliseconds teardownGrace = std::chrono::seconds(60),
+                               std::chrono::milliseconds childLimit = std::chrono::minutes(10)) {
   using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
   Clock::time_point notedAt{};
   bool noted = false;
   for (;;) {
@@ -253,18 +258,28 @@ inline int WaitForXServerChild(pid_t child, const std::string& note,
       noted = true;
       notedAt = Clock::now();
     }
-    if (noted && Clock::now() - notedAt > teardownGrace) {
-      const bool passed = ChildNotedPassedTeardown(note);
+    const bool hungInTeardown = noted && Clock::now() - notedAt > teardownGrace;
+    if (hungInTeardown || Clock::now() - started > childLimit) {
+      const std::string noteText = ChildNote(note);
+      const bool passed = noteText == "passed";
       std::string problem;
       const std::string stacks = ThreadStacks(child, problem);
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
-      std::fprintf(stderr, "The child's checks %s, but it had not ended %.1f s later; its threads' stacks:\n%s\n",
-                   passed ? "passed" : "failed", std::chrono::duration<double>(teardownGrace).count(),
+      const auto seconds = [](std::chrono::milliseconds time) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f s", std::chrono::duration<double>(time).count());
+        return std::string(text);
+      };
+      const std::string what =
+          hungInTeardown
+              ? "The child's checks " + noteText + ", but it had not ended " + seconds(teardownGrace) + " later"
+              : "The child had not ended its checks " + seconds(childLimit) + " after it started";
+      std::fprintf(stderr, "%s; its threads' stacks:\n%s\n", what.c_str(),
                    stacks.empty() ? ("(none: " + problem + ")").c_str() : stacks.c_str());
       std::string where;
       const bool inDriver = HungInOpenGLDriver(stacks, child, where);
-      if (passed && inDriver) {
+      if (hungInTeardown && passed && inDriver) {
         std::fprintf(stderr,
                      "Its main thread waits inside the OpenGL driver (%s); it was ended and counts as passed.\n",
                      where.c_str());

@@ -44,17 +44,22 @@ pid_t ForkChild(const std::string& note, const char* text, int exitCode) {
 }
 
 TEST(PrivateXServerChild, AHangInTheProgramsOwnCodeIsEndedWithItsStacksAndFails) {
-  for (const char* noted : {"passed", "failed"}) {
-    SCOPED_TRACE(noted);
+  // After passed or failed checks (a hang in the teardown), or before the
+  // checks ended (past the child's limit).
+  for (const char* noted : {"passed", "failed", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(noted != nullptr ? noted : "no note");
     const std::string note = NoteFile("hang.note");
-    WriteNote(note, noted);
+    if (noted != nullptr) WriteNote(note, noted);
     const pid_t child = ::fork();
     if (child == 0) HangInTheTestProgram();
     ::testing::internal::CaptureStderr();
-    const int status = ts::WaitForXServerChild(child, note, std::chrono::milliseconds(300));
+    const int status = ts::WaitForXServerChild(child, note, std::chrono::milliseconds(300),
+                                               std::chrono::milliseconds(noted != nullptr ? 60000 : 600));
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     EXPECT_EQ(::kill(child, 0), -1) << "the hanging child was not ended";
+    EXPECT_NE(told.find(noted != nullptr ? "but it had not ended" : "had not ended its checks"), std::string::npos)
+        << told;
     // Its main thread's stack, down from the C library's wait to the
     // function that waits.
     const std::string mainThread = " (LWP " + std::to_string(child) + ") ";
