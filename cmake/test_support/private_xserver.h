@@ -105,13 +105,19 @@ inline std::string ReadWholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A child lets the parent's gdb take its stacks from its start, where the
+// system lets only a process's ancestors trace it (gdb is the parent's
+// child, not the child's ancestor).
+inline const bool kChildLetsItsStacksBeTaken = [] {
+  if (std::getenv(kTeardownNoteVariable) != nullptr) ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+  return true;
+}();
+
 // Called in the child as its checks are over (the fixtures' destructors):
-// notes their result and lets the parent's gdb take the child's stacks
-// where the system lets only a process's ancestors trace it.
+// notes their result.
 inline void NoteChildTeardown() {
   const char* note = std::getenv(kTeardownNoteVariable);
   if (note == nullptr || *note == '\0') return;
-  ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
   std::ofstream(note, std::ios::trunc) << (::testing::Test::HasFailure() ? "failed" : "passed");
 }
 
