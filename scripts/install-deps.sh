@@ -17,6 +17,8 @@ packages=(
   python3 python3-numpy python3-scipy python3-vtk9 python3-pycryptodome curl gettext libxml2-utils util-linux locales clang
   poppler-utils fonts-liberation2 fonts-dejavu-core
   mesa-utils-bin xvfb
+  # the stacks of a window test's child that hangs as its window goes
+  gdb
   # videos, STL surfaces: ffprobe and ffmpeg, numpy-stl, admesh; the
   # ray tracer that renders the POV-Ray scenes, with its include files
   ffmpeg python3-stl admesh povray povray-includes

@@ -17,8 +17,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/bench/file_reads.h"
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/start_handler.h"
@@ -72,6 +74,11 @@ inline std::chrono::steady_clock::time_point& LastViewLookup() {
   static std::chrono::steady_clock::time_point moment;
   return moment;
 }
+// The mark of the file reads (file_reads.h) at that moment.
+inline std::size_t& LastViewLookupReadMark() {
+  static std::size_t mark = 0;
+  return mark;
+}
 
 // While armed (at zero or more), the seconds of the result values the next
 // view asks for of its project (its PrepareResultData, as its build would
@@ -88,20 +95,29 @@ inline bool& ViewValuesArmed() {
   return armed;
 }
 
+// The marks of the file reads before and after those values were read.
+inline std::pair<std::size_t, std::size_t>& ViewValuesReadMarks() {
+  static std::pair<std::size_t, std::size_t> marks{0, 0};
+  return marks;
+}
+
 inline void WatchViewLookups() {
   static const bool registered = [] {
     views::TViewFactory::RegisterViewCreator(
         [](const visualization::TVisualizationDataBase& data) {
           LastViewLookup() = std::chrono::steady_clock::now();
+          LastViewLookupReadMark() = FileReadMark();
           const auto* view = dynamic_cast<const visualization::TVisualizationData*>(&data);
           if (!ViewValuesArmed() || view == nullptr || data.ProjectManager() == nullptr) return false;
           ViewValuesArmed() = false;
           const reports::TReportInformation* report = view->DisplayManager().DisplayType();
           if (report == nullptr || report->GetMainContourType() == model::ctCalcParameter) return false;
           const model::TContourTypeArray contourTypes = report->GetContourTypes();
+          ViewValuesReadMarks().first = FileReadMark();
           const auto start = std::chrono::steady_clock::now();
           data.ProjectManager()->PrepareResultData(contourTypes);
           ViewValuesSeconds() = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          ViewValuesReadMarks().second = FileReadMark();
           return false;
         },
         nullptr, false);

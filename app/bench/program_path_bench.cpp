@@ -23,16 +23,24 @@
 //             re-initialised), then the view's values (_d), build (_b) and
 //             frame (frame_s); with VRK_BENCH_STEP_CHANGES=<n> the next
 //             step and back again, n changes in all (step2, step3, ...);
-//   view2     Window > Duplicate model view, then Stresses > Principal
-//             effective stresses > sigma'1 (report 245) in the new view:
-//             values (plot_s_d), build (plot_s_b).
-// Each stage prints its time, the resident memory after it and the peak
-// during it (VmHWM, reset at the stage's start). Beside them, in the same
-// run and process: read() into fresh memory of exactly the files a stage
-// reads (the lists below were found with strace -e openat,read on this
-// benchmark) and of the blocks the views' values come from, and VTK 9's
-// surface filter plus banded contour filter of the same |u| values at the
-// view's legend levels on one thread. The ratios follow.
+//   view2     the first sigma'1 view after a step change: Window >
+//             Duplicate model view, then Stresses > Principal effective
+//             stresses > sigma'1 (report 245) in the new view: the click
+//             (plot_s_c), values (plot_s_d), build (plot_s_b);
+//   step_s    a step change with the |u| view and the sigma'1 view open:
+//             the step box's button to the other step, then both views'
+//             values (step_s_d) and builds (step_s_b).
+// Each stage prints its time, the resident memory after it, the peak
+// during it (VmHWM, reset at the stage's start) and the bytes it read of
+// the project's files, as the system calls of the process saw them
+// (file_reads.h), beside the process's read bytes as the kernel counts
+// them. The references follow, in the same run and process: for each
+// stage and for what a user waits for in all (the open, the |u| values,
+// the step change, the first sigma'1 view, the step change with it open)
+// read() into fresh memory, on one thread, of exactly the bytes that stage
+// read, each byte once; and VTK 9's surface filter plus banded contour
+// filter of the same |u| values at the view's legend levels on one thread.
+// The ratios follow.
 //
 // The page cache is warmed first (every file of the project read once).
 // Run each size in a process of its own, so that its peak is its own:
@@ -56,6 +64,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -68,9 +77,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/bench/bench_main_window.h"
+#include "app/bench/file_reads.h"
 #include "app/bench/generated_project_3d.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/plot_type_tool_bar.h"
@@ -117,149 +128,97 @@ long StatusKB(const char* key) {
 
 // ---- the reference reads ----
 
-// read() of a whole file, or of [offset, offset + size), into memory the
-// process has not touched before, as a reader that keeps the values must.
-// The memory is mapped from the system for each read and given back after
-// it: from the heap, a block under the C library's mapping threshold (which
-// the program raises to 32 MB to keep its freed arrays) would come out of
-// memory the stages before had freed, already in place, and the reference
-// would then depend on what they left behind.
-std::int64_t ReadFresh(const fs::path& file, std::int64_t offset = 0, std::int64_t size = -1) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (size < 0) {
-    struct stat info {};
-    ::fstat(fd, &info);
-    size = info.st_size - offset;
+// read() of every range of "ranges" (whole files where the size is -1)
+// into memory the process has not touched before, as a reader that keeps
+// the values must: on one thread one range after the other, on more in
+// pieces of a megabyte that the threads claim in turn. The bytes read, -1
+// when one cannot be read. The memory is mapped from the system for the
+// read and given back after it: from the heap, a block under the C
+// library's mapping threshold (which the program raises to 32 MB to keep
+// its freed arrays) would come out of memory the stages before had freed,
+// already in place, and the reference would then depend on what they left
+// behind.
+std::int64_t ReadFresh(const std::vector<TFileRead>& ranges, int threads = 1) {
+  struct TPiece {
+    int Fd;
+    std::int64_t Offset, Size, Target;
+  };
+  constexpr std::int64_t kPiece = 1 << 20;
+  std::map<std::string, int> open;
+  const auto closeAll = [&] {
+    for (const auto& [file, fd] : open)
+      if (fd >= 0) ::close(fd);
+  };
+  std::vector<TPiece> pieces;
+  std::int64_t total = 0;
+  for (const TFileRead& range : ranges) {
+    auto [at, made] = open.try_emplace(range.File, -1);
+    if (made) at->second = ::open(range.File.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = at->second;
+    if (fd < 0) {
+      closeAll();
+      return -1;
+    }
+    std::int64_t size = range.Size;
+    if (size < 0) {
+      struct stat info {};
+      ::fstat(fd, &info);
+      size = info.st_size - range.Offset;
+    }
+    const std::int64_t step = threads > 1 ? kPiece : std::max<std::int64_t>(size, 1);
+    for (std::int64_t done = 0; done < size; done += step)
+      pieces.push_back({fd, range.Offset + done, std::min(step, size - done), total + done});
+    total += size;
   }
-  const std::size_t mapped = static_cast<std::size_t>(std::max<std::int64_t>(size, 1));
+  const std::size_t mapped = static_cast<std::size_t>(std::max<std::int64_t>(total, 1));
   void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) {
-    ::close(fd);
+    closeAll();
     return -1;
   }
   char* const target = static_cast<char*>(memory);
-  std::int64_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(fd, target + done,
-                                static_cast<std::size_t>(std::min<std::int64_t>(size - done, 1 << 30)), offset + done);
-    if (got <= 0) break;
-    done += got;
-  }
-  ::close(fd);
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::int64_t> read{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < pieces.size(); i = next++) {
+      const TPiece& piece = pieces[i];
+      std::int64_t got = 0;
+      while (got < piece.Size) {
+        const ssize_t part =
+            ::pread(piece.Fd, target + piece.Target + got,
+                    static_cast<std::size_t>(std::min<std::int64_t>(piece.Size - got, 1 << 30)), piece.Offset + got);
+        if (part <= 0) break;
+        got += part;
+      }
+      read += got;
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  closeAll();
   benchmark::DoNotOptimize(target);
   ::munmap(memory, mapped);
-  return done == size ? done : -1;
+  return read == total ? total : -1;
 }
 
-struct TByteRange {
-  fs::path File;
-  std::int64_t Offset = 0;
-  std::int64_t Size = -1;  // -1: to the end of the file
-};
-
-// The best of three reads of every range, each into fresh memory; negative
-// when one cannot be read.
-double BestReadSeconds(const std::vector<TByteRange>& ranges, std::int64_t* bytes = nullptr) {
+// The best of three reads of "ranges" on "threads" threads; negative when
+// one cannot be read.
+double BestReadSeconds(const std::vector<TFileRead>& ranges, int threads = 1) {
   double best = 1e300;
   for (int run = 0; run < 3; ++run) {
     const Clock::time_point start = Clock::now();
-    std::int64_t total = 0;
-    for (const TByteRange& range : ranges) {
-      const std::int64_t got = ReadFresh(range.File, range.Offset, range.Size);
-      if (got < 0) return -1;
-      total += got;
-    }
+    if (ReadFresh(ranges, threads) < 0) return -1;
     best = std::min(best, Since(start));
-    if (bytes != nullptr) *bytes = total;
   }
   return best;
 }
 
-// The blocks of a block file by name: where each block's values lie (a
-// block is "$$", its name of 7 characters, a type character, two bytes,
-// the byte count, then the values; the file starts with a header of 80
-// bytes).
-std::map<std::string, TByteRange> BlocksOf(const fs::path& file) {
-  std::map<std::string, TByteRange> blocks;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return blocks;
-  struct stat info {};
-  ::fstat(fd, &info);
-  std::int64_t at = 80;
-  char header[16];
-  while (at + 16 <= info.st_size && ::pread(fd, header, 16, at) == 16 && header[0] == '$' && header[1] == '$') {
-    std::int32_t size = 0;
-    std::memcpy(&size, header + 12, sizeof size);
-    std::string name(header + 2, 7);
-    name.erase(name.find_last_not_of(' ') + 1);
-    blocks[name] = {file, at + 16, size};
-    at += 16 + size;
-  }
-  ::close(fd);
-  return blocks;
-}
-
-// The value blocks of "names" in the step file; a missing name is skipped
-// (and so not counted).
-std::vector<TByteRange> StepBlocks(const fs::path& stepFile, const std::vector<std::string>& names) {
-  const std::map<std::string, TByteRange> blocks = BlocksOf(stepFile);
-  std::vector<TByteRange> ranges;
-  for (const std::string& name : names)
-    if (auto found = blocks.find(name); found != blocks.end()) ranges.push_back(found->second);
-  return ranges;
-}
-
-fs::path StepFile(const fs::path& data, int step) {
-  char name[16];
-  std::snprintf(name, sizeof name, "data.%03d", step);
-  return data / name;
-}
-fs::path PhaseFile(const fs::path& data, const char* pattern, int phase) {
-  char name[24];
-  std::snprintf(name, sizeof name, pattern, phase);
-  return data / name;
-}
-
-// What opening reads besides the project file: the project's input, mesh
-// and plot-settings files, the phase's material, load, water, entity and
-// step-list files and the shown step's file. (Of the other saved steps'
-// files only their first blocks' headers are read, a few hundred bytes,
-// left out here.)
-std::vector<TByteRange> OpenFiles(const fs::path& projectFile, const fs::path& data, int step, int phase) {
-  return {{projectFile},
-          {data / "data.opi"},
-          {data / "data.zin"},
-          {data / "data.zms"},
-          {PhaseFile(data, "data.calc.s%02d", phase)},
-          {PhaseFile(data, "data.m%02d", phase)},
-          {PhaseFile(data, "data.w%02d", phase)},
-          {PhaseFile(data, "data.l%02d", phase)},
-          {PhaseFile(data, "data.e%02d", phase)},
-          {StepFile(data, step)}};
-}
-
-// What a step change within a phase reads: the step's file and again the
-// phase's step-list, water, load and entity files (and the headers of the
-// other steps' files, left out as above).
-std::vector<TByteRange> StepChangeFiles(const fs::path& data, int step, int phase) {
-  return {{StepFile(data, step)},
-          {PhaseFile(data, "data.calc.s%02d", phase)},
-          {PhaseFile(data, "data.w%02d", phase)},
-          {PhaseFile(data, "data.l%02d", phase)},
-          {PhaseFile(data, "data.e%02d", phase)}};
-}
-
-// The step-file blocks the total displacements and the effective stresses
-// are read from.
-const std::vector<std::string> kDisplacementBlocks = {"UTOT___"};
-const std::vector<std::string> kStressBlocks = {"SIG_XX0", "SIG_YY0", "SIG_ZZ0", "SIG_XY0", "SIG_YZ0", "SIG_ZX0"};
-
 void WarmPageCache(const fs::path& projectFile, const fs::path& data) {
-  std::vector<TByteRange> all{{projectFile}};
+  ReadFresh({{projectFile.string(), 0, -1}});
   for (const auto& entry : fs::directory_iterator(data))
-    if (entry.is_regular_file()) all.push_back({entry.path()});
-  for (const TByteRange& range : all) ReadFresh(range.File);
+    if (entry.is_regular_file()) ReadFresh({{entry.path().string(), 0, -1}});
 }
 
 // ---- the stages ----
@@ -269,6 +228,10 @@ struct TStage {
   double Seconds = 0;
   double RssMB = 0;
   double PeakMB = 0;
+  // What it read of the project's files, and what the process read in all
+  // meanwhile as the kernel counts it.
+  std::vector<TFileRead> Reads;
+  std::int64_t ProcessBytes = 0;
 };
 
 // Under "perf record --control=fifo:CTL,ACK -D -1", VRK_BENCH_PROFILE=<stage>
@@ -283,39 +246,113 @@ void ProfileStage(const std::string& stage, bool on) {
   std::getline(acknowledged, line);
 }
 
+double MB(std::int64_t bytes) { return static_cast<double>(bytes) / 1e6; }
+
 class TStages {
  public:
   // Runs "body" as the stage "name": its time, the resident memory after it
-  // and the peak during it, and "note" (when given) after it.
+  // and the peak during it, the bytes it read, and "note" (when given)
+  // after it.
   double Run(const std::string& name, const std::function<void()>& body,
              const std::function<std::string()>& note = {}) {
     std::ofstream("/proc/self/clear_refs") << "5";
     ProfileStage(name, true);
+    const std::int64_t processBefore = ProcessReadBytes();
+    const std::size_t mark = FileReadMark();
     const Clock::time_point start = Clock::now();
     body();
     const double seconds = Since(start);
+    TStage stage{name, seconds, 0, 0, FileReadsBetween(mark), ProcessReadBytes() - processBefore};
     ProfileStage(name, false);
-    TStage stage{name, seconds, StatusKB("VmRSS:") / 1024.0, StatusKB("VmHWM:") / 1024.0};
-    std::printf("STAGE %-9s %8.3f s  rss %8.1f MB  peak %8.1f MB  %s\n", name.c_str(), stage.Seconds, stage.RssMB,
-                stage.PeakMB, note ? note().c_str() : "");
+    stage.RssMB = StatusKB("VmRSS:") / 1024.0;
+    stage.PeakMB = StatusKB("VmHWM:") / 1024.0;
+    std::printf("STAGE %-9s %8.3f s  rss %8.1f MB  peak %8.1f MB  read %9.2f MB in %5zu calls (process %9.2f MB)  %s\n",
+                name.c_str(), stage.Seconds, stage.RssMB, stage.PeakMB, MB(BytesOf(stage.Reads)), stage.Reads.size(),
+                MB(stage.ProcessBytes), note ? note().c_str() : "");
     std::fflush(stdout);
-    FStages.push_back(stage);
-    return stage.Seconds;
+    FStages.push_back(std::move(stage));
+    return seconds;
+  }
+  // A part of a stage timed by the stage's body itself (the open's parts):
+  // printed, and kept for the sums below, with the reads between two marks.
+  void Part(const std::string& name, double seconds, std::size_t fromMark, std::size_t toMark, const char* what) {
+    TStage stage{name, seconds, 0, 0, FileReadsBetween(fromMark, toMark), 0};
+    std::printf("STAGE %-9s %8.3f s  read %9.2f MB in %5zu calls  %s\n", name.c_str(), seconds,
+                MB(BytesOf(stage.Reads)), stage.Reads.size(), what);
+    FParts.push_back(std::move(stage));
+  }
+  const TStage* Find(const std::string& name) const {
+    for (const std::vector<TStage>* list : {&FStages, &FParts})
+      for (const TStage& stage : *list)
+        if (stage.Name == name) return &stage;
+    return nullptr;
   }
   double Seconds(const std::string& name) const {
-    for (const TStage& stage : FStages)
-      if (stage.Name == name) return stage.Seconds;
-    return 0;
+    const TStage* stage = Find(name);
+    return stage != nullptr ? stage->Seconds : 0;
+  }
+  // The reads of the stages "names" together.
+  std::vector<TFileRead> Reads(const std::vector<std::string>& names) const {
+    std::vector<TFileRead> reads;
+    for (const std::string& name : names)
+      if (const TStage* stage = Find(name)) reads.insert(reads.end(), stage->Reads.begin(), stage->Reads.end());
+    return reads;
+  }
+  double SumSeconds(const std::vector<std::string>& names) const {
+    double seconds = 0;
+    for (const std::string& name : names) seconds += Seconds(name);
+    return seconds;
   }
   double HighestPeakMB() const {
     double peak = 0;
     for (const TStage& stage : FStages) peak = std::max(peak, stage.PeakMB);
     return peak;
   }
+  const std::vector<TStage>& All() const { return FStages; }
+  const std::vector<TStage>& Parts() const { return FParts; }
 
  private:
   std::vector<TStage> FStages;
+  std::vector<TStage> FParts;
 };
+
+// What a user waits for, made of stages; its time against read() of the
+// bytes its stages read.
+struct TWait {
+  std::string Name;
+  std::string Counter;  // the benchmark counter's stem
+  std::vector<std::string> Stages;
+};
+
+struct TWaitResult {
+  double Seconds = 0;
+  std::int64_t Bytes = 0;      // read by the stages, every read counted
+  std::int64_t Distinct = 0;   // of those, each byte once
+  double ReadSeconds = -1;     // read() of the distinct bytes on one thread
+  double ReadAllSeconds = -1;  // and on as many threads as the program has
+};
+
+// The wait over read() of its bytes (on one thread and on all), or that
+// it read nothing.
+std::string Over(const TWaitResult& result) {
+  if (result.Distinct == 0 || result.ReadSeconds <= 0 || result.ReadAllSeconds <= 0) return "(read nothing)";
+  char text[48];
+  std::snprintf(text, sizeof text, "%6.2fx %6.2fx", result.Seconds / result.ReadSeconds,
+                result.Seconds / result.ReadAllSeconds);
+  return text;
+}
+
+TWaitResult MeasureWait(const TStages& stages, const TWait& wait) {
+  TWaitResult result;
+  result.Seconds = stages.SumSeconds(wait.Stages);
+  const std::vector<TFileRead> reads = stages.Reads(wait.Stages);
+  result.Bytes = BytesOf(reads);
+  const std::vector<TFileRead> distinct = DistinctRanges(reads);
+  result.Distinct = BytesOf(distinct);
+  result.ReadSeconds = distinct.empty() ? 0 : BestReadSeconds(distinct);
+  result.ReadAllSeconds = distinct.empty() ? 0 : BestReadSeconds(distinct, runtime::LogicalProcessorCount());
+  return result;
+}
 
 // The report entry of the menu bar whose path ends with "tail" (captions
 // joined by " > ", without accelerators); null when there is none.
@@ -412,24 +449,31 @@ void BM_ProgramPath3D(benchmark::State& state) {
 
     Clock::time_point openStart;
     double openCpu = 0;
+    std::size_t openStartMark = 0, openEndMark = 0;
+    WatchFileReads(fs::path(project.ProjectFile()).parent_path());
     stages.Run("open", [&] {
       openStart = Clock::now();
+      openStartMark = FileReadMark();
       ViewValuesSeconds() = -1;
       ViewValuesArmed() = true;
       openCpu = ProcessCpuSeconds();
       window.Open();
       openCpu = ProcessCpuSeconds() - openCpu;
       ViewValuesArmed() = false;
+      openEndMark = FileReadMark();
     });
     // The opened project up to the moment it hands its first model view to
     // the view factory, and that view.
     const double openProject = std::chrono::duration<double>(LastViewLookup() - openStart).count();
     const double openView = stages.Seconds("open") - openProject;
     const double openViewValues = ViewValuesSeconds();
-    std::printf(
-        "STAGE %-9s %8.3f s  the opened project\nSTAGE %-9s %8.3f s  its first model view\nSTAGE %-9s %8.3f s  "
-        "the values it asks for\n",
-        "open_p", openProject, "open_v", openView, "open_vd", openViewValues);
+    stages.Part("open_p", openProject, openStartMark, LastViewLookupReadMark(), "the opened project");
+    stages.Part("open_v", openView, LastViewLookupReadMark(), openEndMark, "its first model view");
+    if (openViewValues >= 0)
+      stages.Part("open_vd", openViewValues, ViewValuesReadMarks().first, ViewValuesReadMarks().second,
+                  "the values it asks for");
+    else
+      std::printf("STAGE %-9s   (none)  the first view's values could not be told apart\n", "open_vd");
     std::printf("STAGE %-9s %8.3f s  processor time of the open, all threads\n", "open_cpu", openCpu);
     TOutputProjectManager* opened = window.Opened ? window.Window->GetActiveProject() : nullptr;
     if (opened == nullptr || window.ActiveForm() == nullptr) {
@@ -516,7 +560,9 @@ void BM_ProgramPath3D(benchmark::State& state) {
       stages.Run(name + "_b", [&] { view->Visualization()->PreparePlot(); });
     }
 
-    // A second view, of sigma'1.
+    // The first sigma'1 view after a step change: a second view, of
+    // sigma'1.
+    views::gui::TFrmVisualization* uForm = window.ActiveForm();
     stages.Run("view2", [&] {
       window.Window->Menus().DuplicateModelView->trigger();
       QApplication::processEvents();
@@ -538,48 +584,96 @@ void BM_ProgramPath3D(benchmark::State& state) {
       state.SkipWithError(("the second view does not show sigma'1: " + Describe(*view)).c_str());
       return;
     }
+    views::gui::TFrmVisualization* sForm = window.ActiveForm();
 
-    // The references, after the program's stages (their memory is not
-    // counted in the stages' peaks).
-    std::int64_t openBytes = 0, stepBytes = 0, uBytes = 0, sBytes = 0;
-    const double readOpen = BestReadSeconds(OpenFiles(project.ProjectFile(), data, firstStep, phase), &openBytes);
-    const double readStep = BestReadSeconds(StepChangeFiles(data, firstStep - 1, phase), &stepBytes);
-    const double readU = BestReadSeconds(StepBlocks(StepFile(data, firstStep), kDisplacementBlocks), &uBytes);
-    const double readS = BestReadSeconds(StepBlocks(StepFile(data, firstStep - 1), kStressBlocks), &sBytes);
-    if (readOpen < 0 || readStep < 0 || readU < 0 || readS < 0 || uBytes == 0 || sBytes == 0) {
-      state.SkipWithError("a reference read failed");
+    // A step change with both views open: the step box's button to the
+    // other step, then the values and builds of both views (the |u| view's
+    // first).
+    const int shownStep = opened->GetStep();
+    QAction* other = shownStep == firstStep ? previous : steps.NextAction();
+    stages.Run("step_s", [&] {
+      other->trigger();
+      QApplication::processEvents();
+    });
+    if (opened->GetStep() == shownStep) {
+      state.SkipWithError("the step box did not change the step with both views open");
       return;
     }
+    const auto both = [&](const std::function<void(visualization::TVisualizationData&)>& act) {
+      for (views::gui::TFrmVisualization* form : {uForm, sForm})
+        act(dynamic_cast<visualization::TVisualizationData&>(*form->VisualizationData()));
+    };
+    stages.Run("step_s_d",
+               [&] { both([](visualization::TVisualizationData& v) { v.Visualization()->PrepareResultData(); }); });
+    stages.Run(
+        "step_s_b", [&] { both([](visualization::TVisualizationData& v) { v.Visualization()->PreparePlot(); }); },
+        [&] {
+          std::string text;
+          both([&](visualization::TVisualizationData& v) { text += (text.empty() ? "" : "; ") + Describe(v); });
+          return text;
+        });
+    WatchFileReads({});
     if (!vtk) {
       state.SkipWithError(problem.c_str());
       return;
     }
 
+    // The references, after the program's stages (their memory is not
+    // counted in the stages' peaks): read() of exactly the bytes each stage
+    // read, and of what a user waits for in all.
+    std::printf(
+        "reads (MB read / MB distinct / read() of the distinct bytes on one thread, on %d / stage over those):\n",
+        runtime::LogicalProcessorCount());
+    for (const std::vector<TStage>* list : {&stages.Parts(), &stages.All()})
+      for (const TStage& stage : *list) {
+        if (stage.Reads.empty() || stage.Name.rfind("rebuild", 0) == 0) continue;
+        const TWaitResult one = MeasureWait(stages, {stage.Name, "", {stage.Name}});
+        std::printf("  %-9s %9.2f %9.2f %8.4f s %8.4f s  %s\n", stage.Name.c_str(), MB(one.Bytes), MB(one.Distinct),
+                    one.ReadSeconds, one.ReadAllSeconds, Over(one).c_str());
+      }
+    const std::string uDone = openViewValues >= 0 ? "open_vd" : "open_v";
+    const std::vector<TWait> waits = {
+        {"the open", "open", {"open"}},
+        {"the |u| values", "u_values", {uDone, "plot_u_c", "plot_u_d"}},
+        {"the step change", "step", {"step", "step_d", "step_b"}},
+        {"the first sigma'1 view after a step change", "s1_view", {"view2", "plot_s_c", "plot_s_d", "plot_s_b"}},
+        {"its sigma'1 values", "s1_values", {"plot_s_c", "plot_s_d"}},
+        {"the step change with the sigma'1 view open", "step_s1", {"step_s", "step_s_d", "step_s_b"}},
+    };
+    std::printf("waits (s / MB read / MB distinct / read() of those on one thread, on %d / wait over those):\n",
+                runtime::LogicalProcessorCount());
+    std::map<std::string, TWaitResult> results;
+    for (const TWait& wait : waits) {
+      const TWaitResult result = MeasureWait(stages, wait);
+      if (result.ReadSeconds < 0 || result.ReadAllSeconds < 0) {
+        state.SkipWithError(("a reference read of " + wait.Name + " failed").c_str());
+        return;
+      }
+      results[wait.Counter] = result;
+      std::printf("  %-44s %8.3f s %9.2f %9.2f %8.4f s %8.4f s  %s\n", wait.Name.c_str(), result.Seconds,
+                  MB(result.Bytes), MB(result.Distinct), result.ReadSeconds, result.ReadAllSeconds,
+                  Over(result).c_str());
+    }
+
     const double open = stages.Seconds("open");
-    // The |u| values: those the first view (a deformed mesh) asked for, or
-    // the whole view where they could not be told apart, and those of the
-    // |u| entry.
-    const double uValues =
-        (openViewValues >= 0 ? openViewValues : openView) + stages.Seconds("plot_u_c") + stages.Seconds("plot_u_d");
+    const double uValues = results["u_values"].Seconds;
     const double uBuild = stages.Seconds("plot_u_b");
-    const double step = stages.Seconds("step") + stages.Seconds("step_d") + stages.Seconds("step_b");
-    const double sValues = stages.Seconds("plot_s_c") + stages.Seconds("plot_s_d");
     const double peakMB = stages.HighestPeakMB();
     const double millions = elements / 1e6;
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
+    const auto perRead = [&](const char* counter, bool allCores) {
+      const TWaitResult& result = results[counter];
+      const double reference = allCores ? result.ReadAllSeconds : result.ReadSeconds;
+      return reference > 0 ? result.Seconds / reference : 0.0;
+    };
+    std::printf("references: VTK (one thread) %.3f s, %.0f band cells over %.4f m2\n", vtk->Seconds, vtk->Cells,
+                vtk->Area);
     std::printf(
-        "references: read() of the open's files %.3f s (%.1f MB), of the step change's %.3f s (%.1f MB), "
-        "of the |u| blocks %.3f s (%.1f MB), of the sigma' blocks %.3f s (%.1f MB); VTK (one thread) %.3f s, "
-        "%.0f band cells over %.4f m2\n",
-        readOpen, openBytes / 1e6, readStep, stepBytes / 1e6, readU, uBytes / 1e6, readS, sBytes / 1e6, vtk->Seconds,
-        vtk->Cells, vtk->Area);
-    std::printf(
-        "ratios: open / read %.2f; |u| values / read of their blocks %.2f; VTK / |u| build %.2f; (|u| values "
-        "+ build) / VTK %.2f; step change / read %.2f; sigma'1 values / read of their blocks %.2f; peak %.0f MB "
-        "= %.2f GiB per million tetrahedra; load average %.2f %.2f %.2f\n",
-        open / readOpen, uValues / readU, vtk->Seconds / uBuild, (uValues + uBuild) / vtk->Seconds, step / readStep,
-        sValues / readS, peakMB, peakMB / 1024.0 / millions, load[0], load[1], load[2]);
+        "ratios: VTK / |u| build %.2f; (|u| values + build) / VTK %.2f; peak %.0f MB = %.2f GiB per million "
+        "tetrahedra; load average %.2f %.2f %.2f\n",
+        vtk->Seconds / uBuild, (uValues + uBuild) / vtk->Seconds, peakMB, peakMB / 1024.0 / millions, load[0], load[1],
+        load[2]);
     std::fflush(stdout);
 
     state.counters["tetrahedra"] = elements;
@@ -592,16 +686,19 @@ void BM_ProgramPath3D(benchmark::State& state) {
     state.counters["u_build_s"] = uBuild;
     state.counters["frame_s"] = stages.Seconds("frame");
     state.counters["rebuild_s"] = rebuild;
-    state.counters["step_s"] = step;
-    state.counters["s1_values_s"] = sValues;
+    state.counters["step_s"] = results["step"].Seconds;
+    state.counters["s1_view_s"] = results["s1_view"].Seconds;
+    state.counters["s1_values_s"] = results["s1_values"].Seconds;
     state.counters["s1_build_s"] = stages.Seconds("plot_s_b");
+    state.counters["step_s1_s"] = results["step_s1"].Seconds;
     state.counters["vtk_s"] = vtk->Seconds;
-    state.counters["open_per_read"] = open / readOpen;
-    state.counters["u_values_per_read"] = uValues / readU;
+    for (const char* counter : {"open", "u_values", "step", "s1_view", "s1_values", "step_s1"}) {
+      state.counters[std::string(counter) + "_MB"] = MB(results[counter].Distinct);
+      state.counters[std::string(counter) + "_per_read"] = perRead(counter, false);
+      state.counters[std::string(counter) + "_per_read_all"] = perRead(counter, true);
+    }
     state.counters["vtk_per_u_build"] = vtk->Seconds / uBuild;
     state.counters["u_total_per_vtk"] = (uValues + uBuild) / vtk->Seconds;
-    state.counters["step_per_read"] = step / readStep;
-    state.counters["s1_values_per_read"] = sValues / readS;
     state.counters["peak_GiB_per_M"] = peakMB / 1024.0 / millions;
   }
 }

@@ -196,14 +196,35 @@ TEST(SoilK0Rules, SnapshotsAndStatesWithoutOne) {
   }
 }
 
-TEST(SoilK0Rules, ADefaultThatIsNotANumberDoesNotHang) {
+// A default that is not a number (phi is none) tracks nothing, so that the
+// settling would alternate for ever: it stops after its rounds, with the
+// automatic values on that default, still automatic and not editable, and
+// no overconsolidation inputs; the first default that is a number again is
+// followed by both values.
+TEST(SoilK0Rules, ADefaultThatIsNotANumberStopsTheSettlingAndTheNextOneIsFollowed) {
   TTestSoilHost host;
   host.Params[ppPhi].Value = std::numeric_limits<double>::quiet_NaN();
   host.Props[ppK0CalculationType].Value = kctAutomatic;
   host.Params[ppK0Primary].Value = 0.5;
   RunUpdate(host, ppInitialize);
   RunUpdate(host, ppPhi);
-  SUCCEED();
+  EXPECT_EQ(host.GetChoice(ppK0CalculationType), kctAutomatic);
+  for (const TMatPropKind kind : {ppK0Primary, ppK0Secondary}) {
+    SCOPED_TRACE(kind);
+    EXPECT_TRUE(std::isnan(host.GetValue(kind))) << host.GetValue(kind);
+    EXPECT_TRUE(host.IsShown(kind));
+    EXPECT_FALSE(host.IsEditable(kind));
+  }
+  EXPECT_FALSE(host.IsShown(ppOCR));
+  EXPECT_FALSE(host.IsShown(ppPOP));
+
+  host.Params[ppPhi].Value = 30;
+  RunUpdate(host, ppPhi);
+  EXPECT_NEAR(host.GetValue(ppK0Primary), 0.5, 1e-12);
+  EXPECT_NEAR(host.GetValue(ppK0Secondary), 0.5, 1e-12);
+  EXPECT_EQ(K0State(host, false, true), 3) << "the primary value tracks the default";
+  EXPECT_EQ(K0State(host, false, false), 3) << "the secondary value tracks the default";
+  EXPECT_TRUE(host.IsShown(ppOCR));
 }
 
 TEST(SoilK0Rules, AssumptionCodes) {

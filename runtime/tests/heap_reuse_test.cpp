@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,9 +125,45 @@ TEST(HeapReuse, TheEndOfAReturnScopeGivesBackTheFreedHeap) {
   EXPECT_LT(ResidentBytes() + kBlock * kBlocks - kSlack, freed);
 }
 
+#elif defined(__SANITIZE_ADDRESS__) || defined(VRK_SANITIZER_RUNTIME)
+}  // namespace
+}  // namespace vrk::runtime
+
+// The sanitizer's allocator interface (its header is not installed with
+// every compiler).
+extern "C" int __sanitizer_get_ownership(const volatile void* block);
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+extern "C" int __asan_address_is_poisoned(const volatile void* address);
+
+namespace vrk::runtime {
+namespace {
+
+// The sanitizer's allocator serves the program and takes none of the C
+// library's settings: the answer says that they did not take effect, and
+// large arrays stay the sanitizer's, in a return scope too, each of the
+// size asked for, with its check of a use after free (a freed array stays
+// poisoned).
+TEST(HeapReuse, LeavesTheSanitizersAllocatorInCharge) {
+  EXPECT_FALSE(KeepFreedMemoryForReuse());
+  constexpr std::size_t kSize = 16u << 20;
+  for (const bool scoped : {false, true}) {
+    SCOPED_TRACE(scoped ? "in a return scope" : "outside any scope");
+    std::optional<TReturnLargeArraysScope> scope;
+    if (scoped) scope.emplace();
+    auto* block = static_cast<char*>(std::malloc(kSize));
+    ASSERT_NE(block, nullptr);
+    block[kSize - 1] = 1;
+    EXPECT_TRUE(__sanitizer_get_ownership(block));
+    EXPECT_EQ(__sanitizer_get_allocated_size(block), kSize);
+    EXPECT_FALSE(__asan_address_is_poisoned(block));
+    std::free(block);
+    EXPECT_TRUE(__asan_address_is_poisoned(block));
+  }
+}
+
 #else
-// The sanitizers bring their own allocator; the setting only has to answer.
-TEST(HeapReuse, AnswersWithoutTheLibraryAllocator) { KeepFreedMemoryForReuse(); }
+// Without the GNU C library there is nothing to set.
+TEST(HeapReuse, AnswersThatNothingWasSetWithoutTheGnuLibrary) { EXPECT_FALSE(KeepFreedMemoryForReuse()); }
 #endif
 
 }  // namespace

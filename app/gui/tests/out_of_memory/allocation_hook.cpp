@@ -1,18 +1,23 @@
 // The global allocation functions of this test program, replaced: every
 // request is served by malloc, and once armed, the n-th following request
 // of at least a given size raises std::bad_alloc (once), on whichever
-// thread makes it, unless Qt's own code makes it: Qt is not made to
-// carry exceptions through its code (what it holds there leaks), and the
-// program never asks it to. The sanitizers' own allocation functions cannot be told
-// to fail (AddressSanitizer ends the program instead of raising), nor does
-// a limit of the address space work under them.
+// thread makes it. Only the requests this program's own code makes are
+// counted and may fail: what the shared libraries ask for (Qt, the C++
+// library, the software OpenGL driver compiling its shaders) depends on
+// the machine, the driver and the moment they choose, so that a count of
+// them would not name the same point of the program twice; and Qt is not
+// made to carry exceptions through its code (what it holds there leaks).
+// The program's code is everything linked into this executable (its
+// libraries are static). The sanitizers' own allocation functions cannot
+// be told to fail (AddressSanitizer ends the program instead of raising),
+// nor does a limit of the address space work under them.
 #include "app/gui/tests/out_of_memory/allocation_hook.h"
 
-#include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace vrk::app::memory_testing {
@@ -20,18 +25,53 @@ namespace {
 
 std::atomic<std::size_t> gMinimum{0};
 std::atomic<long> gCountdown{0};  // 0: not armed
+std::atomic<long> gAll{0};
 std::atomic<long> gCounted{0};
 std::atomic<long> gCountedLarge{0};
 std::atomic<int> gFailures{0};
 
-bool MadeByQt(const void* caller) {
-  Dl_info info;
-  return caller != nullptr && ::dladdr(caller, &info) != 0 && info.dli_fname != nullptr &&
-         std::strstr(info.dli_fname, "libQt6") != nullptr;
+// The address ranges of this executable's code, from its program headers
+// (the first object dl_iterate_phdr reports is the executable itself).
+struct TOwnCode {
+  static constexpr int kMaxRanges = 8;
+  std::uintptr_t Begin[kMaxRanges] = {};
+  std::uintptr_t End[kMaxRanges] = {};
+  int Count = 0;
+
+  bool Contains(const void* address) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (int i = 0; i < Count; ++i)
+      if (at >= Begin[i] && at < End[i]) return true;
+    return false;
+  }
+};
+
+TOwnCode FindOwnCode() {
+  TOwnCode code;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto& found = *static_cast<TOwnCode*>(data);
+        for (int i = 0; i < info->dlpi_phnum && found.Count < TOwnCode::kMaxRanges; ++i) {
+          const ElfW(Phdr)& header = info->dlpi_phdr[i];
+          if (header.p_type != PT_LOAD || (header.p_flags & PF_X) == 0) continue;
+          found.Begin[found.Count] = info->dlpi_addr + header.p_vaddr;
+          found.End[found.Count] = info->dlpi_addr + header.p_vaddr + header.p_memsz;
+          ++found.Count;
+        }
+        return 1;  // the executable only
+      },
+      &code);
+  return code;
+}
+
+bool MadeByThisProgram(const void* caller) {
+  static const TOwnCode own = FindOwnCode();
+  return own.Contains(caller);
 }
 
 bool TakeFailure(std::size_t size, const void* caller) {
-  if (MadeByQt(caller)) return false;
+  gAll.fetch_add(1, std::memory_order_relaxed);
+  if (!MadeByThisProgram(caller)) return false;
   gCounted.fetch_add(1, std::memory_order_relaxed);
   if (size >= kLargeRequest) gCountedLarge.fetch_add(1, std::memory_order_relaxed);
   if (size < gMinimum.load(std::memory_order_relaxed)) return false;
@@ -75,6 +115,7 @@ void Disarm() {
 int Failures() { return gFailures.load(); }
 long Requests() { return gCounted.load(); }
 long LargeRequests() { return gCountedLarge.load(); }
+long AllRequests() { return gAll.load(); }
 
 }  // namespace vrk::app::memory_testing
 

@@ -10,16 +10,18 @@ namespace vrk::app::memory_testing {
 // value buffers of a step's results.
 inline constexpr std::size_t kLargeRequest = 16 * 1024;
 
-// The "requests"-th request from now on of at least "minimumSize" bytes,
-// of the program's code, raises std::bad_alloc; the hook is disarmed by
-// that.
+// The "requests"-th request from now on of at least "minimumSize" bytes
+// that this program's own code makes (none of a shared library's) raises
+// std::bad_alloc; the hook is disarmed by that.
 void ArmAfter(long requests, std::size_t minimumSize = 0);
 void Disarm();
 // How many requests the hook failed since the program started.
 int Failures();
-// Every request since the program started that the hook may fail (none
-// of Qt's own), and those of kLargeRequest bytes or more.
+// Every request since the program started that the hook may fail (those
+// of this program's own code), and those of kLargeRequest bytes or more.
 long Requests();
 long LargeRequests();
+// Every request since the program started, the shared libraries' too.
+long AllRequests();
 
 }  // namespace vrk::app::memory_testing
