@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "model/elements/soil_elem_3d_tetra.h"
 #include "model/mesh/node.h"
@@ -167,10 +168,26 @@ constexpr auto kAnywhere = [](const TVrkPointRec&) { return true; };
 
 // ---- shared structure cuts and phreatic line ----
 
+namespace {
+
+// A structure node closer than this to the plane lies on it (the tolerance
+// a point structure is cut with and cut pieces are joined by): a plane
+// through nodes then cuts them at the nodes themselves, not in slivers a
+// rounding error away.
+constexpr double kStructureOnPlane = 1e-5;
+
+double SnappedToStructurePlane(double d) { return std::fabs(d) <= kStructureOnPlane ? 0.0 : d; }
+
+bool SameCutPoint(const TVrkPointRec& a, const TVrkPointRec& b) {
+  return TVrkPointRec::Distance(a, b) < kStructureOnPlane;
+}
+
+}  // namespace
+
 void TBaseCrossSection::AddPlanePointStructureCut(model::TStructure& structure, const TPlaneDistance& distance,
                                                   const TWithinStretch& within) {
   const TVrkPointRec c = structure.GetNode(0)->Coord();
-  if (std::fabs(distance(c)) > 1e-5 || !within(c)) return;
+  if (SnappedToStructurePlane(distance(c)) != 0 || !within(c)) return;
   TCSStructurePoint& point = AddStructureCut(structure, 1).GetPoint(0);
   point.Coord = c;
   point.StructureResults = InterpolateStructureResults(structure, 0, 0, 0);
@@ -178,25 +195,43 @@ void TBaseCrossSection::AddPlanePointStructureCut(model::TStructure& structure, 
 
 void TBaseCrossSection::AddPlaneLineStructureCut(model::TStructure& structure, int firstNode,
                                                  const TPlaneDistance& distance, const TWithinStretch& within) {
-  const TVrkPointRec c1 = structure.GetNode(firstNode)->Coord();
-  const TVrkPointRec c2 = structure.GetNode(firstNode + 1)->Coord();
-  const double d1 = distance(c1), d2 = distance(c2);
-  if (d1 * d2 > 0) return;
-  if (d1 != d2) {
+  const auto coord = [&structure](int node) { return structure.GetNode(node)->Coord(); };
+  const auto onPlane = [&](int node) {
+    return node >= 0 && node < structure.NodeCount() && SnappedToStructurePlane(distance(coord(node))) == 0;
+  };
+  const int first = firstNode, second = firstNode + 1;
+  const TVrkPointRec c1 = coord(first), c2 = coord(second);
+  const double d1 = SnappedToStructurePlane(distance(c1)), d2 = SnappedToStructurePlane(distance(c2));
+  const auto addNode = [&](int node) {
+    const TVrkPointRec c = coord(node);
+    if (!within(c)) return;
+    TCSStructurePoint& point = AddStructureCut(structure, 1).GetPoint(0);
+    point.Coord = c;
+    point.StructureResults = InterpolateStructureResults(structure, node, node, 0);
+  };
+  if (d1 == 0 && d2 == 0) {
+    // The segment lies in the plane: both nodes.
+    if (!within(c1) || !within(c2)) return;
+    TCrossSectionStructure& cut = AddStructureCut(structure, 2);
+    cut.GetPoint(0).Coord = c1;
+    cut.GetPoint(0).StructureResults = InterpolateStructureResults(structure, first, first, 0);
+    cut.GetPoint(1).Coord = c2;
+    cut.GetPoint(1).StructureResults = InterpolateStructureResults(structure, second, second, 0);
+  } else if (d1 * d2 < 0) {
     const double t = d1 / (d1 - d2);
     const TVrkPointRec c = c1 + t * (c2 - c1);
     if (!within(c)) return;
     TCSStructurePoint& point = AddStructureCut(structure, 1).GetPoint(0);
     point.Coord = c;
-    point.StructureResults = InterpolateStructureResults(structure, firstNode, firstNode + 1, t);
-    return;
+    point.StructureResults = InterpolateStructureResults(structure, first, second, t);
+  } else if (d2 == 0) {
+    // A node on the plane is cut once: by the segment ending there, unless
+    // the next segment lies in the plane and holds it.
+    if (!onPlane(second + 1)) addNode(second);
+  } else if (d1 == 0 && first == 0) {
+    // The first node, which no segment ends at.
+    addNode(first);
   }
-  if (!within(c1) || !within(c2)) return;
-  TCrossSectionStructure& cut = AddStructureCut(structure, 2);
-  cut.GetPoint(0).Coord = c1;
-  cut.GetPoint(0).StructureResults = InterpolateStructureResults(structure, firstNode, firstNode, 0);
-  cut.GetPoint(1).Coord = c2;
-  cut.GetPoint(1).StructureResults = InterpolateStructureResults(structure, firstNode + 1, firstNode + 1, 0);
 }
 
 void TBaseCrossSection::AddPlaneFaceStructureCut(model::TStructure& structure, int face, const TPlaneDistance& distance,
@@ -208,40 +243,49 @@ void TBaseCrossSection::AddPlaneFaceStructureCut(model::TStructure& structure, i
   for (int i = 0; i < 3; ++i) {
     node[i] = shape.GetFaceNode(face, i);
     c[i] = structure.GetNode(node[i])->Coord();
-    d[i] = distance(c[i]);
+    d[i] = SnappedToStructurePlane(distance(c[i]));
   }
-  struct TCrossing {
-    bool Present = false;
+  // A face lying in the plane gives nothing: where it borders a face off
+  // the plane, that face gives the edge.
+  if (d[0] == 0 && d[1] == 0 && d[2] == 0) return;
+  // The ends of the piece: each corner on the plane (taken at the node),
+  // and each edge whose ends lie strictly on both sides, crossed at the
+  // point found from its lower node, so that the two faces sharing the
+  // edge find the same point. There are at most two.
+  struct TCutEnd {
     TVrkPointRec Coord{};
     int A = 0, B = 0;
     double T = 0;
-  } crossing[3];
-  for (int e = 0; e < 3; ++e) {
-    const int a = e, b = (e + 1) % 3;
-    if (d[a] * d[b] > 0 || d[a] == d[b]) continue;
+  };
+  TCutEnd ends[3];
+  int count = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0 && within(c[i])) ends[count++] = {c[i], node[i], node[i], 0};
+    int a = i, b = (i + 1) % 3;
+    if (d[a] * d[b] >= 0) continue;
+    if (node[b] < node[a]) std::swap(a, b);
     const double t = d[a] / (d[a] - d[b]);
     const TVrkPointRec x = c[a] + t * (c[b] - c[a]);
-    if (!within(x)) continue;
-    crossing[e] = {true, x, node[a], node[b], t};
+    if (within(x)) ends[count++] = {x, node[a], node[b], t};
   }
-  if (crossing[0].Present && crossing[1].Present && crossing[2].Present) {
-    const auto close = [&](int i, int j) {
-      return TVrkPointRec::Distance(crossing[i].Coord, crossing[j].Coord) <= 1e-5;
-    };
-    const bool drop0 = close(0, 1), drop1 = close(1, 2), drop2 = close(2, 0);
-    crossing[0].Present = !drop0;
-    crossing[1].Present = !drop1;
-    crossing[2].Present = !drop2;
+  // A face touching the plane at a corner only, or cut outside the
+  // stretch, gives no piece of its own.
+  if (count != 2 || SameCutPoint(ends[0].Coord, ends[1].Coord)) return;
+  // An edge lying in the plane between faces on both sides is the piece
+  // of both: it is kept once.
+  for (int i = FCSStructureList.Count() - 1; i >= 0; --i) {
+    const TCrossSectionStructure& earlier = FCSStructureList.GetCrossSectionStructure(i);
+    if (earlier.Structure() != &structure) break;
+    if (earlier.NrPoints() != 2) continue;
+    const TVrkPointRec &p = earlier.GetPoint(0).Coord, &q = earlier.GetPoint(1).Coord;
+    if ((SameCutPoint(p, ends[0].Coord) && SameCutPoint(q, ends[1].Coord)) ||
+        (SameCutPoint(p, ends[1].Coord) && SameCutPoint(q, ends[0].Coord)))
+      return;
   }
-  const int count = crossing[0].Present + crossing[1].Present + crossing[2].Present;
-  if (count < 2) return;
-  TCrossSectionStructure& cut = AddStructureCut(structure, count);
-  int k = 0;
-  for (const TCrossing& x : crossing) {
-    if (!x.Present) continue;
-    cut.GetPoint(k).Coord = x.Coord;
-    cut.GetPoint(k).StructureResults = InterpolateStructureResults(structure, x.A, x.B, x.T);
-    ++k;
+  TCrossSectionStructure& cut = AddStructureCut(structure, 2);
+  for (int k = 0; k < 2; ++k) {
+    cut.GetPoint(k).Coord = ends[k].Coord;
+    cut.GetPoint(k).StructureResults = InterpolateStructureResults(structure, ends[k].A, ends[k].B, ends[k].T);
   }
 }
 

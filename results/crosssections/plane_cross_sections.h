@@ -15,6 +15,17 @@
 // section's orientation. Coincident defining points give a normal without
 // direction, which cuts nothing.
 //
+// Structures are cut at their nodes' stored positions; a node within 1e-5
+// of the plane lies on it, and every point of a cut is found once. A
+// segment of a line structure gives its crossing, or both nodes when it
+// lies in the plane; a node on the plane is cut by one segment only. A
+// face (linear sub-triangle) of a surface structure gives the piece
+// between its corners on the plane (taken at the nodes, with their values)
+// and its crossed edges; a face touching the plane at one corner only, or
+// lying in it, gives none, an edge in the plane between two faces gives
+// its piece once, and the pieces of a structure are then joined into
+// chains (TCrossSectionStructureList::MergeStructure).
+//
 // Horizontal sections evaluate like free sections through the same plane
 // (generic evaluator, axes x, y, z), so that the normal and shear stresses
 // on them are the z-row of the stress tensor.

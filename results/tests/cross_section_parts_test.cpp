@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -486,6 +487,144 @@ TEST_F(StructureCuts, LinesPointsAndFaces) {
   for (const TVrkPointRec& p : chain) EXPECT_NEAR(p.Z, 1, 1e-12);
 }
 
+// A wall of two six-node plates in the plane y = 1 on the box's own nodes
+// (corners (0, 0), (2, 0), (2, 2) and (0, 0), (2, 2), (0, 2) in x, z), cut
+// by planes through its nodes, along its edges, through one node only and
+// across it: every cut point once, in order along the cut, no piece of no
+// length, and the coordinate quantities at the cut points what the plane
+// gives there (at a node the node's own values).
+TEST_F(StructureCuts, PlanesThroughNodesAndAlongEdgesCutEachPointOnce) {
+  model::InitializeDataModelTexts();
+  const auto grid = [this](double x, double y, double z) {
+    const auto i = static_cast<int>(std::lround(2 * x)), j = static_cast<int>(std::lround(2 * y)),
+               k = static_cast<int>(std::lround(2 * z));
+    model::TNode* node = &Model.Nodes()[i + 5 * (j + 5 * k)];
+    EXPECT_LT(TVrkPointRec::Distance(node->Coord(), {x, y, z}), 1e-12);
+    return node;
+  };
+  model::TStructurePlate lower(1), upper(2);
+  const TVrkPointRec corners[2][3] = {{{0, 1, 0}, {2, 1, 0}, {2, 1, 2}}, {{0, 1, 0}, {2, 1, 2}, {0, 1, 2}}};
+  model::TStructurePlate* plates[2] = {&lower, &upper};
+  for (int p = 0; p < 2; ++p)
+    for (int i = 0; i < 3; ++i) {
+      const TVrkPointRec c = corners[p][i], next = corners[p][(i + 1) % 3], m = 0.5 * (c + next);
+      plates[p]->SetNode(2 * i, grid(c.X, c.Y, c.Z));
+      plates[p]->SetNode(2 * i + 1, grid(m.X, m.Y, m.Z));
+    }
+  using TChain = std::vector<TVrkPointRec>;
+  const struct {
+    const char* What;
+    TCrossSectionPoints Points;
+    TChain Lower, Upper;  // empty: not cut
+  } cases[] = {
+      {"across, z = 0.7",
+       TCrossSectionPoints::CreateHorizontalCSPoints(0.7),
+       {{0.7, 1, 0.7}, {1, 1, 0.7}, {1.7, 1, 0.7}, {2, 1, 0.7}},
+       {{0.7, 1, 0.7}, {0, 1, 0.7}}},
+      {"through the middle nodes, z = 1",
+       TCrossSectionPoints::CreateHorizontalCSPoints(1),
+       {{1, 1, 1}, {2, 1, 1}},
+       {{1, 1, 1}, {0, 1, 1}}},
+      {"through them as a free plane",
+       TCrossSectionPoints::CreateFreeCSPoints({0, 0, 1}, {3, 0, 1}, {0, 3, 1}),
+       {{1, 1, 1}, {2, 1, 1}},
+       {{1, 1, 1}, {0, 1, 1}}},
+      {"along the foot, touching the upper plate's corner, z = 0",
+       TCrossSectionPoints::CreateHorizontalCSPoints(0),
+       {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
+       {}},
+      {"along the top, z = 2", TCrossSectionPoints::CreateHorizontalCSPoints(2), {}, {{0, 1, 2}, {1, 1, 2}, {2, 1, 2}}},
+      {"along inner edges, x = 1",
+       TCrossSectionPoints::CreateVerticalCSPoints({1, 0, 0}, {1, 2, 0}, true),
+       {{1, 1, 0}, {1, 1, 1}},
+       {{1, 1, 1}, {1, 1, 2}}},
+      {"along the plates' common edge, x = z",
+       TCrossSectionPoints::CreateFreeCSPoints({0, 0, 0}, {2, 0, 2}, {0, 2, 0}),
+       {{0, 1, 0}, {1, 1, 1}, {2, 1, 2}},
+       {{0, 1, 0}, {1, 1, 1}, {2, 1, 2}}},
+      {"through one node only, z = 1 + (x - 1) / 2",
+       TCrossSectionPoints::CreateFreeCSPoints({0, 0, 0.5}, {2, 0, 1.5}, {0, 2, 0.5}),
+       {{1, 1, 1}, {2, 1, 1.5}},
+       {{1, 1, 1}, {0, 1, 0.5}}},
+      {"a rounding error below the middle nodes",
+       TCrossSectionPoints::CreateHorizontalCSPoints(1 - 1e-13),
+       {{1, 1, 1}, {2, 1, 1}},
+       {{1, 1, 1}, {0, 1, 1}}},
+      {"the wall's own plane, y = 1", TCrossSectionPoints::CreateVerticalCSPoints({0, 1, 0}, {2, 1, 0}, true), {}, {}},
+  };
+  const auto matches = [](const TChain& actual, TChain expected) {
+    if (actual.size() != expected.size()) return false;
+    for (int pass = 0; pass < 2; ++pass, std::reverse(expected.begin(), expected.end())) {
+      bool same = true;
+      for (std::size_t i = 0; i < actual.size(); ++i)
+        same = same && TVrkPointRec::Distance(actual[i], expected[i]) < 1e-12;
+      if (same) return true;
+    }
+    return false;
+  };
+  const auto length = [](const TChain& chain) {
+    double sum = 0;
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) sum += TVrkPointRec::Distance(chain[i], chain[i + 1]);
+    return sum;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Section = TBaseCrossSection::CreateFromCSPoints(Model, 0, c.Points, csdmStructure, nullptr);
+    Section->BuildCrossSectionList();
+    Section->BuildStructureList(std::vector<model::TStructure*>{&lower, &upper});
+    const TCrossSectionStructureList& cuts = Section->CrossSectionStructureList();
+    ASSERT_EQ(cuts.Count(), !c.Lower.empty() + !c.Upper.empty());
+    int index = 0;
+    for (const TChain* expected : {&c.Lower, &c.Upper}) {
+      if (expected->empty()) continue;
+      const TCrossSectionStructure& cut = cuts.GetCrossSectionStructure(index++);
+      EXPECT_EQ(cut.Structure(), expected == &c.Lower ? &lower : &upper);
+      const TChain chain = Coords(cut);
+      EXPECT_TRUE(matches(chain, *expected)) << ::testing::PrintToString(chain);
+      for (int i = 0; i < cut.NrPoints(); ++i) {
+        const TCSStructurePoint& point = cut.GetPoint(i);
+        EXPECT_NEAR(point.StructureResults[model::ctX], point.Coord.X, 1e-12);
+        EXPECT_NEAR(point.StructureResults[model::ctZ], point.Coord.Z, 1e-12);
+      }
+    }
+    // The integral of one along the cuts is their length: no piece twice,
+    // none back and forth.
+    double total = 0;
+    for (const TChain* expected : {&c.Lower, &c.Upper}) total += length(*expected);
+    EXPECT_NEAR(Section->IntegrateLineValuesForce(cuts, [](const TCSStructurePoint&) { return 1.0; }), total, 1e-12);
+  }
+}
+
+// A beam through a node of it, lying in the plane along a segment, and
+// touching the plane at a bend: each node on the plane is cut once.
+TEST_F(StructureCuts, ABeamThroughItsNodesIsCutThereOnce) {
+  const auto beam = [this](std::vector<TVrkPointRec> points) {
+    auto result = std::make_unique<model::TStructureBeam>(1);
+    result->SetNrNodes(static_cast<int>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+      result->SetNode(static_cast<int>(i), NodeAt(points[i].X, points[i].Y, points[i].Z));
+    return result;
+  };
+  const auto horizontal = TCrossSectionPoints::CreateHorizontalCSPoints(1);
+  const auto pile = beam({{0.5, 0.5, 0}, {0.5, 0.5, 1}, {0.5, 0.5, 2}});
+  TCrossSectionStructureList& through = Cut(horizontal, {pile.get()});
+  ASSERT_EQ(through.Count(), 1);
+  EXPECT_EQ(Coords(through.GetCrossSectionStructure(0)), (std::vector<TVrkPointRec>{{0.5, 0.5, 1}}));
+  const auto bent = beam({{0, 0.5, 0.5}, {1, 0.5, 1}, {2, 0.5, 1}, {2, 0.5, 2}});
+  TCrossSectionStructureList& along = Cut(horizontal, {bent.get()});
+  ASSERT_EQ(along.Count(), 1);
+  EXPECT_EQ(Coords(along.GetCrossSectionStructure(0)), (std::vector<TVrkPointRec>{{1, 0.5, 1}, {2, 0.5, 1}}));
+  const auto touching = beam({{0, 0.5, 0}, {1, 0.5, 1}, {2, 0.5, 0}});
+  TCrossSectionStructureList& touch = Cut(horizontal, {touching.get()});
+  ASSERT_EQ(touch.Count(), 1);
+  EXPECT_EQ(touch.GetCrossSectionStructure(0).NrPoints(), 1);
+  // Starting on the plane: its first node.
+  const auto starting = beam({{1, 0.5, 1}, {1, 0.5, 2}});
+  TCrossSectionStructureList& start = Cut(horizontal, {starting.get()});
+  ASSERT_EQ(start.Count(), 1);
+  EXPECT_EQ(Coords(start.GetCrossSectionStructure(0)), (std::vector<TVrkPointRec>{{1, 0.5, 1}}));
+}
+
 // ---- integration ----
 
 TEST(CrossSectionIntegration, AxisymmetryAndFilteredElements) {
@@ -543,6 +682,56 @@ TEST(CrossSectionIntegration, PlaneIntegralsSkipPolygonsWithoutTriangles) {
   const double before = section->IntegratePlaneValuesForce(one);
   while (first.NrPoints() < 12) first.AddPoint(first.GetPoint(0).Clone());
   EXPECT_LT(section->IntegratePlaneValuesForce(one), before);
+}
+
+// Planes through the corner nodes of a box of tetrahedra, along their
+// edges and faces, and across them: each cut polygon has distinct
+// corners, and the polygons together cover the plane within the box
+// once (the integral of one is the closed-form area).
+TEST(CrossSectionSoilElem, PlanesThroughNodesCoverTheBoxOnceWithDistinctCorners) {
+  TDataModel model(nullptr, nullptr);
+  model.SetCallType(model::TCallType::CalculationResults);
+  BuildTetraBox(model, 2, 2, 2, {1, 1, 1});
+  const double root2 = std::sqrt(2.0), root3 = std::sqrt(3.0);
+  const struct {
+    const char* What;
+    TCrossSectionPoints Points;
+    double Area;
+  } cases[] = {
+      {"across, z = 0.7", TCrossSectionPoints::CreateHorizontalCSPoints(0.7), 4},
+      {"through corner nodes and faces, z = 1", TCrossSectionPoints::CreateHorizontalCSPoints(1), 4},
+      {"the bottom, z = 0", TCrossSectionPoints::CreateHorizontalCSPoints(0), 4},
+      {"through middle nodes, z = 1.5", TCrossSectionPoints::CreateHorizontalCSPoints(1.5), 4},
+      {"a rounding error below corner nodes, z = 1 - 1e-13", TCrossSectionPoints::CreateHorizontalCSPoints(1 - 1e-13),
+       4},
+      {"through nodes, x = 1", TCrossSectionPoints::CreateVerticalCSPoints({1, 0, 0}, {1, 2, 0}, true), 4},
+      {"reversed", TCrossSectionPoints::CreateVerticalCSPoints({1, 2, 0}, {1, 0, 0}, true), 4},
+      {"along the diagonals, x = y", TCrossSectionPoints::CreateVerticalCSPoints({0, 0, 0}, {2, 2, 0}, true),
+       4 * root2},
+      {"reversed", TCrossSectionPoints::CreateVerticalCSPoints({2, 2, 0}, {0, 0, 0}, true), 4 * root2},
+      {"across the diagonals, x + y = 2", TCrossSectionPoints::CreateVerticalCSPoints({2, 0, 0}, {0, 2, 0}, true),
+       4 * root2},
+      {"through nodes and edges, x + y + z = 3",
+       TCrossSectionPoints::CreateFreeCSPoints({3, 0, 0}, {0, 3, 0}, {0, 0, 3}), 3 * root3},
+      {"reversed", TCrossSectionPoints::CreateFreeCSPoints({0, 3, 0}, {3, 0, 0}, {0, 0, 3}), 3 * root3},
+      {"through the corner (2, 2, 2) only, x + y + z = 6",
+       TCrossSectionPoints::CreateFreeCSPoints({6, 0, 0}, {0, 6, 0}, {0, 0, 6}), 0},
+  };
+  const auto one = [](const TCrossSectionSoilElemPoint&) { return 1.0; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto section = TBaseCrossSection::CreateFromCSPoints(model, 0, c.Points, csdmSoil, nullptr);
+    section->BuildCrossSectionList();
+    EXPECT_NEAR(section->IntegratePlaneValuesForce(one), c.Area, 1e-12);
+    for (const auto& polygon : section->CrossSectionSoilElemList()) {
+      const int corners = polygon->NrPoints() == 6 ? 3 : polygon->NrPoints() == 9 ? 4 : 5;
+      ASSERT_TRUE(polygon->NrPoints() == 6 || polygon->NrPoints() == 9 || polygon->NrPoints() == 11)
+          << polygon->NrPoints();
+      for (int i = 0; i < corners; ++i)
+        for (int j = i + 1; j < corners; ++j)
+          EXPECT_GT(TVrkPointRec::Distance(polygon->GetPoint(i).Coord(), polygon->GetPoint(j).Coord()), 1e-9);
+    }
+  }
 }
 
 // The polygons of a plane cut share their blocks' point stores: a polygon

@@ -137,6 +137,33 @@ views::gui::TFormVisualizationCSStructures* WallView(TQovOutMainForm& window) {
   return dynamic_cast<views::gui::TFormVisualizationCSStructures*>(window.MdiArea()->currentSubWindow());
 }
 
+// A horizontal section view at "height" with the plates selected, and the
+// view of them along it from its pop-up's "Cross section structures"; null
+// (and a failure) when either does not open.
+views::gui::TFormVisualizationCSStructures* OpenWallAlongSection(TQovOutMainForm& window, TProjectViews& views,
+                                                                 std::span<model::TStructure* const> plates,
+                                                                 const std::string& height) {
+  EXPECT_EQ(HandleMainWindowCommand(window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstHorizontal " + height + "\""), "");
+  gui_testing::Settle(1000);
+  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow());
+  auto* canvas = section != nullptr ? section->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas") : nullptr;
+  if (canvas == nullptr) {
+    ADD_FAILURE() << "no section view at " << height;
+    return nullptr;
+  }
+  views.SelectOnly(plates);
+  section->OnPopupMenuPopup(canvas->rect().center());
+  if (!section->CrossSectionStructuresItem()->isVisible()) {
+    ADD_FAILURE() << "the pop-up does not offer the selected plates";
+    return nullptr;
+  }
+  section->CrossSectionStructuresItem()->trigger();
+  gui_testing::Settle(1000);
+  views::gui::TFormVisualizationCSStructures* wall = WallView(window);
+  EXPECT_NE(wall, nullptr) << "the plates along the section at " << height;
+  return wall;
+}
+
 TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
   ASSERT_TRUE(sample.Open("footing3d.v3d"));
@@ -447,7 +474,8 @@ TEST(CSStructureViewWindow, AWallAlongAHorizontalSectionAsANewUser) {
 // the value 5/6 of the way to the lower node; in phase 1 the nodes move
 // as the reference project's closed form (half of it at step 1), nothing
 // at step 0. The project is back at its step afterwards, and the curves
-// change quantity after the view along the section went.
+// change quantity after the view along the section went. A second
+// section at z = -1.5 runs through the wall's nodes.
 TEST(CSStructureViewWindow, DISABLED_CurvesOfTheWallAlongTheSectionOverTheStepsInChild) {
   gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
   ASSERT_TRUE(sample.Open("footing3d.v3d"));
@@ -455,22 +483,11 @@ TEST(CSStructureViewWindow, DISABLED_CurvesOfTheWallAlongTheSectionOverTheStepsI
   TOutputProjectManager* opened = window->GetActiveProject();
   ASSERT_NE(opened, nullptr);
   AddWall(opened->Data());
-  ASSERT_EQ(HandleMainWindowCommand(*window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstHorizontal -1.25\""), "");
-  gui_testing::Settle(1000);
-  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
-  ASSERT_NE(section, nullptr);
   TProjectViews* views = ProjectViewsOf(*opened);
   ASSERT_NE(views, nullptr);
   std::vector<model::TStructure*> plates = {opened->Data().StructureList().Items(0),
                                             opened->Data().StructureList().Items(1)};
-  views->SelectOnly(plates);
-  auto* canvas = section->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
-  ASSERT_NE(canvas, nullptr);
-  section->OnPopupMenuPopup(canvas->rect().center());
-  ASSERT_TRUE(section->CrossSectionStructuresItem()->isVisible());
-  section->CrossSectionStructuresItem()->trigger();
-  gui_testing::Settle(1000);
-  views::gui::TFormVisualizationCSStructures* wall = WallView(*window);
+  views::gui::TFormVisualizationCSStructures* wall = OpenWallAlongSection(*window, *views, plates, "-1.25");
   ASSERT_NE(wall, nullptr);
   ASSERT_NE(wall->CSStructureData().DisplayManager().DisplayType(), nullptr);
   ASSERT_EQ(wall->CSStructureData().DisplayManager().DisplayType()->GetMainContourType(), model::ctUtot);
@@ -492,7 +509,7 @@ TEST(CSStructureViewWindow, DISABLED_CurvesOfTheWallAlongTheSectionOverTheStepsI
   for (QMenu* menu : curvesView->ResultMenus())
     if (menu->menuAction()->isVisible()) offered.push_back(menu->title().remove('&').toStdString());
   EXPECT_EQ(offered, (std::vector<std::string>{"Deformations", "Forces"})) << "no interfaces shown";
-  const std::vector<std::int32_t>& steps = curvesView->CurvesData().VisualizationCSCurves()->Steps();
+  const std::vector<std::int32_t> steps = curvesView->CurvesData().VisualizationCSCurves()->Steps();
   ASSERT_EQ(steps, (std::vector<std::int32_t>{0, 1, 2, 3, 4})) << "the saved steps";
 
   // The closed form of phase 1 at a node (step 2; step 1 half of it), and
@@ -538,6 +555,65 @@ TEST(CSStructureViewWindow, DISABLED_CurvesOfTheWallAlongTheSectionOverTheStepsI
     for (double value : values) EXPECT_NEAR(value, displacement(x, 2).Z, 1e-12);
   }
   EXPECT_EQ(opened->GetStep(), stepBefore);
+  window->CloseView(curvesView);
+  gui_testing::Settle(300);
+
+  // A section at z = -1.5 runs through the wall's nodes (3, 5), (5, 5) and
+  // (7, 5) and along the plates' inner edges between them: each plate's
+  // cut is one piece from node to node, once, with the nodes' own values
+  // (phase 1's closed form; the same from both plates at their common node).
+  views::gui::TFormVisualizationCSStructures* nodesWall = OpenWallAlongSection(*window, *views, plates, "-1.5");
+  ASSERT_NE(nodesWall, nullptr);
+  EXPECT_TRUE(nodesWall->CSStructureData().CSVisualization()->HasCorrectData());
+  // What its diagrams are drawn on: two pieces of two points.
+  const results::TCrossSectionStructureList& nodesCuts =
+      nodesWall->CSStructureData().CrossSectionData().CrossSectionStructureList();
+  ASSERT_EQ(nodesCuts.Count(), 2);
+  for (const auto& cut : nodesCuts) EXPECT_EQ(cut->NrPoints(), 2);
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_through_nodes.png").string()));
+  QAction* nodesEntry = WallMenuEntry(*window, "Geometry", "mnuCSCurve");
+  ASSERT_NE(nodesEntry, nullptr);
+  ASSERT_TRUE(nodesEntry->isVisible() && nodesEntry->isEnabled());
+  gui_testing::ChooseEveryStepWhenAsked();
+  nodesEntry->trigger();
+  gui_testing::Settle(1000);
+  auto* nodesCurves = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(nodesCurves, nullptr);
+  const curves::TCrossSectionCurvesData& nodesData = nodesCurves->Graph().CsCurveGraphState()->CrossSectionCurvesData();
+  ASSERT_EQ(nodesData.CrossSectionGeometries.size(), steps.size());
+  for (std::size_t index = 0; index < steps.size(); ++index) {
+    SCOPED_TRACE("step " + std::to_string(steps[index]));
+    std::vector<std::pair<double, double>> pieces;  // x of the ends, the lower first
+    std::vector<double> middle;                     // the values at the node both plates share
+    for (const auto& group : nodesData.CrossSectionGeometries[index])
+      for (const auto& segment : group.Segments) {
+        ASSERT_EQ(segment.size(), 2u);
+        for (const auto& sample : segment) {
+          const double x = sample.Position.X;
+          EXPECT_TRUE(std::fabs(x - 3) < 1e-9 || std::fabs(x - 5) < 1e-9 || std::fabs(x - 7) < 1e-9) << x;
+          EXPECT_NEAR(sample.Position.Z, -1.5, 1e-12);
+          if (std::fabs(x - 5) < 1e-9) middle.push_back(sample.Value);
+          if (index >= 3) continue;  // phase 2 has no closed form
+          const geometry::TVrkPointRec u =
+              steps[index] == 0 ? geometry::TVrkPointRec{} : nodeDisplacement(x, 5, -1.5, steps[index]);
+          const double expected = std::sqrt(u.X * u.X + u.Y * u.Y + u.Z * u.Z);
+          EXPECT_NEAR(sample.Value, expected, 1e-9 * std::max(1.0, expected)) << x;
+        }
+        pieces.push_back(std::minmax(segment[0].Position.X, segment[1].Position.X));
+      }
+    std::sort(pieces.begin(), pieces.end());
+    ASSERT_EQ(middle.size(), 2u);
+    EXPECT_EQ(middle[0], middle[1]);
+    EXPECT_EQ(pieces.size(), 2u) << "one piece per plate, none twice, none of no length";
+    if (pieces.size() == 2) {
+      EXPECT_NEAR(pieces[0].first, 3, 1e-9);
+      EXPECT_NEAR(pieces[0].second, 5, 1e-9);
+      EXPECT_NEAR(pieces[1].first, 5, 1e-9);
+      EXPECT_NEAR(pieces[1].second, 7, 1e-9);
+    }
+  }
+  gui_testing::Settle(300);
+  window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_through_nodes_curves.png").string()));
 }
 
 TEST(CSStructureViewWindow, CurvesOfTheWallAlongTheSectionOverTheSteps) {
