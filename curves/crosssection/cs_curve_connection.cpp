@@ -409,8 +409,12 @@ TCsCurvesResultMenuItem CopyCsCurvesResultMenuItem(const reports::TVrkMenuItem& 
   } else {
     item.Tag = source.Tag();
   }
+  const bool quantity = item.Tag != model::ctUndefined && item.Tag != model::ctNone;
   if (IsHiddenCsCurvesQuantity(item.Tag)) item.Visible = false;
-  item.Clickable = source.Count() == 0 || (item.Tag != model::ctUndefined && item.Tag != model::ctNone);
+  // A leaf that names no quantity (a display switch of the view, a report
+  // without information) would switch the curves to nothing: not offered.
+  if (source.Count() == 0 && !quantity && item.Caption != "-") item.Visible = false;
+  item.Clickable = source.Count() == 0 || quantity;
   for (int i = 0; i < source.Count(); ++i) item.Items.push_back(CopyCsCurvesResultMenuItem(*source.Items(i)));
   if (!item.Items.empty() &&
       std::none_of(item.Items.begin(), item.Items.end(), [](const TCsCurvesResultMenuItem& c) { return c.Visible; }))

@@ -321,11 +321,13 @@ TEST(CsCurvesResultMenus, CopiesTheNamedMenusWithTheirQuantitiesAndHidesPlasticP
   AddCsMenuEntry(plastic, "Liquefaction history", model::ctPlasticPointHistoryLiquefaction);
   AddCsMenuEntry(stresses, "sigma'_xx", model::ctSigxxE);
   // A report entry takes its report's quantity; one without a report has
-  // none.
+  // none, and is not offered.
   auto report = std::make_unique<reports::TReportMenuItem>();
   report->SetCaption("Report without information");
   report->SetTag(model::ctUy);
   stresses.Add(std::move(report));
+  // A display switch of the view names no quantity either.
+  AddCsMenuEntry(stresses, "Element deformation contours", 0, "mnuDisplayElementDeformationContours");
 
   // By caption ("&" ignored) or by name; a name no menu has is left out.
   const std::vector<TCsCurvesResultMenuItem> menus =
@@ -355,7 +357,8 @@ TEST(CsCurvesResultMenus, CopiesTheNamedMenusWithTheirQuantitiesAndHidesPlasticP
       {&copiedStresses.Items.at(0).Items.at(2), "Liquefaction history", model::ctPlasticPointHistoryLiquefaction, false,
        true, 0},
       {&copiedStresses.Items.at(1), "sigma'_xx", model::ctSigxxE, true, true, 0},
-      {&copiedStresses.Items.at(2), "Report without information", 0, true, true, 0},
+      {&copiedStresses.Items.at(2), "Report without information", 0, false, true, 0},
+      {&copiedStresses.Items.at(3), "Element deformation contours", 0, false, true, 0},
   };
   for (const TExpected& e : expected) {
     EXPECT_EQ(e.Item->Caption, e.Caption);
