@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/gui/translate_component.h"
+#include "runtime/message_box.h"
 #include "server/app_server.h"
 #include "server/server_errors.h"
 
@@ -156,6 +157,12 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
   connect(FStart, &QPushButton::clicked, this, [this] { StartServer(); });
   connect(FStop, &QPushButton::clicked, this, [this] { StopServer(); });
   connect(FPassword, &QLineEdit::textChanged, this, [this] { UpdatePasswordControls(); });
+  // Only what the user typed is a new password: the field shows the one in
+  // use until then.
+  connect(FPassword, &QLineEdit::textEdited, this, [this] {
+    FPasswordEdited = true;
+    UpdatePasswordControls();
+  });
   connect(FShowPassword, &QCheckBox::toggled, this,
           [this](bool shown) { FPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
   connect(FCopyPassword, &QPushButton::clicked, this,
@@ -173,7 +180,18 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
 
 void TfrmConfigureServer::ShowCurrentPassword() {
   FPassword->setText(QString::fromStdString(FServer.Password()));
+  FPasswordEdited = false;
   UpdatePasswordControls();
+}
+
+void TfrmConfigureServer::PasswordReplaced(const std::string& message) {
+  FPasswordError = message;
+  ShowCurrentPassword();
+  RefreshState();
+}
+
+bool TfrmConfigureServer::PasswordTyped() const {
+  return FPasswordEdited && !FPassword->text().isEmpty() && FPassword->text().toStdString() != FServer.Password();
 }
 
 void TfrmConfigureServer::UpdatePasswordControls() {
@@ -182,7 +200,7 @@ void TfrmConfigureServer::UpdatePasswordControls() {
   // The password there will be: the typed one once set, else the one in
   // use. So the label never says "no password" while one is configured.
   FStrength->setText(Tr(PasswordStrengthText(typed.empty() ? current : typed).c_str()));
-  FSetPassword->setEnabled(!typed.empty() && typed != current);
+  FSetPassword->setEnabled(PasswordTyped());
   FCopyPassword->setEnabled(!current.empty());
   FNewPassword->setEnabled(static_cast<bool>(FHooks.NewPassword));
 }
@@ -204,8 +222,7 @@ void TfrmConfigureServer::FindAvailablePort() {
 }
 
 void TfrmConfigureServer::StartServer() {
-  const std::string typed = FPassword->text().toStdString();
-  if (!typed.empty() && typed != FServer.Password() && !ApplyTypedPassword()) return RefreshState();
+  if (PasswordTyped() && ApplyTypedPassword() == TPasswordChange::Refused) return RefreshState();
   if (!FServer.Active()) {
     FServer.SetPort(FPort->value());
     FServer.SetActive(true);
@@ -218,18 +235,40 @@ void TfrmConfigureServer::StopServer() {
   RefreshState();
 }
 
-bool TfrmConfigureServer::ApplyTypedPassword() {
+// A password that works is replaced only when the user says so: a stray
+// key in the field must not lock every client out.
+bool TfrmConfigureServer::MayReplaceWorkingPassword() {
+  if (FServer.Password().empty()) return true;
+  return runtime::AskYesNo(
+      Tr("Replace the server password? Client programs that use the current one can no longer reach the server "
+         "until they read the new one.")
+          .toStdString(),
+      Tr("Configure remote scripting server").toStdString());
+}
+
+TfrmConfigureServer::TPasswordChange TfrmConfigureServer::ApplyTypedPassword() {
+  if (!PasswordTyped()) return TPasswordChange::Kept;
   const std::string password = FPassword->text().toStdString();
-  const std::string refusal = FHooks.KeepPassword ? FHooks.KeepPassword(password) : std::string();
+  const std::string refusal = FHooks.CheckPassword ? FHooks.CheckPassword(password) : std::string();
   if (!refusal.empty()) {
     FPasswordError = Tr("The password was not changed: %1").arg(QString::fromStdString(refusal)).toStdString();
-    return false;
+    return TPasswordChange::Refused;
+  }
+  if (!MayReplaceWorkingPassword()) {
+    ShowCurrentPassword();
+    return TPasswordChange::Kept;
+  }
+  const std::string notKept = FHooks.KeepPassword ? FHooks.KeepPassword(password) : std::string();
+  if (!notKept.empty()) {
+    FPasswordError = Tr("The password was not changed: %1").arg(QString::fromStdString(notKept)).toStdString();
+    return TPasswordChange::Refused;
   }
   TakePassword(password);
-  return true;
+  return TPasswordChange::Changed;
 }
 
 void TfrmConfigureServer::MakeNewPassword() {
+  if (!MayReplaceWorkingPassword()) return RefreshState();
   std::string error;
   const std::string password = FHooks.NewPassword(error);
   if (password.empty()) {
