@@ -394,8 +394,8 @@ void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
       case TReplayGuard::TAdmission::Admitted: break;
       case TReplayGuard::TAdmission::Used: return refused();
       case TReplayGuard::TAdmission::Spent:
-        PasswordSpent(error.empty() ? "The password has served " + std::to_string(FReplayGuard.Capacity()) +
-                                          " requests, as many as the server keeps the reply codes of."
+        PasswordSpent(error.empty() ? "The password served " + std::to_string(FReplayGuard.Capacity()) +
+                                          " requests, as many as the server notes under one."
                                     : error);
         return SetStatusOnly(response, 503,
                              runtime::TranslateUiText("The server needs a new password; read it again from its file."));

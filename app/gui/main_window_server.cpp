@@ -175,11 +175,11 @@ void TQovOutMainForm::ReplaceSpentServerPassword(const std::string& why) {
   }
   if (!password.empty() && !StoreServerPassword(password, message)) password.clear();
   if (password.empty()) {
-    parts.PasswordError = "The server's password is spent (" + why + ") and no new one could be made: " + message;
+    parts.PasswordError = "The server's password is spent and no new one could be made: " + message + "\n" + why;
   } else {
     parts.Server->SetPassword(password);
-    parts.PasswordError = "The server made a new password: " + why + " Client programs read the new one from " +
-                          ServerPasswordFile().string() + ".";
+    parts.PasswordError =
+        "The server made a new password.\n" + why + "\nClient programs read the new one from its file.";
     if (parts.Python) parts.Python->SetPassword(password);
   }
   UpdateCaption();

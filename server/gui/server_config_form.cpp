@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "runtime/gui/translate_component.h"
@@ -62,8 +63,6 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
     : QDialog(parent), FServer(server), FHooks(std::move(hooks)) {
   setObjectName("frmConfigureServer");
   setWindowTitle(Tr("Configure remote scripting server"));
-  // Wide enough for the notice to read as sentences.
-  setMinimumWidth(fontMetrics().averageCharWidth() * 72);
   auto* layout = new QVBoxLayout(this);
 
   auto* portGroup = new QGroupBox(Tr("Configure port"), this);
@@ -108,10 +107,11 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
   FNewPassword = NewButton("&New random password", "NewPassword", passwordGroup);
   FPasswordNote = new QLabel(passwordGroup);
   FPasswordNote->setObjectName("PasswordNote");
-  FPasswordNote->setWordWrap(true);
+  // Unwrapped, as the state below: a wrapped label keeps the height of a
+  // line and would cut the file's name.
   FPasswordNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
   if (!FHooks.PasswordFile.empty())
-    FPasswordNote->setText(Tr("A client program reads the password from the file %1, which only you can read.")
+    FPasswordNote->setText(Tr("A client program reads the password from the file\n%1,\nwhich only you can read.")
                                .arg(QString::fromStdString(FHooks.PasswordFile)));
   FPasswordNote->setVisible(!FHooks.PasswordFile.empty());
   passwordLayout->addWidget(FPassword, 0, 0, 1, 3);
@@ -142,6 +142,10 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
       this);
   notice->setObjectName("Notice");
   notice->setWordWrap(true);
+  // Wide enough to read as sentences. The window itself gets no minimum of
+  // its own, so that its layout's minimum holds: it grows with the lines
+  // of its state.
+  notice->setMinimumWidth(fontMetrics().averageCharWidth() * 72);
   layout->addWidget(notice);
 
   auto* close = NewButton("&Close", "CloseButton", this);
@@ -310,6 +314,12 @@ void TfrmConfigureServer::RefreshState() {
   if (active) FPort->setValue(FServer.Port());
   UpdateAvailability();
   UpdatePasswordControls();
+  // A state of more lines than before: the window grows to show them all,
+  // once its layout took the new texts in.
+  if (isVisible())
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible()) resize(size().expandedTo(sizeHint()));
+    });
 }
 
 }  // namespace vrk::server::gui

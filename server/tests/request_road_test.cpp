@@ -560,6 +560,38 @@ TEST_F(SealedRequestsTest, ACapturedRequestRunsOnceAcrossRestarts) {
   EXPECT_EQ(Send(captured).ResponseNo, 401);
 }
 
+// The reply codes a password can note are bounded: the request that finds
+// no room is not run, and the host is asked once, on the main thread, for
+// a new password; under it requests run again.
+TEST_F(SealedRequestsTest, APasswordThatServedItsBoundIsReplaced) {
+  Start();
+  Server->ReplyCodes().SetCapacity(3);
+  std::vector<std::string> told;
+  Server->OnPasswordSpent = [&](const std::string& why) {
+    told.push_back(why);
+    Server->SetPassword("the next password of the server");
+  };
+  const auto peek = [&](const std::string& password) {
+    TEncryptionHandlerClient client(password);
+    return Send(EnvelopedPost("/exceptions", "{\"action\": {\"name\": \"peeklast\"}}", client));
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(peek(kPassword).ResponseNo, 200);
+  const TResponseInfo spent = peek(kPassword);
+  EXPECT_EQ(spent.ResponseNo, 503);
+  EXPECT_EQ(spent.ResponseText, "The server needs a new password; read it again from its file.");
+  EXPECT_FALSE(spent.Refused);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "The password served 3 requests, as many as the server notes under one.");
+  EXPECT_EQ(peek(kPassword).ResponseNo, 401) << "the old password opens nothing";
+  EXPECT_EQ(peek("the next password of the server").ResponseNo, 200);
+  // The file starts over for the new password.
+  std::string error;
+  TReplayGuard restarted;
+  restarted.SetPassword("the next password of the server");
+  ASSERT_TRUE(restarted.SetFile(Folder / "server-reply-codes", error)) << error;
+  EXPECT_EQ(restarted.Count(), 1u);
+}
+
 // A client that writes indented JSON: a captured request with its vector
 // rewritten (the line end in the first block made a tab) and one block of
 // the ciphertext under its reply code replaced, 100 000 times, so that the
