@@ -50,11 +50,13 @@ std::string NewGeneration() {
   return Hex(bytes.data(), bytes.size());
 }
 
+}  // namespace
+
 // The file of codes, opened without following a link or waiting, checked
 // to be a private file of this user's own, and locked.
-class TStoreFile {
+class TReplayStoreFile {
  public:
-  TStoreFile(const std::filesystem::path& file, std::string& error) {
+  TReplayStoreFile(const std::filesystem::path& file, std::string& error) {
     FDescriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     const auto fail = [&](const std::string& reason) {
       error = "The reply codes cannot be kept in \"" + file.string() + "\": " + reason;
@@ -89,11 +91,11 @@ class TStoreFile {
       }
     }
   }
-  ~TStoreFile() {
+  ~TReplayStoreFile() {
     if (FDescriptor >= 0) ::close(FDescriptor);
   }
-  TStoreFile(const TStoreFile&) = delete;
-  TStoreFile& operator=(const TStoreFile&) = delete;
+  TReplayStoreFile(const TReplayStoreFile&) = delete;
+  TReplayStoreFile& operator=(const TReplayStoreFile&) = delete;
 
   bool IsOpen() const { return FDescriptor >= 0; }
   int Descriptor() const { return FDescriptor; }
@@ -124,13 +126,15 @@ class TStoreFile {
   int FDescriptor = -1;
 };
 
+namespace {
+
 struct THeader {
   bool Valid = false;
   std::string Tag;
   std::string Generation;
 };
 
-THeader ReadHeader(const TStoreFile& store) {
+THeader ReadHeader(const TReplayStoreFile& store) {
   THeader header;
   char bytes[kHeaderSize];
   if (store.Size() < kHeaderSize || !store.ReadAt(0, bytes, kHeaderSize)) return header;
@@ -230,6 +234,26 @@ bool TReplayGuard::SetFile(const std::filesystem::path& file, std::string& error
   return false;
 }
 
+// Empties the file and writes the line of the current password with a new
+// generation, so that the other programs take the start over.
+bool TReplayGuard::StartOver(const TReplayStoreFile& store, std::string& error) {
+  std::string generation;
+  try {
+    generation = NewGeneration();
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    return false;
+  }
+  const std::string line = std::string(kMagic) + FTag + " " + generation + "\n";
+  if (::ftruncate(store.Descriptor(), 0) != 0 || !store.WriteAt(0, line.data(), line.size())) {
+    error = "The reply codes cannot be kept in \"" + FFile.string() + "\": " + std::strerror(errno);
+    return false;
+  }
+  FGeneration = generation;
+  FOffset = kHeaderSize;
+  return true;
+}
+
 // Takes over the codes of the file when it belongs to the current
 // password, else starts it over for this password; a damaged file only
 // when "overDamaged" (for a new password: the old requests do not open
@@ -237,27 +261,13 @@ bool TReplayGuard::SetFile(const std::filesystem::path& file, std::string& error
 bool TReplayGuard::ResetFileLocked(std::string& error, bool overDamaged) {
   bool takeOver = false;
   {
-    const TStoreFile store(FFile, error);
+    const TReplayStoreFile store(FFile, error);
     if (!store.IsOpen()) return false;
     const THeader header = ReadHeader(store);
     takeOver = header.Valid && header.Tag == FTag;
     if (!takeOver) {
       if (!header.Valid && store.Size() > 0 && !overDamaged) return true;
-      std::string generation;
-      try {
-        generation = NewGeneration();
-      } catch (const std::exception& failure) {
-        error = failure.what();
-        return false;
-      }
-      const std::string line = std::string(kMagic) + FTag + " " + generation + "\n";
-      if (::ftruncate(store.Descriptor(), 0) != 0 || !store.WriteAt(0, line.data(), line.size())) {
-        error = "The reply codes cannot be kept in \"" + FFile.string() + "\": " + std::strerror(errno);
-        return false;
-      }
-      FGeneration = generation;
-      FOffset = kHeaderSize;
-      return true;
+      return StartOver(store, error);
     }
   }
   // The lock is the file's own: taken again for the reading.
@@ -279,26 +289,14 @@ TReplayGuard::TAdmission TReplayGuard::AdmitLocked(std::uint64_t key, std::strin
     FKeys.Insert(key);
     return TAdmission::Admitted;
   }
-  const TStoreFile store(FFile, error);
+  const TReplayStoreFile store(FFile, error);
   if (!store.IsOpen()) return TAdmission::Failed;
   std::uint64_t size = store.Size();
   if (size == 0) {
     // Made anew (someone removed it): what this program accepted is still
     // known to it.
-    std::string generation;
-    try {
-      generation = NewGeneration();
-    } catch (const std::exception& failure) {
-      error = failure.what();
-      return TAdmission::Failed;
-    }
-    const std::string line = std::string(kMagic) + FTag + " " + generation + "\n";
-    if (!store.WriteAt(0, line.data(), line.size())) {
-      error = "The reply codes cannot be kept in \"" + FFile.string() + "\": " + std::strerror(errno);
-      return TAdmission::Failed;
-    }
-    FGeneration = generation;
-    FOffset = size = kHeaderSize;
+    if (!StartOver(store, error)) return TAdmission::Failed;
+    size = kHeaderSize;
   }
   const THeader header = ReadHeader(store);
   if (!header.Valid) {

@@ -37,6 +37,8 @@
 
 namespace vrk::server {
 
+class TReplayStoreFile;
+
 class TReplayGuard {
  public:
   static constexpr std::size_t kDefaultCapacity = std::size_t(1) << 20;
@@ -90,6 +92,7 @@ class TReplayGuard {
   };
 
   TAdmission AdmitLocked(std::uint64_t key, std::string& error);
+  bool StartOver(const TReplayStoreFile& store, std::string& error);
   bool ResetFileLocked(std::string& error, bool overDamaged);
 
   mutable std::mutex FLock;

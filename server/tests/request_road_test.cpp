@@ -12,6 +12,7 @@
 #include "server/crypto.h"
 #include "server/endpoints.h"
 #include "server/envelope.h"
+#include "server/fuzz/server_exercise.h"
 #include "server/tests/server_test_support.h"
 
 namespace vrk::server::testing {
@@ -476,18 +477,6 @@ TEST_F(RequestRoadTest, TheTokenizerAnswersTokensOfEveryText) {
   EXPECT_THROW(TokenizeJsonRequest(R"({"tokenize": "a"})"), EServerError);
 }
 
-// The thread that asks is the main thread: main-thread handlers run at
-// once (for tests that send many requests from one thread).
-class TInlineDispatcher : public IMainThreadDispatcher {
- public:
-  bool RunInMainThread(const std::function<void()>& work) override {
-    work();
-    return true;
-  }
-  void Cancel() override {}
-  void Resume() override {}
-};
-
 class SealedRequestsTest : public ::testing::Test {
  protected:
   SealedRequestsTest() {
@@ -506,11 +495,12 @@ class SealedRequestsTest : public ::testing::Test {
     std::filesystem::remove_all(Folder);
   }
   // A server as the program starts it: the password, the file of reply
-  // codes beside it.
+  // codes beside it. The test's thread is its main thread: main-thread
+  // handlers run at once, so that one thread sends many requests.
   void Start(bool withFile = true) {
     Server.reset();
-    Server =
-        std::make_unique<TVrkAppServer>("GORVAN 2D", "Output", 10000, kPassword, std::make_shared<TInlineDispatcher>());
+    Server = std::make_unique<TVrkAppServer>("GORVAN 2D", "Output", 10000, kPassword,
+                                             std::make_shared<fuzz::TInlineDispatcher>());
     Server->AddServerInterface(Adapters);
     std::string error;
     if (withFile) {
