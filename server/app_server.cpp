@@ -196,7 +196,8 @@ bool TVrkAppServer::SetReplyCodeFile(const std::filesystem::path& file, std::str
 void TVrkAppServer::PasswordSpent(const std::string& why) {
   if (FPasswordSpentTold.exchange(true) || !FDispatcher || !OnPasswordSpent) return;
   const std::function<void(const std::string&)> tell = OnPasswordSpent;
-  FDispatcher->RunInMainThread([&] { tell(why); });
+  // Not told (the server stopped meanwhile): the next request tells.
+  if (!FDispatcher->RunInMainThread([&] { tell(why); })) FPasswordSpentTold = false;
 }
 
 TServerPort TVrkAppServer::Port() const {

@@ -259,6 +259,8 @@ TfrmConfigureServer::TPasswordChange TfrmConfigureServer::ApplyTypedPassword() {
     return TPasswordChange::Refused;
   }
   if (!MayReplaceWorkingPassword()) {
+    // The user keeps the one in use: what was said about another is past.
+    FPasswordError.clear();
     ShowCurrentPassword();
     return TPasswordChange::Kept;
   }

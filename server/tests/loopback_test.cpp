@@ -277,8 +277,24 @@ TEST_F(LoopbackTest, RefusedTriesWaitTheirTurn) {
   if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
   Server->SetActive(true);
   ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  // Where the kernel does not say who owns a connection's other end, the
+  // listener cannot tell the users apart: then they share their turns.
+  const int probe = ConnectTo(Server->Port());
+  ASSERT_GE(probe, 0);
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length), 0);
+  const std::optional<std::uint32_t> owner =
+      LoopbackPeerUid("127.0.0.1", ntohs(local.sin_port), "127.0.0.1", Server->Port());
+  ::close(probe);
+  const bool toldApart = owner.has_value();
+  if (toldApart) {
+    EXPECT_EQ(*owner, ::geteuid()) << "the owner of the test's own socket";
+  }
+  RecordProperty("users_told_apart", toldApart ? "yes" : "no");
   std::string figures;
-  EXPECT_TRUE(RunChecks({"refusals", PortText(), kLoopbackPassword, "100", "8"}, &figures));
+  EXPECT_TRUE(
+      RunChecks({"refusals", PortText(), kLoopbackPassword, "100", "8", toldApart ? "users" : "one-user"}, &figures));
   RecordProperty("figures", figures);
   std::cout << "100 refused tries: " << figures;
   EXPECT_TRUE(Adapters->Commands.empty());

@@ -193,6 +193,7 @@ TEST_F(ConfigureServerTest, AStrayKeyDoesNotReplaceTheWorkingPassword) {
   EXPECT_TRUE(Stored.empty());
   EXPECT_EQ(Form->PasswordEdit()->text().toStdString(), kDefault);
   EXPECT_EQ(Boxes.Entries().size(), 1u);
+  EXPECT_EQ(State().find("not changed"), std::string::npos) << "the refusal of the stray key is past: " << State();
   EXPECT_FALSE(Form->SetPasswordButton()->isEnabled());
 
   // Text put in the field by the program is no password typed.

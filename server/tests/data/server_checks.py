@@ -34,11 +34,13 @@ http.client and pycryptodome: what a client program sees.
                             when closed; meanwhile every request of the
                             client with the password to PATH must be
                             answered 200 within a second. Prints the figures.
-  refusals PORT PASSWORD TRIES PARALLEL
+  refusals PORT PASSWORD TRIES PARALLEL [one-user]
                             TRIES requests without the password over PARALLEL
                             connections (another user's when run as root)
                             take at least (TRIES - 20) / 20 s; meanwhile the
-                            client with the password is answered at once.
+                            client with the password is answered at once
+                            (unless "one-user": the server cannot tell the
+                            users of its connections apart).
   send PORT PASSWORD PATH ACTION FILE
                             one sealed request of ACTION (JSON); its body is
                             kept in FILE; prints status and opened answer.
@@ -583,7 +585,7 @@ def halfopen(port, password, clients, seconds, path):
     print(json.dumps(dict(summary(figures), half_open=clients, **held)))
 
 
-def refusals(port, password, tries, parallel):
+def refusals(port, password, tries, parallel, users_told_apart=True):
     """TRIES requests without the password over PARALLEL connections (of
     another user when run as root): past the first 20 each waits its turn,
     20 a second. Meanwhile the client with the password, another user's, is
@@ -621,7 +623,7 @@ def refusals(port, password, tries, parallel):
     done = []
     waiter = threading.Thread(target=lambda: done.append(read_line(report)))
     waiter.start()
-    if os.geteuid() == 0:
+    if os.geteuid() == 0 and users_told_apart:
         timed_requests(port, password, "/exceptions", {"action": {"name": "peeklast"}}, lambda: bool(done), figures)
     waiter.join()
     os.waitpid(pid, 0)
@@ -717,7 +719,7 @@ def main():
     elif mode == "halfopen":
         halfopen(port, password, int(sys.argv[4]), float(sys.argv[5]), sys.argv[6])
     elif mode == "refusals":
-        refusals(port, password, int(sys.argv[4]), int(sys.argv[5]))
+        refusals(port, password, int(sys.argv[4]), int(sys.argv[5]), len(sys.argv) < 7 or sys.argv[6] != "one-user")
     elif mode == "send":
         send(port, password, sys.argv[4], sys.argv[5], sys.argv[6])
     elif mode == "replay":
