@@ -1,5 +1,6 @@
 // The plot objects of an opened project's views ("Plots").
 #include "app/output_project_manager.h"
+#include "app/start_handler.h"
 #include "files/project/project_filer.h"
 #include "views/observable_plot.h"
 #include "visualization/visualization_data.h"
@@ -17,6 +18,11 @@ views::TProtectedPaths TOutputProjectManager::ProtectedPaths() {
     paths.Folders.emplace_back(filer->DataFolder());
   }
   paths.Folders.emplace_back(ProjectFilesName() + ProjectDirectoryExtension());
+  // The program's own folders: its settings (with the server's password),
+  // its working and lock folders.
+  paths.ProgramFolders = ProgramOwnFolders();
+  if (const files::TProjectFiler* filer = ProjectDir().ProjectFiler())
+    paths.ProgramFolders.emplace_back(filer->WorkingFolder());
   return paths;
 }
 

@@ -1,6 +1,7 @@
 #include "app/start_handler.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@
 #include "commands/object_accessors.h"
 #include "objectmodel/command_line.h"
 #include "objectmodel/observable_object.h"
+#include "runtime/encodings.h"
 #include "runtime/errors.h"
+#include "runtime/open_folder.h"
 #include "runtime/replace_file.h"
 #include "runtime/text_utils.h"
 #include "runtime/user_registry.h"
@@ -95,6 +98,31 @@ std::filesystem::path PrivateUserFolder() {
   return MakePrivateFolder(std::filesystem::temp_directory_path() / ("gorvan-" + std::to_string(::geteuid())));
 }
 
+std::vector<std::filesystem::path> ProgramOwnFolders() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> folders{runtime::TUserRegistry::DefaultFile().parent_path()};
+  const auto environment = [](const char* name) -> fs::path {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] == '/' ? fs::path(value) : fs::path();
+  };
+  const fs::path home = environment("HOME");
+  fs::path cache = environment("XDG_CACHE_HOME");
+  if (cache.empty() && !home.empty()) cache = home / ".cache";
+  if (!cache.empty()) {
+    folders.push_back(cache / "Gorvan");
+    folders.push_back(cache / "gorvan-locks");
+  }
+  const fs::path runtimeDir = environment("XDG_RUNTIME_DIR");
+  if (!runtimeDir.empty()) {
+    folders.push_back(runtimeDir / "gorvan");
+    folders.push_back(runtimeDir / "gorvan-locks");
+  }
+  std::error_code error;
+  const fs::path temp = fs::temp_directory_path(error);
+  if (!error) folders.push_back(temp / ("gorvan-" + std::to_string(::geteuid())));
+  return folders;
+}
+
 std::filesystem::path BugReportFolder() {
   return PrivateUserFolder() / ("GorvanSendBugReport" + std::to_string(::getpid()));
 }
@@ -113,38 +141,147 @@ std::string DefaultServerPassword(const std::string& applicationName) {
 namespace {
 
 constexpr const char* kServerSettingsKey = "\\Software\\Gorvan\\Output\\Server";
+// A password is a line of a few dozen characters at most; a file larger
+// than this holds none.
+constexpr std::size_t kMaxPasswordFileBytes = 1024;
+constexpr std::size_t kMinPasswordCharacters = 16;
 
-enum class TPasswordFileState { Missing, Empty, Read, Unreadable };
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-// The password in the file: its first line without the line end.
-TPasswordFileState ReadServerPasswordFile(const std::filesystem::path& file, std::string& password,
-                                          std::string& error) {
+enum class TPasswordFileState { Missing, Empty, Read, Invalid, Refused };
+
+// Whether a file at the name is one this user may keep a secret in: a
+// regular file of the user's own that nobody else may read or change. The
+// reason when not, as ssh words it for its keys.
+std::string PrivateFileRefusal(const struct stat& info, const std::filesystem::path& file) {
+  if (S_ISLNK(info.st_mode)) return "it is a symbolic link";
+  if (!S_ISREG(info.st_mode)) return "it is no file";
+  if (info.st_uid != ::geteuid()) return "it belongs to another user (user id " + std::to_string(info.st_uid) + ")";
+  if ((info.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    return std::string("its permissions ") + mode + " are too open: others may read or change it (chmod 600 " +
+           Quoted(file) + " makes it private)";
+  }
+  return {};
+}
+
+// The password in the file: its first line without the line end. The file
+// is opened without following a link and without waiting (a FIFO there
+// must not hold the start), and read only when it is a private file of
+// this user of at most kMaxPasswordFileBytes.
+TPasswordFileState ReadServerPasswordFile(int folder, const std::filesystem::path& file, std::string& password,
+                                          std::string& reason) {
   password.clear();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return TPasswordFileState::Missing;
-  const auto unreadable = [&](const std::string& reason) {
-    error = "The server password cannot be read from \"" + file.string() + "\": " + reason;
-    if (fd >= 0) ::close(fd);
-    return TPasswordFileState::Unreadable;
-  };
-  if (fd < 0) return unreadable(std::strerror(errno));
+  reason.clear();
+  const std::string name = file.filename().string();
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int openError = errno;
+    struct stat there {};
+    if (openError == ENOENT) return TPasswordFileState::Missing;
+    if (::fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(there.st_mode)) {
+      // A dangling link is no password: it is replaced, never followed.
+      struct stat target {};
+      if (::fstatat(folder, name.c_str(), &target, 0) != 0 && errno == ENOENT) return TPasswordFileState::Missing;
+      reason = "it is a symbolic link";
+      return TPasswordFileState::Refused;
+    }
+    reason = std::strerror(openError);
+    return TPasswordFileState::Refused;
+  }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return unreadable("it is no file");
-  // A secret is for its user alone, also where someone made the file by
-  // hand with the usual mode.
-  if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid()) ::fchmod(fd, info.st_mode & 0700);
+  if (::fstat(fd, &info) != 0) {
+    reason = std::strerror(errno);
+    ::close(fd);
+    return TPasswordFileState::Refused;
+  }
+  reason = PrivateFileRefusal(info, file);
+  if (!reason.empty()) {
+    ::close(fd);
+    return TPasswordFileState::Refused;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxPasswordFileBytes) {
+    ::close(fd);
+    reason = "it is larger than " + std::to_string(kMaxPasswordFileBytes) + " bytes";
+    return TPasswordFileState::Invalid;
+  }
   std::string text;
-  char buffer[4096];
+  char buffer[kMaxPasswordFileBytes + 1];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return unreadable(std::strerror(errno));
+    if (n < 0) {
+      reason = std::strerror(errno);
+      ::close(fd);
+      return TPasswordFileState::Refused;
+    }
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kMaxPasswordFileBytes) {
+      ::close(fd);
+      reason = "it is larger than " + std::to_string(kMaxPasswordFileBytes) + " bytes";
+      return TPasswordFileState::Invalid;
+    }
   }
   ::close(fd);
   password = text.substr(0, text.find_first_of("\r\n"));
   return password.empty() ? TPasswordFileState::Empty : TPasswordFileState::Read;
+}
+
+// Holds the settings folder locked (flock) against the other starts of the
+// program, so that of two that find no password one makes it and the other
+// reads it. Where the folder cannot be locked the creation by link still
+// lets only one of them make the file.
+class TPasswordFolder {
+ public:
+  explicit TPasswordFolder(const std::filesystem::path& folder) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    int error = 0;
+    if (!FFolder.Open(folder, error)) {
+      FError = std::strerror(error);
+      return;
+    }
+    FLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FLock >= 0 && ::flock(FLock, LOCK_EX) != 0) {
+      ::close(FLock);
+      FLock = -1;
+    }
+  }
+  ~TPasswordFolder() {
+    if (FLock >= 0) ::close(FLock);
+  }
+  TPasswordFolder(const TPasswordFolder&) = delete;
+  TPasswordFolder& operator=(const TPasswordFolder&) = delete;
+
+  const runtime::TOpenFolder& Folder() const { return FFolder; }
+  const std::string& Error() const { return FError; }
+
+ private:
+  runtime::TOpenFolder FFolder;
+  int FLock = -1;
+  std::string FError;
+};
+
+// Writes the password to a new private file in the folder and links it to
+// the name: false with EEXIST in "error" when a file appeared there
+// meanwhile (then it is read instead).
+bool CreatePasswordFile(const runtime::TOpenFolder& folder, const std::string& name, const std::string& password,
+                        std::string& error, bool& existed) {
+  existed = false;
+  // A dangling link at the name goes first: it is no password.
+  struct stat there {};
+  if (::fstatat(folder.Descriptor(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(there.st_mode))
+    ::unlinkat(folder.Descriptor(), name.c_str(), 0);
+  if (runtime::WriteFileContentsAt(folder, name, password + "\n", {runtime::TWrittenFileMode::Private, false}, error))
+    return true;
+  existed = error == std::strerror(EEXIST);
+  return false;
+}
+
+std::string KeptPasswordError(const std::filesystem::path& file, const std::string& reason) {
+  return "The server password cannot be kept in " + Quoted(file) + ": " + reason;
 }
 
 }  // namespace
@@ -153,10 +290,21 @@ std::filesystem::path ServerPasswordFile() {
   return runtime::TUserRegistry::DefaultFile().parent_path() / "server-password";
 }
 
+std::filesystem::path ServerReplyCodeFile() {
+  return runtime::TUserRegistry::DefaultFile().parent_path() / "server-reply-codes";
+}
+
 std::string ServerPasswordRefusal(const std::string& applicationName, const std::string& password) {
   if (password.empty()) return "The server password is empty.";
-  for (unsigned char c : password)
-    if (c < 32 || c == 127) return "The server password holds a control character.";
+  if (!runtime::IsValidUtf8(password)) return "The server password is no valid UTF-8 text.";
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < password.size();) {
+    const char32_t c = runtime::NextCodePoint(password, at);
+    if (c < 32 || (c >= 0x7F && c <= 0x9F)) return "The server password holds a control character.";
+    ++characters;
+  }
+  if (characters < kMinPasswordCharacters)
+    return "The server password is shorter than " + std::to_string(kMinPasswordCharacters) + " characters.";
   try {
     if (password == DefaultServerPassword(applicationName))
       return "This computer's derived password is no secret: every program on the computer can compute it.";
@@ -168,20 +316,28 @@ std::string ServerPasswordRefusal(const std::string& applicationName, const std:
 
 bool StoreServerPassword(const std::string& password, std::string& error) {
   const std::filesystem::path file = ServerPasswordFile();
-  std::error_code made;
-  std::filesystem::create_directories(file.parent_path(), made);
+  TPasswordFolder folder(file.parent_path());
+  if (!folder.Folder().IsOpen()) {
+    error = KeptPasswordError(file, folder.Error());
+    return false;
+  }
   std::string reason;
-  if (runtime::WriteFileContents(file.string(), password + "\n", {runtime::TWrittenFileMode::Private, true}, reason))
+  if (runtime::WriteFileContentsAt(folder.Folder(), file.filename().string(), password + "\n",
+                                   {runtime::TWrittenFileMode::Private, true}, reason))
     return true;
-  error = "The server password cannot be kept in \"" + file.string() + "\": " + reason;
+  error = KeptPasswordError(file, reason);
   return false;
 }
 
 std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error) {
   error.clear();
-  std::string password;
-  const TPasswordFileState state = ReadServerPasswordFile(ServerPasswordFile(), password, error);
-  if (state == TPasswordFileState::Unreadable) return {};
+  const std::filesystem::path file = ServerPasswordFile();
+  const std::string name = file.filename().string();
+  TPasswordFolder folder(file.parent_path());
+  if (!folder.Folder().IsOpen()) {
+    error = "The server password cannot be read from " + Quoted(file) + ": " + folder.Error();
+    return {};
+  }
   // A password of an earlier version's settings; a damaged store (reported
   // where the program opens it) has none to give.
   std::optional<std::string> earlier;
@@ -189,8 +345,34 @@ std::string ServerPasswordAtStart(const std::string& applicationName, std::strin
     earlier = runtime::TUserRegistry::Default().ReadString(kServerSettingsKey, "Password");
   } catch (const runtime::ERegistryError&) {
   }
-  bool keep = false;
-  if (state != TPasswordFileState::Read || !ServerPasswordRefusal(applicationName, password).empty()) {
+  std::string password;
+  // A start that finds the file made meanwhile reads it in the next round.
+  for (int round = 0; round < 3; ++round) {
+    std::string reason;
+    const TPasswordFileState state = ReadServerPasswordFile(folder.Folder().Descriptor(), file, password, reason);
+    if (state == TPasswordFileState::Refused) {
+      error = "The server password cannot be read from " + Quoted(file) + ": " + reason;
+      return {};
+    }
+    std::string invalid = reason;
+    if (state == TPasswordFileState::Read) {
+      invalid = ServerPasswordRefusal(applicationName, password);
+      if (invalid.empty()) break;
+    }
+    if (state == TPasswordFileState::Read || state == TPasswordFileState::Invalid) {
+      // Not a password: kept aside for the user to look at, and a new one
+      // made in its place.
+      const std::string aside = name + ".invalid";
+      if (::renameat(folder.Folder().Descriptor(), name.c_str(), folder.Folder().Descriptor(), aside.c_str()) != 0) {
+        error = "The server password in " + Quoted(file) + " is not valid (" + invalid +
+                ") and cannot be set aside: " + std::strerror(errno);
+        return {};
+      }
+      error = "The server password in " + Quoted(file) + " was not valid (" + invalid +
+              "); the file was set aside as " + Quoted(file.parent_path() / aside) + " and a new random password made.";
+    }
+    // A file without a password line holds nothing to keep.
+    if (state == TPasswordFileState::Empty) ::unlinkat(folder.Folder().Descriptor(), name.c_str(), 0);
     if (earlier && ServerPasswordRefusal(applicationName, *earlier).empty()) {
       password = *earlier;
     } else {
@@ -201,9 +383,21 @@ std::string ServerPasswordAtStart(const std::string& applicationName, std::strin
         return {};
       }
     }
-    keep = true;
+    bool existed = false;
+    std::string writeError;
+    if (CreatePasswordFile(folder.Folder(), name, password, writeError, existed)) break;
+    if (!existed) {
+      // The password works for this session only.
+      error = KeptPasswordError(file, writeError);
+      return password;
+    }
+    // Another start made the file meanwhile: its password is the one.
+    password.clear();
   }
-  if (keep && !StoreServerPassword(password, error)) return password;
+  if (password.empty()) {
+    error = "The server password cannot be read from " + Quoted(file) + ": it keeps changing";
+    return {};
+  }
   // The settings never hold a password once the file does.
   if (earlier) {
     try {

@@ -64,6 +64,11 @@ bool DeleteDirectoryTree(const std::filesystem::path& folder);
 // runtime::ERuntimeError when it exists but is a link, is not a folder,
 // belongs to another user or is open to others.
 std::filesystem::path PrivateUserFolder();
+// The folders the program keeps for itself, which no script may write
+// into: the settings folder (with the server's password), the cache folder
+// "<cache>/Gorvan" with the projects' working folders, the private user
+// folder and the folder of the lock files. Only named; nothing is made.
+std::vector<std::filesystem::path> ProgramOwnFolders();
 // PrivateUserFolder()/"GorvanSendBugReport<pid>".
 std::filesystem::path BugReportFolder();
 // Deletes the bug-report folder (DeleteDirectoryTree).
@@ -84,10 +89,14 @@ std::string DerivedServerPassword(const std::string& applicationName, const std:
 // "$XDG_CONFIG_HOME/Gorvan/server-password"), the password alone on its
 // line, mode 0600 (readable by its user only).
 std::filesystem::path ServerPasswordFile();
+// The file beside it where the server keeps the reply codes of the
+// requests it accepted under the password (server/replay_guard.h).
+std::filesystem::path ServerReplyCodeFile();
 
 // Why "password" cannot be the server's password, or "" when it can: it is
-// empty, holds a control character, or is the derived one of this computer
-// for "applicationName".
+// empty, no valid UTF-8, holds a control character, is shorter than 16
+// characters, or is the derived one of this computer for
+// "applicationName".
 std::string ServerPasswordRefusal(const std::string& applicationName, const std::string& password);
 
 // The server's password when the program starts:
@@ -95,16 +104,25 @@ std::string ServerPasswordRefusal(const std::string& applicationName, const std:
 // - else one the user chose in an earlier version (the per-user setting
 //   "Password" under "\Software\Gorvan\Output\Server"), moved into the
 //   file; the setting goes once the file holds it;
-// - else (no file, an empty one, or a password refused) a new random one
-//   (server/random_password.h), kept in the file.
-// A file that cannot be read is left as it is: the answer is then empty
-// (the server cannot start until the user sets a password) and "error"
-// names the file and the reason; so it does for a new password that could
-// not be kept (the password then works for this session only).
+// - else (no file, an empty one, or one without a valid password) a new
+//   random one (server/random_password.h), kept in the file.
+// The file is taken only when it is a regular file (no link, opened without
+// waiting, so a FIFO there cannot hold the start) of this user's own that
+// nobody else may read or change; else the answer is empty (the server
+// cannot start until the user sets a password), the file is left as it is
+// and "error" names the file and what is wrong with it. A file of more than
+// 1024 bytes, or whose first line is no valid password, is set aside as
+// "server-password.invalid" and replaced by a new random password, which
+// "error" tells. The file is made by a link of a complete file to its name,
+// with the settings folder locked, so that of two programs starting at
+// once one makes it and the other reads what it made. "error" also names
+// the file and the reason when a new password could not be kept (it then
+// works for this session only).
 std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error);
 
 // Keeps "password" in the password file (written through a temporary file
-// and a rename, mode 0600); false with the file and the reason in "error".
+// and a rename in the settings folder, mode 0600); false with the file and
+// the reason in "error".
 bool StoreServerPassword(const std::string& password, std::string& error);
 
 }  // namespace vrk::app

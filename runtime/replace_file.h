@@ -13,6 +13,8 @@
 
 namespace vrk::runtime {
 
+class TOpenFolder;
+
 // The permission bits of the file written.
 enum class TWrittenFileMode {
   // An existing file keeps its own; a new one gets 0666 less the umask, as
@@ -37,6 +39,12 @@ struct TFileWriteOptions {
 // error text) in "error" otherwise.
 bool WriteFileContents(const std::string& fileName, std::string_view bytes, const TFileWriteOptions& options,
                        std::string& error);
+// The same in a folder held open (runtime/open_folder.h): the temporary
+// file is made, written and renamed to "name" through the folder's
+// descriptor, so the file lands in that folder whatever happens to the
+// names on its way meanwhile. "name" is a plain name, no path.
+bool WriteFileContentsAt(const TOpenFolder& folder, const std::string& name, std::string_view bytes,
+                         const TFileWriteOptions& options, std::string& error);
 // WriteFileContents with the default options.
 bool ReplaceFileContents(const std::string& fileName, std::string_view bytes, std::string& error);
 

@@ -49,6 +49,13 @@ void SetStatusOnly(TResponseInfo& response, int status, std::string text) {
   response.ContentText.clear();
 }
 
+// A refusal of a sealed request before its envelope opened to a request
+// not served before: nobody with the password sent it.
+void Refuse(TResponseInfo& response, int status, std::string text) {
+  SetStatusOnly(response, status, std::move(text));
+  response.Refused = true;
+}
+
 // Scoped hold of the server's lock as a handler asks for it.
 class THandlerLockHold {
  public:
@@ -130,6 +137,7 @@ TVrkAppServer::TVrkAppServer(const std::string& applicationName, const std::stri
                     std::to_string(version.Minor) + "." + std::to_string(version.UpdatePack) + "." +
                     std::to_string(version.Build);
   FCrashOnError = objectmodel::HiddenSettingEnabled("CRASH_ON_SERVER_ERROR");
+  FReplayGuard.SetPassword(FPassword);
   FListener = std::make_unique<THttpListener>(
       [this](const TRequestInfo& request, TResponseInfo& response) { HandleCommandGet(request, response); },
       FServerSoftware, limits);
@@ -176,8 +184,20 @@ void TVrkAppServer::SetPassword(const std::string& value) {
     const std::lock_guard<std::mutex> lock(FSettingsLock);
     FPassword = value;
   }
-  FReplayGuard.Clear();
+  FReplayGuard.SetPassword(value);
+  FPasswordSpentTold = false;
   if (value.empty() && Active()) SetActive(false);
+}
+
+bool TVrkAppServer::SetReplyCodeFile(const std::filesystem::path& file, std::string& error) {
+  return FReplayGuard.SetFile(file, error);
+}
+
+void TVrkAppServer::PasswordSpent(const std::string& why) {
+  if (FPasswordSpentTold.exchange(true) || !FDispatcher || !OnPasswordSpent) return;
+  const std::function<void(const std::string&)> tell = OnPasswordSpent;
+  // Not told (the server stopped meanwhile): the next request tells.
+  if (!FDispatcher->RunInMainThread([&] { tell(why); })) FPasswordSpentTold = false;
 }
 
 TServerPort TVrkAppServer::Port() const {
@@ -276,15 +296,19 @@ std::string TVrkAppServer::Redacted(std::string text) const {
 //   401  (with a password) the envelope does not open, or what it holds
 //        cannot come from a client that has the password (see
 //        TEncryptionHandlerServer::InterpretRequest, and an "action" key
-//        that the path's handler does not know), or it is a copy of a
-//        request served before (TReplayGuard)
+//        that the path's handler does not know), or its reply code was
+//        accepted before under the password (TReplayGuard)
 //   200  the first path segment names no handler: {"Response": request
 //        dump}; with a password only once the envelope opened, so that
 //        nobody without it gets anything sealed that depends on what they
 //        sent
 //   500  the handler raised: {"bugreport": crash report, password
 //        "REDACTED"}; any other exception: its message as the body
-//   503  the server stopped while the request waited for the main thread
+//   503  the server stopped while the request waited for the main thread;
+//        the password is spent (TReplayGuard: the host is asked for a new
+//        one) or the reply codes cannot be kept
+//   Refusals before the envelope opened (403, 415, 400, 401) are marked
+//   TResponseInfo::Refused, for the listener's limit of refusals.
 //   else the handler's status (200 when it sets none), status text and
 //        JSON body
 // The refusals before the envelope opened have fixed status texts and no
@@ -322,8 +346,14 @@ void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
   TEncryptionHandlerServer envelope(Password());
   const bool sealed = envelope.IsEncrypting();
   if (sealed && !request.Params.empty())
-    return SetStatusOnly(response, 403,
-                         runtime::TranslateUiText("URL parameters are not allowed when communications are encrypted."));
+    return Refuse(response, 403,
+                  runtime::TranslateUiText("URL parameters are not allowed when communications are encrypted."));
+  // Every refusal below, before the envelope opened, is one of a request
+  // nobody with the password sent.
+  const auto refuse = [&](int status, std::string text) {
+    SetStatusOnly(response, status, std::move(text));
+    response.Refused = sealed;
+  };
   const TURIParser uri(request.URI);
   const THandlerServices services{[this] { return ServerInterfaces(); },
                                   [this](bool clear) { return Redacted(GetLastExceptionText(clear)); }};
@@ -335,29 +365,44 @@ void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
     handler = handlerClass.Create(uri, services);
   }
   std::unique_ptr<TRequestContentParser> parser = TRCParserRegistry::CreateRCParserFor(request);
-  if (!parser) return SetStatusOnly(response, 415, "Unsupported content-encoding of " + request.ContentType);
+  if (!parser) return refuse(415, "Unsupported content-encoding of " + request.ContentType);
   std::unique_ptr<TVASContentData> content;
   try {
     content = parser->GetVASContent(request);
   } catch (const EContentDuplicateKey& repeated) {
-    return SetStatusOnly(response, 400, RepeatedKeyText(repeated.Key()));
+    return refuse(400, RepeatedKeyText(repeated.Key()));
   }
   auto* object = dynamic_cast<TCDObject*>(content.get());
-  if (object == nullptr) return SetStatusOnly(response, 400, kSyntaxNotUnderstood);
+  if (object == nullptr) return refuse(400, kSyntaxNotUnderstood);
   TVASContentData* contentToHandle = object;
   std::unique_ptr<TCDObject> opened;
   if (sealed) {
     for (const char* key : {"Code", "RequestData"})
       if (!object->HasKey(key))
-        return SetStatusOnly(response, 400,
-                             std::string("Request is missing \"") + key + "\" key needed for decryption.");
+        return refuse(400, std::string("Request is missing \"") + key + "\" key needed for decryption.");
     std::string error;
+    const auto refused = [&] {
+      Refuse(response, 401,
+             runtime::TranslateUiText("The server failed to decrypt the request. This probably means the password on "
+                                      "the client does not match the one on the server."));
+    };
     if (!envelope.InterpretRequest(object->GetString("RequestData", ""), object->GetString("Code", ""), error) ||
-        !ActionKeysKnown(known ? &handlerClass : nullptr, *envelope.Data()) ||
-        !FReplayGuard.Admit(envelope.RequestVector(), envelope.RequestCipherText()))
-      return SetStatusOnly(response, 401,
-                           runtime::TranslateUiText("The server failed to decrypt the request. This probably means the "
-                                                    "password on the client does not match the one on the server."));
+        !ActionKeysKnown(known ? &handlerClass : nullptr, *envelope.Data()))
+      return refused();
+    // Each reply code once while the password lives: a copy of a request
+    // (or one changed anywhere but under its code) does not run.
+    switch (FReplayGuard.Admit(envelope.ReplyCode(), error)) {
+      case TReplayGuard::TAdmission::Admitted: break;
+      case TReplayGuard::TAdmission::Used: return refused();
+      case TReplayGuard::TAdmission::Spent:
+        PasswordSpent(error.empty() ? "The password served " + std::to_string(FReplayGuard.Capacity()) +
+                                          " requests, as many as the server notes under one."
+                                    : error);
+        return SetStatusOnly(response, 503,
+                             runtime::TranslateUiText("The server needs a new password; read it again from its file."));
+      case TReplayGuard::TAdmission::Failed:
+        return SetStatusOnly(response, 503, runtime::TranslateUiText("The server cannot note the request: ") + error);
+    }
     opened = envelope.ExtractData();
     contentToHandle = opened.get();
     if (!known) return AnswerUnknownPath(request, uri, response, envelope);

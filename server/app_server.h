@@ -16,9 +16,12 @@
 // listener's connection thread to its answer; see the comment there for
 // the status codes. With a password nothing is served, an unknown path
 // neither, before the request's envelope opened to the form a client that
-// holds the password sends; a copy of a request served before is refused. Handlers that must run on the main thread are
-// handed to the host's dispatcher (main_thread_dispatcher.h); the server's multi-read/exclusive-write lock orders them:
-// any number of readers, a writer alone. A handler that raises is answered 500 with its crash report
+// holds the password sends, and each request's reply code is accepted once
+// while the password lives (replay_guard.h: across restarts when the host
+// gives the file that keeps them). Handlers that must run on the main
+// thread are handed to the host's dispatcher (main_thread_dispatcher.h);
+// the server's multi-read/exclusive-write lock orders them: any number of
+// readers, a writer alone. A handler that raises is answered 500 with its crash report
 // (runtime::BuildExceptionReport), the password replaced by "REDACTED",
 // and the report is kept for the "exceptions" endpoint while the server is
 // active. The hidden toggle "CRASH_ON_SERVER_ERROR" (read at creation)
@@ -28,7 +31,9 @@
 // Threads: the server is made, configured and freed on the main thread;
 // the road runs on the connection threads.
 
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -95,9 +100,22 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   ~TVrkAppServer() override;
 
   std::string Password() const override;
-  // Emptying the password stops a running server. The requests served
-  // before are forgotten (their copies do not open under a new password).
+  // Emptying the password stops a running server. The reply codes of the
+  // requests served before are forgotten (their copies do not open under a
+  // new password).
   void SetPassword(const std::string& value) override;
+  // Keeps the reply codes of the accepted requests in "file" (beside the
+  // password file), so that no request runs again after a restart; takes
+  // over the codes it holds for the password. False with the reason when
+  // it cannot be used.
+  bool SetReplyCodeFile(const std::filesystem::path& file, std::string& error);
+  // The memory of reply codes (its bound, for tests and diagnostics).
+  TReplayGuard& ReplyCodes() { return FReplayGuard; }
+  // Called on the main thread, once per password, when a request finds the
+  // password spent (the reply codes it can keep are used up, or their file
+  // is damaged; "why" says which): the host makes and sets a new one. No
+  // request runs under the spent password meanwhile.
+  std::function<void(const std::string& why)> OnPasswordSpent;
   std::string DefaultPassword() const override { return FDefaultPassword; }
   TServerPort Port() const override;
   void SetPort(int value) override;
@@ -107,6 +125,8 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   const std::string& ServerSoftware() const { return FServerSoftware; }
   // The addresses the server listens on while active.
   std::vector<std::string> BoundAddresses() const;
+  // The most connections it keeps open at once (known once started).
+  int ConnectionCapacity() const { return FListener->ConnectionCapacity(); }
 
   // Adds the adapter unless it is registered already.
   void AddServerInterface(std::shared_ptr<IVrkAppServerInterface> serverInterface);
@@ -149,6 +169,7 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   void RunHandler(TVASRequestHandler& handler, TVASContentData& content, TResponseInfo& response,
                   const TEncryptionHandlerServer& envelope);
   std::string Redacted(std::string text) const;
+  void PasswordSpent(const std::string& why);
 
   std::string FServerSoftware;
   std::string FDefaultPassword;
@@ -161,6 +182,7 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   TServerInterfaceList FServerInterfaces;
   std::shared_ptr<IMainThreadDispatcher> FDispatcher;
   TReplayGuard FReplayGuard;
+  std::atomic<bool> FPasswordSpentTold{false};
   bool FCrashOnError = false;
   std::unique_ptr<THttpListener> FListener;
 };

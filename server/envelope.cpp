@@ -45,6 +45,16 @@ std::string NewReplyCode() {
 
 }  // namespace
 
+bool IsClientReplyCode(std::string_view text) {
+  static constexpr std::string_view kForm = "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
+  if (text.size() != kForm.size()) return false;
+  for (std::size_t i = 0; i < kForm.size(); ++i) {
+    const char c = text[i];
+    if (kForm[i] != 'X' ? c != kForm[i] : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
 TEnvelopeCipher MakeEnvelopeCipher(const std::string& password, std::string_view vector) {
   TEnvelopeCipher cipher;
   cipher.Key = password.empty() ? std::string(" ") : password.substr(0, kMaxKeyBytes);
@@ -83,8 +93,7 @@ bool TEncryptionHandlerServer::InterpretRequest(const std::string& requestData, 
                                                 std::string& error) {
   error.clear();
   FData.reset();
-  FRequestVector.clear();
-  FRequestCipherText.clear();
+  FReplyCode.clear();
   if (!IsEncrypting()) {
     std::unique_ptr<TCDObject> request = ParseObject(requestData);
     if (!request) {
@@ -122,15 +131,14 @@ bool TEncryptionHandlerServer::InterpretRequest(const std::string& requestData, 
   }
   const auto* replyCode = dynamic_cast<const TCDSimpleValue*>(&request->GetItem("ReplyCode"));
   if (request->Count() != 2 || replyCode == nullptr || replyCode->Kind() != TCDSimpleValue::TKind::String ||
-      !request->HasKey("action") || dynamic_cast<const TCDObject*>(&request->GetItem("action")) == nullptr) {
+      !IsClientReplyCode(replyCode->AsString()) || !request->HasKey("action") ||
+      dynamic_cast<const TCDObject*>(&request->GetItem("action")) == nullptr) {
     error = "Unexpected content in RequestData";
     return false;
   }
   FReplyCode = replyCode->AsString();
   request->RemoveKey("ReplyCode");
   FData = std::move(request);
-  FRequestVector = std::move(vectorBytes);
-  FRequestCipherText = std::move(cipherBytes);
   return true;
 }
 

@@ -10,16 +10,23 @@
 // control characters at both ends of a decrypted text are dropped. Each
 // vector comes from the system's secure random generator.
 //
-// A client puts a reply code into each request ("ReplyCode", a GUID text);
+// A client puts a reply code into each request ("ReplyCode", a new GUID as
+// text in braces, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with upper-case
+// hexadecimal digits);
 // the server sends it back inside the encrypted answer, so the client can
 // tell that the answer belongs to its request. Without a password requests
 // and answers are the plain JSON objects.
 //
 // The envelope has no check of its own that a message is whole: a server
 // that opened whatever decrypts to some JSON object would take pieces cut
-// from its own sealed answers. So the server opens only the exact form a
-// client that holds the password sends (see InterpretRequest), and the
-// server object refuses a copy of a request it served (replay_guard.h).
+// from its own sealed answers, or a captured request whose blocks were
+// changed. So the server opens only the exact form a client that holds the
+// password sends (see InterpretRequest), with a reply code in the form the
+// client makes, and the server object accepts each reply code once for as
+// long as its password lives (replay_guard.h): a copy of a request keeps
+// its reply code, and changing the ciphertext under the code turns it into
+// random bytes, which are no such code but by a chance of about 2^-32 per
+// block.
 //
 // One envelope object holds the state of one message exchange (the opened
 // message and its reply code). The server shares only the password between
@@ -29,6 +36,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "server/content_data.h"
 
@@ -42,6 +50,10 @@ struct TEnvelopeCipher {
   std::array<std::uint8_t, 8> Vector{};
 };
 TEnvelopeCipher MakeEnvelopeCipher(const std::string& password, std::string_view vector);
+
+// Whether "text" is a reply code in the form a client makes: a GUID in
+// braces with upper-case hexadecimal digits (38 characters).
+bool IsClientReplyCode(std::string_view text);
 
 // Encrypts "text" with a new vector; answers the Base64 text of the
 // ciphertext and that of the vector.
@@ -85,7 +97,8 @@ class TEncryptionHandlerServer : public TEncryptionHandler {
   // With a key only what a client holding the password sends is opened: a
   // vector of 8 bytes, a ciphertext of whole blocks, and a text that is one
   // JSON object (blanks around it, no other bytes) holding exactly "action"
-  // (an object) and "ReplyCode" (a text). Everything else, a key named
+  // (an object) and "ReplyCode" (a text in the form IsClientReplyCode
+  // takes). Everything else, a key named
   // twice too, is refused the same way: the request did not come from such
   // a client. Without a key a request that names a key twice raises
   // EContentDuplicateKey.
@@ -94,15 +107,6 @@ class TEncryptionHandlerServer : public TEncryptionHandler {
   // the envelope of the object with the request's reply code added (an
   // object that holds "ReplyCode" already keeps its own).
   std::string BuildResponse(TCDObject& response) const;
-
-  // The vector and the ciphertext bytes of the last request opened with a
-  // key (empty otherwise): what tells one sealed request from another.
-  const std::string& RequestVector() const { return FRequestVector; }
-  const std::string& RequestCipherText() const { return FRequestCipherText; }
-
- private:
-  std::string FRequestVector;
-  std::string FRequestCipherText;
 };
 
 class TEncryptionHandlerClient : public TEncryptionHandler {

@@ -3,6 +3,15 @@
 
 #include "server/http_listener.h"
 
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -12,13 +21,14 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
+#include <cstring>
 #include <list>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -92,234 +102,436 @@ TResponseInfo WithSafeReason(TResponseInfo answer) {
   return answer;
 }
 
+// The sock_diag question for one TCP socket by its addresses and ports.
+std::optional<std::uint32_t> AskSocketOwner(int family, const void* source, std::uint16_t sourcePort,
+                                            const void* destination, std::uint16_t destinationPort) {
+  const int socket = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+  if (socket < 0) return std::nullopt;
+  timeval wait{0, 200000};
+  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  struct {
+    nlmsghdr Header;
+    inet_diag_req_v2 Request;
+  } question{};
+  question.Header.nlmsg_len = sizeof question;
+  question.Header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  question.Header.nlmsg_flags = NLM_F_REQUEST;
+  question.Request.sdiag_family = static_cast<std::uint8_t>(family);
+  question.Request.sdiag_protocol = IPPROTO_TCP;
+  question.Request.idiag_states = ~0u;
+  question.Request.id.idiag_sport = htons(sourcePort);
+  question.Request.id.idiag_dport = htons(destinationPort);
+  const std::size_t bytes = family == AF_INET ? 4 : 16;
+  std::memcpy(question.Request.id.idiag_src, source, bytes);
+  std::memcpy(question.Request.id.idiag_dst, destination, bytes);
+  question.Request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+  question.Request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  std::optional<std::uint32_t> owner;
+  if (::sendto(socket, &question, sizeof question, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
+      static_cast<ssize_t>(sizeof question)) {
+    alignas(nlmsghdr) char answer[8192];
+    const ssize_t received = ::recv(socket, answer, sizeof answer, 0);
+    if (received >= static_cast<ssize_t>(sizeof(nlmsghdr))) {
+      const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+      if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY && header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg)) &&
+          static_cast<ssize_t>(header->nlmsg_len) <= received) {
+        const auto* message = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
+        owner = message->idiag_uid;
+      }
+    }
+  }
+  ::close(socket);
+  return owner;
+}
+
+std::optional<std::uint32_t> PeerUidOf(const tcp::endpoint& peer, const tcp::endpoint& local) {
+  const asio::ip::address peerAddress = peer.address();
+  const asio::ip::address localAddress = local.address();
+  if (peerAddress.is_v4() && localAddress.is_v4()) {
+    const auto source = peerAddress.to_v4().to_bytes();
+    const auto destination = localAddress.to_v4().to_bytes();
+    return AskSocketOwner(AF_INET, source.data(), peer.port(), destination.data(), local.port());
+  }
+  if (peerAddress.is_v6() && localAddress.is_v6()) {
+    const auto source = peerAddress.to_v6().to_bytes();
+    const auto destination = localAddress.to_v6().to_bytes();
+    return AskSocketOwner(AF_INET6, source.data(), peer.port(), destination.data(), local.port());
+  }
+  return std::nullopt;
+}
+
+// Raises the process's soft limit of open files towards what "wanted"
+// connections need; answers the connections the limit then allows.
+int ConnectionsTheFileLimitAllows(int wanted) {
+  // Room for the program's own files, windows and libraries.
+  constexpr rlim_t kReserve = 256;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+  const rlim_t needed = static_cast<rlim_t>(wanted) + kReserve;
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed) return wanted;
+  return static_cast<int>(
+      std::max<rlim_t>(16, limit.rlim_cur > 2 * kReserve ? limit.rlim_cur - kReserve : limit.rlim_cur / 2));
+}
+
+constexpr std::uint32_t kUnknownUser = 0xFFFFFFFFu;
+
 }  // namespace
 
 struct THttpListener::TImpl {
-  struct TConnection {
-    asio::io_context Io;
-    beast::tcp_stream Stream{Io};
-    std::thread Thread;
-    std::atomic<bool> Finished{false};
+  using TClock = std::chrono::steady_clock;
+
+  // What a connection is doing; the first three have no request in the
+  // road and may make room for a new connection.
+  enum class TState { Reading, Body, Waiting, Serving, Writing, Closing, Closed };
+
+  struct TConnection : std::enable_shared_from_this<TConnection> {
+    TConnection(TImpl& owner, tcp::socket socket) : Owner(owner), Socket(std::move(socket)), Timer(owner.Io) {}
+
+    TImpl& Owner;
+    tcp::socket Socket;
+    asio::steady_timer Timer;
+    beast::flat_buffer Buffer;
+    std::unique_ptr<http::request_parser<http::string_body>> Parser;
+    std::unique_ptr<http::response<http::string_body>> Response;
+    std::unique_ptr<http::response_serializer<http::string_body>> Serializer;
+    std::thread Worker;
     std::string RemoteIP;
+    std::uint32_t User = kUnknownUser;
+    TState State = TState::Reading;
+    bool First = true;
+    bool TimedOut = false;
+    bool KeepAlive = false;
+    // Counts the operations, so that a timer whose operation is over does
+    // nothing.
+    std::uint64_t Operation = 0;
+    std::size_t Drained = 0;
   };
+  using TConnectionPtr = std::shared_ptr<TConnection>;
 
   TRequestRoad Road;
   std::string ServerSoftware;
   THttpListenerLimits Limits;
 
-  std::unique_ptr<asio::io_context> AcceptIo;
-  std::vector<std::unique_ptr<tcp::acceptor>> Acceptors;
-  std::thread AcceptThread;
+  asio::io_context Io;
+  std::vector<std::shared_ptr<tcp::acceptor>> Acceptors;
+  std::thread NetworkThread;
   std::atomic<bool> Running{false};
   std::atomic<bool> Stopping{false};
-  mutable std::mutex ConnectionsLock;
-  std::list<std::shared_ptr<TConnection>> Connections;
-  std::atomic<int> ActiveCount{0};
+  // The network thread's own, but for the destructor once it has ended.
+  std::list<TConnectionPtr> Connections;
+  std::atomic<int> OpenCount{0};
+  std::atomic<int> Capacity{0};
   std::vector<std::string> Addresses;
+  // Per user: the time from which a refusal is free again (a virtual
+  // schedule of the refusals allowed: RefusalBurst at once, then one every
+  // 1 / RefusalsPerSecond).
+  std::map<std::uint32_t, TClock::time_point> Turns;
 
   TImpl(TRequestRoad road, std::string software, THttpListenerLimits limits)
       : Road(std::move(road)), ServerSoftware(std::move(software)), Limits(limits) {}
 
-  // Runs one asynchronous operation of the connection to its end; a stop
-  // posted meanwhile runs first and aborts it.
-  template <class TStart>
-  static beast::error_code RunOperation(TConnection& connection, TStart&& start, std::size_t* transferred = nullptr) {
-    beast::error_code result;
-    bool done = false;
-    start([&](const beast::error_code& error, std::size_t count) {
-      result = error;
-      if (transferred != nullptr) *transferred = count;
-      done = true;
-    });
-    connection.Io.restart();
-    while (!done && connection.Io.run_one() > 0) {
-    }
-    if (!done) result = asio::error::operation_aborted;
-    return result;
-  }
+  // ---- timers ----
 
-  // Runs one read of the connection with a time limit of its own. When the
-  // time is up the read is cancelled and "timedOut" set; unlike the
-  // stream's own expiry this leaves the socket open, so that the refusal
-  // can still be written.
-  template <class TStart>
-  static beast::error_code ReadWithin(TConnection& connection, std::chrono::milliseconds limit, TStart&& start,
-                                      bool& timedOut) {
-    connection.Stream.expires_never();
-    asio::steady_timer timer(connection.Io, limit);
-    bool timerDone = false;
-    timer.async_wait([&](const beast::error_code& error) {
-      timerDone = true;
-      if (error) return;
-      timedOut = true;
+  // Arms the connection's timer for its current operation; when it runs
+  // out the socket's operations are cancelled and TimedOut set.
+  void ArmTimer(const TConnectionPtr& connection, std::chrono::milliseconds limit) {
+    const std::uint64_t operation = ++connection->Operation;
+    connection->TimedOut = false;
+    connection->Timer.expires_after(limit);
+    connection->Timer.async_wait([connection, operation](const beast::error_code& error) {
+      if (error || connection->Operation != operation || connection->State == TState::Closed) return;
+      connection->TimedOut = true;
       beast::error_code ignored;
-      connection.Stream.socket().cancel(ignored);
+      connection->Socket.cancel(ignored);
     });
-    const beast::error_code result = RunOperation(connection, std::forward<TStart>(start));
-    timer.cancel();
-    // The timer's handler refers to this frame: it has run before the frame
-    // goes.
-    connection.Io.restart();
-    while (!timerDone && connection.Io.run_one() > 0) {
-    }
-    return result;
+  }
+  static void DisarmTimer(const TConnectionPtr& connection) {
+    ++connection->Operation;
+    connection->Timer.cancel();
   }
 
-  void Answer(TConnection& connection, const TResponseInfo& answer, unsigned version, bool keepAlive, bool headOnly,
-              beast::error_code& error) {
-    http::response<http::string_body> response =
-        MakeResponse(WithSafeReason(answer), version, keepAlive, ServerSoftware);
-    connection.Stream.expires_after(Limits.RequestTimeout);
+  // ---- reading a request ----
+
+  void ReadHead(const TConnectionPtr& connection) {
+    connection->State = TState::Reading;
+    connection->Parser = std::make_unique<http::request_parser<http::string_body>>();
+    connection->Parser->header_limit(static_cast<std::uint32_t>(Limits.MaxHeaderBytes));
+    connection->Parser->body_limit(Limits.MaxBodyBytes);
+    ArmTimer(connection, connection->First ? Limits.HeadTimeout : Limits.IdleTimeout);
+    http::async_read_header(connection->Socket, connection->Buffer, *connection->Parser,
+                            [this, connection](const beast::error_code& error, std::size_t) {
+                              DisarmTimer(connection);
+                              if (error) return ReadFailed(connection, error);
+                              if (connection->Parser->is_done()) return Arrived(connection);
+                              ReadBody(connection);
+                            });
+  }
+
+  void ReadBody(const TConnectionPtr& connection) {
+    connection->State = TState::Body;
+    ArmTimer(connection, Limits.RequestTimeout);
+    http::async_read(connection->Socket, connection->Buffer, *connection->Parser,
+                     [this, connection](const beast::error_code& error, std::size_t) {
+                       DisarmTimer(connection);
+                       if (error) return ReadFailed(connection, error);
+                       Arrived(connection);
+                     });
+  }
+
+  void ReadFailed(const TConnectionPtr& connection, const beast::error_code& error) {
+    if (connection->State == TState::Closed) return;
+    if (Stopping.load()) return Close(connection);
+    if (connection->TimedOut) {
+      // Bytes of a request came (the parser takes the headers only once
+      // they are complete): it is answered. A connection that sent nothing
+      // is closed without a word.
+      if (connection->Parser->got_some() || connection->Buffer.size() > 0)
+        return Refuse(connection, 408, "Request not received in time");
+      return Close(connection);
+    }
+    if (error == http::error::end_of_stream || error == asio::error::operation_aborted ||
+        error == asio::error::connection_reset || error == asio::error::eof)
+      return Close(connection);
+    int status = 400;
+    std::string reason;
+    RefusalOf(error, Limits, status, reason);
+    Refuse(connection, status, reason);
+  }
+
+  // ---- the turn of a request ----
+
+  TClock::duration TurnLength() const {
+    return std::chrono::duration_cast<TClock::duration>(std::chrono::seconds(1)) /
+           std::max(1, Limits.RefusalsPerSecond);
+  }
+
+  // When the user's next request may be tried; its turn is taken.
+  TClock::time_point TakeTurn(std::uint32_t user) {
+    const TClock::time_point now = TClock::now();
+    if (Turns.size() > 4096) {
+      for (auto it = Turns.begin(); it != Turns.end();) it = it->second <= now ? Turns.erase(it) : std::next(it);
+    }
+    TClock::time_point& next = Turns.try_emplace(user, now).first->second;
+    next = std::max(next, now);
+    const TClock::time_point start = std::max(now, next - (std::max(1, Limits.RefusalBurst) - 1) * TurnLength());
+    next += TurnLength();
+    return start;
+  }
+
+  // A request that was not refused gives its turn back.
+  void GiveTurnBack(std::uint32_t user) {
+    const auto it = Turns.find(user);
+    if (it != Turns.end()) it->second -= TurnLength();
+  }
+
+  void Arrived(const TConnectionPtr& connection) {
+    if (Limits.RefusalsPerSecond <= 0) return Dispatch(connection);
+    const TClock::time_point start = TakeTurn(connection->User);
+    if (start <= TClock::now()) return Dispatch(connection);
+    connection->State = TState::Waiting;
+    const std::uint64_t operation = ++connection->Operation;
+    connection->Timer.expires_at(start);
+    connection->Timer.async_wait([this, connection, operation](const beast::error_code& error) {
+      if (error || connection->Operation != operation || connection->State != TState::Waiting) return;
+      Dispatch(connection);
+    });
+  }
+
+  // ---- the road ----
+
+  void Dispatch(const TConnectionPtr& connection) {
+    if (Stopping.load()) return Close(connection);
+    connection->State = TState::Serving;
+    const TBeastRequest& message = connection->Parser->get();
+    connection->KeepAlive = message.keep_alive();
+    const http::verb method = message.method();
+    if (method != http::verb::get && method != http::verb::head && method != http::verb::post) {
+      TResponseInfo answer;
+      answer.ResponseNo = 501;
+      answer.CharSet = "UTF-8";
+      answer.CacheControl = "no-cache";
+      return Answered(connection, answer);
+    }
+    auto request = std::make_shared<TRequestInfo>(ToRequestInfo(message, connection->RemoteIP));
+    connection->Worker = std::thread([this, connection, request] {
+      TResponseInfo answer;
+      try {
+        Road(*request, answer);
+      } catch (...) {
+        answer = TResponseInfo{};
+        answer.ResponseNo = 500;
+      }
+      asio::post(Io, [this, connection, answer = std::move(answer)] { Answered(connection, answer); });
+    });
+  }
+
+  void Answered(const TConnectionPtr& connection, const TResponseInfo& answer) {
+    if (connection->Worker.joinable()) connection->Worker.join();
+    if (Limits.RefusalsPerSecond > 0 && !answer.Refused) GiveTurnBack(connection->User);
+    if (connection->State == TState::Closed) return Forget(connection);
+    if (Stopping.load()) return Close(connection);
+    const TBeastRequest& message = connection->Parser->get();
+    const bool headOnly = message.method() == http::verb::head;
+    connection->Response = std::make_unique<http::response<http::string_body>>(
+        MakeResponse(WithSafeReason(answer), message.version(), connection->KeepAlive, ServerSoftware));
+    connection->State = TState::Writing;
+    ArmTimer(connection, Limits.RequestTimeout);
+    const auto written = [this, connection](const beast::error_code& error, std::size_t) {
+      DisarmTimer(connection);
+      connection->Serializer.reset();
+      connection->Response.reset();
+      if (connection->State == TState::Closed) return;
+      if (error || !connection->KeepAlive || Stopping.load()) return Close(connection);
+      connection->First = false;
+      ReadHead(connection);
+    };
     if (headOnly) {
-      http::response_serializer<http::string_body> serializer(response);
-      error = RunOperation(connection, [&](auto handler) {
-        http::async_write_header(connection.Stream, serializer, std::move(handler));
-      });
+      connection->Serializer = std::make_unique<http::response_serializer<http::string_body>>(*connection->Response);
+      http::async_write_header(connection->Socket, *connection->Serializer, written);
     } else {
-      error = RunOperation(connection,
-                           [&](auto handler) { http::async_write(connection.Stream, response, std::move(handler)); });
+      http::async_write(connection->Socket, *connection->Response, written);
     }
   }
+
+  // ---- refusing and closing ----
 
   // Answers a refused request and closes the connection gently: the send
   // side first, then what the client still sends is read and dropped for a
   // while, so that a client still sending its body reads the answer instead
   // of a reset connection.
-  void Refuse(TConnection& connection, int status, const std::string& reason, beast::flat_buffer& buffer) {
+  void Refuse(const TConnectionPtr& connection, int status, const std::string& reason) {
     TResponseInfo answer;
     answer.ResponseNo = status;
     answer.ResponseText = reason;
     answer.CharSet = "UTF-8";
     answer.CacheControl = "no-cache";
-    beast::error_code error;
-    Answer(connection, answer, 11, false, false, error);
-    if (error) return;
-    connection.Stream.socket().shutdown(tcp::socket::shutdown_send, error);
-    connection.Stream.expires_after(std::chrono::seconds(2));
-    std::size_t drained = 0;
-    while (drained < 4 * Limits.MaxBodyBytes + (1u << 20)) {
-      buffer.consume(buffer.size());
-      std::size_t read = 0;
-      error = RunOperation(
-          connection,
-          [&](auto handler) { connection.Stream.async_read_some(buffer.prepare(64 * 1024), std::move(handler)); },
-          &read);
-      if (error || read == 0) break;
-      buffer.commit(read);
-      drained += read;
-    }
+    connection->State = TState::Closing;
+    connection->Response =
+        std::make_unique<http::response<http::string_body>>(MakeResponse(answer, 11, false, ServerSoftware));
+    ArmTimer(connection, Limits.RequestTimeout);
+    http::async_write(connection->Socket, *connection->Response,
+                      [this, connection](const beast::error_code& error, std::size_t) {
+                        DisarmTimer(connection);
+                        connection->Response.reset();
+                        if (connection->State == TState::Closed) return;
+                        if (error) return Close(connection);
+                        beast::error_code ignored;
+                        connection->Socket.shutdown(tcp::socket::shutdown_send, ignored);
+                        connection->Drained = 0;
+                        ArmTimer(connection, std::chrono::milliseconds(2000));
+                        Drain(connection);
+                      });
   }
 
-  void Serve(TConnection& connection) {
-    beast::flat_buffer buffer;
-    bool first = true;
-    while (!Stopping.load()) {
-      http::request_parser<http::string_body> parser;
-      parser.header_limit(static_cast<std::uint32_t>(Limits.MaxHeaderBytes));
-      parser.body_limit(Limits.MaxBodyBytes);
-      bool timedOut = false;
-      beast::error_code error = ReadWithin(
-          connection, first ? Limits.RequestTimeout : Limits.IdleTimeout,
-          [&](auto handler) { http::async_read_header(connection.Stream, buffer, parser, std::move(handler)); },
-          timedOut);
-      if (!error && !parser.is_done()) {
-        error = ReadWithin(
-            connection, Limits.RequestTimeout,
-            [&](auto handler) { http::async_read(connection.Stream, buffer, parser, std::move(handler)); }, timedOut);
+  void Drain(const TConnectionPtr& connection) {
+    connection->Buffer.consume(connection->Buffer.size());
+    connection->Socket.async_read_some(
+        connection->Buffer.prepare(64 * 1024), [this, connection](const beast::error_code& error, std::size_t read) {
+          if (connection->State == TState::Closed) return;
+          connection->Drained += read;
+          if (error || read == 0 || connection->Drained >= 4 * Limits.MaxBodyBytes + (1u << 20)) {
+            DisarmTimer(connection);
+            return Close(connection);
+          }
+          Drain(connection);
+        });
+  }
+
+  void Close(const TConnectionPtr& connection) {
+    if (connection->State == TState::Closed) return;
+    const bool serving = connection->State == TState::Serving;
+    connection->State = TState::Closed;
+    DisarmTimer(connection);
+    beast::error_code ignored;
+    connection->Socket.shutdown(tcp::socket::shutdown_both, ignored);
+    connection->Socket.close(ignored);
+    --OpenCount;
+    // One with a request in the road is forgotten once its answer is back.
+    if (!serving) Forget(connection);
+  }
+
+  void Forget(const TConnectionPtr& connection) {
+    if (connection->Worker.joinable()) return;
+    Connections.remove(connection);
+  }
+
+  static bool MayMakeRoom(TState state) {
+    return state == TState::Reading || state == TState::Body || state == TState::Waiting;
+  }
+
+  // Closes the oldest connection without a request in the road of the user
+  // who has the most of them; false when there is none.
+  bool MakeRoom() {
+    std::map<std::uint32_t, int> perUser;
+    for (const TConnectionPtr& connection : Connections)
+      if (MayMakeRoom(connection->State)) ++perUser[connection->User];
+    if (perUser.empty()) return false;
+    std::uint32_t user = perUser.begin()->first;
+    for (const auto& [candidate, count] : perUser)
+      if (count > perUser[user]) user = candidate;
+    for (const TConnectionPtr& connection : Connections) {
+      if (connection->User == user && MayMakeRoom(connection->State)) {
+        // Closing takes it out of the list: held here meanwhile.
+        const TConnectionPtr oldest = connection;
+        Close(oldest);
+        return true;
       }
-      first = false;
+    }
+    return false;
+  }
+
+  // ---- accepting ----
+
+  // The handlers hold the acceptor: one left in the queue when the
+  // listener stopped runs (and returns) at the next start.
+  void AcceptNext(const std::shared_ptr<tcp::acceptor>& acceptor) {
+    acceptor->async_accept(Io, [this, acceptor](const beast::error_code& error, tcp::socket socket) {
+      if (Stopping.load() || !acceptor->is_open()) return;
       if (error) {
-        if (Stopping.load()) return;
-        if (timedOut) {
-          // Bytes of a request came (the parser takes the headers only
-          // once they are complete): it is answered. A connection that
-          // sent nothing is closed without a word.
-          if (parser.got_some() || buffer.size() > 0) Refuse(connection, 408, "Request not received in time", buffer);
-          return;
-        }
-        if (error == http::error::end_of_stream || error == asio::error::operation_aborted ||
-            error == asio::error::connection_reset)
-          return;
-        int status = 400;
-        std::string reason;
-        RefusalOf(error, Limits, status, reason);
-        Refuse(connection, status, reason, buffer);
+        // Out of files (or another passing failure): room is made and the
+        // next connection taken a moment later; the listener never stops
+        // accepting on its own.
+        if (error == asio::error::no_descriptors || error.value() == ENFILE) MakeRoom();
+        auto pause = std::make_shared<asio::steady_timer>(Io, std::chrono::milliseconds(10));
+        pause->async_wait([this, acceptor, pause](const beast::error_code&) {
+          if (!Stopping.load() && acceptor->is_open()) AcceptNext(acceptor);
+        });
         return;
       }
-      const TBeastRequest& message = parser.get();
-      const bool keepAlive = message.keep_alive();
-      TResponseInfo answer;
-      const http::verb method = message.method();
-      if (method == http::verb::get || method == http::verb::head || method == http::verb::post) {
-        Road(ToRequestInfo(message, connection.RemoteIP), answer);
-      } else {
-        answer.ResponseNo = 501;
-        answer.CharSet = "UTF-8";
-        answer.CacheControl = "no-cache";
-      }
-      if (Stopping.load()) return;
-      Answer(connection, answer, message.version(), keepAlive, method == http::verb::head, error);
-      if (error || !keepAlive) return;
-    }
+      Accepted(std::move(socket));
+      AcceptNext(acceptor);
+    });
   }
 
-  void RunConnection(const std::shared_ptr<TConnection>& connection) {
-    try {
-      Serve(*connection);
-    } catch (...) {
-      // A connection that fails on its own is dropped; the others go on.
-    }
+  void Accepted(tcp::socket socket) {
     beast::error_code ignored;
-    connection->Stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    connection->Stream.socket().close(ignored);
-    --ActiveCount;
-    connection->Finished = true;
-  }
-
-  void ReapFinished() {
-    std::list<std::shared_ptr<TConnection>> finished;
-    {
-      const std::lock_guard<std::mutex> lock(ConnectionsLock);
-      for (auto it = Connections.begin(); it != Connections.end();) {
-        if ((*it)->Finished.load()) {
-          finished.push_back(*it);
-          it = Connections.erase(it);
-        } else {
-          ++it;
-        }
-      }
+    const tcp::endpoint remote = socket.remote_endpoint(ignored);
+    const tcp::endpoint local = socket.local_endpoint(ignored);
+    if (OpenCount.load() >= Capacity.load() && !MakeRoom()) {
+      static constexpr std::string_view kBusy =
+          "HTTP/1.1 503 Too many connections\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      socket.non_blocking(true, ignored);
+      asio::write(socket, asio::buffer(kBusy), ignored);
+      socket.shutdown(tcp::socket::shutdown_both, ignored);
+      socket.close(ignored);
+      return;
     }
-    for (const std::shared_ptr<TConnection>& connection : finished)
-      if (connection->Thread.joinable()) connection->Thread.join();
+    auto connection = std::make_shared<TConnection>(*this, std::move(socket));
+    connection->RemoteIP = remote.address().to_string(ignored);
+    connection->User = PeerUidOf(remote, local).value_or(kUnknownUser);
+    Connections.push_back(connection);
+    ++OpenCount;
+    ReadHead(connection);
   }
 
-  void AcceptNext(tcp::acceptor& acceptor) {
-    auto connection = std::make_shared<TConnection>();
-    acceptor.async_accept(connection->Io,
-                          [this, &acceptor, connection](const beast::error_code& error, tcp::socket socket) {
-                            if (error || Stopping.load()) return;
-                            ReapFinished();
-                            beast::error_code ignored;
-                            const tcp::endpoint remote = socket.remote_endpoint(ignored);
-                            connection->RemoteIP = remote.address().to_string(ignored);
-                            if (ActiveCount.load() >= Limits.MaxConnections) {
-                              static constexpr std::string_view kBusy =
-                                  "HTTP/1.1 503 Too many connections\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-                              asio::write(socket, asio::buffer(kBusy), ignored);
-                              socket.shutdown(tcp::socket::shutdown_both, ignored);
-                              socket.close(ignored);
-                            } else {
-                              connection->Stream.socket() = std::move(socket);
-                              ++ActiveCount;
-                              {
-                                const std::lock_guard<std::mutex> lock(ConnectionsLock);
-                                Connections.push_back(connection);
-                              }
-                              connection->Thread = std::thread([this, connection] { RunConnection(connection); });
-                            }
-                            AcceptNext(acceptor);
-                          });
-  }
+  // ---- start and stop ----
 
   // No IPv6 loopback on this machine: the server then listens on IPv4 only.
   static bool NoIPv6Loopback(const beast::error_code& error) {
@@ -339,15 +551,14 @@ struct THttpListener::TImpl {
 
   bool Start(std::uint16_t port, std::string& message) {
     Stop();
-    ReapFinished();
-    Stopping = false;
-    AcceptIo = std::make_unique<asio::io_context>();
     const struct {
       asio::ip::address Address;
       bool Required;
     } loopbacks[] = {{asio::ip::address_v4::loopback(), true}, {asio::ip::address_v6::loopback(), false}};
+    std::vector<std::shared_ptr<tcp::acceptor>> acceptors;
+    std::vector<std::string> addresses;
     for (const auto& loopback : loopbacks) {
-      auto acceptor = std::make_unique<tcp::acceptor>(*AcceptIo);
+      auto acceptor = std::make_shared<tcp::acceptor>(Io);
       beast::error_code error;
       const tcp::endpoint endpoint(loopback.Address, port);
       if (!Bind(*acceptor, endpoint, error)) {
@@ -356,65 +567,58 @@ struct THttpListener::TImpl {
         if (!loopback.Required && NoIPv6Loopback(error)) continue;
         message = "Cannot listen on " + loopback.Address.to_string() + " port " + std::to_string(port) + ": " +
                   error.message();
-        Acceptors.clear();
         return false;
       }
-      Addresses.push_back(endpoint.protocol() == tcp::v6()
+      addresses.push_back(endpoint.protocol() == tcp::v6()
                               ? "[" + loopback.Address.to_string() + "]:" + std::to_string(port)
                               : loopback.Address.to_string() + ":" + std::to_string(port));
-      Acceptors.push_back(std::move(acceptor));
+      acceptors.push_back(std::move(acceptor));
     }
-    for (const std::unique_ptr<tcp::acceptor>& acceptor : Acceptors) AcceptNext(*acceptor);
+    Capacity = ConnectionsTheFileLimitAllows(std::max(1, Limits.MaxConnections));
+    Acceptors = std::move(acceptors);
+    Addresses = std::move(addresses);
+    Stopping = false;
+    for (const std::shared_ptr<tcp::acceptor>& acceptor : Acceptors) AcceptNext(acceptor);
     Running = true;
-    AcceptThread = std::thread([this] {
-      try {
-        AcceptIo->run();
-      } catch (...) {
+    Io.restart();
+    NetworkThread = std::thread([this] {
+      for (;;) {
+        try {
+          Io.run();
+          return;
+        } catch (...) {
+          // A handler that fails drops its connection; the others go on.
+        }
       }
     });
     return true;
   }
 
   void Stop() {
+    if (!NetworkThread.joinable()) return;
     Stopping = true;
-    if (AcceptThread.joinable()) {
-      AcceptIo->stop();
-      AcceptThread.join();
-    }
-    // No thread runs the accept loop now: its sockets close here, and its
-    // pending handlers go with its context, never run.
-    for (const std::unique_ptr<tcp::acceptor>& acceptor : Acceptors) {
-      beast::error_code ignored;
-      acceptor->close(ignored);
-    }
+    // The network thread closes what it owns, then ends.
+    asio::post(Io, [this] {
+      for (const std::shared_ptr<tcp::acceptor>& acceptor : Acceptors) {
+        beast::error_code ignored;
+        acceptor->close(ignored);
+      }
+      const std::list<TConnectionPtr> all = Connections;
+      for (const TConnectionPtr& connection : all) Close(connection);
+      Io.stop();
+    });
+    NetworkThread.join();
     Acceptors.clear();
-    AcceptIo.reset();
     Addresses.clear();
     Running = false;
-    const std::lock_guard<std::mutex> lock(ConnectionsLock);
-    // The close runs on the connection's own thread, inside its next
-    // operation. It holds the connection by plain pointer: the context that
-    // keeps it belongs to the connection, so a shared pointer would keep a
-    // connection whose thread has ended alive for ever.
-    for (const std::shared_ptr<TConnection>& connection : Connections) {
-      if (connection->Finished.load()) continue;
-      TConnection* target = connection.get();
-      asio::post(connection->Io, [target] {
-        beast::error_code ignored;
-        target->Stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        target->Stream.socket().close(ignored);
-      });
-    }
   }
 
-  void JoinConnections() {
-    std::list<std::shared_ptr<TConnection>> all;
-    {
-      const std::lock_guard<std::mutex> lock(ConnectionsLock);
-      all.swap(Connections);
-    }
-    for (const std::shared_ptr<TConnection>& connection : all)
-      if (connection->Thread.joinable()) connection->Thread.join();
+  // The destructor's end: the requests still in the road finish; what
+  // they post for the network thread is dropped with the context.
+  void JoinWorkers() {
+    for (const TConnectionPtr& connection : Connections)
+      if (connection->Worker.joinable()) connection->Worker.join();
+    Connections.clear();
   }
 };
 
@@ -423,14 +627,15 @@ THttpListener::THttpListener(TRequestRoad road, std::string serverSoftware, THtt
 
 THttpListener::~THttpListener() {
   FImpl->Stop();
-  FImpl->JoinConnections();
+  FImpl->JoinWorkers();
 }
 
 bool THttpListener::Start(std::uint16_t port, std::string& error) { return FImpl->Start(port, error); }
 void THttpListener::Stop() { FImpl->Stop(); }
 bool THttpListener::Active() const { return FImpl->Running.load(); }
 std::vector<std::string> THttpListener::BoundAddresses() const { return FImpl->Addresses; }
-int THttpListener::ActiveConnections() const { return FImpl->ActiveCount.load(); }
+int THttpListener::ActiveConnections() const { return FImpl->OpenCount.load(); }
+int THttpListener::ConnectionCapacity() const { return FImpl->Capacity.load(); }
 
 bool THttpListener::PortAvailable(std::uint16_t port) {
   asio::io_context io;
@@ -444,6 +649,16 @@ bool THttpListener::PortAvailable(std::uint16_t port) {
     }
   }
   return true;
+}
+
+std::optional<std::uint32_t> LoopbackPeerUid(const std::string& peerAddress, std::uint16_t peerPort,
+                                             const std::string& localAddress, std::uint16_t localPort) {
+  beast::error_code error;
+  const asio::ip::address peer = asio::ip::make_address(peerAddress, error);
+  if (error) return std::nullopt;
+  const asio::ip::address local = asio::ip::make_address(localAddress, error);
+  if (error) return std::nullopt;
+  return PeerUidOf(tcp::endpoint(peer, peerPort), tcp::endpoint(local, localPort));
 }
 
 bool ParseRawRequest(std::string_view bytes, const THttpListenerLimits& limits, TRequestInfo& request, int& status,

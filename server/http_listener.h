@@ -3,28 +3,50 @@
 // Asio, all of it inside http_listener.cpp).
 //
 // It listens on the loopback addresses only, 127.0.0.1 and ::1 (the latter
-// when the machine has it), and serves each connection on a thread of its
-// own, with keep-alive. What it guards against, so that a client cannot
-// tie up the program:
-//  * at most MaxConnections connections at once; one more is answered 503
-//    and closed;
-//  * a request must arrive within RequestTimeout (headers and body) and a
-//    kept-alive connection closes after IdleTimeout without a request; a
-//    request that began but did not arrive in time is answered 408 and
-//    closed, a connection that sent nothing is closed without an answer;
+// when the machine has it). One network thread reads and writes every
+// connection asynchronously, so that connections that are still sending,
+// or idle between requests, cost a socket and a few buffers each; a
+// request that has arrived whole is answered on a thread of its own (the
+// road may wait there for the main thread). What it guards against, so
+// that no client, and no other user of the computer, can tie up the
+// program or lock out the client that has the password:
+//  * the head of a connection's first request must arrive within
+//    HeadTimeout, the body then within RequestTimeout, and a kept-alive
+//    connection closes after IdleTimeout without a request; a request that
+//    began but did not arrive in time is answered 408 and closed, a
+//    connection that sent nothing is closed without an answer;
+//  * at most MaxConnections connections at once (fewer when the process
+//    may not open that many files: it raises its own limit of open files
+//    when it can). A new connection beyond that takes the place of a
+//    connection that has no request in the road: one still sending its
+//    request, idle between requests, or waiting for its turn (below); of
+//    the user with the most such connections, the oldest one is closed. So
+//    a flood of half-open connections can only replace itself. Only when
+//    every connection has a request in the road is the new one answered
+//    503 "Too many connections" and closed;
+//  * the user a connection comes from (the owner of the client's socket,
+//    asked from the kernel) has RefusalBurst requests that the road may
+//    refuse (TResponseInfo::Refused: no client with the password sent
+//    them), and earns RefusalsPerSecond more each second: a request of a
+//    user who has none left waits for its turn, without a thread, before
+//    it is tried. Requests the road serves give their turn back, so a
+//    client with the password never waits for one that has none, and a
+//    search by trial (of forged requests) gets no further than 20 tries a
+//    second;
 //  * a body larger than MaxBodyBytes is answered 413 with a reason phrase
 //    naming the limit, headers larger than MaxHeaderBytes 431; a request
 //    the parser cannot read 400; each of these closes the connection.
 // HEAD, GET and POST go to the road; other methods are answered 501.
 //
 // Start and Stop are called on one thread (the main thread). Stop closes
-// the listening sockets and every connection without waiting for their
-// threads; the destructor waits for them.
+// the listening sockets and every connection without waiting for the
+// requests in the road; the destructor waits for them.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +56,15 @@
 namespace vrk::server {
 
 struct THttpListenerLimits {
-  int MaxConnections = 64;
+  int MaxConnections = 1024;
   std::size_t MaxBodyBytes = 16 * 1024 * 1024;
   std::size_t MaxHeaderBytes = 64 * 1024;
+  std::chrono::milliseconds HeadTimeout{5000};
   std::chrono::milliseconds RequestTimeout{30000};
   std::chrono::milliseconds IdleTimeout{120000};
+  // 0: no limit.
+  int RefusalsPerSecond = 20;
+  int RefusalBurst = 20;
 };
 
 // Answers one request; must not raise. Called on the connection threads.
@@ -58,8 +84,12 @@ class THttpListener {
   bool Active() const;
   // "127.0.0.1:10000", "[::1]:10000" while active.
   std::vector<std::string> BoundAddresses() const;
-  // Connections being served now.
+  // Connections open now.
   int ActiveConnections() const;
+  // The most connections the listener keeps open at once (MaxConnections,
+  // or fewer when the process may not open that many files); known once
+  // started.
+  int ConnectionCapacity() const;
 
   // Whether a listener could bind the port on the loopback addresses now.
   static bool PortAvailable(std::uint16_t port);
@@ -68,6 +98,13 @@ class THttpListener {
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+// The user id of the process that owns the other end of a loopback TCP
+// connection, asked from the kernel (sock_diag) by the connection's
+// addresses and ports; nothing when it cannot tell. Address texts as
+// "127.0.0.1" or "::1".
+std::optional<std::uint32_t> LoopbackPeerUid(const std::string& peerAddress, std::uint16_t peerPort,
+                                             const std::string& localAddress, std::uint16_t localPort);
 
 // Reads one request from raw bytes with the listener's own parser: true with
 // the request; false with the status (400, 413, 431) and reason the

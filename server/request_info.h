@@ -46,6 +46,10 @@ struct TResponseInfo {
   std::string ContentText;
   // False: the answer carries no body of the road's own.
   bool HasContent = false;
+  // The road refused the request before its envelope opened (or opened it
+  // to a request already served): it cannot come from a client that holds
+  // the password. The listener limits how often a user may be refused.
+  bool Refused = false;
 };
 
 // "a%20b+c" -> "a b c"; a "%" without two hexadecimal digits stays as it is.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "runtime/open_folder.h"
 #include "runtime/replace_file.h"
 
 namespace vrk::views {
@@ -25,49 +26,64 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "path" with every link of its folders resolved and its own name kept;
-// nothing when its folder does not exist.
-std::optional<fs::path> ResolvedExportPath(const fs::path& path) {
-  std::error_code error;
-  const fs::path folder = fs::canonical(path.parent_path().empty() ? fs::path(".") : path.parent_path(), error);
-  if (error || !fs::is_directory(folder, error)) return std::nullopt;
-  return folder / path.filename();
-}
-
-bool ExportPathWithin(const fs::path& path, const fs::path& folder) {
-  auto inside = path.begin();
-  for (const fs::path& part : folder) {
-    if (part.empty()) continue;
-    if (inside == path.end() || *inside != part) return false;
-    ++inside;
-  }
-  return true;
-}
-
 std::string QuotedExportPath(const fs::path& path) { return "\"" + path.string() + "\""; }
 
-// The reason the picture may not go to the target, or "".
-std::string ExportTargetRefusal(const TImageExportTarget& target) {
-  const fs::path& file = target.File;
-  const std::string name = file.filename().string();
-  if (file.empty() || name.empty() || name == "." || name == "..") return "it names no file";
-  const std::optional<fs::path> resolved = ResolvedExportPath(file);
-  if (!resolved) return "its folder " + QuotedExportPath(file.parent_path()) + " does not exist";
-  std::error_code error;
-  const fs::file_status there = fs::symlink_status(file, error);
-  const bool exists = !error && fs::exists(there);
+// The folders that exist among "folders", by identity, with the name each
+// is reported by.
+struct TKnownFolders {
+  std::vector<runtime::TFileIdentity> Identities;
+  std::vector<fs::path> Names;
+  std::vector<bool> OfTheProject;
+};
+
+void AddFolders(TKnownFolders& known, const std::vector<fs::path>& folders, bool ofTheProject) {
+  for (const fs::path& folder : folders) {
+    const std::optional<runtime::TFileIdentity> identity = runtime::FileIdentity(folder);
+    if (!identity) continue;
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(folder, error);
+    known.Identities.push_back(*identity);
+    known.Names.push_back(error ? folder : canonical);
+    known.OfTheProject.push_back(ofTheProject);
+  }
+}
+
+std::string InsideRefusal(const TKnownFolders& known, int index) {
+  const std::string name = QuotedExportPath(known.Names[static_cast<std::size_t>(index)]);
+  return known.OfTheProject[static_cast<std::size_t>(index)] ? "it lies in the opened project's data folder " + name
+                                                             : "it lies in the program's own folder " + name;
+}
+
+// The reason the picture may not go to "name" in the open folder, or "".
+std::string ExportTargetRefusal(const TImageExportTarget& target, const runtime::TOpenFolder& folder,
+                                const std::string& name) {
+  const std::optional<struct stat> there = folder.EntryStatus(name, false);
+  const std::optional<struct stat> through = there ? folder.EntryStatus(name, true) : std::nullopt;
   for (const fs::path& protectedFile : target.Protected.Files) {
-    const fs::path canonical = fs::weakly_canonical(protectedFile, error);
-    if ((!error && canonical == *resolved) || (exists && fs::equivalent(file, protectedFile, error) && !error))
+    // The name itself (also when the file is gone), or another name of the
+    // file: a hard link, a link to it.
+    const std::optional<runtime::TFileIdentity> fileFolder =
+        runtime::FileIdentity(protectedFile.parent_path().empty() ? fs::path(".") : protectedFile.parent_path());
+    if (fileFolder && *fileFolder == folder.Identity() && protectedFile.filename() == name)
+      return "it is the opened project's file";
+    const std::optional<runtime::TFileIdentity> file = runtime::FileIdentity(protectedFile);
+    if (file &&
+        ((there && runtime::IdentityOf(*there) == *file) || (through && runtime::IdentityOf(*through) == *file)))
       return "it is the opened project's file";
   }
-  for (const fs::path& folder : target.Protected.Folders) {
-    const fs::path canonical = fs::weakly_canonical(folder, error);
-    if (!error && ExportPathWithin(*resolved, canonical))
-      return "it lies in the opened project's data folder " + QuotedExportPath(canonical);
+  TKnownFolders known;
+  AddFolders(known, target.Protected.Folders, true);
+  AddFolders(known, target.Protected.ProgramFolders, false);
+  int inside = -1;
+  if (!folder.FindEnclosing(known.Identities, inside))
+    return "the folders above " + QuotedExportPath(target.File.parent_path()) + " cannot be checked";
+  if (inside >= 0) return InsideRefusal(known, inside);
+  if (through && S_ISDIR(through->st_mode)) {
+    for (std::size_t i = 0; i < known.Identities.size(); ++i)
+      if (known.Identities[i] == runtime::IdentityOf(*through)) return InsideRefusal(known, static_cast<int>(i));
   }
-  if (exists && fs::is_directory(there)) return "it is a folder";
-  if (exists && !target.Overwrite) return "it exists already; give True after the size to replace it";
+  if (there && S_ISDIR(there->st_mode)) return "it is a folder";
+  if (there && !target.Overwrite) return "it exists already; give True after the size to replace it";
   return {};
 }
 
@@ -80,7 +96,24 @@ bool ExportImageFile(const TImageExportTarget& target, int width, int height, co
             std::to_string(kMaxExportImageSide);
     return false;
   }
-  error = ExportTargetRefusal(target);
+  const fs::path& file = target.File;
+  const std::string name = file.filename().string();
+  if (file.empty() || name.empty() || name == "." || name == "..") {
+    error = "it names no file";
+    return false;
+  }
+  // From here on the folder is the one opened now, whatever its name comes
+  // to mean meanwhile.
+  runtime::TOpenFolder folder;
+  int openError = 0;
+  if (!folder.Open(file.parent_path(), openError)) {
+    error =
+        openError == ENOENT || openError == ENOTDIR
+            ? "its folder " + QuotedExportPath(file.parent_path()) + " does not exist"
+            : "its folder " + QuotedExportPath(file.parent_path()) + " cannot be opened: " + std::strerror(openError);
+    return false;
+  }
+  error = ExportTargetRefusal(target, folder, name);
   if (!error.empty()) return false;
   std::optional<std::string> picture;
   std::string why;
@@ -97,8 +130,8 @@ bool ExportImageFile(const TImageExportTarget& target, int width, int height, co
     return false;
   }
   std::string reason;
-  if (runtime::WriteFileContents(target.File.string(), *picture, {runtime::TWrittenFileMode::Default, target.Overwrite},
-                                 reason))
+  if (runtime::WriteFileContentsAt(folder, name, *picture, {runtime::TWrittenFileMode::Default, target.Overwrite},
+                                   reason))
     return true;
   error = reason == std::strerror(EEXIST) ? "it exists already; give True after the size to replace it" : reason;
   return false;

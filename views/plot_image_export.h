@@ -39,10 +39,12 @@ visualization::TPrintRecord ExportPrintRecord(const TImageExportSwitches& switch
 using TImageRenderer = std::function<std::optional<std::string>(int width, int height)>;
 
 // What a scripted export must leave alone: the opened project's files and
-// its data folders (with everything in them).
+// its data folders, and the program's own folders (its settings with the
+// server's password, its working folders), each with everything in it.
 struct TProtectedPaths {
   std::vector<std::filesystem::path> Files;
   std::vector<std::filesystem::path> Folders;
+  std::vector<std::filesystem::path> ProgramFolders;
 };
 
 // Where a scripted export goes.
@@ -60,11 +62,15 @@ struct TImageExportTarget {
 // protected folder (also through a linked folder), when the file exists
 // and the target does not allow to replace it, when its folder does not
 // exist, or when drawing or writing fails. The checks come before the
-// drawing. The picture goes to a temporary file that mkstemp makes in the
-// same folder (no name anyone could prepare) and then takes the file's
-// name in one rename, which replaces a link at the name and never writes
-// through it; without Overwrite the rename refuses a name that appeared
-// meanwhile. The file gets 0666 less the umask.
+// drawing. The file's folder is opened once, before the checks, and
+// checked as opened (by identity, and the folders it lies in by walking up
+// from it); the picture is written through that open folder: a temporary
+// file under a random name made there with O_EXCL, then renamed to the
+// file's name in the same folder, which replaces a link at the name and
+// never writes through it. So a link on the way that is re-pointed while
+// the picture is drawn cannot send it anywhere else. Without Overwrite the
+// rename refuses a name that appeared meanwhile. The file gets 0666 less
+// the umask.
 bool ExportImageFile(const TImageExportTarget& target, int width, int height, const TImageRenderer& render,
                      std::string& error);
 

@@ -357,6 +357,9 @@ class TQovOutMainForm : public QMainWindow,
   void CreateDiagnostics();
   void DestroyScriptingServer();
   void ServerActiveChanged();
+  // The server's password served as many requests as it keeps the reply
+  // codes of: a new random one is made, kept and shown.
+  void ReplaceSpentServerPassword(const std::string& why);
   struct TCaptionServerFields {
     int Port = 0;
     bool HasPassword = false;

@@ -58,6 +58,12 @@ void TQovOutMainForm::CreateScriptingServer() {
   const std::string password = ServerPasswordAtStart(start.ApplicationName, parts.PasswordError);
   parts.Server = std::make_unique<server::TVrkAppServer>(
       start.ApplicationName, start.ModuleName, server::TVrkAppServer::DefaultServerPort(), password, parts.Dispatcher);
+  // The reply codes of the requests served live as long as the password,
+  // in the file beside it; where it cannot be used, for this session.
+  std::string codesError;
+  if (!parts.Server->SetReplyCodeFile(ServerReplyCodeFile(), codesError))
+    parts.PasswordError += (parts.PasswordError.empty() ? "" : "\n") + codesError;
+  parts.Server->OnPasswordSpent = [this](const std::string& why) { ReplaceSpentServerPassword(why); };
 
   server::TInterpreterAdapterHost host;
   host.ActiveInterpreter = [this]() -> commands::TVrkInterpreter* {
@@ -124,10 +130,13 @@ void TQovOutMainForm::ShowServerConfiguration() {
   if (parts.Form.isNull()) {
     server::gui::TServerConfigHooks hooks;
     const std::string applicationName = StartValues().ApplicationName;
-    hooks.KeepPassword = [applicationName](const std::string& password) {
-      std::string refusal = ServerPasswordRefusal(applicationName, password);
-      if (refusal.empty()) StoreServerPassword(password, refusal);
-      return refusal;
+    hooks.CheckPassword = [applicationName](const std::string& password) {
+      return ServerPasswordRefusal(applicationName, password);
+    };
+    hooks.KeepPassword = [](const std::string& password) {
+      std::string error;
+      StoreServerPassword(password, error);
+      return error;
     };
     hooks.NewPassword = [](std::string& error) -> std::string {
       std::string password;
@@ -152,6 +161,29 @@ void TQovOutMainForm::ShowServerConfiguration() {
   parts.Form->show();
   parts.Form->raise();
   parts.Form->activateWindow();
+}
+
+void TQovOutMainForm::ReplaceSpentServerPassword(const std::string& why) {
+  if (!FServerParts || !FServerParts->Server) return;
+  TServerParts& parts = *FServerParts;
+  std::string message;
+  std::string password;
+  try {
+    password = server::MakeRandomServerPassword();
+  } catch (const std::exception& failure) {
+    message = failure.what();
+  }
+  if (!password.empty() && !StoreServerPassword(password, message)) password.clear();
+  if (password.empty()) {
+    parts.PasswordError = "The server's password is spent and no new one could be made: " + message + "\n" + why;
+  } else {
+    parts.Server->SetPassword(password);
+    parts.PasswordError =
+        "The server made a new password.\n" + why + "\nClient programs read the new one from its file.";
+    if (parts.Python) parts.Python->SetPassword(password);
+  }
+  UpdateCaption();
+  if (!parts.Form.isNull()) parts.Form->PasswordReplaced(parts.PasswordError);
 }
 
 void TQovOutMainForm::ServerActiveChanged() {

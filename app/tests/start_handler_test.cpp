@@ -3,13 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/start_handler.h"
 #include "files/tests/test_support.h"
@@ -111,6 +116,29 @@ std::string WholeFile(const fs::path& file) {
   return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A file only its user may read, as the program makes it.
+void WriteSecret(const fs::path& file, const std::string& text, mode_t mode = 0600) {
+  { std::ofstream(file, std::ios::binary) << text; }
+  ::chmod(file.c_str(), mode);
+}
+
+// The settings (and the password file beside them) in a folder of the
+// test's own.
+class TSettingsFolder {
+ public:
+  TSettingsFolder() : FOld(runtime::TUserRegistry::DefaultFile()) {
+    runtime::TUserRegistry::SetDefaultFile(FFolder.Path() / "registry.json");
+  }
+  ~TSettingsFolder() { runtime::TUserRegistry::SetDefaultFile(FOld); }
+  TSettingsFolder(const TSettingsFolder&) = delete;
+  TSettingsFolder& operator=(const TSettingsFolder&) = delete;
+  const fs::path& Path() const { return FFolder.Path(); }
+
+ private:
+  files::testing::TTempFolder FFolder;
+  fs::path FOld;
+};
+
 // The server's password at the start, from each state the user's files can
 // be in: a secret of the user's own (not this computer's derived password,
 // which every program can compute), in a file only the user can read,
@@ -132,14 +160,14 @@ TEST(ServerPassword, ASecretOfTheUsersOwnKeptInAPrivateFile) {
   };
   const TCase cases[] = {
       {"the first start", std::nullopt, std::nullopt, kNew},
-      {"a password in the file", "mine-1\n", std::nullopt, kFromFile},
-      {"one without a line end", "mine-2", std::nullopt, kFromFile},
-      {"one the user chose before", std::nullopt, "own secret", kFromSettings},
-      {"the file wins over the settings", "mine-3\n", "own secret", kFromFile},
+      {"a password in the file", "mine-1 long enough\n", std::nullopt, kFromFile},
+      {"one without a line end", "mine-2 long enough", std::nullopt, kFromFile},
+      {"one the user chose before", std::nullopt, "own secret, chosen before", kFromSettings},
+      {"the file wins over the settings", "mine-3 long enough\n", "own secret, chosen before", kFromFile},
       {"the derived one in the settings", std::nullopt, derived, kNew},
-      {"the derived one in the file", derived + "\n", std::nullopt, kNew},
+      {"a short one in the settings", std::nullopt, "own secret", kNew},
       {"an empty file", "", std::nullopt, kNew},
-      {"a file of line ends", "\n\n", "own secret", kFromSettings},
+      {"a file of line ends", "\n\n", "own secret, chosen before", kFromSettings},
   };
   const mode_t umask = ::umask(0);
   for (const TCase& c : cases) {
@@ -149,7 +177,7 @@ TEST(ServerPassword, ASecretOfTheUsersOwnKeptInAPrivateFile) {
     runtime::TUserRegistry::SetDefaultFile(folder.Path() / "registry.json");
     const fs::path file = ServerPasswordFile();
     EXPECT_EQ(file, folder.Path() / "server-password");
-    if (c.File) std::ofstream(file, std::ios::binary) << *c.File;
+    if (c.File) WriteSecret(file, *c.File);
     if (c.Settings)
       runtime::TUserRegistry::Default().WriteString("\\Software\\Gorvan\\Output\\Server", "Password", *c.Settings);
     std::string error;
@@ -198,13 +226,182 @@ TEST(ServerPassword, AFileThatCannotBeReadIsLeftAsItIs) {
   runtime::TUserRegistry::SetDefaultFile(oldFile);
 }
 
+// A password is a secret of at least 16 printable characters.
 TEST(ServerPassword, WhatCannotBeAPassword) {
-  EXPECT_NE(ServerPasswordRefusal("GORVAN 2D", ""), "");
-  EXPECT_NE(ServerPasswordRefusal("GORVAN 2D", "tab\there"), "");
+  struct TCase {
+    std::string Password;
+    std::string Refusal;
+  };
+  const std::string control = "The server password holds a control character.";
+  const std::string shorter = "The server password is shorter than 16 characters.";
+  const TCase cases[] = {
+      {"", "The server password is empty."},
+      {"e", shorter},
+      {"abc", shorter},
+      {"fifteen letters", shorter},
+      {"sixteen letters!", ""},
+      {"äöüäöüäöüäöüäöü", shorter},
+      {"äöüäöüäöüäöüäöüß", ""},
+      {"tab\there and more text", control},
+      {"a line\nend and more text", control},
+      {"C1 \xC2\x85 control, and more", control},
+      {"\x89PNG\r\n\x1a\n", "The server password is no valid UTF-8 text."},
+      {"not UTF-8 \xFF\xFE and more text", "The server password is no valid UTF-8 text."},
+      {"Grüße, 2 you all!", ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ServerPasswordRefusal("GORVAN 2D", c.Password), c.Refusal) << c.Password;
   EXPECT_EQ(ServerPasswordRefusal("GORVAN 2D", DefaultServerPassword("GORVAN 2D")),
             "This computer's derived password is no secret: every program on the computer can compute it.");
   EXPECT_EQ(ServerPasswordRefusal("GORVAN 2D", DefaultServerPassword("GORVAN 3D")), "") << "another product's";
-  EXPECT_EQ(ServerPasswordRefusal("GORVAN 2D", "Grüße, 2 you"), "");
+}
+
+// A file at the password's name that is not a private file of the user's
+// own is not taken (nor read, nor waited for, nor changed): the start goes
+// on without a password and says what is wrong with the file, as ssh does
+// for its keys.
+TEST(ServerPassword, OnlyAPrivateFileOfTheUsersOwnIsTaken) {
+  const bool root = ::geteuid() == 0;
+  struct TCase {
+    const char* What;
+    std::function<void(const fs::path& file, const fs::path& folder)> Make;
+    std::string Reason;
+    bool NeedsRoot = false;
+  };
+  const std::string secret = "someone else's secret\n";
+  const TCase cases[] = {
+      {"a FIFO", [](const fs::path& file, const fs::path&) { ::mkfifo(file.c_str(), 0600); }, "it is no file"},
+      {"a link to a FIFO",
+       [](const fs::path& file, const fs::path& folder) {
+         ::mkfifo((folder / "fifo").c_str(), 0600);
+         fs::create_symlink(folder / "fifo", file);
+       },
+       "it is a symbolic link"},
+      {"a link to a file of the user's own",
+       [&](const fs::path& file, const fs::path& folder) {
+         WriteSecret(folder / "elsewhere", secret);
+         fs::create_symlink(folder / "elsewhere", file);
+       },
+       "it is a symbolic link"},
+      {"the user's own file open to others",
+       [&](const fs::path& file, const fs::path&) { WriteSecret(file, secret, 0644); },
+       "its permissions 0644 are too open: others may read or change it (chmod 600 \"%s\" makes it private)"},
+      {"the user's own file open to the group",
+       [&](const fs::path& file, const fs::path&) { WriteSecret(file, secret, 0640); },
+       "its permissions 0640 are too open: others may read or change it (chmod 600 \"%s\" makes it private)"},
+      {"another user's file",
+       [&](const fs::path& file, const fs::path&) {
+         WriteSecret(file, secret, 0666);
+         EXPECT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+       },
+       "it belongs to another user (user id 65534)", true},
+      {"a link to another user's file",
+       [&](const fs::path& file, const fs::path& folder) {
+         WriteSecret(folder / "theirs", secret, 0644);
+         EXPECT_EQ(::chown((folder / "theirs").c_str(), 65534, 65534), 0);
+         fs::create_symlink(folder / "theirs", file);
+       },
+       "it is a symbolic link", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (c.NeedsRoot && !root) continue;
+    const TSettingsFolder settings;
+    const fs::path file = ServerPasswordFile();
+    c.Make(file, settings.Path());
+    struct stat before {};
+    ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ServerPasswordAtStart("GORVAN 2D", error), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    std::string reason = c.Reason;
+    if (const std::size_t at = reason.find("%s"); at != std::string::npos) reason.replace(at, 2, file.string());
+    EXPECT_EQ(error, "The server password cannot be read from \"" + file.string() + "\": " + reason);
+    struct stat after {};
+    ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode) << "left as it is";
+    if (fs::is_regular_file(fs::symlink_status(file))) {
+      EXPECT_EQ(WholeFile(file), secret);
+    }
+    EXPECT_FALSE(fs::exists(settings.Path() / "server-password.invalid"));
+  }
+  if (!root) GTEST_SKIP() << "files of another user need root to make";
+}
+
+// A private file that holds no valid password (too large, too short, not
+// text, the derived password) is set aside and a new random password made,
+// which the message tells; 300 MB there are not read.
+TEST(ServerPassword, AFileWithoutAValidPasswordIsSetAside) {
+  struct TCase {
+    const char* What;
+    std::string Text;
+    off_t Size;
+    std::string Why;
+  };
+  const TCase cases[] = {
+      {"one character", "e\n", 0, "The server password is shorter than 16 characters."},
+      {"three characters", "abc", 0, "The server password is shorter than 16 characters."},
+      {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\xc8", 20), 0,
+       "The server password is no valid UTF-8 text."},
+      {"the derived password", DefaultServerPassword("GORVAN 2D") + "\n", 0,
+       "This computer's derived password is no secret: every program on the computer can compute it."},
+      {"300 MB", "", off_t(300) << 20, "it is larger than 1024 bytes"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TSettingsFolder settings;
+    const fs::path file = ServerPasswordFile();
+    WriteSecret(file, c.Text);
+    if (c.Size > 0) {
+      ASSERT_EQ(::truncate(file.c_str(), c.Size), 0);
+    }
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    const std::string password = ServerPasswordAtStart("GORVAN 2D", error);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(password.size(), 24u);
+    EXPECT_EQ(ServerPasswordRefusal("GORVAN 2D", password), "");
+    const fs::path aside = settings.Path() / "server-password.invalid";
+    EXPECT_EQ(error, "The server password in \"" + file.string() + "\" was not valid (" + c.Why +
+                         "); the file was set aside as \"" + aside.string() + "\" and a new random password made.");
+    EXPECT_EQ(WholeFile(file), password + "\n");
+    EXPECT_EQ(fs::file_size(aside), c.Size > 0 ? std::uintmax_t(c.Size) : c.Text.size());
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // The next start takes it.
+    EXPECT_EQ(ServerPasswordAtStart("GORVAN 2D", error), password);
+    EXPECT_EQ(error, "");
+  }
+}
+
+// Two programs that start at once without a password file: one makes it,
+// the other takes what it made, so both serve with the password the file
+// holds.
+TEST(ServerPassword, TwoFirstStartsAtOnceAgree) {
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const TSettingsFolder settings;
+    std::atomic<int> waiting{2};
+    std::string passwords[2];
+    std::string errors[2];
+    std::vector<std::thread> starts;
+    for (int i = 0; i < 2; ++i) {
+      starts.emplace_back([&, i] {
+        --waiting;
+        while (waiting.load() > 0) {
+        }
+        passwords[i] = ServerPasswordAtStart("GORVAN 2D", errors[i]);
+      });
+    }
+    for (std::thread& start : starts) start.join();
+    EXPECT_EQ(errors[0], "");
+    EXPECT_EQ(errors[1], "");
+    EXPECT_EQ(passwords[0].size(), 24u);
+    EXPECT_EQ(passwords[0], passwords[1]);
+    EXPECT_EQ(WholeFile(ServerPasswordFile()), passwords[0] + "\n");
+  }
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "runtime/gui/translate_component.h"
+#include "runtime/message_box.h"
 #include "server/app_server.h"
 #include "server/server_errors.h"
 
@@ -61,8 +63,6 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
     : QDialog(parent), FServer(server), FHooks(std::move(hooks)) {
   setObjectName("frmConfigureServer");
   setWindowTitle(Tr("Configure remote scripting server"));
-  // Wide enough for the notice to read as sentences.
-  setMinimumWidth(fontMetrics().averageCharWidth() * 72);
   auto* layout = new QVBoxLayout(this);
 
   auto* portGroup = new QGroupBox(Tr("Configure port"), this);
@@ -107,10 +107,11 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
   FNewPassword = NewButton("&New random password", "NewPassword", passwordGroup);
   FPasswordNote = new QLabel(passwordGroup);
   FPasswordNote->setObjectName("PasswordNote");
-  FPasswordNote->setWordWrap(true);
+  // Unwrapped, as the state below: a wrapped label keeps the height of a
+  // line and would cut the file's name.
   FPasswordNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
   if (!FHooks.PasswordFile.empty())
-    FPasswordNote->setText(Tr("A client program reads the password from the file %1, which only you can read.")
+    FPasswordNote->setText(Tr("A client program reads the password from the file\n%1,\nwhich only you can read.")
                                .arg(QString::fromStdString(FHooks.PasswordFile)));
   FPasswordNote->setVisible(!FHooks.PasswordFile.empty());
   passwordLayout->addWidget(FPassword, 0, 0, 1, 3);
@@ -141,6 +142,10 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
       this);
   notice->setObjectName("Notice");
   notice->setWordWrap(true);
+  // Wide enough to read as sentences. The window itself gets no minimum of
+  // its own, so that its layout's minimum holds: it grows with the lines
+  // of its state.
+  notice->setMinimumWidth(fontMetrics().averageCharWidth() * 72);
   layout->addWidget(notice);
 
   auto* close = NewButton("&Close", "CloseButton", this);
@@ -156,6 +161,12 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
   connect(FStart, &QPushButton::clicked, this, [this] { StartServer(); });
   connect(FStop, &QPushButton::clicked, this, [this] { StopServer(); });
   connect(FPassword, &QLineEdit::textChanged, this, [this] { UpdatePasswordControls(); });
+  // Only what the user typed is a new password: the field shows the one in
+  // use until then.
+  connect(FPassword, &QLineEdit::textEdited, this, [this] {
+    FPasswordEdited = true;
+    UpdatePasswordControls();
+  });
   connect(FShowPassword, &QCheckBox::toggled, this,
           [this](bool shown) { FPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
   connect(FCopyPassword, &QPushButton::clicked, this,
@@ -173,7 +184,18 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
 
 void TfrmConfigureServer::ShowCurrentPassword() {
   FPassword->setText(QString::fromStdString(FServer.Password()));
+  FPasswordEdited = false;
   UpdatePasswordControls();
+}
+
+void TfrmConfigureServer::PasswordReplaced(const std::string& message) {
+  FPasswordError = message;
+  ShowCurrentPassword();
+  RefreshState();
+}
+
+bool TfrmConfigureServer::PasswordTyped() const {
+  return FPasswordEdited && !FPassword->text().isEmpty() && FPassword->text().toStdString() != FServer.Password();
 }
 
 void TfrmConfigureServer::UpdatePasswordControls() {
@@ -182,7 +204,7 @@ void TfrmConfigureServer::UpdatePasswordControls() {
   // The password there will be: the typed one once set, else the one in
   // use. So the label never says "no password" while one is configured.
   FStrength->setText(Tr(PasswordStrengthText(typed.empty() ? current : typed).c_str()));
-  FSetPassword->setEnabled(!typed.empty() && typed != current);
+  FSetPassword->setEnabled(PasswordTyped());
   FCopyPassword->setEnabled(!current.empty());
   FNewPassword->setEnabled(static_cast<bool>(FHooks.NewPassword));
 }
@@ -204,8 +226,7 @@ void TfrmConfigureServer::FindAvailablePort() {
 }
 
 void TfrmConfigureServer::StartServer() {
-  const std::string typed = FPassword->text().toStdString();
-  if (!typed.empty() && typed != FServer.Password() && !ApplyTypedPassword()) return RefreshState();
+  if (PasswordTyped() && ApplyTypedPassword() == TPasswordChange::Refused) return RefreshState();
   if (!FServer.Active()) {
     FServer.SetPort(FPort->value());
     FServer.SetActive(true);
@@ -218,18 +239,42 @@ void TfrmConfigureServer::StopServer() {
   RefreshState();
 }
 
-bool TfrmConfigureServer::ApplyTypedPassword() {
+// A password that works is replaced only when the user says so: a stray
+// key in the field must not lock every client out.
+bool TfrmConfigureServer::MayReplaceWorkingPassword() {
+  if (FServer.Password().empty()) return true;
+  return runtime::AskYesNo(
+      Tr("Replace the server password? Client programs that use the current one can no longer reach the server "
+         "until they read the new one.")
+          .toStdString(),
+      Tr("Configure remote scripting server").toStdString());
+}
+
+TfrmConfigureServer::TPasswordChange TfrmConfigureServer::ApplyTypedPassword() {
+  if (!PasswordTyped()) return TPasswordChange::Kept;
   const std::string password = FPassword->text().toStdString();
-  const std::string refusal = FHooks.KeepPassword ? FHooks.KeepPassword(password) : std::string();
+  const std::string refusal = FHooks.CheckPassword ? FHooks.CheckPassword(password) : std::string();
   if (!refusal.empty()) {
     FPasswordError = Tr("The password was not changed: %1").arg(QString::fromStdString(refusal)).toStdString();
-    return false;
+    return TPasswordChange::Refused;
+  }
+  if (!MayReplaceWorkingPassword()) {
+    // The user keeps the one in use: what was said about another is past.
+    FPasswordError.clear();
+    ShowCurrentPassword();
+    return TPasswordChange::Kept;
+  }
+  const std::string notKept = FHooks.KeepPassword ? FHooks.KeepPassword(password) : std::string();
+  if (!notKept.empty()) {
+    FPasswordError = Tr("The password was not changed: %1").arg(QString::fromStdString(notKept)).toStdString();
+    return TPasswordChange::Refused;
   }
   TakePassword(password);
-  return true;
+  return TPasswordChange::Changed;
 }
 
 void TfrmConfigureServer::MakeNewPassword() {
+  if (!MayReplaceWorkingPassword()) return RefreshState();
   std::string error;
   const std::string password = FHooks.NewPassword(error);
   if (password.empty()) {
@@ -271,6 +316,12 @@ void TfrmConfigureServer::RefreshState() {
   if (active) FPort->setValue(FServer.Port());
   UpdateAvailability();
   UpdatePasswordControls();
+  // A state of more lines than before: the window grows to show them all,
+  // once its layout took the new texts in.
+  if (isVisible())
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible()) resize(size().expandedTo(sizeHint()));
+    });
 }
 
 }  // namespace vrk::server::gui

@@ -13,8 +13,10 @@
 // password" is ticked), so that the user can give it to a client;
 // "C&opy password" puts it on the clipboard, and the note says where a
 // client program reads it. Typing another one and "Set &password" (or
-// "&Start server") makes it the password; "&New random password" makes a
-// new one that nobody can guess. The strength label rates what the field
+// "&Start server") makes it the password, once the hooks found it valid
+// and the user agreed to replace the one in use; "&New random password"
+// makes a new one that nobody can guess (asking the same). What the field
+// holds is stored only when the user typed it. The strength label rates what the field
 // holds, else the password in use: it reads "no password" exactly when no
 // password is configured.
 // Current state: whether a password is configured, whether and where the
@@ -39,8 +41,10 @@ class TVrkAppServer_Virtual;
 namespace vrk::server::gui {
 
 struct TServerConfigHooks {
-  // Checks and keeps a password the user set, before the server takes it:
-  // the reason when it is refused or cannot be kept, else "".
+  // Why a password the user typed cannot be the password, or "".
+  std::function<std::string(const std::string& password)> CheckPassword;
+  // Keeps a password the user set, before the server takes it: the reason
+  // when it cannot be kept, else "".
   std::function<std::string(const std::string& password)> KeepPassword;
   // Makes and keeps a new random password: "" with the reason in "error"
   // when it cannot.
@@ -65,6 +69,8 @@ class TfrmConfigureServer : public QDialog {
 
   // Shows the server's state again (after it changed elsewhere).
   void RefreshState();
+  // The server took a new password elsewhere: shown, with why.
+  void PasswordReplaced(const std::string& message);
 
   QSpinBox* PortEdit() const { return FPort; }
   QLabel* PortAvailability() const { return FAvailability; }
@@ -84,8 +90,13 @@ class TfrmConfigureServer : public QDialog {
  private:
   void StartServer();
   void StopServer();
-  // False when the typed password was refused or could not be kept.
-  bool ApplyTypedPassword();
+  enum class TPasswordChange { Changed, Kept, Refused };
+  // Kept: nothing typed, or the user kept the password in use.
+  TPasswordChange ApplyTypedPassword();
+  bool MayReplaceWorkingPassword();
+  // Whether the field holds a password the user typed that is not the one
+  // in use.
+  bool PasswordTyped() const;
   void MakeNewPassword();
   void TakePassword(const std::string& password);
   void ShowCurrentPassword();
@@ -110,6 +121,7 @@ class TfrmConfigureServer : public QDialog {
   QLabel* FPasswordNote;
   QLabel* FState;
   std::string FPasswordError;
+  bool FPasswordEdited = false;
 };
 
 }  // namespace vrk::server::gui

@@ -195,11 +195,11 @@ TEST(Envelope, APythonRequestOpensAndItsAnswerCarriesTheReplyCodeBack) {
 TEST(Envelope, BrokenOrForeignEnvelopesOpenToNothing) {
   std::string data;
   std::string vector;
-  EncryptText("{\"ReplyCode\": \"r\", \"action\": {}}", "right", data, vector);
+  EncryptText("{\"ReplyCode\": \"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\", \"action\": {}}", "right", data, vector);
   TEncryptionHandlerServer server("right");
   std::string error;
   EXPECT_TRUE(server.InterpretRequest(data, vector, error)) << error;
-  EXPECT_EQ(server.ReplyCode(), "r");
+  EXPECT_EQ(server.ReplyCode(), "{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
   struct TCase {
     std::string Data;
     std::string Vector;
@@ -276,22 +276,42 @@ TEST(Envelope, OnlyTheFormOfAClientRequestOpens) {
   const char* const invalid = "Invalid content for RequestData";
   const char* const unexpected = "Unexpected content in RequestData";
   const TCase cases[] = {
-      {"a request", R"({"action":{"name":"getlast"},"ReplyCode":"{R}"})", nullptr},
-      {"the reply code first, blanks around", " \n{\"ReplyCode\": \"r\", \"action\": {}}\t ", nullptr},
-      {"a sealed answer", R"({"exceptions":[""],"ReplyCode":"{R}"})", unexpected},
-      {"an answer's key beside the request", R"({"action":{},"Response":"x","ReplyCode":"r"})", unexpected},
-      {"no action", R"({"ReplyCode":"r"})", unexpected},
-      {"an action that is no object", R"({"action":["getlast"],"ReplyCode":"r"})", unexpected},
+      {"a request", R"({"action":{"name":"getlast"},"ReplyCode":"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"})", nullptr},
+      {"the reply code first, blanks around",
+       " \n{\"ReplyCode\": \"{6F9619FF-8B86-D011-B42D-00C04FC964FF}\", \"action\": {}}\t ", nullptr},
+      // The reply code is a GUID as the client makes it: bytes changed
+      // under it turn it into something else.
+      {"a reply code in lower case", R"({"action":{},"ReplyCode":"{6f9619ff-8b86-d011-b42d-00c04fc964ff}"})",
+       unexpected},
+      {"a reply code without braces", R"({"action":{},"ReplyCode":"6F9619FF-8B86-D011-B42D-00C04FC964FF"})",
+       unexpected},
+      {"a reply code of other characters", R"({"action":{},"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964F!}"})",
+       unexpected},
+      {"a reply code of another length", R"({"action":{},"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF0}"})",
+       unexpected},
+      {"a short reply code", R"({"action":{},"ReplyCode":"r"})", unexpected},
+      {"a sealed answer", R"({"exceptions":[""],"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"})", unexpected},
+      {"an answer's key beside the request",
+       R"({"action":{},"Response":"x","ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"})", unexpected},
+      {"no action", R"({"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"})", unexpected},
+      {"an action that is no object", R"({"action":["getlast"],"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"})",
+       unexpected},
       {"a reply code that is no text", R"({"action":{},"ReplyCode":7})", unexpected},
       {"no reply code", R"({"action":{}})", "Missing: ReplyCode"},
-      {"a reply code twice", R"({"action":{},"ReplyCode":"r","ReplyCode":"s"})", invalid},
-      {"an array", R"([{"action":{},"ReplyCode":"r"}])", invalid},
-      {"zero bytes as padding", std::string(R"({"action":{},"ReplyCode":"r"})") + std::string(3, '\0'), invalid},
-      {"anything after a zero byte", std::string(R"({"action":{},"ReplyCode":"r"})") + std::string(1, '\0') + "\x93z",
+      {"a reply code twice",
+       R"({"action":{},"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}","ReplyCode":"{00000000-0000-0000-0000-000000000001}"})",
+       invalid},
+      {"an array", R"([{"action":{},"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"}])", invalid},
+      {"zero bytes as padding",
+       std::string(R"({"action":{},"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"})") + std::string(3, '\0'),
+       invalid},
+      {"anything after a zero byte",
+       std::string(R"({"action":{},"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"})") + std::string(1, '\0') +
+           "\x93z",
        invalid},
       {"a control byte in front", "\x01{\"action\":{},\"ReplyCode\":\"r\"}", invalid},
       {"bytes that are no UTF-8", "{\"action\":{},\"ReplyCode\":\"\xff\xfe\"}", invalid},
-      {"two objects", R"({"action":{},"ReplyCode":"r"}{})", invalid},
+      {"two objects", R"({"action":{},"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"}{})", invalid},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -302,16 +322,15 @@ TEST(Envelope, OnlyTheFormOfAClientRequestOpens) {
     EXPECT_EQ(opened, c.Error == nullptr) << error;
     if (c.Error == nullptr) {
       EXPECT_EQ(server.Data()->GetKeys(), std::vector<std::string>{"action"});
-      EXPECT_EQ(server.RequestVector(), "8 bytes!");
-      EXPECT_FALSE(server.RequestCipherText().empty());
+      EXPECT_TRUE(IsClientReplyCode(server.ReplyCode())) << server.ReplyCode();
     } else {
       EXPECT_EQ(error, c.Error);
       EXPECT_EQ(server.Data(), nullptr);
-      EXPECT_TRUE(server.RequestVector().empty());
+      EXPECT_EQ(server.ReplyCode(), "");
     }
   }
   // The vector is 8 bytes, the ciphertext whole blocks, both in Base64.
-  const auto [data, vector] = Sealed("right", R"({"action":{},"ReplyCode":"r"})");
+  const auto [data, vector] = Sealed("right", R"({"action":{},"ReplyCode":"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"})");
   std::string cipher;
   ASSERT_TRUE(Base64Decode(data, cipher));
   for (const auto& [what, badData, badVector] : std::vector<std::tuple<std::string, std::string, std::string>>{

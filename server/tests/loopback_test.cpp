@@ -12,6 +12,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <iostream>
+#include <thread>
+
 #include "server/machine_code.h"
 #include "server/tests/python_support.h"
 #include "server/tests/server_test_support.h"
@@ -144,14 +148,96 @@ TEST_F(LoopbackTest, OnlyAClientWithThePasswordGetsThrough) {
   EXPECT_TRUE(ContentAs<TCDObject>(*answer).GetItemAs<TCDSimpleValue>("success").BooleanValue()) << feedback;
 }
 
-TEST_F(LoopbackTest, OneConnectionTooManyIsAnswered503) {
+// A connection of the listener's most that has no request in the road
+// makes room for a new one: the oldest idle one is closed.
+TEST_F(LoopbackTest, IdleConnectionsMakeRoomForANewOne) {
   if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
   THttpListenerLimits limits;
   limits.MaxConnections = 3;
   MakeServer(limits);
   Server->SetActive(true);
   ASSERT_TRUE(Server->Active()) << Server->LastStartError();
-  RunChecks({"cap", PortText(), kLoopbackPassword, "3"});
+  RunChecks({"room", PortText(), kLoopbackPassword, "3"});
+}
+
+// A socket to the server's IPv4 loopback port.
+int ConnectTo(int port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(socket);
+    return -1;
+  }
+  return socket;
+}
+
+void SendAll(int socket, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::send(socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// What the server sends until it closes the socket.
+std::string ReadUntilClosed(int socket) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
+    if (n <= 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// The raw HTTP form of a request of the road's tests.
+std::string RawRequest(const TRequestInfo& request) {
+  return request.Command + " " + request.URI + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + request.ContentType +
+         "\r\nConnection: close\r\nContent-Length: " + std::to_string(request.Body.size()) + "\r\n\r\n" + request.Body;
+}
+
+// Only when every connection has a request in the road (here: waiting for
+// the main thread) is one more answered 503 and closed; they are all
+// answered once the main thread runs them.
+TEST_F(LoopbackTest, OneConnectionTooManyWhileAllAreServedIs503) {
+  THttpListenerLimits limits;
+  limits.MaxConnections = 3;
+  MakeServer(limits);
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  Loop->Held = true;
+  std::vector<int> held;
+  for (int i = 0; i < 3; ++i) {
+    TEncryptionHandlerClient client(kLoopbackPassword);
+    held.push_back(ConnectTo(Server->Port()));
+    ASSERT_GE(held.back(), 0);
+    SendAll(held.back(),
+            RawRequest(EnvelopedPost("/namedobjects", "{\"action\": {\"namedobjects\": [\"Plot_1\"]}}", client)));
+  }
+  Loop->PumpUntil([&] { return Loop->PendingCount() == 3; });
+  const int extra = ConnectTo(Server->Port());
+  ASSERT_GE(extra, 0);
+  const std::string refusal = ReadUntilClosed(extra);
+  ::close(extra);
+  EXPECT_EQ(refusal.rfind("HTTP/1.1 503 Too many connections\r\n", 0), 0u) << refusal;
+  Loop->Held = false;
+  std::vector<std::string> answers(held.size());
+  std::atomic<int> read{0};
+  std::vector<std::thread> readers;
+  for (std::size_t i = 0; i < held.size(); ++i)
+    readers.emplace_back([&, i] {
+      answers[i] = ReadUntilClosed(held[i]);
+      ++read;
+    });
+  Loop->PumpUntil([&] { return read.load() == static_cast<int>(held.size()); });
+  for (std::thread& reader : readers) reader.join();
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    ::close(held[i]);
+    EXPECT_EQ(answers[i].rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answers[i];
+  }
 }
 
 // Small limits, so that the waits stay short; the script checks that
@@ -159,6 +245,7 @@ TEST_F(LoopbackTest, OneConnectionTooManyIsAnswered503) {
 TEST_F(LoopbackTest, SlowRequestsAre408AndIdleConnectionsClose) {
   if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
   THttpListenerLimits limits;
+  limits.HeadTimeout = std::chrono::milliseconds(400);
   limits.RequestTimeout = std::chrono::milliseconds(400);
   limits.IdleTimeout = std::chrono::milliseconds(2000);
   MakeServer(limits);
@@ -167,8 +254,60 @@ TEST_F(LoopbackTest, SlowRequestsAre408AndIdleConnectionsClose) {
   RunChecks({"timeouts", PortText(), kLoopbackPassword, "400", "2000"});
 }
 
+// A thousand clients that send half a request line and connect again when
+// closed (another user's, when the test runs as root) do not keep the
+// client with the password out: each of its requests is answered 200
+// within a second (the script checks; the figures are recorded).
+TEST_F(LoopbackTest, AThousandHalfOpenClientsDoNotLockOutTheClientWithThePassword) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  MakeServer(THttpListenerLimits{});
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  EXPECT_EQ(Server->ConnectionCapacity(), 1024);
+  std::string figures;
+  EXPECT_TRUE(RunChecks({"halfopen", PortText(), kLoopbackPassword, "1000", "12", "/exceptions"}, &figures));
+  RecordProperty("figures", figures);
+  std::cout << "1000 half-open clients: " << figures;
+}
+
+// Requests that the road refuses wait their turn past the first 20, 20 a
+// second, so that a search by trial gets nowhere; the client with the
+// password (another user when the test runs as root) is not slowed.
+TEST_F(LoopbackTest, RefusedTriesWaitTheirTurn) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  // Where the kernel does not say who owns a connection's other end, the
+  // listener cannot tell the users apart: then they share their turns.
+  const int probe = ConnectTo(Server->Port());
+  ASSERT_GE(probe, 0);
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length), 0);
+  const std::optional<std::uint32_t> owner =
+      LoopbackPeerUid("127.0.0.1", ntohs(local.sin_port), "127.0.0.1", Server->Port());
+  ::close(probe);
+  const bool toldApart = owner.has_value();
+  if (toldApart) {
+    EXPECT_EQ(*owner, ::geteuid()) << "the owner of the test's own socket";
+  }
+  RecordProperty("users_told_apart", toldApart ? "yes" : "no");
+  std::string figures;
+  EXPECT_TRUE(
+      RunChecks({"refusals", PortText(), kLoopbackPassword, "100", "8", toldApart ? "users" : "one-user"}, &figures));
+  RecordProperty("figures", figures);
+  std::cout << "100 refused tries: " << figures;
+  EXPECT_TRUE(Adapters->Commands.empty());
+}
+
 TEST_F(LoopbackTest, TenThousandEnvelopedRequestsFromManyConnections) {
   if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  // A sixth of them carry another password: refused, and without a limit
+  // on refusals here, so that the figure measures the road.
+  THttpListenerLimits limits;
+  limits.MaxBodyBytes = 1024 * 1024;
+  limits.RefusalsPerSecond = 0;
+  MakeServer(limits);
   Server->SetActive(true);
   ASSERT_TRUE(Server->Active()) << Server->LastStartError();
   std::string summary;

@@ -3,9 +3,16 @@
 // password, and each endpoint over fake adapters.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
 
 #include "objectmodel/enum_property.h"
+#include "server/crypto.h"
 #include "server/endpoints.h"
+#include "server/envelope.h"
+#include "server/fuzz/server_exercise.h"
 #include "server/tests/server_test_support.h"
 
 namespace vrk::server::testing {
@@ -468,6 +475,157 @@ TEST_F(RequestRoadTest, TheTokenizerAnswersTokensOfEveryText) {
   EXPECT_NE(bracketAnswer.find("\"brackettype\":\"round\",\"bracketstate\":\"open\""), std::string::npos);
   EXPECT_THROW(TokenizeJsonRequest("[1]"), EServerError);
   EXPECT_THROW(TokenizeJsonRequest(R"({"tokenize": "a"})"), EServerError);
+}
+
+class SealedRequestsTest : public ::testing::Test {
+ protected:
+  SealedRequestsTest() {
+    commands::testing::RegisterTestCommands();
+    World = std::make_unique<commands::testing::TCommandWorld>();
+    Adapters = std::make_shared<TFakeAdapters>(*World);
+    Folder = std::filesystem::path(::testing::TempDir()) / ("sealed_requests_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
+  }
+  ~SealedRequestsTest() override {
+    Server.reset();
+    Adapters.reset();
+    World.reset();
+    commands::testing::UnregisterTestCommands();
+    std::filesystem::remove_all(Folder);
+  }
+  // A server as the program starts it: the password, the file of reply
+  // codes beside it. The test's thread is its main thread: main-thread
+  // handlers run at once, so that one thread sends many requests.
+  void Start(bool withFile = true) {
+    Server.reset();
+    Server = std::make_unique<TVrkAppServer>("GORVAN 2D", "Output", 10000, kPassword,
+                                             std::make_shared<fuzz::TInlineDispatcher>());
+    Server->AddServerInterface(Adapters);
+    std::string error;
+    if (withFile) {
+      ASSERT_TRUE(Server->SetReplyCodeFile(Folder / "server-reply-codes", error)) << error;
+    }
+  }
+  TResponseInfo Send(const TRequestInfo& request) {
+    TResponseInfo response;
+    Server->HandleCommandGet(request, response);
+    return response;
+  }
+  // The body of a sealed request with this vector and ciphertext.
+  static TRequestInfo Sealed(const std::string& vector, const std::string& cipher) {
+    return JsonPost("/commands",
+                    "{\"Code\": \"" + Base64Encode(vector) + "\", \"RequestData\": \"" + Base64Encode(cipher) + "\"}");
+  }
+
+  std::unique_ptr<commands::testing::TCommandWorld> World;
+  std::shared_ptr<TFakeAdapters> Adapters;
+  std::filesystem::path Folder;
+  std::unique_ptr<TVrkAppServer> Server;
+};
+
+// A captured request runs once while its password lives: a copy is
+// refused after the server and the program started again, and after 5000
+// other requests.
+TEST_F(SealedRequestsTest, ACapturedRequestRunsOnceAcrossRestarts) {
+  Start();
+  TEncryptionHandlerClient client(kPassword);
+  const TRequestInfo captured = EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 1 2\"]}}", client);
+  EXPECT_EQ(Send(captured).ResponseNo, 200);
+  EXPECT_EQ(Send(captured).ResponseNo, 401);
+  Start();
+  const TResponseInfo again = Send(captured);
+  EXPECT_EQ(again.ResponseNo, 401) << "after a restart";
+  EXPECT_TRUE(again.Refused);
+  for (int i = 0; i < 5000; ++i) {
+    TEncryptionHandlerClient other(kPassword);
+    ASSERT_EQ(Send(EnvelopedPost("/exceptions", "{\"action\": {\"name\": \"peeklast\"}}", other)).ResponseNo, 200);
+  }
+  EXPECT_EQ(Send(captured).ResponseNo, 401) << "after 5000 other requests";
+  Start();
+  EXPECT_EQ(Send(captured).ResponseNo, 401) << "after both";
+  EXPECT_EQ(Adapters->Commands, std::vector<std::string>{"sum 1 2"});
+  // Under a new password nothing of the old one opens.
+  Server->SetPassword("a new password for the server");
+  EXPECT_EQ(Send(captured).ResponseNo, 401);
+}
+
+// The reply codes a password can note are bounded: the request that finds
+// no room is not run, and the host is asked once, on the main thread, for
+// a new password; under it requests run again.
+TEST_F(SealedRequestsTest, APasswordThatServedItsBoundIsReplaced) {
+  Start();
+  Server->ReplyCodes().SetCapacity(3);
+  std::vector<std::string> told;
+  Server->OnPasswordSpent = [&](const std::string& why) {
+    told.push_back(why);
+    Server->SetPassword("the next password of the server");
+  };
+  const auto peek = [&](const std::string& password) {
+    TEncryptionHandlerClient client(password);
+    return Send(EnvelopedPost("/exceptions", "{\"action\": {\"name\": \"peeklast\"}}", client));
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(peek(kPassword).ResponseNo, 200);
+  const TResponseInfo spent = peek(kPassword);
+  EXPECT_EQ(spent.ResponseNo, 503);
+  EXPECT_EQ(spent.ResponseText, "The server needs a new password; read it again from its file.");
+  EXPECT_FALSE(spent.Refused);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "The password served 3 requests, as many as the server notes under one.");
+  EXPECT_EQ(peek(kPassword).ResponseNo, 401) << "the old password opens nothing";
+  EXPECT_EQ(peek("the next password of the server").ResponseNo, 200);
+  // The file starts over for the new password.
+  std::string error;
+  TReplayGuard restarted;
+  restarted.SetPassword("the next password of the server");
+  ASSERT_TRUE(restarted.SetFile(Folder / "server-reply-codes", error)) << error;
+  EXPECT_EQ(restarted.Count(), 1u);
+}
+
+// A client that writes indented JSON: a captured request with its vector
+// rewritten (the line end in the first block made a tab) and one block of
+// the ciphertext under its reply code replaced, 100 000 times, so that the
+// block after it changes only in bytes that stay text. Bytes changed under
+// the reply code are random: they no longer form the client's GUID, so
+// none of the tries runs the command.
+TEST_F(SealedRequestsTest, ACapturedRequestChangedInTransitNeverRuns) {
+  Start(false);
+  const std::string code = "{6F9619FF-8B86-4D11-B42D-00C04FC964FF}";
+  const std::string text =
+      "{\n  \"action\": {\n    \"commands\": [\n      \"sum 1 2\"\n    ]\n  },\n  \"ReplyCode\": \"" + code + "\"\n}";
+  std::string data;
+  std::string vector;
+  EncryptText(text, kPassword, data, vector);
+  ASSERT_EQ(Send(JsonPost("/commands", "{\"Code\": \"" + vector + "\", \"RequestData\": \"" + data + "\"}")).ResponseNo,
+            200);
+  std::string cipher;
+  std::string iv;
+  ASSERT_TRUE(Base64Decode(data, cipher));
+  ASSERT_TRUE(Base64Decode(vector, iv));
+  ASSERT_EQ(text[1], '\n');
+  iv[1] = static_cast<char>(iv[1] ^ ('\n' ^ '\t'));
+  // The first block that lies under the reply code's digits, with the one
+  // after it.
+  const std::size_t digits = text.find(code) + 1;
+  const std::size_t block = (digits + 7) / 8;
+  ASSERT_LE(8 * block + 16, digits + 36);
+  std::mt19937_64 random(20240113);
+  int opened = 0;
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    std::string changed = cipher;
+    for (std::size_t i = 0; i < 8; ++i) {
+      // The change of the next block: a byte that keeps its character text.
+      const unsigned char next = static_cast<unsigned char>(text[8 * block + 8 + i]);
+      unsigned char flip = 0;
+      do flip = static_cast<unsigned char>(1 + random() % 15);
+      while ((next ^ flip) == '"' || (next ^ flip) == '\\' || (next ^ flip) < 32);
+      changed[8 * block + i] = static_cast<char>(changed[8 * block + i] ^ flip);
+    }
+    const TResponseInfo response = Send(Sealed(iv, changed));
+    if (response.ResponseNo != 401) ++opened;
+  }
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(Adapters->Commands, std::vector<std::string>{"sum 1 2"});
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace vrk::views {
 namespace {
@@ -133,7 +135,7 @@ TEST_F(ExportImageFileTest, TheProjectAndExistingFilesAreLeftAlone) {
   fs::create_symlink(FFolder / "victim.txt", FFolder / "victim-link.png");
   // The name the export once wrote through: a link planted there.
   fs::create_symlink(FFolder / "victim.txt", FFolder / (".plot.png.part-" + std::to_string(::getpid())));
-  const TProtectedPaths protect{{project}, {data}};
+  const TProtectedPaths protect{{project}, {data}, {}};
 
   struct TCase {
     fs::path File;
@@ -193,6 +195,106 @@ TEST_F(ExportImageFileTest, TheProjectAndExistingFilesAreLeftAlone) {
     EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
     EXPECT_EQ(info.st_mode & 0777, 0640u) << name << ": 0666 less the umask";
   }
+}
+
+// A folder on the way that a link names, re-pointed at the project's
+// data folder while the picture is drawn: the picture still goes where the
+// checked folder is, and nothing in the data folder changes.
+class ExportFolderSwapTest : public ExportImageFileTest {
+ protected:
+  void SetUp() override {
+    ExportImageFileTest::SetUp();
+    FProject = FFolder / "footing2d.v2dx";
+    FData = FFolder / "footing2d.v2dxdat";
+    FOutside = FFolder / "pictures";
+    std::filesystem::create_directories(FData);
+    std::filesystem::create_directories(FOutside);
+    std::ofstream(FProject, std::ios::binary) << "project bytes";
+    std::ofstream(FData / "data.inp", std::ios::binary) << "input bytes";
+    PointLink(FOutside);
+  }
+  // Re-points "pics" in one step (a new link renamed over the old one).
+  void PointLink(const std::filesystem::path& to) const {
+    const std::filesystem::path next = FFolder / "pics.next";
+    std::filesystem::remove(next);
+    std::filesystem::create_directory_symlink(to, next);
+    std::filesystem::rename(next, FFolder / "pics");
+  }
+  TImageExportTarget Target() const { return {FFolder / "pics" / "data.inp", true, {{FProject}, {FData}, {}}}; }
+  std::filesystem::path FProject;
+  std::filesystem::path FData;
+  std::filesystem::path FOutside;
+};
+
+TEST_F(ExportFolderSwapTest, ALinkRePointedWhileTheyDrawCannotSendThePictureIntoTheDataFolder) {
+  const auto data = Snapshot(FData);
+  std::string error;
+  EXPECT_TRUE(ExportImageFile(
+      Target(), 20, 10,
+      [&](int, int) {
+        PointLink(FData);
+        return std::optional<std::string>("picture");
+      },
+      error))
+      << error;
+  EXPECT_EQ(Snapshot(FData), data);
+  EXPECT_EQ(ReadExported(FOutside / "data.inp"), "picture") << "the folder that was checked";
+  // Now that the link names the data folder, the export is refused.
+  EXPECT_FALSE(ExportImageFile(
+      Target(), 20, 10, [](int, int) { return std::optional<std::string>("picture"); }, error));
+  EXPECT_EQ(error, "it lies in the opened project's data folder \"" + FData.string() + "\"");
+  EXPECT_EQ(Snapshot(FData), data);
+  EXPECT_EQ(ReadExported(FProject), "project bytes");
+}
+
+// A thread flips the link as fast as it can while exports run: whatever
+// each export finds, the data folder and the project stay as they were,
+// with no temporary file left in them.
+TEST_F(ExportFolderSwapTest, ALinkFlippedAllTheTimeNeverWritesIntoTheDataFolder) {
+  const auto data = Snapshot(FData);
+  std::atomic<bool> done{false};
+  std::thread flipper([&] {
+    for (bool toData = true; !done.load(); toData = !toData) PointLink(toData ? FData : FOutside);
+  });
+  int written = 0;
+  int refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string error;
+    if (ExportImageFile(
+            Target(), 20, 10, [](int, int) { return std::optional<std::string>(std::string(4096, 'p')); }, error))
+      ++written;
+    else
+      ++refused;
+  }
+  done = true;
+  flipper.join();
+  EXPECT_EQ(Snapshot(FData), data);
+  EXPECT_EQ(ReadExported(FProject), "project bytes");
+  EXPECT_EQ(written + refused, 300);
+  RecordProperty("written", written);
+  RecordProperty("refused", refused);
+}
+
+// The program's own folders (its settings, with the server's password) are
+// no place for a picture either.
+TEST_F(ExportImageFileTest, TheProgramsOwnFoldersAreLeftAlone) {
+  namespace fs = std::filesystem;
+  const fs::path settings = FFolder / "config" / "Gorvan";
+  fs::create_directories(settings / "sub");
+  std::ofstream(settings / "server-password", std::ios::binary) << "a secret of the user's own\n";
+  fs::create_directory_symlink(settings, FFolder / "settings-link");
+  const TProtectedPaths protect{{}, {}, {settings}};
+  const auto before = Snapshot(FFolder);
+  const std::string inside = "it lies in the program's own folder \"" + settings.string() + "\"";
+  for (const fs::path& file : {settings / "server-password", settings / "sub" / "x.png",
+                               FFolder / "settings-link" / "server-password", settings / ".." / "Gorvan" / "a.png"}) {
+    SCOPED_TRACE(file.string());
+    std::string error;
+    EXPECT_FALSE(ExportImageFile(
+        {file, true, protect}, 20, 10, [](int, int) { return std::optional<std::string>("PNG"); }, error));
+    EXPECT_EQ(error, inside);
+  }
+  EXPECT_EQ(Snapshot(FFolder), before);
 }
 
 }  // namespace

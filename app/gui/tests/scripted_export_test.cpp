@@ -5,6 +5,7 @@
 // written through, and every size from 1 x 1 to 400 x 400 gives its picture
 // (a title that cannot fit its frame once kept the window busy for ever).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -18,17 +19,20 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
+#include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
 #include "commands/gui/command_editors.h"
 #include "commands/gui/run_commands_form.h"
@@ -197,6 +201,66 @@ TEST_F(ScriptedExportTest, DISABLED_EverySizeGivesItsPictureInChild) {
 
 TEST_F(ScriptedExportTest, EverySizeGivesItsPicture) {
   test_support::RunInPrivateXServer("ScriptedExportTest.DISABLED_EverySizeGivesItsPictureInChild", "1000x800x24");
+}
+
+// A folder link on the way to the picture that another program re-points
+// at the project's data folder, again and again while exports run: the
+// data folder and the project stay byte for byte as they were, with no
+// temporary file left in them. And the program's own folder, with the
+// server's password, takes no picture either.
+TEST_F(ScriptedExportTest, DISABLED_NoLinkSendsThePictureIntoTheProjectOrTheSettingsInChild) {
+  ASSERT_TRUE(OpenSample());
+  commands::gui::TfrmRunCommands* form = OpenRunCommands();
+  ASSERT_NE(form, nullptr);
+  const fs::path outside = FOut.Path() / "outside";
+  fs::create_directories(outside);
+  const fs::path pics = FOut.Path() / "pics";
+  const auto point = [&](const fs::path& to) {
+    const fs::path next = FOut.Path() / "pics.next";
+    std::error_code ignored;
+    fs::remove(next, ignored);
+    fs::create_directory_symlink(to, next);
+    fs::rename(next, pics);
+  };
+  point(outside);
+  const auto before = Footing.Snapshot();
+  EXPECT_EQ(TypeAndRun(*form, Export(pics / "data.inp", 200, 150, " True")), "OK");
+  std::atomic<bool> done{false};
+  std::thread flipper([&] {
+    for (bool toData = true; !done.load(); toData = !toData) point(toData ? Footing.Data() : outside);
+  });
+  commands::TVrkInterpreter& interpreter = Window->GetActiveProject()->Interpreter();
+  int written = 0;
+  for (int round = 0; round < 20; ++round)
+    written += interpreter.Interpret(Export(pics / "data.inp", 200, 150, " True"));
+  done = true;
+  flipper.join();
+  EXPECT_EQ(Footing.Snapshot(), before) << "the project or its data folder changed";
+  RecordProperty("written", written);
+
+  // The server's password beside the settings: no picture replaces it, by
+  // its name or through a link to its folder.
+  const fs::path password = ServerPasswordFile();
+  ASSERT_TRUE(fs::exists(password));
+  const std::string secret = Bytes(password);
+  fs::create_directory_symlink(password.parent_path(), FOut.Path() / "settings");
+  const std::string inside =
+      "it lies in the program's own folder \"" + fs::weakly_canonical(password.parent_path()).string() + "\"";
+  for (const fs::path& file : {password, FOut.Path() / "settings" / "server-password"}) {
+    const std::string feedback = TypeAndRun(*form, Export(file, 200, 150, " True"));
+    EXPECT_NE(feedback.find("The picture of Plot_1 was not written to \"" + file.string() + "\": " + inside),
+              std::string::npos)
+        << feedback;
+  }
+  EXPECT_EQ(Bytes(password), secret);
+  struct stat info {};
+  ASSERT_EQ(::stat(password.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ScriptedExportTest, NoLinkSendsThePictureIntoTheProjectOrTheSettings) {
+  test_support::RunInPrivateXServer(
+      "ScriptedExportTest.DISABLED_NoLinkSendsThePictureIntoTheProjectOrTheSettingsInChild", "1000x800x24");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -231,6 +232,166 @@ void CheckServerStartedFromTheExpertMenu() {
   window.reset();
 }
 
+// Opens the 2D sample in a new main window, as the program does at its
+// start, and starts the server from its window as a user would; answers
+// the port (0 when it did not start).
+struct TStartedProgram {
+  std::unique_ptr<TQovOutMainForm> Window;
+  int Port = 0;
+};
+
+TStartedProgram StartProgramWithServer(const opened_project_testing::TFootingCopy& footing) {
+  TStartedProgram program;
+  // As the input program starts it: no start page (opening a project
+  // clears the flag).
+  StartValues().CalledFromInput = true;
+  program.Window = std::make_unique<TQovOutMainForm>();
+  TQovOutMainForm& window = *program.Window;
+  window.resize(1000, 700);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return program;
+  std::string path = footing.ProjectFile();
+  int step = -1;
+  int callType = 6;
+  if (!files::TProjectDir::CanGetProjectFile(path, step, callType) ||
+      !window.CheckProjectBeforeOpen(path, step, callType) || !window.OpenSelectedProject(path, step, callType))
+    return program;
+  window.MdiArea()->setActiveSubWindow(window.MdiArea()->subWindowList().front());
+  QAction* entry = ExpertEntry(window, "Configure remote scripting server");
+  if (entry == nullptr) return program;
+  entry->trigger();
+  server::gui::TfrmConfigureServer* form = window.ServerConfigurationForm();
+  if (form == nullptr || !QTest::qWaitForWindowExposed(form)) return program;
+  if (!window.ScriptingServer()->CheckPortAvailable(static_cast<server::TServerPort>(form->PortEdit()->value())))
+    QTest::mouseClick(form->FindAvailableButton(), Qt::LeftButton);
+  QTest::mouseClick(form->StartButton(), Qt::LeftButton);
+  if (window.ScriptingServer()->Active()) program.Port = window.ScriptingServer()->Port();
+  return program;
+}
+
+// What a user of the computer without the password can do to the program,
+// tried on the program itself: a captured request does not run again after
+// the program started anew, a thousand half-open connections do not keep
+// the client with the password out, and a stray key in the password field
+// replaces nothing.
+void CheckNoStrangerGetsIn() {
+  if (!VRK_AVAILABLE(
+          fs::exists(VRK_PYTHON) && std::system(VRK_PYTHON " -c 'import Cryptodome.Cipher.Blowfish' 2>/dev/null") == 0,
+          "python3 with pycryptodome"))
+    return;
+  opened_project_testing::TFootingCopy footing;
+  files::testing::TTempFolder settings;
+  files::testing::TTempFolder out;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  gui_testing::PrepareTestProgram(files::pt2DX);
+  materials::CreateOutputMaterialClient(true, false);
+  TStartedProgram first = StartProgramWithServer(footing);
+  ASSERT_NE(first.Port, 0) << (first.Window ? first.Window->ScriptingServer()->LastStartError() : "no window");
+  const std::string password = first.Window->ScriptingServer()->Password();
+
+  // A stray key typed into the password field, then "Start server" again
+  // after a stop: the working password stays, in the server and the file.
+  server::gui::TfrmConfigureServer* form = first.Window->ServerConfigurationForm();
+  ASSERT_NE(form, nullptr);
+  QTest::mouseClick(form->StopButton(), Qt::LeftButton);
+  form->PasswordEdit()->setFocus();
+  form->PasswordEdit()->selectAll();
+  QTest::keyClicks(form->PasswordEdit(), "e");
+  QTest::mouseClick(form->StartButton(), Qt::LeftButton);
+  EXPECT_FALSE(first.Window->ScriptingServer()->Active());
+  EXPECT_EQ(first.Window->ScriptingServer()->Password(), password);
+  std::string kept;
+  std::getline(std::ifstream(ServerPasswordFile()), kept);
+  EXPECT_EQ(kept, password);
+  const std::string state = form->StateText()->text().toStdString();
+  EXPECT_NE(state.find("The password was not changed: The server password is shorter than 16 characters."),
+            std::string::npos)
+      << state;
+  form->PasswordEdit()->setText(QString::fromStdString(password));
+  QTest::mouseClick(form->StartButton(), Qt::LeftButton);
+  ASSERT_TRUE(first.Window->ScriptingServer()->Active());
+  first.Port = first.Window->ScriptingServer()->Port();
+  const QString port = QString::number(first.Port);
+
+  // A thousand half-open clients (another user's when this runs as root)
+  // while the client with the password asks for a plot by name.
+  TProcessResult crowd = RunClient(VRK_PYTHON, {VRK_SERVER_CHECKS, "halfopen", port, QString::fromStdString(password),
+                                                "1000", "10", "/namedobjects"});
+  ASSERT_TRUE(crowd.Finished);
+  EXPECT_EQ(crowd.ExitCode, 0) << crowd.Errors;
+  ::testing::Test::RecordProperty("half_open_figures", crowd.Output);
+  std::cout << "1000 half-open clients against the program: " << crowd.Output;
+
+  // A picture exported by a request, which someone captured.
+  const fs::path picture = out.Path() / "captured.png";
+  const fs::path body = out.Path() / "captured-request.json";
+  const QString action =
+      QString::fromStdString("{\"commands\": [\"exportimage Plot_1 \\\"" + picture.string() + "\\\" 200 150 True\"]}");
+  TProcessResult sent = RunClient(VRK_PYTHON, {VRK_SERVER_CHECKS, "send", port, QString::fromStdString(password),
+                                               "/commands", action, QString::fromStdString(body.string())});
+  ASSERT_TRUE(sent.Finished);
+  EXPECT_EQ(sent.ExitCode, 0) << sent.Errors;
+  EXPECT_NE(sent.Output.find("\"status\": 200"), std::string::npos) << sent.Output;
+  ASSERT_TRUE(fs::exists(picture)) << sent.Output;
+  fs::remove(picture);
+  TProcessResult copy = RunClient(
+      VRK_PYTHON, {VRK_SERVER_CHECKS, "replay", port, "-", "/commands", QString::fromStdString(body.string())});
+  EXPECT_NE(copy.Output.find("\"status\": 401"), std::string::npos) << copy.Output;
+  EXPECT_FALSE(fs::exists(picture));
+
+  // The program quits and starts again with the same password: the copy
+  // is refused and draws nothing.
+  first.Window.reset();
+  TStartedProgram second = StartProgramWithServer(footing);
+  ASSERT_NE(second.Port, 0);
+  EXPECT_EQ(second.Window->ScriptingServer()->Password(), password);
+  TProcessResult again = RunClient(VRK_PYTHON, {VRK_SERVER_CHECKS, "replay", QString::number(second.Port), "-",
+                                                "/commands", QString::fromStdString(body.string())});
+  ASSERT_TRUE(again.Finished);
+  EXPECT_NE(again.Output.find("\"status\": 401"), std::string::npos) << again.Output;
+  EXPECT_FALSE(fs::exists(picture)) << "the captured request ran again after the restart";
+  struct stat info {};
+  ASSERT_EQ(::stat(ServerReplyCodeFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // The password has noted as many reply codes as the server keeps (here
+  // made small): the next request does not run, the program makes a new
+  // password, keeps it in the file and says so in the window.
+  server::TVrkAppServer& server = *second.Window->ScriptingServer();
+  server.ReplyCodes().SetCapacity(server.ReplyCodes().Count() + 1);
+  const QString peek = "{\"name\": \"peeklast\"}";
+  const QString throwaway = QString::fromStdString((out.Path() / "request.json").string());
+  const QString secondPort = QString::number(second.Port);
+  TProcessResult last = RunClient(VRK_PYTHON, {VRK_SERVER_CHECKS, "send", secondPort, QString::fromStdString(password),
+                                               "/exceptions", peek, throwaway});
+  EXPECT_NE(last.Output.find("\"status\": 200"), std::string::npos) << last.Output << last.Errors;
+  TProcessResult spent = RunClient(VRK_PYTHON, {VRK_SERVER_CHECKS, "send", secondPort, QString::fromStdString(password),
+                                                "/exceptions", peek, throwaway});
+  EXPECT_NE(spent.Output.find("\"status\": 503"), std::string::npos) << spent.Output << spent.Errors;
+  const std::string renewed = server.Password();
+  EXPECT_NE(renewed, password);
+  EXPECT_EQ(ServerPasswordRefusal("GORVAN 2D", renewed), "");
+  std::getline(std::ifstream(ServerPasswordFile()), kept);
+  EXPECT_EQ(kept, renewed);
+  const std::string told = second.Window->ServerConfigurationForm()->StateText()->text().toStdString();
+  EXPECT_NE(told.find("The server made a new password.\nThe password served "), std::string::npos) << told;
+  EXPECT_NE(told.find(" requests, as many as the server notes under one.\nClient programs read the new one from its "
+                      "file."),
+            std::string::npos)
+      << told;
+  TProcessResult fresh = RunClient(VRK_PYTHON, {VRK_SERVER_CHECKS, "send", secondPort, QString::fromStdString(renewed),
+                                                "/exceptions", peek, throwaway});
+  EXPECT_NE(fresh.Output.find("\"status\": 200"), std::string::npos) << fresh.Output << fresh.Errors;
+  // The window grew to show the longer state (the window system resizes
+  // it on its own time).
+  server::gui::TfrmConfigureServer* grown = second.Window->ServerConfigurationForm();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grown->height() >= grown->sizeHint().height(); }, 5000))
+      << grown->height() << " < " << grown->sizeHint().height();
+  grown->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile("configure_server_new_password.png").string()));
+  second.Window.reset();
+}
+
 }  // namespace scripting_server_testing
 
 TEST(ScriptingServerInProgram, DISABLED_StartedFromTheExpertMenuInChild) {
@@ -239,6 +400,12 @@ TEST(ScriptingServerInProgram, DISABLED_StartedFromTheExpertMenuInChild) {
 
 TEST(ScriptingServerInProgram, StartedFromTheExpertMenu) {
   test_support::RunInPrivateXServer("ScriptingServerInProgram.DISABLED_StartedFromTheExpertMenuInChild", "1024x768x24");
+}
+
+TEST(ScriptingServerInProgram, DISABLED_NoStrangerGetsInInChild) { scripting_server_testing::CheckNoStrangerGetsIn(); }
+
+TEST(ScriptingServerInProgram, NoStrangerGetsIn) {
+  test_support::RunInPrivateXServer("ScriptingServerInProgram.DISABLED_NoStrangerGetsInInChild", "1024x768x24");
 }
 
 }  // namespace

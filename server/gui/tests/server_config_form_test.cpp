@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "runtime/message_box.h"
 #include "server/app_server.h"
 #include "server/gui/server_config_form.h"
 
@@ -25,6 +26,7 @@ constexpr const char* kPasswordFile = "/home/user/.config/Gorvan/server-password
 class ConfigureServerTest : public ::testing::Test {
  protected:
   ConfigureServerTest() : Server("GORVAN 2D", "Output", 10000, kDefault, nullptr) {
+    Boxes.DefaultAnswer = runtime::IDYES;
     Server.SetPort(Server.GetAvailablePort(23000));
     MakeForm();
   }
@@ -33,8 +35,12 @@ class ConfigureServerTest : public ::testing::Test {
   void MakeForm(std::string startError = {}) {
     Form.reset();
     TServerConfigHooks hooks;
+    hooks.CheckPassword = [](const std::string& password) -> std::string {
+      if (password.size() < 16) return "Shorter than 16 characters.";
+      return {};
+    };
     hooks.KeepPassword = [this](const std::string& password) -> std::string {
-      if (password == "refused one") return "Refused on purpose.";
+      if (password == "refused one, but long enough") return "Refused on purpose.";
       Stored.push_back(password);
       return {};
     };
@@ -57,6 +63,8 @@ class ConfigureServerTest : public ::testing::Test {
   std::string Strength() const { return Form->PasswordStrength()->text().toStdString(); }
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+  // Answers the question before a working password is replaced.
+  runtime::TMessageBoxRecorder Boxes;
   TVrkAppServer Server;
   std::unique_ptr<TfrmConfigureServer> Form;
   std::vector<std::string> Stored;
@@ -122,19 +130,24 @@ TEST_F(ConfigureServerTest, ThePasswordIsShownCopiedAndReplaced) {
   QTest::keyClicks(Form->PasswordEdit(), "abc");
   EXPECT_EQ(Strength(), "weak");
   EXPECT_TRUE(Form->SetPasswordButton()->isEnabled());
-  QTest::keyClicks(Form->PasswordEdit(), "DEF123456!");
+  QTest::keyClicks(Form->PasswordEdit(), "DEF123456!xyz");
   EXPECT_EQ(Strength(), "strong");
   Click(Form->StartButton());
   ASSERT_TRUE(Server.Active());
-  EXPECT_EQ(Server.Password(), "abcDEF123456!");
-  EXPECT_EQ(Stored, (std::vector<std::string>{"abcDEF123456!"}));
+  EXPECT_EQ(Server.Password(), "abcDEF123456!xyz");
+  EXPECT_EQ(Stored, (std::vector<std::string>{"abcDEF123456!xyz"}));
   EXPECT_EQ(Taken, Stored);
-  EXPECT_EQ(Form->PasswordEdit()->text().toStdString(), "abcDEF123456!");
+  EXPECT_EQ(Form->PasswordEdit()->text().toStdString(), "abcDEF123456!xyz");
+  ASSERT_EQ(Boxes.Entries().size(), 1u) << "asked before the working one was replaced";
+  EXPECT_EQ(Boxes.Entries()[0].Text,
+            "Replace the server password? Client programs that use the current one can no longer reach the server "
+            "until they read the new one.");
 
   // A refused password changes nothing and says why.
-  Form->PasswordEdit()->setText("refused one");
+  Form->PasswordEdit()->selectAll();
+  QTest::keyClicks(Form->PasswordEdit(), "refused one, but long enough");
   Click(Form->SetPasswordButton());
-  EXPECT_EQ(Server.Password(), "abcDEF123456!");
+  EXPECT_EQ(Server.Password(), "abcDEF123456!xyz");
   EXPECT_TRUE(Server.Active());
   EXPECT_NE(State().find("The password was not changed: Refused on purpose."), std::string::npos) << State();
   EXPECT_EQ(Taken.size(), 1u);
@@ -150,6 +163,52 @@ TEST_F(ConfigureServerTest, ThePasswordIsShownCopiedAndReplaced) {
   Click(Form->NewPasswordButton());
   EXPECT_EQ(Server.Password(), "random-1");
   EXPECT_NE(State().find("The password was not changed: No room for it."), std::string::npos) << State();
+}
+
+// A stray key in the field, or a password too short, never replaces the
+// one that works: what the field holds is stored only when the user typed
+// it, it is valid, and the user agreed to replace the working one.
+TEST_F(ConfigureServerTest, AStrayKeyDoesNotReplaceTheWorkingPassword) {
+  // The field shows the password in use, selected as a click would: a key
+  // typed replaces the text.
+  Form->PasswordEdit()->setFocus();
+  Form->PasswordEdit()->selectAll();
+  QTest::keyClicks(Form->PasswordEdit(), "e");
+  EXPECT_EQ(Form->PasswordEdit()->text().toStdString(), "e");
+  Click(Form->StartButton());
+  EXPECT_FALSE(Server.Active()) << "started with the stray key as its password";
+  EXPECT_EQ(Server.Password(), kDefault);
+  EXPECT_TRUE(Stored.empty());
+  EXPECT_NE(State().find("The password was not changed: Shorter than 16 characters."), std::string::npos) << State();
+  EXPECT_TRUE(Boxes.Entries().empty()) << "nothing to ask about";
+
+  // A valid one typed, but the user keeps the working one: the server starts
+  // with it.
+  Form->PasswordEdit()->selectAll();
+  QTest::keyClicks(Form->PasswordEdit(), "a valid new password");
+  Boxes.QueueAnswer(runtime::IDNO);
+  Click(Form->StartButton());
+  EXPECT_TRUE(Server.Active());
+  EXPECT_EQ(Server.Password(), kDefault);
+  EXPECT_TRUE(Stored.empty());
+  EXPECT_EQ(Form->PasswordEdit()->text().toStdString(), kDefault);
+  EXPECT_EQ(Boxes.Entries().size(), 1u);
+  EXPECT_EQ(State().find("not changed"), std::string::npos) << "the refusal of the stray key is past: " << State();
+  EXPECT_FALSE(Form->SetPasswordButton()->isEnabled());
+
+  // Text put in the field by the program is no password typed.
+  Form->PasswordEdit()->setText("set by the program, not typed");
+  EXPECT_FALSE(Form->SetPasswordButton()->isEnabled());
+  Click(Form->StopButton());
+  Click(Form->StartButton());
+  EXPECT_EQ(Server.Password(), kDefault);
+  EXPECT_TRUE(Stored.empty());
+
+  // "New random password" asks too.
+  Boxes.QueueAnswer(runtime::IDNO);
+  Click(Form->NewPasswordButton());
+  EXPECT_EQ(Server.Password(), kDefault);
+  EXPECT_EQ(Made, 0);
 }
 
 // The strength label and the state agree whether a password is configured,

@@ -25,9 +25,28 @@ http.client and pycryptodome: what a client program sees.
   phases PORT PASSWORD      lists the phases of the opened sample project the
                             way a script would: "Phases" by name, then its
                             items; prints their names.
-  cap PORT PASSWORD MAX     with MAX connections held open, one more is
-                            answered 503 "Too many connections" and closed;
-                            once one of them closes a new one is served.
+  room PORT PASSWORD MAX    with MAX kept-alive connections held open (the
+                            listener's most), one more is served in the
+                            place of the oldest, which the server closes.
+  halfopen PORT PASSWORD CLIENTS SECONDS PATH
+                            CLIENTS clients (another user's when run as
+                            root) send half a request line and connect again
+                            when closed; meanwhile every request of the
+                            client with the password to PATH must be
+                            answered 200 within a second. Prints the figures.
+  refusals PORT PASSWORD TRIES PARALLEL [one-user]
+                            TRIES requests without the password over PARALLEL
+                            connections (another user's when run as root)
+                            take at least (TRIES - 20) / 20 s; meanwhile the
+                            client with the password is answered at once
+                            (unless "one-user": the server cannot tell the
+                            users of its connections apart).
+  send PORT PASSWORD PATH ACTION FILE
+                            one sealed request of ACTION (JSON); its body is
+                            kept in FILE; prints status and opened answer.
+  replay PORT PASSWORD PATH FILE
+                            sends the body in FILE again (the password is not
+                            used); prints its status.
   timeouts PORT PASSWORD REQUEST_MS IDLE_MS
                             a request whose headers or body stop coming is
                             answered 408 after the request time and closed; a
@@ -99,7 +118,7 @@ class Client:
     def call(self, path, message, password=None, check_reply=True):
         """An enveloped request; the answer opened (None when it has no body)."""
         password = self.password if password is None else password
-        reply = "{" + str(uuid.uuid4()).upper() + "}"
+        reply = new_reply_code()
         message = dict(message, ReplyCode=reply)
         response, body = self.raw("POST", path, seal(password, message))
         opened = None
@@ -108,6 +127,11 @@ class Client:
             if check_reply and opened.get("ReplyCode") != reply:
                 complain(f"{path}: reply code {opened.get('ReplyCode')!r}, sent {reply!r}")
         return response, opened
+
+
+def new_reply_code():
+    """A reply code as the standard client makes it: a new GUID in braces, upper case."""
+    return "{" + str(uuid.uuid4()).upper() + "}"
 
 
 def expect(what, response, status, reason=None):
@@ -240,14 +264,14 @@ def authentication(port, password, derived, command):
     action = {"action": {"commands": [command]}}
 
     # The password every program on the computer can derive opens nothing.
-    response, body = client.raw("POST", "/commands", seal(derived, dict(action, ReplyCode="{d}")))
+    response, body = client.raw("POST", "/commands", seal(derived, dict(action, ReplyCode=new_reply_code())))
     refused("the derived password", response, body)
 
     # Requests without a valid envelope, to known and unknown paths alike:
     # the same answer whatever was sent.
     garbage = json.dumps({"Code": b64(os.urandom(8)), "RequestData": b64(os.urandom(48))})
-    foreign = seal(password + "-not", {"action": {"name": "peeklast"}, "ReplyCode": "x"})
-    right = json.loads(seal(password, {"action": {}, "ReplyCode": "r"}))
+    foreign = seal(password + "-not", {"action": {"name": "peeklast"}, "ReplyCode": new_reply_code()})
+    right = json.loads(seal(password, {"action": {}, "ReplyCode": new_reply_code()}))
     short_vector = json.dumps({"Code": b64(b"1234"), "RequestData": right["RequestData"]})
     answers = set()
     for path in ["/notahandler", "/../../etc/passwd", "*", "/", "/commands", "/exceptions", "/%2e%2e/x?"]:
@@ -260,7 +284,8 @@ def authentication(port, password, derived, command):
         complain(f"the refusals differ: {answers!r}")
 
     # An answer of the server is no request: neither whole nor cut.
-    response, body = client.raw("POST", "/exceptions", seal(password, {"action": {"name": "peeklast"}, "ReplyCode": "r"}))
+    response, body = client.raw("POST", "/exceptions",
+                                seal(password, {"action": {"name": "peeklast"}, "ReplyCode": new_reply_code()}))
     expect("an answer to cut", response, 200, "OK")
     outer = json.loads(body)
     iv, data = base64.b64decode(outer["Code"]), base64.b64decode(outer["Response"])
@@ -275,7 +300,7 @@ def authentication(port, password, derived, command):
             refused(f"{path}: {name}", response, body)
 
     # The command, sealed the right way: it runs; copies of it do not.
-    text = json.dumps(dict(action, ReplyCode="{" + str(uuid.uuid4()).upper() + "}"))
+    text = json.dumps(dict(action, ReplyCode=new_reply_code()))
     iv, data = sealed_bytes(password, text)
     envelope = json.dumps({"Code": b64(iv), "RequestData": b64(data)})
     response, body = client.raw("POST", "/commands", envelope)
@@ -284,10 +309,16 @@ def authentication(port, password, derived, command):
     for copy in range(2):
         response, body = client.raw("POST", "/commands", envelope)
         refused(f"copy {copy + 1} of the command", response, body)
+    # The same text with blanks in front, under another vector: a copy (its
+    # reply code was accepted).
+    iv, data = sealed_bytes(password, " " * 8 + text)
+    response, body = client.raw("POST", "/commands", json.dumps({"Code": b64(iv), "RequestData": b64(data)}))
+    refused("the command with blanks in front", response, body)
     # Another request of the same command, with blanks in front. Sent to an
     # endpoint that reads other keys it is refused (and not counted as
     # served); then it runs. A vector that turns the blanks into tabs opens
     # to the same request: a copy too.
+    text = json.dumps(dict(action, ReplyCode=new_reply_code()))
     iv, data = sealed_bytes(password, " " * 8 + text)
     envelope = json.dumps({"Code": b64(iv), "RequestData": b64(data)})
     response, body = client.raw("POST", "/exceptions", envelope)
@@ -305,7 +336,8 @@ def authentication(port, password, derived, command):
 def crash(port, password):
     client = Client(port, password)
     response, body = client.raw("POST", "/commands",
-                                seal(password, {"action": {"commands": [f"raise {password}"]}, "ReplyCode": "r"}))
+                                seal(password, {"action": {"commands": [f"raise {password}"]},
+                                                "ReplyCode": new_reply_code()}))
     text = body.decode("utf-8")
     if response.status != 500 or "REDACTED" not in text or password in text or text.startswith("{"):
         complain(f"CRASH_ON_SERVER_ERROR: {response.status} {text!r}")
@@ -388,43 +420,242 @@ def closed_by_server(sock, wait):
         return True
 
 
-def cap(port, password, most):
+def room(port, password, most):
+    """MOST kept-alive connections fill the listener: one more is served, in
+    the place of the oldest idle one, which the server closes."""
     held = []
     for index in range(most):
         client = Client(port, password)
         response, opened = client.call("/exceptions", {"action": {"name": "peeklast"}})
         expect(f"held connection {index}", response, 200, "OK")
         held.append(client)
-    # One more: nothing is sent, so what comes back is the refusal alone.
-    extra = socket.create_connection(("127.0.0.1", port), timeout=10)
-    response, body = answer_on(extra)
-    if response.status != 503 or response.reason != "Too many connections" or body:
-        complain(f"one connection too many: {response.status} {response.reason!r} {body!r}")
-    if response.getheader("Connection", "").lower() != "close" or not closed_by_server(extra, 5):
-        complain("the refused connection stays open")
-    extra.close()
-    # The held ones are still served.
-    response, opened = held[0].call("/exceptions", {"action": {"name": "peeklast"}})
-    expect("held connection after the refusal", response, 200, "OK")
-    # Once one closes there is room again (the server notices the close on
-    # its own time).
-    held.pop().connection.close()
-    deadline = time.monotonic() + 10
-    while True:
-        probe = Client(port, password)
-        try:
-            response, opened = probe.call("/exceptions", {"action": {"name": "peeklast"}})
-            if response.status == 200:
-                break
-        except (http.client.HTTPException, OSError):
-            pass
-        probe.connection.close()
-        if time.monotonic() > deadline:
-            complain("no connection is served after one of the held ones closed")
-            break
-        time.sleep(0.05)
-    for client in held:
+    extra = Client(port, password)
+    response, opened = extra.call("/exceptions", {"action": {"name": "peeklast"}})
+    expect("one connection more", response, 200, "OK")
+    if not closed_by_server(held[0].connection.sock, 10):
+        complain("the oldest idle connection stays open")
+    for index, client in enumerate(held[1:], 1):
+        response, opened = client.call("/exceptions", {"action": {"name": "peeklast"}})
+        expect(f"held connection {index} afterwards", response, 200, "OK")
+    for client in held + [extra]:
         client.connection.close()
+
+
+def as_another_user():
+    """In a child process: another user's, when the checks run as root."""
+    if os.geteuid() == 0:
+        os.setgroups([])
+        os.setgid(65534)
+        os.setuid(65534)
+        return True
+    return False
+
+
+def in_child(work):
+    """Runs work(write_fd) in a forked child; answers (pid, read end of its pipe)."""
+    read_end, write_end = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        os.close(read_end)
+        code = 0
+        try:
+            work(write_end)
+        except BaseException as error:  # noqa: BLE001 - the child reports everything
+            sys.stderr.write(f"child: {error!r}\n")
+            code = 1
+        os._exit(code)
+    os.close(write_end)
+    return pid, read_end
+
+
+def read_line(fd):
+    data = b""
+    while not data.endswith(b"\n"):
+        chunk = os.read(fd, 1)
+        if not chunk:
+            break
+        data += chunk
+    return data.decode().strip()
+
+
+def timed_requests(port, password, path, message, until, figures, limit=1.0):
+    """Requests of the client with the password, one every 0.2 s on a new
+    connection, until until() is true: each must be answered 200 within
+    "limit" seconds."""
+    while not until():
+        started = time.monotonic()
+        try:
+            client = Client(port, password)
+            response, opened = client.call(path, message)
+            status = response.status
+            client.connection.close()
+        except (http.client.HTTPException, OSError) as error:
+            status = repr(error)
+        elapsed = time.monotonic() - started
+        figures["latencies"].append(elapsed)
+        figures["statuses"][str(status)] = figures["statuses"].get(str(status), 0) + 1
+        if status != 200 or elapsed > limit:
+            complain(f"the client with the password: {status} after {elapsed:.3f} s")
+        time.sleep(0.2)
+
+
+def summary(figures):
+    latencies = sorted(figures["latencies"]) or [0.0]
+    return {"requests": len(figures["latencies"]), "statuses": figures["statuses"],
+            "max_ms": round(1000 * latencies[-1], 1), "median_ms": round(1000 * latencies[len(latencies) // 2], 1)}
+
+
+def hold_half_open(port, clients, report, stop):
+    """CLIENTS connections that send half a request line and connect again
+    when closed; writes "ready" once all are open, then, told to stop
+    (a byte on "stop"), how often it connected."""
+    import resource
+    import selectors
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, clients + 256)), hard))
+    other = as_another_user()
+    selector = selectors.DefaultSelector()
+    counts = {"connects": 0, "closed": 0}
+
+    def connect():
+        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        sock.setblocking(False)
+        sock.connect_ex(("127.0.0.1", port))
+        selector.register(sock, selectors.EVENT_WRITE, "connecting")
+
+    for _ in range(clients):
+        connect()
+    selector.register(stop, selectors.EVENT_READ, "stop")
+    told = False
+    while True:
+        for key, _ in selector.select(timeout=1):
+            if key.data == "stop":
+                os.write(report, json.dumps({"connects": counts["connects"], "closed": counts["closed"],
+                                             "other_user": other}).encode() + b"\n")
+                return
+            sock = key.fileobj
+            if key.data == "connecting":
+                if sock.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR) != 0:
+                    selector.unregister(sock)
+                    sock.close()
+                    connect()
+                    continue
+                try:
+                    sock.send(b"POST /comm")
+                except OSError:
+                    pass
+                selector.modify(sock, selectors.EVENT_READ, "held")
+                counts["connects"] += 1
+                if counts["connects"] >= clients and not told:
+                    os.write(report, b"ready\n")
+                    told = True
+                continue
+            try:
+                data = sock.recv(4096)
+            except OSError:
+                data = b""
+            if not data:
+                selector.unregister(sock)
+                sock.close()
+                counts["closed"] += 1
+                connect()
+
+
+def halfopen(port, password, clients, seconds, path):
+    """CLIENTS half-open clients (of another user when run as root) while the
+    client with the password sends a request every 0.2 s for SECONDS; prints
+    the figures."""
+    stop_read, stop_write = os.pipe()
+
+    def child(report):
+        os.close(stop_write)
+        hold_half_open(port, clients, report, stop_read)
+
+    pid, report = in_child(child)
+    os.close(stop_read)
+    if read_line(report) != "ready":
+        complain("the half-open clients did not get their connections")
+    figures = {"latencies": [], "statuses": {}}
+    end = time.monotonic() + seconds
+    message = {"action": {"namedobjects": ["Plot_1"]}} if path == "/namedobjects" else {"action": {"name": "peeklast"}}
+    timed_requests(port, password, path, message, lambda: time.monotonic() > end, figures)
+    os.write(stop_write, b"x")
+    held = json.loads(read_line(report) or "{}")
+    os.waitpid(pid, 0)
+    print(json.dumps(dict(summary(figures), half_open=clients, **held)))
+
+
+def refusals(port, password, tries, parallel, users_told_apart=True):
+    """TRIES requests without the password over PARALLEL connections (of
+    another user when run as root): past the first 20 each waits its turn,
+    20 a second. Meanwhile the client with the password, another user's, is
+    answered at once. Prints the figures."""
+    def child(report):
+        other = as_another_user()
+        left = [tries]
+        lock_left = threading.Lock()
+
+        def sender():
+            client = Client(port, password)
+            while True:
+                with lock_left:
+                    if left[0] == 0:
+                        return
+                    left[0] -= 1
+                forged = json.dumps({"Code": b64(os.urandom(8)), "RequestData": b64(os.urandom(64))})
+                try:
+                    response, body = client.raw("POST", "/commands", forged)
+                    if response.status != 401:
+                        complain(f"a forged request: {response.status}")
+                except (http.client.HTTPException, OSError):
+                    client = Client(port, password)
+        started = time.monotonic()
+        senders = [threading.Thread(target=sender) for _ in range(parallel)]
+        for thread in senders:
+            thread.start()
+        for thread in senders:
+            thread.join()
+        os.write(report, json.dumps({"seconds": time.monotonic() - started, "other_user": other,
+                                     "complaints": complaints}).encode() + b"\n")
+
+    pid, report = in_child(child)
+    figures = {"latencies": [], "statuses": {}}
+    done = []
+    waiter = threading.Thread(target=lambda: done.append(read_line(report)))
+    waiter.start()
+    if os.geteuid() == 0 and users_told_apart:
+        timed_requests(port, password, "/exceptions", {"action": {"name": "peeklast"}}, lambda: bool(done), figures)
+    waiter.join()
+    os.waitpid(pid, 0)
+    result = json.loads(done[0] or "{}")
+    for complaint in result.get("complaints", []):
+        complain(complaint)
+    least = (tries - 20) / 20
+    if result.get("seconds", 0) < 0.95 * least:
+        complain(f"{tries} refused tries took {result.get('seconds')} s, at 20 a second past the first 20 at least "
+                 f"{least} s")
+    print(json.dumps(dict(summary(figures), tries=tries, seconds=round(result.get("seconds", 0), 2),
+                          other_user=result.get("other_user"))))
+
+
+def send(port, password, path, action, target):
+    """One sealed request; its body goes to TARGET (for a later replay);
+    prints the status and the opened answer."""
+    client = Client(port, password)
+    body = seal(password, {"action": json.loads(action), "ReplyCode": new_reply_code()})
+    with open(target, "w", encoding="utf-8") as out:
+        out.write(body)
+    response, answer = client.raw("POST", path, body)
+    opened = unseal(password, answer) if answer and response.status == 200 else None
+    print(json.dumps({"status": response.status, "answer": opened}))
+
+
+def replay(port, path, source):
+    """Sends the body in SOURCE again; prints the status, reason and body length."""
+    with open(source, encoding="utf-8") as body:
+        sent = body.read()
+    response, answer = Client(port, "").raw("POST", path, sent)
+    print(json.dumps({"status": response.status, "reason": response.reason, "body": len(answer)}))
 
 
 def timeouts(port, password, request_ms, idle_ms):
@@ -483,8 +714,16 @@ def main():
         load(port, password, int(sys.argv[4]), int(sys.argv[5]))
     elif mode == "phases":
         phases(port, password)
-    elif mode == "cap":
-        cap(port, password, int(sys.argv[4]))
+    elif mode == "room":
+        room(port, password, int(sys.argv[4]))
+    elif mode == "halfopen":
+        halfopen(port, password, int(sys.argv[4]), float(sys.argv[5]), sys.argv[6])
+    elif mode == "refusals":
+        refusals(port, password, int(sys.argv[4]), int(sys.argv[5]), len(sys.argv) < 7 or sys.argv[6] != "one-user")
+    elif mode == "send":
+        send(port, password, sys.argv[4], sys.argv[5], sys.argv[6])
+    elif mode == "replay":
+        replay(port, sys.argv[4], sys.argv[5])
     elif mode == "timeouts":
         timeouts(port, password, int(sys.argv[4]), int(sys.argv[5]))
     for complaint in complaints[:50]:
