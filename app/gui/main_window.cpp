@@ -65,6 +65,7 @@
 #include "plot/gui/opengl_window_output.h"
 #include "plot/manipulator_base.h"
 #include "plot/opengl_support.h"
+#include "reports/gui/print_copy_dialog.h"
 #include "runtime/crash_report.h"
 #include "runtime/format.h"
 #include "runtime/gui/form_placement.h"
@@ -172,6 +173,8 @@ std::string WithTrailingSlash(std::string folder) {
 
 TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProductType(StartValues().ProductType) {
   setObjectName("QovOutMainForm");
+  // The print dialog's default logo names the product.
+  reports::gui::SetProductLogoName(StartValues().EnglishApplicationName);
   FMdiArea = new QMdiArea(this);
   FMdiArea->setObjectName("MdiArea");
   FMdiArea->setBackground(QColor(0x78, 0x76, 0x74));
