@@ -309,9 +309,8 @@ void TFormCSCurves::PrintDisplay(visualization::TCopyDestination destination,
   switch (destination) {
     case visualization::TCopyDestination::cdClipBoard: visualization.PlotToClipboardBM(record); break;
     case visualization::TCopyDestination::cdExport: {
-      const QString file = QFileDialog::getSaveFileName(this, CsCurvesFormText("Export curve"), "CrossSectionCurve.svg",
-                                                        CsCurvesFormText("Vector files (*.svg)"));
-      if (!file.isEmpty()) visualization.ExportPlot(file.toStdString(), record);
+      visualization.ExportPlot(AskChartExportFileName(this, CsCurvesFormText("Export curve"), "CrossSectionCurve.svg"),
+                               record);
       break;
     }
     case visualization::TCopyDestination::cdPrinter:
