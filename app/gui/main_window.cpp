@@ -811,6 +811,9 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     if (IsBetaBuild()) curves->SetExportMenu([this, curves] { ExportViewMenu(*curves); });
   }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
+  // A second view showing what another shows (a duplicated model view, two
+  // views of one structure) is told apart by its number.
+  form->TellApartFrom(owner.Views());
   connect(form, &QMdiSubWindow::windowStateChanged, this, [this, form](Qt::WindowStates, Qt::WindowStates state) {
     if (state.testFlag(Qt::WindowMaximized))
       FMaximizedViews.insert(form);

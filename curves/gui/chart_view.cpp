@@ -265,7 +265,7 @@ void TFrmChart::UpdateMenusForGraphType() {
 void TFrmChart::UpdateGraph() {
   UpdateMenusForGraphType();
   ChartData().DrawChart();
-  setWindowTitle(QString::fromStdString(GetDescription()));
+  RefreshCaption();
   RefreshToolWindows();
   // The "Arias" button follows the graph type.
   UpdateMainFormControls();
