@@ -317,6 +317,15 @@ void Wall2D() {
       ++clicks;
     }
   EXPECT_GT(clicks, 20);
+  // And clicks on the soil beside the structures, which select nothing and
+  // leave the press to the camera.
+  for (const geometry::TVrkPointRec& soil : {geometry::TVrkPointRec{4, 8, 0}, geometry::TVrkPointRec{16, 8, 0}}) {
+    int x = 0, y = 0;
+    renderer->WorldToClient(soil, x, y);
+    QTest::mousePress(&model->Plot(), Qt::LeftButton, {}, {x, y});
+    QTest::mouseMove(&model->Plot(), {x + 1, y + 1});
+    QTest::mouseRelease(&model->Plot(), Qt::LeftButton, {}, {x + 1, y + 1});
+  }
   gui_testing::Settle(200);
   EXPECT_FALSE(window.Menus().btnZoomReset->isEnabled()) << "selecting moved nothing";
 }
