@@ -27,6 +27,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
+#include "app/gui/tests/modal_answer.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
@@ -54,26 +55,7 @@ views::gui::TFrmVisualizationModel* ModelViewOf(TQovOutMainForm& window) {
   return nullptr;
 }
 
-// Runs "act" while "answer" is given the modal window of class T once it
-// is up.
-template <class T>
-bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& answer) {
-  bool answered = false;
-  QTimer timer;
-  timer.setInterval(50);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (answered) return;
-    if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      answered = true;
-      answer(*modal);
-    }
-  });
-  timer.start();
-  act();
-  QTest::qWait(50);
-  timer.stop();
-  return answered;
-}
+using gui_testing::AnswerModal;
 
 QByteArray Head(const fs::path& file, int bytes) {
   QFile in(QString::fromStdString(file.string()));
@@ -84,22 +66,22 @@ QByteArray Head(const fs::path& file, int bytes) {
 // the one the dialog proposes); the filters the dialog offered.
 QStringList ExportChart(TQovOutMainForm& window, const fs::path& file, const QString& filter = {}) {
   QStringList offered;
-  EXPECT_TRUE(WithModal<QFileDialog>([&] { window.Menus().ExportToFile->trigger(); },
-                                     [&](QFileDialog& dialog) {
-                                       offered = dialog.nameFilters();
-                                       // The filter picked from the dialog's list.
-                                       auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
-                                       ASSERT_NE(types, nullptr);
-                                       if (const int at = types->findText(filter); !filter.isEmpty() && at >= 0) {
-                                         types->setCurrentIndex(at);
-                                         emit types->activated(at);
-                                         emit types->textActivated(filter);
-                                       }
-                                       auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-                                       ASSERT_NE(name, nullptr) << "Qt's own save dialog";
-                                       name->setText(QString::fromStdString(file.string()));
-                                       static_cast<QDialog&>(dialog).accept();
-                                     }));
+  EXPECT_TRUE(AnswerModal<QFileDialog>([&] { window.Menus().ExportToFile->trigger(); },
+                                       [&](QFileDialog& dialog) {
+                                         offered = dialog.nameFilters();
+                                         // The filter picked from the dialog's list.
+                                         auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+                                         ASSERT_NE(types, nullptr);
+                                         if (const int at = types->findText(filter); !filter.isEmpty() && at >= 0) {
+                                           types->setCurrentIndex(at);
+                                           emit types->activated(at);
+                                           emit types->textActivated(filter);
+                                         }
+                                         auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+                                         ASSERT_NE(name, nullptr) << "Qt's own save dialog";
+                                         name->setText(QString::fromStdString(file.string()));
+                                         static_cast<QDialog&>(dialog).accept();
+                                       }));
   gui_testing::Settle(200);
   return offered;
 }
@@ -170,11 +152,11 @@ void ChartExports() {
   gui_testing::Settle(1000);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow());
   ASSERT_NE(section, nullptr);
-  EXPECT_TRUE(WithModal<curves::gui::TFormSelectSteps>([&] { section->MenuItem("mnuCSCurve")->trigger(); },
-                                                       [](curves::gui::TFormSelectSteps& dialog) {
-                                                         dialog.Frame()->SelectAll();
-                                                         dialog.accept();
-                                                       }));
+  EXPECT_TRUE(AnswerModal<curves::gui::TFormSelectSteps>([&] { section->MenuItem("mnuCSCurve")->trigger(); },
+                                                         [](curves::gui::TFormSelectSteps& dialog) {
+                                                           dialog.Frame()->SelectAll();
+                                                           dialog.accept();
+                                                         }));
   gui_testing::Settle(1000);
   ASSERT_NE(dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow()), nullptr);
   ExportChart(window, folder / "section curves.png");

@@ -32,6 +32,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
+#include "app/gui/tests/modal_answer.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
@@ -46,26 +47,7 @@ namespace print_choices {
 
 namespace fs = std::filesystem;
 
-// Runs "act" while "answer" is given the modal window of class T once it
-// is up (a nested question is answered the same way from its own loop).
-template <class T>
-bool WithModal(const std::function<void()>& act, const std::function<void(T&)>& answer) {
-  bool answered = false;
-  QTimer timer;
-  timer.setInterval(50);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (answered) return;
-    if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      answered = true;
-      answer(*modal);
-    }
-  });
-  timer.start();
-  act();
-  QTest::qWait(50);
-  timer.stop();
-  return answered;
-}
+using gui_testing::AnswerModal;
 
 // Types the file's path into Qt's save dialog and presses its OK.
 void SaveAs(QFileDialog& dialog, const fs::path& file) {
@@ -106,8 +88,8 @@ void PrintChoices() {
   const fs::path folder = sample.Settings.Path();
   const auto exported = [&](const std::string& name) {
     const fs::path file = folder / name;
-    EXPECT_TRUE(WithModal<QFileDialog>([&] { menus.ExportToFile->trigger(); },
-                                       [&](QFileDialog& dialog) { SaveAs(dialog, file); }));
+    EXPECT_TRUE(AnswerModal<QFileDialog>([&] { menus.ExportToFile->trigger(); },
+                                         [&](QFileDialog& dialog) { SaveAs(dialog, file); }));
     return QImage(QString::fromStdString(file.string()));
   };
   const auto copied = [&] {
@@ -126,7 +108,7 @@ void PrintChoices() {
   // the printout fails and says so.
   runtime::TMessageBoxRecorder boxes;
   const fs::path unwritable = folder / "no such folder" / "plot.pdf";
-  EXPECT_TRUE(WithModal<reports::gui::TPrintCopyDialog>(
+  EXPECT_TRUE(AnswerModal<reports::gui::TPrintCopyDialog>(
       [&] { menus.Print->trigger(); },
       [&](reports::gui::TPrintCopyDialog& dialog) {
         EXPECT_TRUE(dialog.chkPrintTitle->isChecked());
@@ -148,8 +130,8 @@ void PrintChoices() {
         dialog.chkPrintTitle->setChecked(false);
         dialog.chkPrintLegend->setChecked(false);
         dialog.chkPrintToFile->setChecked(true);
-        EXPECT_TRUE(WithModal<QFileDialog>([&] { QTest::mouseClick(dialog.btnPrintFile, Qt::LeftButton); },
-                                           [&](QFileDialog& files) { SaveAs(files, unwritable); }));
+        EXPECT_TRUE(AnswerModal<QFileDialog>([&] { QTest::mouseClick(dialog.btnPrintFile, Qt::LeftButton); },
+                                             [&](QFileDialog& files) { SaveAs(files, unwritable); }));
         EXPECT_EQ(dialog.PrintFileName(), unwritable.string());
         QTest::mouseClick(dialog.btnPrint, Qt::LeftButton);
       }));
@@ -167,7 +149,7 @@ void PrintChoices() {
   // (PDF)" with its file named through the save dialog that Print asks.
   const fs::path pdf = folder / "footing.pdf";
   window.Printer().setOutputFileName(QString());
-  EXPECT_TRUE(WithModal<reports::gui::TPrintCopyDialog>(
+  EXPECT_TRUE(AnswerModal<reports::gui::TPrintCopyDialog>(
       [&] { menus.btnPrint->trigger(); },
       [&](reports::gui::TPrintCopyDialog& dialog) {
         EXPECT_TRUE(dialog.chkPrintTitle->isChecked());
@@ -175,8 +157,8 @@ void PrintChoices() {
         dialog.chkPrintToFile->setChecked(true);
         dialog.edPrintFile->clear();
         dialog.chkPrintRulers->setChecked(true);
-        EXPECT_TRUE(WithModal<QFileDialog>([&] { QTest::mouseClick(dialog.btnPrint, Qt::LeftButton); },
-                                           [&](QFileDialog& files) { SaveAs(files, pdf); }));
+        EXPECT_TRUE(AnswerModal<QFileDialog>([&] { QTest::mouseClick(dialog.btnPrint, Qt::LeftButton); },
+                                             [&](QFileDialog& files) { SaveAs(files, pdf); }));
       }));
   gui_testing::Settle(300);
   EXPECT_TRUE(boxes.Entries().empty());

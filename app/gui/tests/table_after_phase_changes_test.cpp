@@ -100,6 +100,28 @@ std::vector<std::string> EveryText(tables::TTableManager& manager) {
   return texts;
 }
 
+// Tools > Cross section > Line cross section... > OK in the active model
+// view, then in the section view Geometry > Cross section curves > Select
+// all > OK.
+void SectionCurvesOverEveryStep(TQovOutMainForm& window) {
+  auto* model = dynamic_cast<views::gui::TFrmVisualizationModel*>(window.MdiArea()->currentSubWindow());
+  ASSERT_NE(model, nullptr);
+  QAction* line = MenuBarEntry(window, "Tools", "mnuLineCrossSection");
+  ASSERT_TRUE(line != nullptr && line->isVisible() && line->isEnabled());
+  line->trigger();
+  views::gui::TFrmCrossSectionDefinition* points = model->NewSectionForm();
+  ASSERT_NE(points, nullptr);
+  QTest::mouseClick(points->OkButton(), Qt::LeftButton);
+  gui_testing::Settle(1000);
+  ASSERT_NE(dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow()), nullptr);
+  QAction* curves = MenuBarEntry(window, "Geometry", "mnuCSCurve");
+  ASSERT_TRUE(curves != nullptr && curves->isVisible() && curves->isEnabled());
+  SelectAllSteps();
+  curves->trigger();
+  gui_testing::Settle(1500);
+  ASSERT_NE(dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow()), nullptr);
+}
+
 void TableThroughCrossSectionCurves() {
   gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
   ASSERT_TRUE(sample.Open("footing2d.v2dx"));
@@ -120,28 +142,11 @@ void TableThroughCrossSectionCurves() {
   ASSERT_FALSE(before.empty());
 
   // Window > "1 footing2d - Model"; Tools > Cross section > Line cross
-  // section... > OK.
+  // section... > OK; in the section view Geometry > Cross section curves >
+  // Select all > OK: every step of every phase is loaded and the project
+  // comes back to its own.
   ASSERT_TRUE(ChooseWindow(window, "footing2d - Model"));
-  QAction* line = MenuBarEntry(window, "Tools", "mnuLineCrossSection");
-  ASSERT_TRUE(line != nullptr && line->isVisible() && line->isEnabled());
-  line->trigger();
-  auto* model = dynamic_cast<views::gui::TFrmVisualizationModel*>(window.MdiArea()->currentSubWindow());
-  ASSERT_NE(model, nullptr);
-  auto* points = dynamic_cast<views::gui::TFrmCrossSectionPoints*>(model->NewSectionForm());
-  ASSERT_NE(points, nullptr);
-  QTest::mouseClick(points->OkButton(), Qt::LeftButton);
-  gui_testing::Settle(1000);
-  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow());
-  ASSERT_NE(section, nullptr);
-
-  // Geometry > Cross section curves > Select all > OK: every step of every
-  // phase is loaded and the project comes back to its own.
-  QAction* curves = MenuBarEntry(window, "Geometry", "mnuCSCurve");
-  ASSERT_TRUE(curves != nullptr && curves->isVisible() && curves->isEnabled());
-  SelectAllSteps();
-  curves->trigger();
-  gui_testing::Settle(1500);
-  ASSERT_NE(dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow()), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SectionCurvesOverEveryStep(window));
   EXPECT_EQ(project->GetStep(), step);
 
   // Window > the table: it paints and every value reads as before.
@@ -289,20 +294,7 @@ void EveryColumnAfterPhaseChanges(const TSample& run) {
   ASSERT_NE(model, nullptr);
   window.MdiArea()->setActiveSubWindow(model);
   gui_testing::Settle(300);
-  QAction* line = MenuBarEntry(window, "Tools", "mnuLineCrossSection");
-  ASSERT_TRUE(line != nullptr && line->isVisible() && line->isEnabled());
-  line->trigger();
-  views::gui::TFrmCrossSectionDefinition* points = model->NewSectionForm();
-  ASSERT_NE(points, nullptr);
-  QTest::mouseClick(points->OkButton(), Qt::LeftButton);
-  gui_testing::Settle(1000);
-  ASSERT_NE(dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow()), nullptr);
-  QAction* curves = MenuBarEntry(window, "Geometry", "mnuCSCurve");
-  ASSERT_TRUE(curves != nullptr && curves->isVisible() && curves->isEnabled());
-  SelectAllSteps();
-  curves->trigger();
-  gui_testing::Settle(1500);
-  ASSERT_NE(dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow()), nullptr);
+  ASSERT_NO_FATAL_FAILURE(SectionCurvesOverEveryStep(window));
   EXPECT_EQ(project->GetStep(), step);
   tables.ExpectAsBefore("cross section curves");
 

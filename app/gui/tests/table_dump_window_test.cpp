@@ -24,6 +24,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
+#include "app/gui/tests/modal_answer.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
 #include "app/output_project_manager.h"
@@ -40,22 +41,12 @@ namespace fs = std::filesystem;
 
 // Ctrl+Shift+F11 in the grid while "answer" is given the save dialog.
 bool SaveWholeTable(tables::gui::TTableGrid& grid, const std::function<void(QFileDialog&)>& answer) {
-  bool answered = false;
-  QTimer timer;
-  timer.setInterval(50);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (answered) return;
-    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      answered = true;
-      answer(*dialog);
-    }
-  });
-  timer.start();
-  grid.setFocus();
-  QTest::keyClick(&grid, Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier);
-  QTest::qWait(50);
-  timer.stop();
-  return answered;
+  return gui_testing::AnswerModal<QFileDialog>(
+      [&grid] {
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier);
+      },
+      answer);
 }
 
 std::vector<std::string> Fields(const std::string& line) {
