@@ -367,6 +367,10 @@ void TPrintCopyDialog::OnSetupClick() {
   } catch (const std::exception& e) {
     QMessageBox::critical(this, Tr("Error"), QString::fromStdString(runtime::TranslateUiText(e.what())));
   }
+  // Back in front once the setup is done: without a window manager that
+  // keeps it above its owner the lowered dialog would stay hidden.
+  raise();
+  activateWindow();
 }
 
 void TPrintCopyDialog::SetPrinter(QPrinter* printer) {
