@@ -14,7 +14,9 @@ TManipulatorMirrors AssignManipulatorMirrors(const std::vector<int>& pictureIndi
     // A second manipulator with the same picture takes the mirror over, as
     // the last one listed wins.
     mirrors.Tags[mirror] = static_cast<int>(i);
-    mirrors.Visible[mirror] = mirror != mbRotate;
+    // The zoom reset does what the tool bar's own "Reset view" does, under
+    // the same name: its mirror stays hidden too.
+    mirrors.Visible[mirror] = mirror != mbRotate && mirror != mbZoomRes;
     mirrors.PanelVisible[i] = false;
   }
   mirrors.ZoomSeparatorVisible = mirrors.Visible[mbZoomIn] || mirrors.Visible[mbZoomOut] || mirrors.Visible[mbZoomRes];

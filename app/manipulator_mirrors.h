@@ -25,9 +25,10 @@ struct TManipulatorMirrors {
 };
 
 // "pictureIndices": the picture index of each manipulator of the active
-// view, in list order. The rotate mirror stays hidden (its manipulator
-// leaves the panel all the same); a mirror whose manipulator the view lacks
-// is hidden and mirrors nothing.
+// view, in list order. The rotate and the zoom-reset mirrors stay hidden
+// (their manipulators leave the panel all the same; the tool bar's "Reset
+// view" resets the zoom); a mirror whose manipulator the view lacks is
+// hidden and mirrors nothing.
 TManipulatorMirrors AssignManipulatorMirrors(const std::vector<int>& pictureIndices);
 
 }  // namespace vrk::app

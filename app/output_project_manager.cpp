@@ -943,6 +943,7 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
       try {
         // A step's data replace the former step's: nothing to undo.
         const TRevertLock locked(*FObjectManager);
+        ++FReloadCount;
         reloaded = FDataLoader->Reload(toStep, toPhase);
         if (!reloaded && FDataLoader->OutOfMemory()) outOfMemory = true;
       } catch (const std::bad_alloc&) {
@@ -1069,6 +1070,7 @@ void TOutputProjectManager::ReturnToStep(int step, int phase, bool tellViews) {
   bool back = false;
   try {
     const TRevertLock locked(*FObjectManager);
+    ++FReloadCount;
     back = FDataLoader->Reload(step, phase);
     if (back) back = EntityModelFailure().empty();
     if (back) RebuildEntityProxies();

@@ -121,6 +121,10 @@ class TOutputProjectManager : public TProjectManager {
   // the sizes of the step's files that a reload reads, rounded up.
   std::string NotEnoughMemoryText(int step, int phase);
   void LockUpdateOnChangeStep(bool value) { FLockUpdateOnChangeStep = value; }
+  // How many times the data model was loaded anew for another step (also
+  // while the views are not told, and by a reload that failed): what the
+  // views built on it must be built again for when it changed.
+  std::uint64_t ReloadCount() const { return FReloadCount; }
   // Loads the result groups the contour types need that are not loaded
   // yet, once, for the current step. A failed load leaves them unloaded, so
   // the next request tries again.
@@ -324,6 +328,7 @@ class TOutputProjectManager : public TProjectManager {
   std::unique_ptr<TProjectStructuralForces> FStructuralForces;
   bool FIncludeOutputCurvePoints = true;
   bool FLockUpdateOnChangeStep = false;
+  std::uint64_t FReloadCount = 0;
   // What the data model raised during the last reload; empty when nothing.
   std::string FReloadFailure;
   bool FHoldsNoStep = false;

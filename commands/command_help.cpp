@@ -7,6 +7,7 @@
 #include "commands/interpreter.h"
 #include "commands/object_accessors.h"
 #include "objectmodel/access_strategy.h"
+#include "objectmodel/intrinsic_property.h"
 #include "objectmodel/names.h"
 #include "objectmodel/observable_object.h"
 #include "runtime/format.h"
@@ -45,19 +46,68 @@ std::string ClassCaption(const objectmodel::TClassDescriptor* objectClass) {
   return objectClass == nullptr ? std::string() : objectClass->TypeName() + " ";
 }
 
+// The commands of a class, without the ones the program keeps for its own
+// tests and developers (their names begin with "__").
+std::vector<std::string> OfferedCommandNames(const objectmodel::TClassDescriptor* objectClass) {
+  std::vector<std::string> names = TObjectAccessors::CommandNames(objectClass);
+  std::erase_if(names, [](const std::string& name) { return name.starts_with("__"); });
+  return names;
+}
+
+bool IsReadable(const objectmodel::TVrkIntrinsicProperty& property) {
+  const objectmodel::TAccessStrategyIP_Virtual* strategy = objectmodel::EffectiveAccessStrategy(property);
+  return strategy != nullptr ? strategy->GetIsValidForReading(property) : property.IsPublished();
+}
+
+// Whether the object's name is only what it got for its kind: its type
+// name, perhaps with "_<number>" ("VrkObservableObjectList_1").
+bool NamedByItsKind(const TVrkObject& object) {
+  const std::string kind = object.GetObjectTypeName();
+  const std::string& name = object.Name();
+  if (name == kind) return true;
+  if (name.size() <= kind.size() + 1 || name.compare(0, kind.size(), kind) != 0 || name[kind.size()] != '_')
+    return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kind.size()) + 1, name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether a script can do anything with the object: a command of its own
+// kind (not only what every object answers, "rename") or a property it
+// shows.
+bool OffersSomething(const TVrkObject& object) {
+  for (const std::string& name : OfferedCommandNames(&object.ClassType()))
+    for (const TAccessorCommand& command : TObjectAccessors::FindCommand(&object.ClassType(), name))
+      if (command.Class != &TVrkObject::StaticClass()) return true;
+  if (const auto* observable = dynamic_cast<const objectmodel::TVrkObservableObject*>(&object))
+    for (int i = 0; i < observable->IntrinsicPropertiesCount(); ++i)
+      if (IsReadable(*observable->GetIntrinsicProperty(i))) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string HelpOverviewText(const TVrkInterpreter& interpreter) {
   const TInterpreterEnvironment& environment = interpreter.Environment();
-  std::vector<std::string> commands = TObjectAccessors::CommandNames(nullptr);
+  std::vector<std::string> commands = OfferedCommandNames(nullptr);
   std::vector<std::string> objects;
+  bool properties = false;
+  const auto addCommandsOf = [&commands, &properties](const TVrkObject& object) {
+    for (std::string& name : OfferedCommandNames(&object.ClassType())) commands.push_back(std::move(name));
+    if (const auto* observable = dynamic_cast<const objectmodel::TVrkObservableObject*>(&object))
+      properties = properties || observable->IntrinsicPropertiesCount() > 0;
+  };
   for (const TVrkObject* object : environment.AllNamedObjects()) {
-    if (object->Name().empty()) continue;
+    // An object named only for its kind that offers nothing (the project's
+    // inner lists, helpers without commands) is the program's own.
+    if (object->Name().empty() || (NamedByItsKind(*object) && !OffersSomething(*object))) continue;
     objects.push_back(object->Name());
-    for (std::string& name : TObjectAccessors::CommandNames(&object->ClassType())) commands.push_back(std::move(name));
+    addCommandsOf(*object);
   }
-  for (const TVrkObject* object : environment.DefaultObjects())
-    for (std::string& name : TObjectAccessors::CommandNames(&object->ClassType())) commands.push_back(std::move(name));
+  for (const TVrkObject* object : environment.DefaultObjects()) addCommandsOf(*object);
+  // The commands of the objects' properties ("set Plot_1.DrawLegend False").
+  if (properties)
+    for (std::string& name : OfferedCommandNames(&objectmodel::TVrkIntrinsicProperty::StaticClass()))
+      commands.push_back(std::move(name));
   std::string text = TrHelp("Commands (a command's object follows its name, as in \"set Plot_1.DrawLegend False\"):");
   text += "\n" + NameLines(std::move(commands));
   text += TrHelp("Objects:") + "\n" + NameLines(std::move(objects));
@@ -96,9 +146,7 @@ std::string ObjectHelpText(const TVrkInterpreter& interpreter, const TVrkObject&
   if (const auto* observable = dynamic_cast<const objectmodel::TVrkObservableObject*>(&object)) {
     for (int i = 0; i < observable->IntrinsicPropertiesCount(); ++i) {
       const objectmodel::TVrkIntrinsicProperty* property = observable->GetIntrinsicProperty(i);
-      const objectmodel::TAccessStrategyIP_Virtual* strategy = objectmodel::EffectiveAccessStrategy(*property);
-      if (strategy != nullptr ? strategy->GetIsValidForReading(*property) : property->IsPublished())
-        properties.push_back(property->Name());
+      if (IsReadable(*property)) properties.push_back(property->Name());
     }
   }
   if (!properties.empty()) {

@@ -117,9 +117,21 @@ bool AdjustModelMenus(TMenuState& menus, const TModelMenuContext& c) {
   AdjustToDimension(menus, c.Is3D);
   if (!IsShownResultsCallType(c.CallType)) return false;
   menus["mnuDisplayStressPointNumbers"].Enabled = c.StressPointsShowable;
-  const bool scanline = c.CanDisplayScanline && !c.Is3D;
-  menus["mnuScanLine"].Enabled = scanline;
-  return scanline;
+  // A 3D model view draws no scan line: the entry could only sit there.
+  if (c.Is3D) {
+    menus.Hide("mnuScanLine");
+    return false;
+  }
+  TMenuItemState& scanLine = menus["mnuScanLine"];
+  scanLine.Enabled = c.CanDisplayScanline;
+  if (!scanLine.Enabled) scanLine.DisabledReason = ScanLineDisabledReason();
+  return c.CanDisplayScanline;
+}
+
+std::string ScanLineDisabledReason() {
+  return runtime::TranslateUiText(
+      "A scan line is drawn on contour lines: choose \"Contour lines\" or \"Coloured contour lines\" as the plot "
+      "type.");
 }
 
 bool IsCurvePointStructureType(model::TStructureType type) {

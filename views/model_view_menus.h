@@ -26,7 +26,12 @@ struct TMenuItemState {
   bool Visible = true;
   bool Enabled = true;
   std::string Caption;  // empty: the resource's caption
+  // Why a disabled entry cannot act now (its tool-tip while disabled).
+  std::string DisabledReason;
 };
+
+// Why the scan line cannot be drawn in a plot of another type.
+std::string ScanLineDisabledReason();
 
 class TMenuState {
  public:

@@ -155,7 +155,10 @@ plot::TLegendMode TDisplayManager::GetLegendMode() const {
   }
 }
 
-std::string TDisplayManager::GetTitle() const { return FDisplayType ? FDisplayType->Description() : std::string(); }
+std::string TDisplayManager::GetTitle() const {
+  // The quantity's caption names the component ("Total displacements |u|").
+  return FDisplayType ? FDisplayType->DescriptionWithUnits() : std::string();
+}
 
 void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint,
                                       std::int32_t maxMeshPoint, std::int32_t minElement, std::int32_t maxElement,

@@ -309,8 +309,10 @@ class TVisualizationBase {
   void DrawClusterBorders();
   void DrawPhreaticSurface();
   virtual void DrawModelContour();
-  void DrawAxes();
-  void Draw2DModelAxes();
+  // A 2D view's axes stand at the lower left corner of "bounds2D" (the
+  // model's geometry when null).
+  void DrawAxes(const geometry::TBox* bounds2D = nullptr);
+  void Draw2DModelAxes(const geometry::TBox* bounds = nullptr);
   void DrawLocalAxes(const geometry::TVrkPointRec& origin, const geometry::TVrkPointRec& offsetDirection,
                      const geometry::TVrkPointRec& axis1, const geometry::TVrkPointRec& axis2,
                      const geometry::TVrkPointRec& axis3);

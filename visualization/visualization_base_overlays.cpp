@@ -98,17 +98,17 @@ void TVisualizationBase::DrawModelContour() {
     FPlotData->AddLine({x, y, z0}, {x, y, z1}, color, style, 1.0, plot::layerGeo);
 }
 
-void TVisualizationBase::DrawAxes() {
+void TVisualizationBase::DrawAxes(const geometry::TBox* bounds2D) {
   if (!OverlayViewFlagSet(FDisplayManager, reports::vfAxes)) return;
   if (FProjectManager->Is3D())
     FPlotData->Add3DModelAxes();
   else
-    Draw2DModelAxes();
+    Draw2DModelAxes(bounds2D != nullptr && !bounds2D->IsEmpty() ? bounds2D : nullptr);
 }
 
-void TVisualizationBase::Draw2DModelAxes() {
+void TVisualizationBase::Draw2DModelAxes(const geometry::TBox* corner) {
   const double a = 0.1 * FDataModel->MeshDiag();
-  const geometry::TBox& bounds = FDataModel->GeometryBounds();
+  const geometry::TBox& bounds = corner != nullptr ? *corner : FDataModel->GeometryBounds();
   // Without geometry there is no corner to put the axes at.
   if (bounds.IsEmpty()) return;
   const geometry::TVrkPointRec origin{bounds.MinX() - a / 2, bounds.MinY() - a / 2, bounds.MinZ()};

@@ -495,7 +495,12 @@ void TVisualizationCrossSectionLine::BuildPlotData() {
   if (Flag(87)) FCrossSectionHelper->DrawEquivalentForcesArrow(FEquivalentForces, false);
   if (!FPlanar && Flag(69)) DrawStructures();
   if (!FPlanar) DrawFrames();
-  DrawAxes();
+  // A 2D section's axes stand beside what it shows, not at the model's
+  // corner: the view centres on the section's diagram.
+  if (FPlanar)
+    DrawAxes(CreatePlotBoundingBox().get());
+  else
+    DrawAxes();
 }
 
 void TVisualizationCrossSectionLine::DrawSoilLine() {

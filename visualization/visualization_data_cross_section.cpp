@@ -197,9 +197,14 @@ void TVisualizationDataCrossSection::AimCamera() {
     case model::cstHorizontal: camera->SetLookDirection({0, 0.5, -1}); break;
     case model::cstVertical:
     case model::cstFree: {
-      // Facing the plane, from a little above.
-      const TVrkPointRec n = s.Normal();
-      if (n.GetVectorLength() > 1e-10) camera->SetLookDirection((-1.0) * n + TVrkPointRec{0, 0, -0.35});
+      // Facing the plane, from a little above, from the side where the
+      // section runs from its first point to the right (A on the left, A*
+      // on the right): the screen's right is the look direction x up.
+      TVrkPointRec look = (-1.0) * s.Normal();
+      if (look.GetVectorLength() <= 1e-10) break;
+      const TVrkPointRec right = TVrkPointRec::Cross(look, TVrkPointRec{0, 0, 1});
+      if (TVrkPointRec::Dot(right, s.P2() - s.P1()) < 0) look = (-1.0) * look;
+      camera->SetLookDirection(look + TVrkPointRec{0, 0, -0.35});
       break;
     }
     default: break;

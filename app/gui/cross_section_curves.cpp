@@ -1,5 +1,6 @@
 #include "app/gui/cross_section_curves.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -46,15 +47,17 @@ std::string CsCurvesText(const char* text) { return runtime::TranslateUiText(tex
 class TCsCurvesStepGuard {
  public:
   explicit TCsCurvesStepGuard(TOutputProjectManager& project)
-      : FProject(project), FStep(project.GetStep()), FPhase(project.GetPhase()) {
+      : FProject(project), FStep(project.GetStep()), FPhase(project.GetPhase()), FReloads(project.ReloadCount()) {
     FProject.LockUpdateOnChangeStep(true);
   }
   ~TCsCurvesStepGuard() {
-    const bool moved = FProject.GetStep() != FStep;
-    if (moved) FProject.ChangeStep(FStep, FPhase);
+    if (FProject.GetStep() != FStep) FProject.ChangeStep(FStep, FPhase);
     FProject.LockUpdateOnChangeStep(false);
-    // The views are built on the step's data model again.
-    if (moved) FProject.ViewList().ReInitializeViews();
+    // The views are built on the step's data model again whenever another
+    // step was loaded meanwhile, also when the curves end on the project's
+    // own step: the phases passed through replaced the materials (and
+    // whatever else a phase holds) that the views were built on.
+    if (FProject.ReloadCount() != FReloads) FProject.ViewList().ReInitializeViews();
   }
   TCsCurvesStepGuard(const TCsCurvesStepGuard&) = delete;
   TCsCurvesStepGuard& operator=(const TCsCurvesStepGuard&) = delete;
@@ -63,6 +66,7 @@ class TCsCurvesStepGuard {
   TOutputProjectManager& FProject;
   int FStep;
   int FPhase;
+  std::uint64_t FReloads;
 };
 
 // Moves "project" to "step" and loads what "quantity" needs there; raises

@@ -65,6 +65,7 @@
 #include "plot/gui/opengl_window_output.h"
 #include "plot/manipulator_base.h"
 #include "plot/opengl_support.h"
+#include "reports/gui/print_copy_dialog.h"
 #include "runtime/crash_report.h"
 #include "runtime/format.h"
 #include "runtime/gui/form_placement.h"
@@ -175,6 +176,8 @@ std::string WithTrailingSlash(std::string folder) {
 
 TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProductType(StartValues().ProductType) {
   setObjectName("QovOutMainForm");
+  // The print dialog's default logo names the product.
+  reports::gui::SetProductLogoName(StartValues().EnglishApplicationName);
   FMdiArea = new QMdiArea(this);
   FMdiArea->setObjectName("MdiArea");
   FMdiArea->setBackground(QColor(0x78, 0x76, 0x74));
@@ -817,6 +820,9 @@ void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owne
     table->SetOnShowStoredViews([this, views, table] { ShowStoredViews(*views, table); });
   }
   form->DetermineCaption(owner.VisualizationProject().Project().ProjectName(), false);
+  // A second view showing what another shows (a duplicated model view, two
+  // views of one structure) is told apart by its number.
+  form->TellApartFrom(owner.Views());
   connect(form, &QMdiSubWindow::windowStateChanged, this, [this, form](Qt::WindowStates, Qt::WindowStates state) {
     if (state.testFlag(Qt::WindowMaximized))
       FMaximizedViews.insert(form);

@@ -2,18 +2,22 @@
 // clipboard", "Print" (and File > "&Print...", Ctrl+P) and "Export to file"
 // (and File > "Export to file") hand the active view to its PrintDisplay
 // with their destination. A printout first asks the print dialog for the
-// parts to draw and remembers them in the project's print settings of
-// plots, which copies and exports then draw as well.
+// parts to draw (at first the parts the copies draw) and, once it went out,
+// remembers them in the project's print settings of plots, which copies and
+// exports then draw as well.
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/project_print_settings.h"
 #include "reports/gui/print_copy_dialog.h"
+#include "reports/rich_text_conversions.h"
+#include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "views/gui/frm_mdi_view_base.h"
@@ -66,21 +70,33 @@ void TQovOutMainForm::PrintOrCopy(visualization::TCopyDestination destination) {
   TProjectPrintSettings& settings = project->PrintSettingsList().GetItems(psgPlot);
   settings.SetProjectManager(project);
   visualization::TPrintRecord record = RecordOf(settings);
+  // What the print dialog chose, kept for the copies and exports once the
+  // printout went out: a print that fails or is cancelled changes nothing.
+  reports::TPrintSettings chosen;
+  bool chosenLogo = false;
   if (destination == visualization::TCopyDestination::cdPrinter) {
     reports::gui::TPrintCopyDialog dialog(this, true, false, false, reports::pcPrint, false);
     dialog.setObjectName("PrintCopyDialog");
     dialog.SetPrinter(&Printer());
     dialog.LoadSettings(&settings);
+    // Nothing chosen yet, neither for the project nor as the dialog's
+    // default: the boxes as the copies and exports draw the picture.
+    if (settings.IsDefault() && !dialog.HasRememberedChoices()) {
+      dialog.CheckFrameOptionsControls(record.PrintFrame, record.PrintProjectDirectory);
+      dialog.SetPrintFrame(record.PrintFrame);
+      dialog.CheckLayoutControls(record.PrintTitle, record.PrintLegend, record.PrintRulers);
+    }
     dialog.SetProjectDescription(record.ProjectDescription);
+    dialog.SetPrintFileProposal(reports::StripSpecialChars(view->GetDescription()) + ".pdf");
     if (dialog.exec() != QDialog::Accepted) return;
-    dialog.SaveSettings(&settings);
-    settings.SetDrawCompanyLogo(dialog.PrintCompanyLogo());
+    dialog.SaveSettings(&chosen);
+    chosenLogo = dialog.PrintCompanyLogo();
     record.PrintFrame = dialog.PrintFrame();
     record.PrintProjectDirectory = dialog.PrintProjectDirectory();
     record.PrintTitle = dialog.PrintTitle();
     record.PrintLegend = dialog.PrintLegend();
     record.PrintRulers = dialog.PrintRulers();
-    record.PrintCompanyLogo = dialog.PrintCompanyLogo();
+    record.PrintCompanyLogo = chosenLogo;
     record.ProjectDescription = dialog.ProjectDescription();
     // A printer of the system, or a file the printer writes: without
     // either there is nowhere to print to.
@@ -95,7 +111,24 @@ void TQovOutMainForm::PrintOrCopy(visualization::TCopyDestination destination) {
   try {
     view->PrintDisplay(destination, record);
   } catch (const std::exception& error) {
-    runtime::ShowErrorMessage(error.what(), runtime::TranslateUiText("Error"));
+    std::string text = error.what();
+    // A PDF file that cannot be written is named.
+    if (destination == visualization::TCopyDestination::cdPrinter && Printer().outputFormat() == QPrinter::PdfFormat)
+      text = runtime::Format(runtime::TranslateUiText("The printout could not be written to \"%s\"."),
+                             {Printer().outputFileName().toStdString()}) +
+             "\n" + text;
+    runtime::ShowErrorMessage(text, runtime::TranslateUiText("Error"));
+    return;
+  }
+  if (destination == visualization::TCopyDestination::cdPrinter) {
+    // The description stays the project's own.
+    settings.SetDrawRulers(chosen.GetDrawRulers());
+    settings.SetDrawLegend(chosen.GetDrawLegend());
+    settings.SetDrawTitle(chosen.GetDrawTitle());
+    settings.SetPrintAllWindows(chosen.GetPrintAllWindows());
+    settings.SetDrawFrame(chosen.GetDrawFrame());
+    settings.SetWriteProjectDirectory(chosen.GetWriteProjectDirectory());
+    settings.SetDrawCompanyLogo(chosenLogo);
   }
 }
 

@@ -272,8 +272,12 @@ void TQovOutMainForm::UpdateManipulatorButtonStates() {
   if (form == nullptr) return;
   const views::TManipulatorList& list = form->ManipulatorList();
   std::vector<bool> enabled;
-  for (int i = 0; i < list.Count(); ++i) enabled.push_back(list.GetManipulator(i).Enabled());
-  FManipulatorPanel->UpdateStates(enabled, list.IndexOf(&list.ActiveManipulator()));
+  std::vector<std::string> reasons;
+  for (int i = 0; i < list.Count(); ++i) {
+    enabled.push_back(list.GetManipulator(i).Enabled());
+    reasons.push_back(form->ManipulatorDisabledReason(list.GetManipulator(i)));
+  }
+  FManipulatorPanel->UpdateStates(enabled, list.IndexOf(&list.ActiveManipulator()), reasons);
 }
 
 void TQovOutMainForm::showEvent(QShowEvent* event) {

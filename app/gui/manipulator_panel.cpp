@@ -4,6 +4,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "runtime/translation.h"
+
 namespace vrk::app::gui {
 
 TManipulatorPanel::TManipulatorPanel(std::array<QAction*, kMirrorButtonCount> mirrors, QAction* zoomSeparator,
@@ -46,7 +48,9 @@ void TManipulatorPanel::SetManipulators(const std::vector<TManipulatorButtonSour
     QToolButton* button = FButtons[static_cast<std::size_t>(i)];
     // A step change hands the same manipulators again: a button keeps the
     // hint and picture it shows already.
-    const QString hint = QString::fromStdString(source.Hint);
+    // The default mode has no hint of its own: it selects what is clicked.
+    const QString hint = QString::fromStdString(source.Hint.empty() ? DefaultModeHint() : source.Hint);
+    FHints[static_cast<std::size_t>(i)] = hint;
     if (button->toolTip() != hint) button->setToolTip(hint);
     const QVariant shown = button->property("imageIndex");
     if (!shown.isValid() || shown.toInt() != source.PictureIndex || button->icon().isNull()) {
@@ -70,11 +74,20 @@ void TManipulatorPanel::SetManipulators(const std::vector<TManipulatorButtonSour
   Restack();
 }
 
-void TManipulatorPanel::UpdateStates(const std::vector<bool>& enabled, int active) {
+std::string TManipulatorPanel::DefaultModeHint() { return runtime::TranslateUiText("Select"); }
+
+void TManipulatorPanel::UpdateStates(const std::vector<bool>& enabled, int active,
+                                     const std::vector<std::string>& reasons) {
   for (int i = 0; i < FCount; ++i) {
     QToolButton* button = FButtons[static_cast<std::size_t>(i)];
-    button->setEnabled(i < static_cast<int>(enabled.size()) && enabled[static_cast<std::size_t>(i)]);
+    const auto at = static_cast<std::size_t>(i);
+    const bool on = i < static_cast<int>(enabled.size()) && enabled[at];
+    button->setEnabled(on);
     button->setChecked(i == active);
+    // A disabled button says why after its hint.
+    QString tip = FHints[at];
+    if (!on && at < reasons.size() && !reasons[at].empty()) tip += "\n" + QString::fromStdString(reasons[at]);
+    if (button->toolTip() != tip) button->setToolTip(tip);
   }
   for (int m = 0; m < kMirrorButtonCount; ++m) {
     QAction* mirror = FMirrorActions[static_cast<std::size_t>(m)];

@@ -44,8 +44,11 @@ class TManipulatorPanel : public QWidget {
   // No manipulators (no result view active, or one without them): the panel
   // hides and nothing else changes.
   void SetManipulators(const std::vector<TManipulatorButtonSource>& manipulators);
-  // Enabled states and the active manipulator (-1: none).
-  void UpdateStates(const std::vector<bool>& enabled, int active);
+  // Enabled states and the active manipulator (-1: none); "reasons" (may be
+  // shorter) says why a disabled one cannot be used, after its hint.
+  void UpdateStates(const std::vector<bool>& enabled, int active, const std::vector<std::string>& reasons = {});
+  // The hint of a manipulator without one of its own (the default mode).
+  static std::string DefaultModeHint();
 
   QToolButton* Button(int index) const { return FButtons[static_cast<std::size_t>(index)]; }
   const TManipulatorMirrors& Mirrors() const { return FMirrors; }
@@ -58,6 +61,7 @@ class TManipulatorPanel : public QWidget {
   QAction* FZoomSeparator;
   QAction* FPanRotateSeparator;
   TManipulatorMirrors FMirrors;
+  std::array<QString, kButtonCount> FHints;
   int FCount = 0;
 };
 

@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <algorithm>
 
 #include "runtime/translation.h"
 
@@ -141,6 +143,21 @@ void TStepsToolBar::Sync() {
   FCombo->setCurrentIndex(FBox.SelectedIndex());
   FCombo->setEnabled(!FStepsLocked && FBox.Enabled());
   FCombo->blockSignals(false);
+
+  // The box is as wide as its widest text (of the first 100, up to 64
+  // average characters): a phase's name with its step is read whole.
+  {
+    const QFontMetrics metrics(FCombo->font());
+    int widest = 0;
+    for (int i = 0; i < std::min<int>(static_cast<int>(texts.size()), 100); ++i)
+      widest = std::max(widest, metrics.horizontalAdvance(texts[i]));
+    QStyleOptionComboBox option;
+    option.initFrom(FCombo);
+    const QSize fitting = FCombo->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(std::min(widest + 4, 64 * metrics.averageCharWidth()), metrics.height()),
+        FCombo);
+    if (FCombo->minimumWidth() != fitting.width()) FCombo->setMinimumWidth(fitting.width());
+  }
 
   // The drop-down list is as wide as its widest item (of the first 100),
   // measured again when the items, the box's width, its font or the scroll

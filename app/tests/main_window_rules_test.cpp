@@ -116,10 +116,11 @@ TEST(ManipulatorMirrors, ToolBarTakesRotatePanAndZoom) {
   };
   const TCase cases[] = {
       // Six manipulators, five of them mirrored: one stays on the panel;
-      // rotate leaves the panel but its mirror stays hidden.
+      // rotate and the zoom reset leave the panel but their mirrors stay
+      // hidden (the tool bar's "Reset view" does what the zoom reset does).
       {{3, 0, 1, 2, 11, 12},
        {1, 2, 3, 4, 5},
-       {false, true, true, true, true},
+       {false, true, true, true, false},
        {true, false, false, false, false, false},
        true,
        true},
@@ -127,7 +128,7 @@ TEST(ManipulatorMirrors, ToolBarTakesRotatePanAndZoom) {
       {{1, 7}, {-1, 0, -1, -1, -1}, {false, true, false, false, false}, {false, true}, false, true},
       // Only rotate: its mirror is hidden, so neither separator shows.
       {{0}, {0, -1, -1, -1, -1}, {false, false, false, false, false}, {false}, false, false},
-      {{12}, {-1, -1, -1, -1, 0}, {false, false, false, false, true}, {false}, true, false},
+      {{12}, {-1, -1, -1, -1, 0}, {false, false, false, false, false}, {false}, false, false},
       {{}, {-1, -1, -1, -1, -1}, {false, false, false, false, false}, {}, false, false},
   };
   for (const TCase& c : cases) {

@@ -173,13 +173,21 @@ TEST_F(CommandLanguageTest, CommentsBlankLinesListsAndRepeatedParameters) {
 TEST_F(CommandLanguageTest, HelpNamesTheCommandsTheObjectsAndTheirForms) {
   ASSERT_TRUE(Interpreter().Interpret("help")) << Interpreter().LastExtraInfo();
   const std::string overview = Interpreter().LastExtraInfo();
-  // Every global command, every command an object here answers, and every
-  // object by name.
+  // Every global command, every command an object here answers, the
+  // properties' "set", and every object by name; not the commands kept for
+  // the program's developers ("__settoggle", ...).
   std::vector<std::string> expected = TObjectAccessors::CommandNames(nullptr);
   for (const objectmodel::TVrkObject* object : Interpreter().Environment().AllNamedObjects())
     for (const std::string& command : TObjectAccessors::CommandNames(&object->ClassType())) expected.push_back(command);
+  expected.push_back("set");
   ASSERT_GT(expected.size(), 8u);
-  for (const std::string& command : expected) EXPECT_NE(overview.find(command), std::string::npos) << command;
+  for (const std::string& command : expected) {
+    if (command.starts_with("__"))
+      EXPECT_EQ(overview.find(command), std::string::npos) << command;
+    else
+      EXPECT_NE(overview.find(command), std::string::npos) << command;
+  }
+  EXPECT_EQ(overview.find("__"), std::string::npos) << overview;
   EXPECT_EQ(overview.find("processors"), std::string::npos) << "no object here answers it";
   for (const char* object : {"Plot_1", "Plot_2", "Plots", "Criteria_1", "CriteriaObjects"})
     EXPECT_NE(overview.find(object), std::string::npos) << object;

@@ -265,7 +265,7 @@ void TFrmChart::UpdateMenusForGraphType() {
 void TFrmChart::UpdateGraph() {
   UpdateMenusForGraphType();
   ChartData().DrawChart();
-  setWindowTitle(QString::fromStdString(GetDescription()));
+  RefreshCaption();
   RefreshToolWindows();
   // The "Arias" button follows the graph type.
   UpdateMainFormControls();
@@ -485,9 +485,7 @@ void TFrmChart::PrintDisplay(visualization::TCopyDestination destination, const 
     case visualization::TCopyDestination::cdClipBoard: ChartData().PlotToClipboardBM(record); break;
     case visualization::TCopyDestination::cdExport: {
       const QString proposal = QString::fromStdString(reports::StripSpecialChars(Graph().GetChartTitle())) + ".svg";
-      const QString file = QFileDialog::getSaveFileName(this, ChartViewText("Export curve"), proposal,
-                                                        ChartViewText("Vector files (*.svg)"));
-      if (!file.isEmpty()) ChartData().ExportPlot(file.toStdString(), record);
+      ChartData().ExportPlot(AskChartExportFileName(this, ChartViewText("Export curve"), proposal), record);
       break;
     }
     case visualization::TCopyDestination::cdPrinter:

@@ -118,6 +118,13 @@ void TVisualizationCurveChart::PrintToCanvas(int pixelsPerInch, bool printLegend
   qchart->legend()->setBrush(Qt::white);
   qchart->legend()->setVisible(printLegend);
   Refresh();
+  // The legend lays its entries out for the new size before the picture is
+  // drawn (else they keep the places of the size on screen).
+  if (QGraphicsLayout* entries = qchart->legend()->layout()) {
+    entries->invalidate();
+    entries->activate();
+  }
+  if (qchart->layout() != nullptr) qchart->layout()->activate();
   if (FShowLegendInChart) PositionLegend();
   scene()->render(&painter, QRectF(target), QRectF(QPointF(0, 0), QSizeF(size)));
   qchart->legend()->setVisible(FShowLegend);

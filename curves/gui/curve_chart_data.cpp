@@ -3,15 +3,19 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "curves/curves_errors.h"
 #include "plot/gui/qpainter_canvas.h"
@@ -54,7 +58,30 @@ class TTemporaryParent {
   std::unique_ptr<QWidget> FHost;
 };
 
-std::string TodayText() { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(); }
+// The date as the plots' pictures write it.
+std::string TodayText() { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }
+
+// The formats of the chart's exports by extension; the first of each
+// filter is the one added to a name without one.
+struct TChartFormat {
+  const char* Filter;
+  const char* Extensions[2];
+  const char* Writer;  // empty: SVG
+};
+constexpr TChartFormat kChartFormats[] = {
+    {"Vector files (*.svg)", {"svg", nullptr}, ""},
+    {"PNG images (*.png)", {"png", nullptr}, "png"},
+    {"JPEG images (*.jpg *.jpeg)", {"jpg", "jpeg"}, "jpg"},
+    {"Bitmaps (*.bmp)", {"bmp", nullptr}, "bmp"},
+};
+
+const TChartFormat* ChartFormatOfName(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  for (const TChartFormat& format : kChartFormats)
+    for (const char* extension : format.Extensions)
+      if (extension != nullptr && suffix == extension) return &format;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -105,6 +132,66 @@ QImage ChartToImage(TVisualizationCurveChart& chart, const ICurvesProject* proje
     DrawChartPage(chart, project, painter, image.size(), pixelsPerInch, record);
   }
   return image;
+}
+
+void WriteChartFile(TVisualizationCurveChart& chart, const ICurvesProject* project,
+                    const visualization::TPrintRecord& record, const std::string& title, const std::string& fileName) {
+  if (fileName.empty()) return;
+  const QString name = QString::fromStdString(fileName);
+  const TChartFormat* format = ChartFormatOfName(name);
+  if (format == nullptr)
+    throw ECurvesError(
+        runtime::Format(ChartDataText("\"%s\" names no picture format (svg, png, jpg, bmp)."), {fileName}));
+  QByteArray bytes;
+  if (*format->Writer == '\0') {
+    bytes = ChartToSvg(chart, project, record, 150, title);
+  } else {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format->Writer);
+    if (!writer.write(ChartToImage(chart, project, record)))
+      throw ECurvesError(runtime::Format(ChartDataText("Unable to write \"%s\"."), {fileName}));
+  }
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw ECurvesError(runtime::Format(ChartDataText("Unable to write \"%s\"."), {fileName}));
+}
+
+QStringList ChartExportFilters() {
+  QStringList filters;
+  for (const TChartFormat& format : kChartFormats) filters << QString::fromStdString(ChartDataText(format.Filter));
+  return filters;
+}
+
+std::string AskChartExportFileName(QWidget* owner, const QString& title, const QString& proposal) {
+  QFileDialog dialog(owner, title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // Qt's own dialog, which asks before it replaces a file, on every
+  // desktop alike.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  const QStringList filters = ChartExportFilters();
+  dialog.setNameFilters(filters);
+  // The proposal's format is chosen; a name typed without an extension
+  // gets the chosen filter's.
+  const TChartFormat* proposed = ChartFormatOfName(proposal);
+  const auto chosenFormat = [&filters](const QString& filter) -> const TChartFormat& {
+    const qsizetype at = filters.indexOf(filter);
+    return kChartFormats[at >= 0 && at < static_cast<qsizetype>(std::size(kChartFormats)) ? at : 0];
+  };
+  const TChartFormat& first = proposed != nullptr ? *proposed : kChartFormats[0];
+  dialog.selectNameFilter(filters.at(static_cast<qsizetype>(&first - kChartFormats)));
+  dialog.setDefaultSuffix(first.Extensions[0]);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, chosenFormat](const QString& filter) {
+    dialog.setDefaultSuffix(chosenFormat(filter).Extensions[0]);
+  });
+  dialog.selectFile(proposal);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  QString file = dialog.selectedFiles().front();
+  // A name with another extension than a picture's (say "chart.v1").
+  if (ChartFormatOfName(file) == nullptr)
+    file += "." + QString(chosenFormat(dialog.selectedNameFilter()).Extensions[0]);
+  return file.toStdString();
 }
 
 void ChartToPrinter(TVisualizationCurveChart& chart, const ICurvesProject* project,
@@ -280,11 +367,7 @@ void TVisualizationDataCurves::DrawCurve(int curveIndex) {
 
 bool TVisualizationDataCurves::ExportPlot(const std::string& fileName, const visualization::TPrintRecord& record) {
   if (fileName.empty() || !FChart) return false;
-  const QByteArray svg = ChartToSvg(*FChart, &FProject, record, 150, FGraph.GetChartTitle());
-  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-  file.write(svg.constData(), svg.size());
-  file.close();
-  if (!file) throw ECurvesError(runtime::Format(ChartDataText("Unable to write \"%s\"."), {fileName}));
+  WriteChartFile(*FChart, &FProject, record, FGraph.GetChartTitle(), fileName);
   return true;
 }
 

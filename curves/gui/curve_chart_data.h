@@ -49,6 +49,19 @@ QByteArray ChartToSvg(TVisualizationCurveChart& chart, const ICurvesProject* pro
 // The chart as an RGB picture (8 bits a channel) of 1800 x 1250 on white.
 QImage ChartToImage(TVisualizationCurveChart& chart, const ICurvesProject* project,
                     const visualization::TPrintRecord& record);
+// Writes the chart to "fileName" in the format its extension names: ".svg"
+// an SVG document at 150 pixels per inch, ".png", ".jpg", ".jpeg" or ".bmp"
+// the picture of ChartToImage. The file is replaced only once the whole
+// picture is written; raises ECurvesError naming the file when it cannot be
+// (or when the extension names no format). Nothing for an empty name.
+void WriteChartFile(TVisualizationCurveChart& chart, const ICurvesProject* project,
+                    const visualization::TPrintRecord& record, const std::string& title, const std::string& fileName);
+// The formats WriteChartFile writes, as the filters of a save dialog.
+QStringList ChartExportFilters();
+// Asks for the file of a chart's export with Qt's own save dialog (which
+// asks before it replaces a file); a name without an extension of the
+// formats gets the one of the chosen filter. Empty when cancelled.
+std::string AskChartExportFileName(QWidget* owner, const QString& title, const QString& proposal);
 // Prints on a landscape page (the orientation is restored afterwards,
 // also on failure); the job is titled with the project's description.
 void ChartToPrinter(TVisualizationCurveChart& chart, const ICurvesProject* project,

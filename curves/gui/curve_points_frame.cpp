@@ -1,7 +1,5 @@
 #include "curves/gui/curve_points_frame.h"
 
-#include <algorithm>
-
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -18,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSplitter>
+#include <algorithm>
 
 #include "curves/charts/curves_manager.h"
 #include "curves/data/curve_data_container.h"
@@ -439,6 +438,10 @@ void TFormSelectPoints::SetSelectedPoint(const geometry::TVrkPointRec& point) {
   FrameCurveSelectPoints->SetSelectedPoint(point);
 }
 
-int TFormSelectPoints::DesiredParentWidth() const { return FFrameCurvePoints->TotalColumnWith(); }
+int TFormSelectPoints::DesiredParentWidth() const {
+  // The point list's columns, and room for the search's group boxes with
+  // their whole titles ("Point-of-interest coordinates").
+  return std::max(FFrameCurvePoints->TotalColumnWith(), FrameCurveSelectPoints->minimumSizeHint().width());
+}
 
 }  // namespace vrk::curves::gui

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -115,7 +114,7 @@ void TGridPrinter::Print(tables::gui::TTableGrid& grid, const std::function<bool
   data.Step = -1;
   const double ownerResolution = FOwner != nullptr ? FOwner->logicalDpiY() : 96;
   const double multiplierY = printer.resolution() * 1.2 / std::max(ownerResolution, 1.0);
-  const std::string date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+  const std::string date = QDate::currentDate().toString(Qt::ISODate).toStdString();
   grid.OutputToPrinter(printer, [&](const QRect& bounds, QPainter& painter, int pageNumber, QRect& content) {
     plot::gui::TQPainterCanvas canvas(painter);
     plot::TVrkPlotFrame frame(data);

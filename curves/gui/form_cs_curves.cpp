@@ -252,7 +252,7 @@ void TFormCSCurves::SelectSteps() {
   if (chosen.Steps.empty()) return;
   data.StepSelectionProperties() = chosen.Properties;
   data.VisualizationCSCurves()->HandleOnSelectStep(chosen.Steps, chosen.Properties.PhaseSelectionStyle);
-  setWindowTitle(QString::fromStdString(GetDescription()));
+  RefreshCaption();
   UpdateMainFormControls();
 }
 
@@ -273,7 +273,7 @@ void TFormCSCurves::ShowSettings(bool activeCurveTab) {
                                   });
   dialog.FillTabs(Graph().SettingsFlags.ActiveCurve);
   dialog.exec();
-  setWindowTitle(QString::fromStdString(GetDescription()));
+  RefreshCaption();
   UpdateMainFormControls();
 }
 
@@ -281,7 +281,7 @@ void TFormCSCurves::SwitchContourType(model::TContourType contourType) {
   TVisualizationDataCSCurves& data = CurvesData();
   data.SetContourType(contourType);
   data.ReInitialize();
-  setWindowTitle(QString::fromStdString(GetDescription()));
+  RefreshCaption();
   UpdateMainFormControls();
 }
 
@@ -297,8 +297,12 @@ void TFormCSCurves::DoubleClickAt(const QPointF& at) {
 
 std::string TFormCSCurves::GetDescription() const {
   ICurvesProject& project = CurvesData().CurvesProject();
+  // The section (the chart's title) tells the curves of two sections apart.
+  const std::string title = Graph().GetChartTitle();
   const std::string description =
-      runtime::Format(runtime::TranslateUiText("%s, cross section curves"), {project.CallTypeName()});
+      title.empty()
+          ? runtime::Format(runtime::TranslateUiText("%s, cross section curves"), {project.CallTypeName()})
+          : runtime::Format(runtime::TranslateUiText("%s, %s, cross section curves"), {project.CallTypeName(), title});
   const std::string phaseStep = project.PhaseStepDescription();
   return phaseStep.empty() ? description : runtime::Format("%s, %s", {phaseStep, description});
 }
@@ -309,9 +313,8 @@ void TFormCSCurves::PrintDisplay(visualization::TCopyDestination destination,
   switch (destination) {
     case visualization::TCopyDestination::cdClipBoard: visualization.PlotToClipboardBM(record); break;
     case visualization::TCopyDestination::cdExport: {
-      const QString file = QFileDialog::getSaveFileName(this, CsCurvesFormText("Export curve"), "CrossSectionCurve.svg",
-                                                        CsCurvesFormText("Vector files (*.svg)"));
-      if (!file.isEmpty()) visualization.ExportPlot(file.toStdString(), record);
+      visualization.ExportPlot(AskChartExportFileName(this, CsCurvesFormText("Export curve"), "CrossSectionCurve.svg"),
+                               record);
       break;
     }
     case visualization::TCopyDestination::cdPrinter:

@@ -32,11 +32,7 @@ TVisualizationCurvesBase::~TVisualizationCurvesBase() {
 
 bool TVisualizationCurvesBase::ExportPlot(const std::string& fileName, const visualization::TPrintRecord& record) {
   if (fileName.empty() || !FChart) return false;
-  const QByteArray svg = ChartToSvg(*FChart, FProjectManager, record, 150, FChart->TitleText());
-  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-  file.write(svg.constData(), svg.size());
-  file.close();
-  if (!file) throw ECurvesError(runtime::Format(runtime::TranslateUiText("Unable to write \"%s\"."), {fileName}));
+  WriteChartFile(*FChart, FProjectManager, record, FChart->TitleText(), fileName);
   return true;
 }
 

@@ -386,13 +386,14 @@ void TOpenGLRenderer::DoPlotRecsAt(int x, int y, int pickSize, std::vector<TPlot
   const int w = FPlotWorld->DrawingWidth(), h = FPlotWorld->DrawingHeight();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
   if (FRenderSettings->FRenderQuality == TRenderQuality::rqLower || gOutOfMemoryCount > 5) return;
-  if (!FPlotWorld->Changed() && FPickCacheList && x == FPickCacheX && y == FPickCacheY) {
+  if (!FPlotWorld->Changed() && FPickCacheList && x == FPickCacheX && y == FPickCacheY && pickSize == FPickCacheSize) {
     for (const TSortPlotRec& hit : *FPickCacheList) result.push_back(hit.PlotRec);
     return;
   }
   FPickCacheList = std::make_unique<std::vector<TSortPlotRec>>();
   FPickCacheX = x;
   FPickCacheY = y;
+  FPickCacheSize = pickSize;
   const TRenderQuality saved = FRenderSettings->FRenderQuality;
   FRenderSettings->FRenderQuality = TRenderQuality::rqPicking;
   struct TRestore {

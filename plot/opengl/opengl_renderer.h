@@ -159,6 +159,7 @@ class TOpenGLRenderer : public TRenderer {
   std::unique_ptr<std::vector<TSortPlotRec>> FPickCacheList;
   int FPickCacheX = -1;
   int FPickCacheY = -1;
+  int FPickCacheSize = -1;
   bool FEnabled = true;
   const TOpenGLSupport& FSupport;
   std::unique_ptr<TEglContext> FContext;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -27,6 +28,19 @@ namespace vrk::reports::gui {
 
 using runtime::gui::Tr;
 
+namespace {
+
+std::string& ProductLogoName() {
+  static std::string name = "GORVAN";
+  return name;
+}
+
+}  // namespace
+
+void SetProductLogoName(const std::string& productName) {
+  if (!productName.empty()) ProductLogoName() = productName;
+}
+
 QImage ProductLogoImage() {
   QImage image(390, 120, QImage::Format_RGB32);
   image.fill(QColor(0, 0x30, 0x80));
@@ -36,7 +50,7 @@ QImage ProductLogoImage() {
   font.setPixelSize(54);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(image.rect(), Qt::AlignCenter, "VRK Output");
+  painter.drawText(image.rect(), Qt::AlignCenter, QString::fromStdString(ProductLogoName()));
   return image;
 }
 
@@ -49,7 +63,6 @@ TPrintCopyDialog::TPrintCopyDialog(QWidget* owner, bool showLayout, bool showPri
   gbLayout->setVisible(showLayout);
   gbPrintRange->setVisible(showPrintRange);
   gbTextScale->setVisible(showTextScale);
-  ArrangeGroupBoxes();
   std::string identifier;
   switch (mode) {
     case pcPrint: identifier = "Print"; break;
@@ -60,11 +73,15 @@ TPrintCopyDialog::TPrintCopyDialog(QWidget* owner, bool showLayout, bool showPri
       setWindowTitle(caption);
       gbPrintRange->setTitle(caption);
       btnSetup->setVisible(false);
+      for (QWidget* w : std::initializer_list<QWidget*>{chkPrintToFile, edPrintFile, btnPrintFile})
+        w->setVisible(false);
       identifier = mode == pcCopy ? "Copy" : "Export";
       break;
     }
     default: throw runtime::ERuntimeError("TPrintCopyDialog unknown print and copy mode");
   }
+  ArrangeGroupBoxes();
+  UpdatePrintFileControls();
   FSettingsFile = PrintDialogSettingsFileName(identifier);
   if (graphsOrWindows) rbPrintAllWindows->setText(Tr("All graphs"));
   OnPrintFrameClick();
@@ -145,6 +162,18 @@ void TPrintCopyDialog::BuildControls() {
   auto* percent = new QLabel("%", gbTextScale);
   percent->setGeometry(166, 24, 20, 15);
 
+  chkPrintToFile = new QCheckBox(Tr("Print to file (PDF)"), this);
+  chkPrintToFile->setGeometry(8, 288, 140, 21);
+  edPrintFile = new QLineEdit(this);
+  edPrintFile->setGeometry(150, 288, 258, 21);
+  edPrintFile->setReadOnly(true);
+  edPrintFile->setPlaceholderText(Tr("The file is asked for at printing"));
+  btnPrintFile = new QPushButton("...", this);
+  btnPrintFile->setGeometry(412, 287, 29, 23);
+  btnPrintFile->setToolTip(Tr("Choose the PDF file"));
+  connect(chkPrintToFile, &QCheckBox::toggled, this, [this] { UpdatePrintFileControls(); });
+  connect(btnPrintFile, &QPushButton::clicked, this, [this] { ChoosePrintFile(); });
+
   chkSetAsDefault = new QCheckBox(Tr("Set as &default"), this);
   chkSetAsDefault->setGeometry(8, 288, 160, 17);
   chkSetAsDefault->setFocusPolicy(Qt::NoFocus);
@@ -182,6 +211,12 @@ void TPrintCopyDialog::ArrangeGroupBoxes() {
   int content = 10;
   for (QGroupBox* box : {gbFrameOptions, gbLayout, gbPrintRange, gbTextScale})
     if (!box->isHidden()) content = box->y() + box->height() + 8;
+  // The row of the PDF file (print mode) above the buttons.
+  if (!chkPrintToFile->isHidden()) {
+    for (QWidget* w : std::initializer_list<QWidget*>{chkPrintToFile, edPrintFile}) w->move(w->x(), content);
+    btnPrintFile->move(btnPrintFile->x(), content - 1);
+    content += 29;
+  }
   // The buttons keep their distance from the bottom edge.
   const int below = height() - btnCancel->y();
   for (QWidget* w : std::initializer_list<QWidget*>{chkSetAsDefault, btnSetup, btnPrint, btnCancel})
@@ -257,6 +292,7 @@ void TPrintCopyDialog::ReadRememberedChoices() {
   pugi::xml_document doc;
   if (!doc.load_file(FSettingsFile.c_str())) return;  // missing or damaged: the design choices stay
   const pugi::xml_node root = doc.child("Settings");
+  FHasRememberedChoices = static_cast<bool>(root);
   auto readCheck = [&](const char* name, QCheckBox* box) {
     if (const pugi::xml_node node = root.child(name)) box->setChecked(node.text().as_bool());
   };
@@ -298,24 +334,83 @@ void TPrintCopyDialog::WriteRememberedChoices() const {
 }
 
 void TPrintCopyDialog::OnPrintClick() {
+  // A printout to a file needs the file: asked for now when none was
+  // chosen; cancelled, the dialog stays.
+  if (PrintToFile() && PrintFileName().empty() && !ChoosePrintFile()) return;
+  if (FPrinter != nullptr && !chkPrintToFile->isHidden()) {
+    if (PrintToFile()) {
+      FPrinter->setOutputFormat(QPrinter::PdfFormat);
+      FPrinter->setOutputFileName(QString::fromStdString(PrintFileName()));
+    } else {
+      FPrinter->setOutputFileName(QString());
+      FPrinter->setOutputFormat(QPrinter::NativeFormat);
+    }
+  }
   if (chkSetAsDefault->isChecked() && chkSetAsDefault->isEnabled()) WriteRememberedChoices();
   accept();
 }
 
 void TPrintCopyDialog::OnSetupClick() {
   lower();
-  if (!IsPrinterAvailable()) {
+  // The page of a PDF file is set up without a print system.
+  if (!IsPrinterAvailable() && !PrintToFile()) {
     QMessageBox::critical(this, Tr("Error"), Tr("There is no default printer available."));
     return;
   }
   try {
     // The page set up here is the one printed on.
     QPrinter own;
-    QPageSetupDialog setup(FPrinter != nullptr ? FPrinter : &own, this);
+    QPrinter& printer = FPrinter != nullptr ? *FPrinter : own;
+    if (PrintToFile()) printer.setOutputFormat(QPrinter::PdfFormat);
+    QPageSetupDialog setup(&printer, this);
     setup.exec();
   } catch (const std::exception& e) {
     QMessageBox::critical(this, Tr("Error"), QString::fromStdString(runtime::TranslateUiText(e.what())));
   }
+  // Back in front once the setup is done: without a window manager that
+  // keeps it above its owner the lowered dialog would stay hidden.
+  raise();
+  activateWindow();
+}
+
+void TPrintCopyDialog::SetPrinter(QPrinter* printer) {
+  FPrinter = printer;
+  if (printer != nullptr && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+    chkPrintToFile->setChecked(true);
+    edPrintFile->setText(printer->outputFileName());
+  }
+  UpdatePrintFileControls();
+}
+
+bool TPrintCopyDialog::PrintToFile() const { return !chkPrintToFile->isHidden() && chkPrintToFile->isChecked(); }
+
+std::string TPrintCopyDialog::PrintFileName() const { return edPrintFile->text().toStdString(); }
+
+bool TPrintCopyDialog::ChoosePrintFile() {
+  QFileDialog dialog(this, Tr("Print to file"), QString(), Tr("PDF files (*.pdf)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // Qt's own dialog, which asks before it replaces a file, on every
+  // desktop alike.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  const std::string proposal = !PrintFileName().empty() ? PrintFileName() : FPrintFileProposal;
+  if (!proposal.empty()) dialog.selectFile(QString::fromStdString(proposal));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  edPrintFile->setText(dialog.selectedFiles().front());
+  chkPrintToFile->setChecked(true);
+  return true;
+}
+
+void TPrintCopyDialog::UpdatePrintFileControls() {
+  // Without a printer of the system a file is the only way to print.
+  const bool printers = IsPrinterAvailable();
+  if (!printers) chkPrintToFile->setChecked(true);
+  chkPrintToFile->setEnabled(printers);
+  chkPrintToFile->setToolTip(printers ? Tr("Writes the printout to a PDF file instead of the printer")
+                                      : Tr("No printer is set up on this computer: the printout goes to a PDF file"));
+  edPrintFile->setEnabled(chkPrintToFile->isChecked());
+  btnPrintFile->setEnabled(chkPrintToFile->isChecked());
 }
 
 bool TPrintCopyDialog::IsPrinterAvailable() { return !QPrinterInfo::availablePrinters().isEmpty(); }

@@ -10,6 +10,12 @@
 // The chosen logo is handed to the plot frame through the company-logo file
 // (GetCompanyLogoFileName), written as soon as a logo is chosen, defaulted
 // or handed in. The caller reads the properties after OK. Main thread only.
+//
+// In print mode a row above the buttons offers "Print to file (PDF)": the
+// printout then goes to a PDF file that a save dialog names (Qt's printer
+// writes PDF without a print system). Without a printer of the system it
+// is the only way and stays ticked. OK sets the printer (SetPrinter) to
+// the file or back to the system's printer.
 
 #include <QDialog>
 #include <QImage>
@@ -45,8 +51,20 @@ class TPrintCopyDialog : public QDialog {
   static bool IsPrinterAvailable();
   // The printer "&Setup..." sets up (not owned; it must outlive the
   // dialog): the one the caller prints on afterwards. Without one the setup
-  // works on a printer of its own.
-  void SetPrinter(QPrinter* printer) { FPrinter = printer; }
+  // works on a printer of its own. A printer that writes a PDF file ticks
+  // "Print to file (PDF)" with its file.
+  void SetPrinter(QPrinter* printer);
+  // Whether the settings file of the mode held remembered choices when the
+  // dialog was made ("Set as default" of an earlier OK).
+  bool HasRememberedChoices() const { return FHasRememberedChoices; }
+  // The file name the save dialog of "Print to file (PDF)" proposes.
+  void SetPrintFileProposal(const std::string& fileName) { FPrintFileProposal = fileName; }
+  bool PrintToFile() const;
+  // The PDF file chosen, empty before one is.
+  std::string PrintFileName() const;
+  // Asks for the PDF file with Qt's own save dialog (which asks before it
+  // replaces a file); false when cancelled, the former choice then stays.
+  bool ChoosePrintFile();
 
   void LoadSettings(const TPrintSettings* settings);
   void SaveSettings(TPrintSettings* settings) const;
@@ -104,6 +122,9 @@ class TPrintCopyDialog : public QDialog {
   QRadioButton* rbPrintActiveWindow = nullptr;
   QRadioButton* rbPrintAllWindows = nullptr;
   runtime::gui::TVrkValueEdit* edtTextScaling = nullptr;
+  QCheckBox* chkPrintToFile = nullptr;
+  QLineEdit* edPrintFile = nullptr;
+  QPushButton* btnPrintFile = nullptr;
   QCheckBox* chkSetAsDefault = nullptr;
   QPushButton* btnSetup = nullptr;
   QPushButton* btnPrint = nullptr;
@@ -125,16 +146,21 @@ class TPrintCopyDialog : public QDialog {
   void WriteRememberedChoices() const;
   void OnSetupClick();
   void OnPrintClick();
+  void UpdatePrintFileControls();
 
   bool FShowLayout, FShowPrintRange, FShowTextScale;
   QPrinter* FPrinter = nullptr;
   std::string FSettingsFile;
+  bool FHasRememberedChoices = false;
+  std::string FPrintFileProposal;
   QImage FShownLogo;
   int FTextScaleBoxWidth = 433;
   int FTextScaleBoxHeight = 53;
 };
 
-// The product logo: the product name set in type, 390 x 120 pixels.
+// The product logo: the product name (SetProductLogoName, "GORVAN" until
+// the program names its product) set in type, 390 x 120 pixels.
 QImage ProductLogoImage();
+void SetProductLogoName(const std::string& productName);
 
 }  // namespace vrk::reports::gui

@@ -489,6 +489,10 @@ std::vector<std::string> TTableManager::GetAllContentAsText(reports::TTextConver
   return GetContentAsText(0, FColumnList.Count() - 1, 0, FRowCount - 1, conversion);
 }
 
+std::vector<std::string> TTableManager::GetAllRowsAsText(reports::TTextConversionFunction conversion) {
+  return ContentAsText(0, FColumnList.Count() - 1, 0, FRowCount - 1, conversion, true, true);
+}
+
 std::vector<std::string> TTableManager::GetAllContentAsFormattedText(reports::TTextConversionFunction conversion) {
   return GetContentAsFormattedText(0, FColumnList.Count() - 1, 0, FRowCount - 1, conversion);
 }

@@ -204,6 +204,9 @@ class TTableManager {
                                                   reports::TTextConversionFunction conversion);
   // Every column and visible row, as every caller in the program asks.
   std::vector<std::string> GetAllContentAsText(reports::TTextConversionFunction conversion = nullptr);
+  // Every column and visible row at full precision, each row standing alone
+  // (as in GetRowsAsFormattedText): the whole-table dump.
+  std::vector<std::string> GetAllRowsAsText(reports::TTextConversionFunction conversion = nullptr);
   std::vector<std::string> GetAllContentAsFormattedText(reports::TTextConversionFunction conversion = nullptr);
 
  private:

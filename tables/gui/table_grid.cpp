@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -715,10 +717,29 @@ void TTableGrid::SaveTableDump() {
     runtime::ShowWarningMessage(runtime::TranslateUiText("The table cannot be saved: it belongs to no project file."));
     return;
   }
-  const std::string path = std::filesystem::path(project).replace_extension(".$ss").string();
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << JoinTableLines(FTableManager->GetAllContentAsText(), true);
-  if (!file) runtime::ShowErrorMessage(runtime::Format(runtime::TranslateUiText("Unable to write \"%s\"."), {path}));
+  const std::string proposal = std::filesystem::path(project).replace_extension(".$ss").string();
+  std::string path;
+  if (FDumpFileChooser) {
+    path = FDumpFileChooser(proposal);
+  } else {
+    QFileDialog dialog(this, QString::fromStdString(runtime::TranslateUiText("Save whole table")), QString(),
+                       QString::fromStdString(runtime::TranslateUiText("Table files (*.$ss);;Text files (*.txt)")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog, which asks before it replaces a file, on every
+    // desktop alike.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(QString::fromStdString(proposal));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      path = dialog.selectedFiles().front().toStdString();
+  }
+  if (path.empty()) return;
+  const std::string text = JoinTableLines(FTableManager->GetAllRowsAsText(), true);
+  // The file is replaced only once the whole table is written.
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit())
+    runtime::ShowErrorMessage(runtime::Format(runtime::TranslateUiText("Unable to write \"%s\"."), {path}));
 }
 
 // ---- search ----

@@ -24,8 +24,9 @@
 // Keys: Ctrl+A select all, Ctrl+F search the current column, Ctrl+G the
 // default search column, Ctrl+M / Ctrl+N go to the maximum / minimum, F3
 // repeats the last search, Ctrl+Alt+F11 or Ctrl+Shift+F11 (the popup's
-// "Save whole table") saves the whole table beside the project file
-// (".$ss", UTF-8 with byte-order mark, CR LF).
+// "Save whole table") saves the whole table, every row whole, to the file a
+// save dialog names (it proposes the project file's name with ".$ss"
+// beside it; UTF-8 with byte-order mark, CR LF).
 //
 // Deferred commands (queued calls, as the table windows post them):
 // GridCommand (1 enable, 2 disable, 3 focus the first data cell),
@@ -218,9 +219,13 @@ class TTableGrid : public QTableView {
   int ShowSearchDialog(TColumn* column);
   // The popup menu of grid cell (col, row), built as a right click builds it.
   std::unique_ptr<QMenu> BuildPopupMenu(int col, int row);
-  // Saves the whole table beside the project file (Ctrl+Alt+F11,
-  // Ctrl+Shift+F11).
+  // Saves the whole table to the file the save dialog (or the chooser set
+  // below) names (Ctrl+Alt+F11, Ctrl+Shift+F11); nothing when cancelled.
   void SaveTableDump();
+  // Names the dump's file in place of the save dialog, given the proposal;
+  // empty: cancelled (a test).
+  using TDumpFileChooser = std::function<std::string(const std::string& proposal)>;
+  void SetDumpFileChooser(TDumpFileChooser chooser) { FDumpFileChooser = std::move(chooser); }
 
   Q_INVOKABLE void GridCommand(int code);
   Q_INVOKABLE void SelectCells(int column, int row);
@@ -296,6 +301,7 @@ class TTableGrid : public QTableView {
   TGridPopupMenu FOnPopupMenu;
   TGridProgress FOnProgress;
   TPrinterChooser FPrinterChooser;
+  TDumpFileChooser FDumpFileChooser;
   TColumn* FLastSearchColumn = nullptr;
   QIcon FFilterIcon;
   int FWheelRemainder = 0;

@@ -278,8 +278,7 @@ class TTreePrinter {
     frame.ProjectDescription = description;
     FPrinter.setDocName(QString::fromStdString(description));
     frame.SetTableFrameParameters(k, k, description, FRoot.Description(), page.width(), page.height(),
-                                  QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
-                                  &FCanvas);
+                                  QDate::currentDate().toString(Qt::ISODate).toStdString(), &FCanvas);
     frame.SetPageNumber(FPage);
     const plot::TCanvasFont font = FCanvas.Font();
     const plot::TCanvasRect inner = frame.DrawFrame(plot::ftTableFrame);

@@ -51,10 +51,13 @@ TElementColumnDataSoilElement::TElementColumnDataSoilElement(results::TDataModel
                                                              const model::TSoilElem* element,
                                                              const model::TCluster* cluster,
                                                              TReportNodePropIndex accentuatedColumn)
-    : TElementColumnData(dataModel, model, accentuatedColumn),
-      FSoilElement(element),
-      FCluster(cluster),
-      FMaterial(cluster != nullptr && cluster->SoilMatNo() >= 1 ? cluster->Material() : nullptr) {}
+    : TElementColumnData(dataModel, model, accentuatedColumn), FSoilElement(element), FCluster(cluster) {}
+
+const materials::TVrkMaterial* TElementColumnDataSoilElement::Material() const {
+  // The cluster's material as it stands now: a phase change replaces the
+  // project's materials, the cluster stays and takes the new phase's.
+  return FCluster != nullptr && FCluster->SoilMatNo() >= 1 ? FCluster->Material() : nullptr;
+}
 
 std::string TElementColumnDataSoilElement::AsWideString() const {
   if (FSoilElement == nullptr) return {};
@@ -62,9 +65,11 @@ std::string TElementColumnDataSoilElement::AsWideString() const {
     case 0:
       return runtime::Format(Tr("Clus. %d - El. %d"),
                              {FSoilElement->ClusterID(), FSoilElement->GlobalID().AsOneBasedIndex()});
-    case 1:
-      if (FMaterial == nullptr) return Tr("No soil");
-      return reports::EscapeSubSuperscriptMarkup(FMaterial->GetIdentification());
+    case 1: {
+      const materials::TVrkMaterial* material = Material();
+      if (material == nullptr) return Tr("No soil");
+      return reports::EscapeSubSuperscriptMarkup(material->GetIdentification());
+    }
     case 2: {
       if (FModel == nullptr) return {};
       try {

@@ -40,7 +40,8 @@ class TElementColumnDataSoilElement : public TElementColumnData {
                                 const model::TCluster* cluster, TReportNodePropIndex accentuatedColumn = rpiNone);
   const model::TSoilElem* SoilElement() const { return FSoilElement; }
   const model::TCluster* Cluster() const { return FCluster; }
-  const materials::TVrkMaterial* Material() const { return FMaterial; }
+  // Read when shown, never kept: the materials go with their phase.
+  const materials::TVrkMaterial* Material() const;
 
   std::string AsWideString() const override;
   std::int32_t Color() const override;
@@ -53,7 +54,6 @@ class TElementColumnDataSoilElement : public TElementColumnData {
  private:
   const model::TSoilElem* FSoilElement;
   const model::TCluster* FCluster;
-  const materials::TVrkMaterial* FMaterial;
 };
 
 class TElementColumnDataSoilElementNode : public TElementColumnDataSoilElement {

@@ -7,8 +7,11 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QPointer>
+#include <set>
+#include <string>
 
 #include "views/menu_outline.h"
+#include "views/output_view_list.h"
 #include "views/view_caption.h"
 
 namespace vrk::views::gui {
@@ -45,7 +48,32 @@ TFrmMDIViewBase::TFrmMDIViewBase(std::unique_ptr<visualization::TVisualizationDa
 TFrmMDIViewBase::~TFrmMDIViewBase() = default;
 
 void TFrmMDIViewBase::DetermineCaption(const std::string& projectName, bool readThroughInHouseResults) {
-  setWindowTitle(QString::fromStdString(ViewCaption(projectName, GetDescription(), readThroughInHouseResults)));
+  FCaptionProject = projectName;
+  FCaptionInHouse = readThroughInHouseResults;
+  FCaptionDetermined = true;
+  RefreshCaption();
+}
+
+std::string TFrmMDIViewBase::BaseCaption() const {
+  return FCaptionDetermined ? ViewCaption(FCaptionProject, GetDescription(), FCaptionInHouse) : GetDescription();
+}
+
+void TFrmMDIViewBase::RefreshCaption() {
+  std::string caption = BaseCaption();
+  if (FCaptionNumber > 1) caption += " (" + std::to_string(FCaptionNumber) + ")";
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void TFrmMDIViewBase::TellApartFrom(const TOutputViewList& views) {
+  const std::string mine = BaseCaption();
+  std::set<int> taken;
+  for (int i = 0; i < views.Count(); ++i) {
+    const auto* other = dynamic_cast<const TFrmMDIViewBase*>(views.Views(i));
+    if (other != nullptr && other != this && other->BaseCaption() == mine) taken.insert(other->FCaptionNumber);
+  }
+  FCaptionNumber = 1;
+  while (taken.count(FCaptionNumber) != 0) ++FCaptionNumber;
+  RefreshCaption();
 }
 
 void TFrmMDIViewBase::Close() { FormClose(); }

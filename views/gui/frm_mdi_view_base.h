@@ -80,8 +80,18 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
   // view prints nothing.
   std::function<QPrinter*()> Printer;
 
-  // Sets the window title from the project name and the description.
+  // Sets the window title from the project name and the description, with
+  // the view's number (TellApartFrom) after it.
   void DetermineCaption(const std::string& projectName, bool readThroughInHouseResults);
+  // The title again for the description as it is now (the project as the
+  // last DetermineCaption gave it): the views whose description changes
+  // call it.
+  void RefreshCaption();
+  // A view whose caption another view of "views" shows already gets the
+  // smallest number none of those has, shown as " (2)", " (3)"... after its
+  // caption for as long as it is open (the first keeps none).
+  void TellApartFrom(const TOutputViewList& views);
+  int CaptionNumber() const { return FCaptionNumber; }
 
   void Close() override;
   // The main window calls these when the multi-document area activates
@@ -98,6 +108,14 @@ class TFrmMDIViewBase : public QMdiSubWindow, public TMDIViewBase {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::string BaseCaption() const;
+
+  std::string FCaptionProject;
+  bool FCaptionInHouse = false;
+  bool FCaptionDetermined = false;
+  int FCaptionNumber = 1;
 };
 
 }  // namespace vrk::views::gui

@@ -551,6 +551,25 @@ bool TFrmVisualization::IsInitialZoom() const {
          same(camera->XAngle(), reset->XAngle());
 }
 
+void TFrmVisualization::ShowDisabledReason(QAction& action, const std::string& reason) {
+  // The reason is the entry's tool-tip (and status tip) while it holds; its
+  // menus show their entries' tool-tips.
+  const QString text = QString::fromStdString(reason);
+  if (action.property("disabledReason").toString() == text) return;
+  action.setProperty("disabledReason", text);
+  action.setToolTip(text);
+  action.setStatusTip(text);
+  if (!text.isEmpty())
+    for (QObject* widget : action.associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(widget)) menu->setToolTipsVisible(true);
+}
+
+std::string TFrmVisualization::ManipulatorDisabledReason(const plot::TManipulatorBase& manipulator) const {
+  if (manipulator.Enabled() || dynamic_cast<const TManipulatorScanline*>(&manipulator) == nullptr) return {};
+  const QAction* entry = MenuItem("mnuScanLine");
+  return entry != nullptr ? entry->property("disabledReason").toString().toStdString() : std::string();
+}
+
 void TFrmVisualization::OnResetViewClick() {
   if (plot::TPlotWorld* camera = FPlot->Camera()) {
     camera->ResetZoom();
@@ -989,6 +1008,7 @@ void TFrmVisualizationModel::AdjustMenus(const TModelMenuContext& context) {
     action->setVisible(item.Visible);
     action->setEnabled(item.Enabled);
     if (!item.Caption.empty()) action->setText(QString::fromStdString(item.Caption));
+    ShowDisabledReason(*action, item.Enabled ? std::string() : item.DisabledReason);
   }
   for (const auto& [action, item] : topLevel) {
     action->setVisible(item->Visible && HoldsVisibleEntries(*action->menu()));

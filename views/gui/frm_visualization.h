@@ -111,6 +111,11 @@ class TFrmVisualization : public TFrmMDIViewBase {
 
   // Makes member 0 (the default mode) active anew.
   void SetDefaultManipulator();
+  // Why a disabled mouse mode cannot be used now (the scan line outside
+  // contour-line plots); empty when it is enabled or nothing is said.
+  std::string ManipulatorDisabledReason(const plot::TManipulatorBase& manipulator) const;
+  // Makes "reason" the tool-tip of a disabled entry (empty: none).
+  static void ShowDisabledReason(QAction& action, const std::string& reason);
   // What the button "Import centerlines" of the 3D structural-forces view
   // does (the program sets it for every such view).
   std::function<void()> OnImportCenterLines;

@@ -261,7 +261,9 @@ void TFrmVisualizationCrossSection::AdjustOwnMenus(TMenuState& state) {
   if (data != nullptr) {
     const visualization::TDisplayManager& display = data->DisplayManager();
     const plot::TPlotType plotType = display.PlotType();
-    state["mnuScanLine"].Enabled = plotType == plot::ptContourLines || plotType == plot::ptColorContourLines;
+    TMenuItemState& scanLine = state["mnuScanLine"];
+    scanLine.Enabled = plotType == plot::ptContourLines || plotType == plot::ptColorContourLines;
+    if (!scanLine.Enabled) scanLine.DisabledReason = ScanLineDisabledReason();
   }
   UpdateChecks();
 }

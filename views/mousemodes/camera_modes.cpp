@@ -1,5 +1,7 @@
 #include "views/mousemodes/camera_modes.h"
 
+#include <cstdlib>
+
 #include "plot/plot_world.h"
 #include "runtime/translation.h"
 #include "views/mousemodes/manipulator_settings.h"
@@ -60,6 +62,7 @@ void TManipulatorCameraDrag::UpdateCursor() {
 
 void TManipulatorCameraDrag::MouseDown(TManMouseButton button, TShiftState shift, int x, int y) {
   TManipulatorUserIO::MouseDown(button, shift, x, y);
+  FDragStarted = false;
   UpdateCursor();
 }
 
@@ -72,6 +75,12 @@ void TManipulatorCameraDrag::MouseMoveWithKeys(int x, int y, TShiftState keys) {
 }
 
 void TManipulatorCameraDrag::MouseMove(int x, int y) {
+  if (CurrentDragAction() != TDragAction::daNone && !FDragStarted) {
+    // Within the dead zone the press point stays the last position: the
+    // drag, once started, moves the camera by the whole way from it.
+    if (std::abs(x - FStartX) + std::abs(y - FStartY) < kCameraDragStartDistance) return;
+    FDragStarted = true;
+  }
   const int dx = x - FPreviousX, dy = y - FPreviousY;
   switch (CurrentDragAction()) {
     case TDragAction::daPan: PanBy(dx, dy); break;

@@ -53,7 +53,16 @@ class TManipulatorCameraDrag : public plot::TManipulatorUserIO {
  protected:
   void UpdateCursor();
   bool CtrlOnly() const;
+
+ private:
+  // The pointer left the press point by more than a hand's tremor: the
+  // camera follows from then on (a click moves nothing).
+  bool FDragStarted = false;
 };
+
+// Pixels (across and down together) a pressed pointer moves before a drag
+// moves the camera.
+inline constexpr int kCameraDragStartDistance = 3;
 
 class TManipulatorPanRotate : public TManipulatorCameraDrag {
  public:

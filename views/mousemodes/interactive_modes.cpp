@@ -13,6 +13,13 @@
 
 namespace vrk::views {
 
+namespace {
+
+// Pixels on each side of a click within which a structure is picked.
+constexpr int kStructurePickSize = 3;
+
+}  // namespace
+
 std::string JoinHintLines(std::initializer_list<const char*> lines) {
   std::string text;
   for (const char* line : lines) {
@@ -39,8 +46,17 @@ void TManipulatorStructureSelection::MouseDown(plot::TManMouseButton button, plo
   plot::ISelectionManager* selection = FView ? FView->SelectionManager() : nullptr;
   const plot::TPlotRec* rec = nullptr;
   if (renderer) {
-    std::vector<plot::TPlotRec*> picked = renderer->PlotRecsAt(x, y, 1);
-    rec = plot::FindDescribedPlotRec(&picked);
+    // A structure is a line a few pixels wide: the nearest one within
+    // kStructurePickSize pixels of the click is taken, also where the soil
+    // under the pointer lies nearer.
+    for (const plot::TPlotRec* candidate : renderer->PlotRecsAt(x, y, kStructurePickSize)) {
+      const std::vector<plot::TPlotRec*> one{const_cast<plot::TPlotRec*>(candidate)};
+      if (plot::FindDescribedPlotRec(&one) != nullptr && candidate->ElemSide() != nullptr &&
+          IsSelectableStructureComponent(candidate->GetSideKind())) {
+        rec = candidate;
+        break;
+      }
+    }
   }
   if (!rec || !rec->ElemSide() || !selection || !IsSelectableStructureComponent(rec->GetSideKind())) {
     TManipulatorPanRotate::MouseDown(button, shift, x, y);

@@ -446,8 +446,8 @@ TEST(ManipulatorPanel, SixManipulatorsFiveOnTheToolBar) {
   for (int i = 1; i < TManipulatorPanel::kButtonCount; ++i) EXPECT_FALSE(panel.Button(i)->isVisibleTo(&panel)) << i;
   EXPECT_EQ(panel.Button(0)->geometry(), QRect(1, 1, 31, 30));
   EXPECT_FALSE(menus.btnRotate->isVisible());
-  for (QAction* mirror : {menus.btnPan, menus.btnZoomIn, menus.btnZoomOut, menus.btnZoomRes})
-    EXPECT_TRUE(mirror->isVisible());
+  EXPECT_FALSE(menus.btnZoomRes->isVisible()) << "the tool bar's Reset view does it";
+  for (QAction* mirror : {menus.btnPan, menus.btnZoomIn, menus.btnZoomOut}) EXPECT_TRUE(mirror->isVisible());
   EXPECT_EQ(menus.btnZoomOut->toolTip().toStdString(), "Zoom out");
   EXPECT_EQ(menus.btnZoomOut->property("mirrorTag").toInt(), 4);
   EXPECT_TRUE(menus.SeparatorZoom->isVisible());

@@ -21,6 +21,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -289,9 +290,30 @@ TEST_F(RunCommandsTest, TheCommandLanguageCanBeFoundFromItsWindow) {
   editor->SetText("help");
   ASSERT_TRUE(form->RunText());
   const std::string answers = form->Answers()->toPlainText().toStdString();
+  // The names it lists, each alone between separators.
+  std::set<std::string> listed;
+  {
+    const std::size_t from = answers.find("):");
+    const std::size_t to = answers.find("help \"name\"");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << answers;
+    std::string name;
+    for (char c : answers.substr(from + 2, to - from - 2)) {
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+        name += c;
+      } else {
+        if (!name.empty()) listed.insert(name);
+        name.clear();
+      }
+    }
+  }
   for (const char* word : {"zoom", "exportimage", "createlinecrosssectionplot", "set", "help", "Plot_1",
-                           "PlotFactory_1", "Phase_2", "Step_4"})
-    EXPECT_NE(answers.find(word), std::string::npos) << word << " in " << answers;
+                           "PlotFactory_1", "Phase_2", "Step_4", "Phases", "Plots"})
+    EXPECT_EQ(listed.count(word), 1u) << word << " in " << answers;
+  // Nothing of the program's own: no command for its developers, no inner
+  // list or helper that offers nothing.
+  for (const std::string& name : listed) EXPECT_FALSE(name.starts_with("__")) << name;
+  for (const char* inner : {"VrkObservableObjectList_1", "DataDumpHelper_1", "ExceptionHelper"})
+    EXPECT_EQ(listed.count(inner), 0u) << inner;
 
   // The first word of a command: commands, none of which is unknown when
   // typed alone.

@@ -35,6 +35,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
+#include "app/gui/tests/modal_answer.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_pictures.h"
@@ -62,24 +63,10 @@ views::gui::TFrmVisualizationModel* PictureModelView(TQovOutMainForm& window) {
 }
 
 // Runs "act" while "answer" is given the modal window of class T once it
-// is up (a nested question is answered the same way from its own loop).
+// is up, which it must come.
 template <class T>
 void WithModal(const std::function<void()>& act, const std::function<void(T&)>& answer) {
-  bool answered = false;
-  QTimer timer;
-  timer.setInterval(50);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (answered) return;
-    if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      answered = true;
-      answer(*modal);
-    }
-  });
-  timer.start();
-  act();
-  QTest::qWait(100);
-  timer.stop();
-  EXPECT_TRUE(answered) << "the " << T::staticMetaObject.className() << " came up";
+  EXPECT_TRUE(gui_testing::AnswerModal<T>(act, answer)) << "the " << T::staticMetaObject.className() << " came up";
 }
 
 // Types the file's path into the save dialog as a user would.

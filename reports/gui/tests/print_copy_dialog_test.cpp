@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -53,14 +54,21 @@ TEST_F(PrintCopyDialogTest, CaptionsPerMode) {
                runtime::ERuntimeError);
 }
 
+// The buttons 8 below the last group shown; in print mode the row of
+// "Print to file (PDF)" (29 high) stands between.
 TEST_F(PrintCopyDialogTest, GroupLayout) {
-  TPrintCopyDialog none(nullptr, false, false, false, pcPrint, false);
+  constexpr int kFileRow = 29;
+  TPrintCopyDialog none(nullptr, false, false, false, pcCopy, false);
   EXPECT_EQ(none.btnCancel->y(), 4 + 125 + 8);
   EXPECT_EQ(none.height() - none.btnCancel->y(), 320 - 288);
+  TPrintCopyDialog printNone(nullptr, false, false, false, pcPrint, false);
+  EXPECT_EQ(printNone.chkPrintToFile->y(), 4 + 125 + 8);
+  EXPECT_EQ(printNone.btnCancel->y(), 4 + 125 + 8 + kFileRow);
+  EXPECT_EQ(printNone.height() - printNone.btnCancel->y(), 320 - 288);
 
   TPrintCopyDialog layoutAndScale(nullptr, true, false, true, pcPrint, false);
   EXPECT_EQ(layoutAndScale.gbTextScale->geometry(), QRect(264, 131, 177, 88));
-  EXPECT_EQ(layoutAndScale.btnCancel->y(), 131 + 88 + 8);
+  EXPECT_EQ(layoutAndScale.btnCancel->y(), 131 + 88 + 8 + kFileRow);
 
   TPrintCopyDialog onlyLayout(nullptr, true, false, false, pcPrint, false);
   EXPECT_EQ(onlyLayout.gbLayout->width(), 433);
@@ -68,8 +76,43 @@ TEST_F(PrintCopyDialogTest, GroupLayout) {
   TPrintCopyDialog onlyRange(nullptr, false, true, false, pcPrint, false);
   EXPECT_EQ(onlyRange.gbPrintRange->geometry(), QRect(8, 131, 433, 88));
 
-  TPrintCopyDialog all(nullptr, true, true, true, pcPrint, false);
+  TPrintCopyDialog all(nullptr, true, true, true, pcExport, false);
   EXPECT_EQ(all.btnCancel->y(), 221 + 53 + 8);  // 8 below "Text scale"
+}
+
+// "Print to file (PDF)": offered in print mode only; without a printer of
+// the system it is ticked for good; OK sets the printer to the file, and a
+// printer that writes a file shows it when the dialog opens again.
+TEST_F(PrintCopyDialogTest, PrintToAPdfFile) {
+  for (TPrintCopyMode mode : {pcCopy, pcExport}) {
+    TPrintCopyDialog dialog(nullptr, true, false, false, mode, false);
+    EXPECT_TRUE(dialog.chkPrintToFile->isHidden());
+    EXPECT_FALSE(dialog.PrintToFile());
+  }
+  QPrinter printer;
+  const std::string pdf = (FDir / "plot.pdf").string();
+  {
+    TPrintCopyDialog dialog(nullptr, true, false, false, pcPrint, false);
+    dialog.SetPrinter(&printer);
+    EXPECT_FALSE(dialog.chkPrintToFile->isHidden());
+    EXPECT_EQ(dialog.chkPrintToFile->text(), "Print to file (PDF)");
+    if (!TPrintCopyDialog::IsPrinterAvailable()) {
+      EXPECT_TRUE(dialog.PrintToFile()) << "no printer: a file";
+      EXPECT_FALSE(dialog.chkPrintToFile->isEnabled());
+      EXPECT_FALSE(dialog.chkPrintToFile->toolTip().isEmpty()) << "says why";
+    }
+    dialog.chkPrintToFile->setChecked(true);
+    EXPECT_TRUE(dialog.btnPrintFile->isEnabled());
+    dialog.edPrintFile->setText(QString::fromStdString(pdf));
+    dialog.btnPrint->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.outputFileName().toStdString(), pdf);
+  TPrintCopyDialog again(nullptr, true, false, false, pcPrint, false);
+  again.SetPrinter(&printer);
+  EXPECT_TRUE(again.PrintToFile());
+  EXPECT_EQ(again.PrintFileName(), pdf);
 }
 
 TEST_F(PrintCopyDialogTest, FirstOpenWritesProductLogo) {
@@ -78,6 +121,7 @@ TEST_F(PrintCopyDialogTest, FirstOpenWritesProductLogo) {
   EXPECT_FALSE(dialog.chkPrintTitle->isChecked());
   EXPECT_EQ(dialog.TextScale(), 150);
   EXPECT_EQ(dialog.lbLogoSize->text(), "390 x 120 pixels");
+  EXPECT_FALSE(dialog.HasRememberedChoices());
   const std::string bmp = GetCompanyLogoFileName();
   ASSERT_TRUE(std::filesystem::exists(bmp));
   const std::string command = "/usr/bin/python3 -c \"import struct;d=open('" + bmp +
@@ -111,6 +155,7 @@ TEST_F(PrintCopyDialogTest, ChoicesSavedOnlyWithSetAsDefault) {
     EXPECT_TRUE(std::filesystem::exists(dialog.SettingsFileName()));
   }
   TPrintCopyDialog again(nullptr, true, true, true, pcCopy, false);
+  EXPECT_TRUE(again.HasRememberedChoices());
   EXPECT_TRUE(again.chkPrintTitle->isChecked());
   EXPECT_FALSE(again.chkPrintLegend->isChecked());
   EXPECT_TRUE(again.chkPrintRulers->isChecked());
@@ -118,6 +163,7 @@ TEST_F(PrintCopyDialogTest, ChoicesSavedOnlyWithSetAsDefault) {
   EXPECT_EQ(again.TextScale(), 200);
   // Other modes keep their own file.
   TPrintCopyDialog print(nullptr, true, true, true, pcPrint, false);
+  EXPECT_FALSE(print.HasRememberedChoices());
   EXPECT_FALSE(print.chkPrintTitle->isChecked());
 }
 

@@ -276,6 +276,8 @@ TEST_F(TableGridTest, MovedColumnsKeepTheFixedColumnInFront) {
 
 TEST_F(TableGridTest, DumpAndClipboardAreTheExport) {
   if (!testing::PythonAvailable()) VRK_SKIP_UNLESS_CI() << "python3 is not installed";
+  // The save dialog's proposal taken as it stands.
+  grid->SetDumpFileChooser([](const std::string& proposal) { return proposal; });
   grid->setFocus();
   QTest::keyClick(grid.get(), Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier);
   const std::string dump = ::testing::TempDir() + "project.$ss";
@@ -311,6 +313,11 @@ print(len(lines) - 1, [f.strip() for f in lines[0].split('\t')], lines[2].split(
 
 TEST_F(TableGridTest, TheDumpHasAKeyADesktopPassesOnAndAPopupEntryThatNamesIt) {
   const std::filesystem::path dump = ::testing::TempDir() + "project.$ss";
+  std::vector<std::string> proposed;
+  grid->SetDumpFileChooser([&proposed](const std::string& proposal) {
+    proposed.push_back(proposal);
+    return proposal;
+  });
   // The popup names the second key and saves the dump too.
   std::unique_ptr<QMenu> popup = grid->BuildPopupMenu(1, 1);
   QAction* entry = popup->findChild<QAction*>("mnuSaveWholeTable");
@@ -330,6 +337,12 @@ TEST_F(TableGridTest, TheDumpHasAKeyADesktopPassesOnAndAPopupEntryThatNamesIt) {
     road.Save();
     EXPECT_TRUE(std::filesystem::exists(dump)) << road.Name;
   }
+  EXPECT_EQ(proposed, std::vector<std::string>(3, dump.string())) << "each asks, proposing the project's name";
+  // Cancelled: nothing is written.
+  std::filesystem::remove(dump);
+  grid->SetDumpFileChooser([](const std::string&) { return std::string(); });
+  entry->trigger();
+  EXPECT_FALSE(std::filesystem::exists(dump));
   // Without a project file the entry is there but cannot act.
   manager.SetProjectFileName("");
   EXPECT_FALSE(grid->BuildPopupMenu(1, 1)->findChild<QAction*>("mnuSaveWholeTable")->isEnabled());
