@@ -248,10 +248,11 @@ TEST_F(StoredViewsWindow, OpenViewReopensTheChosenStoredViewsAsViewsOfTheWindow)
   EXPECT_EQ(StoredFormOf(*first), total);
   EXPECT_EQ(StoredFormOf(*second), deformed);
   EXPECT_EQ(project->ViewList().ViewList()->IndexOfView(first) >= 0, true) << "a view of the project";
-  // Titled as the model view the project opened with ("footing2d - Model").
+  // Titled as the model view the project opened with ("footing2d - Model"),
+  // told apart from it and from each other by their numbers.
   EXPECT_NE(FModelTitle.indexOf(QString::fromStdString(project->ProjectName())), -1) << FModelTitle.toStdString();
-  EXPECT_EQ(first->windowTitle(), FModelTitle);
-  EXPECT_EQ(second->windowTitle(), FModelTitle);
+  EXPECT_EQ(first->windowTitle(), FModelTitle + " (2)");
+  EXPECT_EQ(second->windowTitle(), FModelTitle + " (3)");
   // The step box follows the view (the project's step), and its result
   // menus are the main window's.
   EXPECT_TRUE(Window().StepsToolBar()->StepsCombo()->isEnabled());
