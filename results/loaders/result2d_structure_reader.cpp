@@ -74,19 +74,7 @@ void TResult2DStructureReader::ReadCalculationType(model::TCalcInfo& calcInfo) {
   const TPendingFlush flush(*this);
   files::TBinaryFile* stepFile = StepFile();
   if (stepFile == nullptr) return;
-  struct TKeyWord {
-    const char* Word;
-    model::TCalculationType Type;
-  };
-  // Later matches override earlier ones, so the order is part of the rule.
-  static constexpr TKeyWord kKeyWords[] = {{"PLAS", model::calPlastic},     {"UPDA", model::calUpdatedMesh},
-                                           {"ELAS", model::calElastic},     {"CONS", model::calConsolidation},
-                                           {"VISK", model::calViscous},     {"MENU", model::calInitial},
-                                           {"GWAT", model::calGroundwater}, {"DYNA", model::calDynamic}};
-  const std::string& header = stepFile->Header();
-  calcInfo.CalculationType = model::calInitial;
-  for (const TKeyWord& keyWord : kKeyWords)
-    if (header.find(keyWord.Word) != std::string::npos) calcInfo.CalculationType = keyWord.Type;
+  calcInfo.CalculationType = CalculationTypeOfHeader(stepFile->Header());
   calcInfo.UpdatedMesh = calcInfo.CalculationType == model::calUpdatedMesh;
 }
 

@@ -147,6 +147,14 @@ void TResultData::SetContourTypeNotPresent(std::span<const TContourType> contour
   }
 }
 
+void TResultData::SetResultGroupsNotPresent(TResultGroupSet groups) {
+  if (groups.Empty()) return;
+  for (std::size_t c = 0; c < kContourTypeCount; ++c) {
+    const TResultGroupSet needed = ResultGroupsOf(static_cast<TContourType>(c));
+    if (!(needed - (needed - groups)).Empty()) FContourTypePresent[c] = false;
+  }
+}
+
 void TResultData::UnloadResultGroups(TResultGroupSet groups, bool keepNodeStorage) {
   auto clearVector = [&](TContourType key, std::initializer_list<TContourExtremeGroup> extremes) {
     if (keepNodeStorage)

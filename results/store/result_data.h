@@ -112,6 +112,10 @@ class TResultData {
   bool IsContourTypePresent(model::TContourType contourType) const { return FContourTypePresent[contourType]; }
   // A quantity outside 0 to 653 raises runtime::EIndexOutOfBounds.
   void SetContourTypeNotPresent(std::span<const model::TContourType> contourTypes);
+  // Marks not present every quantity that needs one of "groups": the step
+  // lacks their blocks, so they are shown as not available, never as the
+  // zeros of an unread buffer. Until the next Reset.
+  void SetResultGroupsNotPresent(TResultGroupSet groups);
 
   // ---- buffers ----
   bool HasVectorContourType(model::TContourType contourType) const;

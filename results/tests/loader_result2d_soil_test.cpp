@@ -229,11 +229,13 @@ TEST_F(Result2DSoilTest, StressPointBlockDamage) {
     const char* Message;
   };
   const TCase cases[] = {
-      {"missing", [](TStep2DFileContent&, int) {}, "Unable to find XXX.SOILSTPR\r\n"},
+      {"missing", [](TStep2DFileContent&, int) {}, "Step 3 of phase 0: step3 holds no stresses (SOILSTP)\r\n"},
+      {"empty", [](TStep2DFileContent& s, int) { s.Doubles["SOILSTP"] = {}; },
+       "Step 3 of phase 0: step3 holds no stresses (SOILSTP)\r\n"},
       {"short", [](TStep2DFileContent& s, int m) { s.Doubles["SOILSTP"] = Ramp(5 * m - 1, 1); },
        "Wrong size of XXX.SOILSTPR\r\n"},
       {"integers", [](TStep2DFileContent& s, int m) { s.Integers["SOILSTP"].assign(5 * m, 1); },
-       "Unable to find XXX.SOILSTPR\r\n"},
+       "Step 3 of phase 0: step3 holds no stresses (SOILSTP)\r\n"},
   };
   for (const TCase& c : cases) {
     FStep.Doubles.erase("SOILSTP");
