@@ -978,6 +978,8 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
       outOfMemory = true;
       return refuse(true, {});
     }
+    // A step that lacks what a view shows is not shown with zeros.
+    if (std::string failure = TakeResultReadFailure(); !failure.empty()) return refuse(true, failure);
     // Pooled value storage this change did not take again (the mesh file's,
     // read once at opening) goes back to the heap for other data.
     files::ReleaseUnusedValueStorage();
@@ -996,11 +998,18 @@ TOutputProjectManager::TStepChangeScope::TStepChangeScope(TOutputProjectManager&
     : FProject(project), FFormer(project.FChangingStep) {
   FProject.FChangingStep = changing;
   FProject.FResultReadOutOfMemory = false;
+  FProject.TakeResultReadFailure();
 }
 
 TOutputProjectManager::TStepChangeScope::~TStepChangeScope() {
   FProject.FChangingStep = FFormer;
   FProject.FResultReadOutOfMemory = false;
+  FProject.TakeResultReadFailure();
+}
+
+std::string TOutputProjectManager::TakeResultReadFailure() {
+  std::lock_guard guard(FMonitor);
+  return std::exchange(FResultReadFailure, {});
 }
 
 std::uint64_t TOutputProjectManager::StepFileBytes(int step, int phase) {
@@ -1113,6 +1122,16 @@ void TOutputProjectManager::PrepareResultData(std::span<const model::TContourTyp
   // loads them instead of reading empty buffers.
   FDataModel->ResultData().ForgetResultGroups(missing);
   if (!outOfMemory) {
+    // Within a step change the change is refused with the reason; the
+    // first one tells it.
+    if (FChangingStep) {
+      if (FResultReadFailure.empty()) {
+        FResultReadFailure = FDataLoader ? FDataLoader->LoadProblems() : std::string();
+        if (!raised.empty()) FResultReadFailure += (FResultReadFailure.empty() ? "" : "\r\n") + raised;
+        if (FResultReadFailure.empty()) FResultReadFailure = TrOutput("The results of the step could not be read.");
+      }
+      return;
+    }
     ShowDataModelStatus(raised);
     return;
   }

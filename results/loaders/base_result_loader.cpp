@@ -63,11 +63,13 @@ bool TBaseResultLoader::IsFlowOnlyStep() const {
 }
 
 bool TBaseResultLoader::IsInitialKindOfStep() const {
-  return FXXXBinFile != nullptr && CalculationTypeOfHeader(FXXXBinFile->Header()) == model::calInitial;
+  return FXXXBinFile != nullptr && FDataModel.Step() == 0 &&
+         CalculationTypeOfHeader(FXXXBinFile->Header()) == model::calInitial;
 }
 
 std::string TBaseResultLoader::StepFileMessage(const std::string& fileName, const std::string& text) const {
-  const std::string name = std::filesystem::path(fileName).filename().string();
+  std::string name = std::filesystem::path(fileName).filename().string();
+  if (name.empty()) name = runtime::TranslateUiText("the step file");
   return runtime::Format(runtime::TranslateUiText("Step %d of phase %d: %s"),
                          {FDataModel.Step(), FDataModel.Phase(), name}) +
          " " + text;

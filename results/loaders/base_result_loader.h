@@ -113,8 +113,10 @@ class TBaseResultLoader {
   // open step file's header (false without one); the 2D loader adds its
   // flow-only calculation mode.
   virtual bool IsFlowOnlyStep() const;
-  // An initial step (the header names no kind of calculation) may hold no
-  // displacements: it has none.
+  // The initial step (step 0, whose header names no kind of calculation)
+  // may hold no displacements: it has none. A file of another kind whose
+  // header names none (a water file in a step file's place) is no initial
+  // step.
   bool IsInitialKindOfStep() const;
   // "Step %d of phase %d: " and the step file's name ("data.003") in front
   // of "text", for the data model's step and phase: "... holds no ...".

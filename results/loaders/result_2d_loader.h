@@ -120,6 +120,9 @@ class TResult2DLoader : public TBaseResultLoader, public IResult2DReaderHost {
   files::TBinaryFile* LoadFile() override { return TBaseResultLoader::LoadFile(); }
   TDataModel& DataModel() override { return FDataModel; }
   void AddError(const std::string& message) override { TBaseResultLoader::AddError(message); }
+  void AddStepLacks(std::string_view what, std::string_view blockName) override {
+    ReportStepLacks(what, blockName, {});
+  }
   bool HasErrors() const override { return TBaseResultLoader::HasErrors(); }
 
   // The step's flow file and the phase's water file while a call runs.

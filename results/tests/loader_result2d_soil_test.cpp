@@ -480,7 +480,7 @@ TEST_F(Result2DSoilTest, StepNumbersChooseTheOtherFiles) {
 
   FStep.Integers.erase("LXXFILE");
   EXPECT_FALSE(LoadGroups({}));
-  EXPECT_EQ(Errors(), "Unable to find XXX.LXXFILEI\r\n");
+  EXPECT_EQ(Errors(), "Step 3 of phase 0: step3 holds no load file number (LXXFILE)\r\n");
 }
 
 TEST(Result2DBlockChecks, CheckBlockSizeTexts) {
