@@ -32,7 +32,7 @@ void BM_TunnelImport(benchmark::State& state) {
   {
     std::string text = "[";
     for (int i = 0; i < count; ++i) {
-      const std::string x = std::to_string(i % 1000);
+      const std::string x = std::to_string(i % 10);
       text += std::string(i > 0 ? "," : "") + R"({"type":"polyline","points":[[)" + x + ",0],[" + x + ",1]]}";
     }
     text += "]";
@@ -54,38 +54,24 @@ void BM_TunnelImport(benchmark::State& state) {
 BENCHMARK(BM_TunnelImport)->Arg(80000)->Arg(780000)->Unit(benchmark::kSecond)->Iterations(1);
 
 // One cylinder entry in the layout of the hierarchic storage's JSON form,
-// as the other program writes it (one blank of indentation a level).
+// without blanks: the most cylinders a file of the bound can hold.
 std::string CylinderEntry(int number) {
   const std::string n = std::to_string(number);
-  std::string entry = R"(  {
-   "__name": "SFCenterLineCylindricalObject",
-   "__attr": {
-    "name": "Pile )" + n +
-                      R"("
-   },
-   "__value": [
-    {
-     "__name": "SourceName",
-     "__value": "Pile )" +
-                      n + R"("
-    },
-    {
-     "__name": "SourceID",
-     "__value": "{CC2C856D-EE59-5DCA-865F-)" +
-                      std::string(12 - std::min<std::size_t>(12, n.size()), '0') + n.substr(0, 12) + R"(}"
-    })";
+  std::string entry = R"({"__name":"SFCenterLineCylindricalObject","__attr":{"name":"Pile )" + n +
+                      R"("},"__value":[{"__name":"SourceName","__value":"Pile )" + n +
+                      R"("},{"__name":"SourceID","__value":"{CC2C856D-EE59-5DCA-865F-)" +
+                      std::string(12 - std::min<std::size_t>(12, n.size()), '0') + n.substr(0, 12) + R"(}"})";
   const char* names[] = {"CylOriginX",   "CylOriginY", "CylOriginZ", "CylEndPointX", "CylEndPointY",
                          "CylEndPointZ", "CylAxis1X",  "CylAxis1Y",  "CylAxis1Z",    "CylAxis2X",
                          "CylAxis2Y",    "CylAxis2Z",  "CylAxis3X",  "CylAxis3Y",    "CylAxis3Z"};
-  const double values[] = {5.3 + number, 4.6, -0.3, 5.3 + number, 4.6, -4.7, 1, 0, 0, 0, 1, 0, 0, 0, -1};
-  for (int i = 0; i < 15; ++i)
-    entry += ",\n    {\n     \"__name\": \"" + std::string(names[i]) +
-             "\",\n     \"__value\": " + std::to_string(values[i]) + "\n    }";
-  return entry + "\n   ]\n  }";
+  const std::string x = std::to_string(number % 100) + ".25";
+  const char* values[] = {x.c_str(), "4.6", "-0.3", x.c_str(), "4.6", "-4.7", "1", "0",
+                          "0",       "0",   "1",    "0",       "0",   "0",    "-1"};
+  for (int i = 0; i < 15; ++i) entry += std::string(R"(,{"__name":")") + names[i] + R"(","__value":)" + values[i] + "}";
+  return entry + "]}";
 }
 
 void BM_CylinderImport(benchmark::State& state) {
-  RegisterCenterLineDefinitionClasses();
   constexpr std::size_t kBound = 32U << 20;
   const std::filesystem::path file = BenchFile("data.centerlines");
   int cylinders = 0;
@@ -95,7 +81,7 @@ void BM_CylinderImport(benchmark::State& state) {
     const std::string tail = "\n ]\n}\n";
     std::string text = head;
     for (;;) {
-      const std::string entry = (cylinders > 0 ? ",\n" : "") + CylinderEntry(cylinders + 1);
+      const std::string entry = (cylinders > 0 ? "," : "") + CylinderEntry(cylinders + 1);
       if (text.size() + entry.size() + tail.size() > kBound) break;
       text += entry;
       ++cylinders;
@@ -113,7 +99,6 @@ void BM_CylinderImport(benchmark::State& state) {
   }
   state.counters["bytes"] = bytes;
   std::filesystem::remove(file);
-  UnregisterCenterLineDefinitionClasses();
 }
 BENCHMARK(BM_CylinderImport)->Unit(benchmark::kSecond)->Iterations(1);
 

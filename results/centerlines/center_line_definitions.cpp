@@ -332,10 +332,12 @@ TCylinderDefinitions ReadCylinderDefinitions(const std::string& fileName) {
     result.Errors = DescribeErrors(errors);
     return result;
   }
-  while (list->Count() > 0) {
-    objectmodel::TVrkObject* item = list->Extract(list->GetItem(0));
-    result.Cylinders.emplace_back(static_cast<TCyl*>(item));
-  }
+  // The list lets go of all of them at once (one by one, each would be
+  // looked for in the list).
+  result.Cylinders.reserve(static_cast<std::size_t>(list->Count()));
+  for (int i = 0; i < list->Count(); ++i) result.Cylinders.emplace_back(static_cast<TCyl*>(list->GetItem(i)));
+  list->SetOwnsObjects(false);
+  list->Clear();
   try {
     result.Errors = CylinderGeometryFaults(result.Cylinders, text);
   } catch (const std::bad_alloc&) {
