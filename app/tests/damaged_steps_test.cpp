@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "app/tests/opened_project_support.h"
 #include "app/visualization_project.h"
 #include "files/binary_file.h"
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
 #include "plot/color_table.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
@@ -272,6 +275,45 @@ TEST_F(DamagedSteps, AGroupWhoseBlocksTheShownStepLacksIsToldAndNotThereToShow) 
   EXPECT_TRUE(copy.Boxes.Entries().empty());
   EXPECT_TRUE(project.Data().ResultData().IsContourTypePresent(model::ctSigyyE));
   EXPECT_EQ(stresses.DetermineTitleText()[1].rfind("Maximum value = ", 0), 0u) << stresses.DetermineTitleText()[1];
+}
+
+// The top cluster of the 3D footing inactive at its last step: the title's
+// maximum is that of what the view draws, the nodes of the active
+// elements, not of the nodes only the inactive ones have.
+TEST_F(DamagedSteps, TheExtremesOfA3DStepFollowItsActivity) {
+  TFootingCopy copy(kFooting3D.Folder, kFooting3D.ProjectFile);
+  {
+    files::TBinaryFile step(copy.Data("data.004").string(), true);
+    // Elements 1 to 300 are cluster 1, the top 2 m.
+    for (int e = 0; e < 300; ++e) step.SetIntValue("FSSOILS", e, -1);
+    step.SaveAsBinary(copy.Data("data.004").string());
+  }
+  TOpened opened(copy, views::kReportDeformedMesh);
+  TOutputProjectManager& project = *opened.Project;
+  ASSERT_EQ(project.GetStep(), 4);
+  const results::TBufNodeVectorData& u = project.Data().ResultData().GetVectorContourBuffer(model::ctUtot);
+  const auto length = [&u](const model::TNode& node) {
+    const geometry::TVrkPointRec v = u.GetVector(node.ID());
+    return std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z);
+  };
+  double active = 0, everywhere = 0;
+  std::set<std::int32_t> activeNodes;
+  for (const model::TSoilElem* element : project.Data().SoilElementList()) {
+    for (const model::TNode* node : element->Nodes()) {
+      if (node->SoilMiddleNode()) continue;
+      everywhere = std::max(everywhere, length(*node));
+      if (!element->IsActive()) continue;
+      activeNodes.insert(node->ID());
+      active = std::max(active, length(*node));
+    }
+  }
+  ASSERT_LT(active, everywhere);
+  const visualization::TDisplayManager& display = opened.View->DisplayManager();
+  EXPECT_DOUBLE_EQ(display.MaxDisplayedValue(), active);
+  EXPECT_EQ(activeNodes.count(display.MeshPointNumberMaxValue()), 1u) << display.MeshPointNumberMaxValue();
+  EXPECT_NE(opened.RangeLine().find("at Node " + std::to_string(display.MeshPointNumberMaxValue()) + ")"),
+            std::string::npos)
+      << opened.RangeLine();
 }
 
 }  // namespace
