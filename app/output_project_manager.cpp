@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <new>
 #include <sstream>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -55,6 +58,40 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string TrOutput(std::string_view text) { return runtime::TranslateUiText(text); }
+
+// Reads the global plot annotations file into "list" (cleared first); why
+// it was not read completely, empty when it was: a text that is no XML,
+// another root than "PlotAnnotations", an element or text after it (bytes
+// after its end are no part of it), annotations that could not be read.
+std::string ReadAnnotationsFile(plot::TPlotAnnotationList& list, const std::string& fileName,
+                                const plot::IAnnotationNodeList& nodes) {
+  list.Clear();
+  std::ifstream in(fileName, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && !in.eof()) return "it cannot be read";
+  pugi::xml_document document;
+  // As a fragment the document keeps the text outside its root, which is
+  // how bytes after the end show.
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_fragment);
+  if (!parsed) return std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+  pugi::xml_node root;
+  std::string problem;
+  for (const pugi::xml_node node : document.children()) {
+    if (node.type() == pugi::node_element && !root) {
+      root = node;
+    } else if (problem.empty() && node.type() == pugi::node_element) {
+      problem = "it holds an element <" + std::string(node.name()) + "> after the plot annotations";
+    } else if (problem.empty() && node.type() == pugi::node_pcdata) {
+      problem = root ? "it holds bytes after the end of the plot annotations" : "it holds text before them";
+    }
+  }
+  if (!root || std::string_view(root.name()) != "PlotAnnotations") return "it holds no plot annotations";
+  const int skipped = plot::TPlotAnnotationListPersister::LoadFromXML(list, root, nodes, "");
+  if (skipped > 0 && problem.empty())
+    problem = std::to_string(skipped) + (skipped == 1 ? " annotation" : " annotations") + " could not be read";
+  return problem;
+}
 
 void LogProjectWarning(const std::string& text) {
   runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning, text);
@@ -398,20 +435,25 @@ void TOutputProjectManager::AttachCenterLinesManager() {
   const std::string fileName = ProjectDir().CenterLinesToRead(".vrkml");
   objectmodel::THPReadErrorList errors;
   FCenterLinesAsRead = TFileAsRead();
+  std::string problem;
   try {
     manager->LoadFromFile(fileName, &errors);
   } catch (const std::bad_alloc&) {
-    FCenterLinesAsRead.Clean = false;
-    LogProjectWarning("The center lines file " + fileName + " could not be read: there is not enough memory");
+    problem = "there is not enough memory to read it";
   } catch (const std::exception& error) {
     // What was read lacks the rest of the user's centre lines: the file is
     // kept beside the new one if the lines are written.
-    FCenterLinesAsRead.Clean = false;
-    LogProjectWarning("The center lines file " + fileName + " could not be read: " + error.what());
+    problem = error.what();
   }
-  if (errors.Count() > 0) FCenterLinesAsRead.Clean = false;
-  for (int i = 0; i < errors.Count(); ++i)
+  for (int i = 0; i < errors.Count(); ++i) {
     LogProjectWarning("The center lines file " + fileName + ": " + errors.Items(i).Error());
+    if (problem.empty()) problem = errors.Items(i).Error();
+  }
+  if (!problem.empty()) {
+    FCenterLinesAsRead.Clean = false;
+    LogProjectWarning("The center lines file " + fileName + " could not be read: " + problem);
+    TellDamagedWorkingFile(TrOutput("Unable to load the center lines."), fileName, problem, TrOutput("Center lines"));
+  }
   try {
     FCenterLinesAsRead.Text = manager->ComparableForm();
     FCenterLinesAsRead.Read = true;
@@ -483,6 +525,9 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
     FCurvePointsAsRead = TFileAsRead();
     FCurvePointsAsRead.Read = true;
     FCurvePointsAsRead.Clean = FCurvesManager->PostCalc().ReadCleanly();
+    if (!FCurvePointsAsRead.Clean)
+      TellDamagedWorkingFile(TrOutput("Unable to load every curve point."), ProjectDir().WorkingFileToRead(".nsl"),
+                             TrOutput("the file could not be read completely"), TrOutput("Curve points"));
     FCurvePointsAsRead.Text = curves::PostCalcPointsXML(*FCurvePointObjects);
   }
   FLoaded = true;
@@ -628,24 +673,34 @@ void TOutputProjectManager::InitializeCurvePointsDataFrom() {
   initialize(FCurvesManager->PostCalc(), model::cpcoPostCalc);
 }
 
+void TOutputProjectManager::TellDamagedWorkingFile(const std::string& what, const std::string& fileName,
+                                                   const std::string& problem, const std::string& caption) {
+  runtime::ShowErrorMessage(what + "\n" + runtime::Format(TrOutput("%s: %s"), {fileName, problem}), caption);
+}
+
 void TOutputProjectManager::LoadGlobalPlotAnnotations() {
   const std::string fileName = ProjectDir().WorkingFileToRead(".ant");
   std::error_code error;
   FAnnotationsAsRead = TFileAsRead();
   FAnnotationsAsRead.Read = true;
   if (fs::exists(fileName, error)) {
+    std::string problem;
     try {
       TDataModelAnnotationNodes nodes(FDataModel->Nodes());
-      const int skipped = plot::TPlotAnnotationListPersister::LoadFromFile(FGlobalPlotAnnotations, fileName, nodes);
-      if (skipped > 0) {
-        FAnnotationsAsRead.Clean = false;
-        LogProjectWarning("Global plot annotations: " + std::to_string(skipped) + " of " + fileName +
-                          " could not be read");
-      }
+      problem = ReadAnnotationsFile(FGlobalPlotAnnotations, fileName, nodes);
+    } catch (const std::bad_alloc&) {
+      FGlobalPlotAnnotations.Clear();
+      problem = "there is not enough memory to read it";
     } catch (const std::exception& failure) {
+      problem = failure.what();
+    }
+    if (!problem.empty()) {
+      // What was read lacks the rest: the file is kept beside the new one
+      // if the annotations are written.
       FAnnotationsAsRead.Clean = false;
-      LogProjectWarning(std::string("Global plot annotations: ") + failure.what());
-      runtime::ShowErrorMessage(TrOutput("Unable to load the global plot annotations."), TrOutput("Plot annotations"));
+      LogProjectWarning("Global plot annotations: " + fileName + ": " + problem);
+      TellDamagedWorkingFile(TrOutput("Unable to load the global plot annotations."), fileName, problem,
+                             TrOutput("Plot annotations"));
     }
   }
   FAnnotationsAsRead.Text = GlobalPlotAnnotationsXML();

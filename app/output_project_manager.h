@@ -285,6 +285,10 @@ class TOutputProjectManager : public TProjectManager {
   // Loads "step" of "phase" again after a refused change; with "tellViews"
   // the step events fire and the views build again on it.
   void ReturnToStep(int step, int phase, bool tellViews);
+  // The message at opening of a working file not read completely (as the
+  // charts tell theirs): "what", then the file and the problem.
+  static void TellDamagedWorkingFile(const std::string& what, const std::string& fileName, const std::string& problem,
+                                     const std::string& caption);
   // FResultReadFailure, which is then empty.
   std::string TakeResultReadFailure();
 

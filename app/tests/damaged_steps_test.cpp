@@ -3,7 +3,8 @@
 // message naming the step, its file and what it lacks, the project stays on
 // the step it showed with that step's values (never zeros), and the sound
 // steps still open with theirs. A result group asked for on a step that
-// lacks its blocks is told and then not there to show.
+// lacks its blocks is told and then not there to show. The 3D extremes
+// follow the step's activity. Damaged working files are told at opening.
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "app/center_lines_manager.h"
 #include "app/output_project_manager.h"
 #include "app/tests/opened_project_support.h"
 #include "app/visualization_project.h"
+#include "curves/data/curve_points.h"
 #include "files/binary_file.h"
+#include "files/project/project_dir.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "plot/color_table.h"
+#include "plot/plot_annotations.h"
 #include "reports/report_manager.h"
 #include "reports/report_registration.h"
+#include "results/centerlines/center_line_helper.h"
 #include "results/datamodel/data_model.h"
 #include "results/store/result_data.h"
 #include "views/view_factory.h"
@@ -314,6 +320,80 @@ TEST_F(DamagedSteps, TheExtremesOfA3DStepFollowItsActivity) {
   EXPECT_NE(opened.RangeLine().find("at Node " + std::to_string(display.MeshPointNumberMaxValue()) + ")"),
             std::string::npos)
       << opened.RangeLine();
+}
+
+// The working files a user's changes are kept in, each damaged after a
+// session wrote it: told at opening with its file, never written without a
+// change, and kept beside the new one as ".unread" when one is written.
+TEST_F(DamagedSteps, DamagedWorkingFilesAreToldAtOpeningAndKept) {
+  const auto addLabel = [](TOutputProjectManager& project) {
+    auto label = std::make_unique<plot::TLabelAnnotation>();
+    label->SetPosition(std::make_unique<plot::TStaticAnnotationPoint>(geometry::TVrkPointRec{4, 5, 0}));
+    project.GlobalPlotAnnotations().Add(std::move(label));
+  };
+  int nextNode = 100;
+  const auto addPoint = [&nextNode](TOutputProjectManager& project) {
+    project.CurvePoints()->PostCalc().AddIfNotExists(model::TPointVariant(project.Data().Nodes().Get(nextNode++)));
+  };
+  const auto addLine = [](TOutputProjectManager& project) {
+    results::TObservableCenterLines& lines = project.CenterLines()->CenterLines();
+    lines.Add(results::TCenterLineHelper::PointsToCenterLine({{4, 4.5, 0}, {16, 4.5, 0}}, lines.GetObjectManager(),
+                                                             results::TCenterLineType::cltManual, false, 0)
+                  .release());
+  };
+  struct TCase {
+    const char* Name;
+    std::function<std::string(TOutputProjectManager&)> FileOf;
+    std::function<void(TOutputProjectManager&)> Change;
+    std::function<std::string(const std::string&)> Damage;
+    const char* Caption;
+    std::string Problem;
+  };
+  const std::vector<TCase> cases = {
+      {"annotations with bytes after their end", [](TOutputProjectManager& p) { return p.ProjectDir().ANT(); },
+       addLabel, [](const std::string& bytes) { return bytes + "<Annotation>lost</Annotation>"; }, "Plot annotations",
+       "it holds an element <Annotation> after the plot annotations"},
+      {"annotations with text after their end", [](TOutputProjectManager& p) { return p.ProjectDir().ANT(); }, addLabel,
+       [](const std::string& bytes) { return bytes + "more of the user's file"; }, "Plot annotations",
+       "it holds bytes after the end of the plot annotations"},
+      {"curve points with text after their end", [](TOutputProjectManager& p) { return p.ProjectDir().NSL(); },
+       addPoint, [](const std::string& bytes) { return bytes + "more of the user's file"; }, "Curve points",
+       "the file could not be read completely"},
+      {"centre lines cut short", [](TOutputProjectManager& p) { return p.ProjectDir().CenterLinesToRead(".vrkml"); },
+       addLine, [](const std::string& bytes) { return bytes.substr(0, bytes.size() * 6 / 10); }, "Center lines", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFootingCopy copy;
+    std::string file;
+    {
+      std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+      c.Change(*project);
+    }
+    {
+      std::unique_ptr<TOutputProjectManager> project = copy.NewProject(CallType(10));
+      file = c.FileOf(*project);
+    }
+    ASSERT_TRUE(fs::exists(file)) << file;
+    const std::string damaged = c.Damage(files::testing::ReadFileBytes(file));
+    files::testing::WriteFileBytes(file, damaged);
+    copy.Boxes.Clear();
+    copy.Open(CallType(10), -1).reset();
+    ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
+    EXPECT_EQ(copy.Boxes.Entries()[0].Caption, c.Caption);
+    EXPECT_NE(copy.Boxes.Entries()[0].Text.find(file + ": " + c.Problem), std::string::npos)
+        << copy.Boxes.Entries()[0].Text;
+    EXPECT_EQ(files::testing::ReadFileBytes(file), damaged);
+    EXPECT_FALSE(fs::exists(file + ".unread"));
+
+    {
+      std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+      c.Change(*project);
+    }
+    ASSERT_TRUE(fs::exists(file + ".unread"));
+    EXPECT_EQ(files::testing::ReadFileBytes(file + ".unread"), damaged);
+    EXPECT_NE(files::testing::ReadFileBytes(file), damaged);
+  }
 }
 
 }  // namespace
