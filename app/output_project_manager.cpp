@@ -492,6 +492,16 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
     step = -1;
   } else if (callType == model::TCallType::PreviewIntermediateResults) {
     phase = ProjectDir().PreviewIntermediateResultsPhaseID();
+    if (phase < 0) {
+      // The kernel's file of the first step names the phase it calculates
+      // (a file not there has no working copy to name: the data folder's).
+      std::string curves = ProjectDir().GetXXXCXX(-1, 1);
+      if (curves.empty()) curves = (fs::path(CompleteProjectFileName() + "dat") / "data.001.cxx").string();
+      runtime::ShowErrorMessage(runtime::Format(TrOutput("The phase being calculated could not be read from %s"),
+                                                {files::RemoveLongPathPrefix(curves)}),
+                                TrOutput("Data model status"));
+      return false;
+    }
     step = phases.DetermineLastStepOfPhase(phase);
   } else {
     const model::TPhaseData* holder = phases.GetPhaseOfStep(stepOrPhase);

@@ -396,5 +396,32 @@ TEST_F(DamagedSteps, DamagedWorkingFilesAreToldAtOpeningAndKept) {
   }
 }
 
+// The intermediate results of a running calculation: a project they cannot
+// be shown of is told, with the file that could not be read.
+TEST_F(DamagedSteps, IntermediateResultsSayWhatTheyCouldNotRead) {
+  {
+    // Without the kernel's file of its first step, which names the phase.
+    TFootingCopy copy;
+    EXPECT_FALSE(copy.NewProject(model::TCallType::PreviewIntermediateResults)->InitializeProject(-1));
+    ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
+    EXPECT_EQ(copy.Boxes.Entries()[0].Text,
+              "The phase being calculated could not be read from " + copy.Data("data.001.cxx").string());
+  }
+  {
+    // A damaged project information file.
+    TFootingCopy copy;
+    files::TBinaryFile curves;
+    curves.SetIntValue("GENERAL", 0, 2);
+    curves.SetIntValue("GENERAL", 1, 0);
+    curves.SaveAsBinary(copy.Data("data.001.cxx").string());
+    files::testing::WriteFileBytes(copy.Data("data.opi"), "[General]\nbroken");
+    files::testing::WriteFileBytes(copy.ProjectFile(), "[General]\nbroken");
+    EXPECT_FALSE(copy.NewProject(model::TCallType::PreviewIntermediateResults)->InitializeProject(-1));
+    ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
+    EXPECT_EQ(copy.Boxes.Entries()[0].Caption, "Error");
+    EXPECT_FALSE(copy.Boxes.Entries()[0].Text.empty());
+  }
+}
+
 }  // namespace
 }  // namespace vrk::app::damaged_steps_test
