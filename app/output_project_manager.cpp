@@ -1169,7 +1169,10 @@ void TOutputProjectManager::PrepareResultData(std::span<const model::TContourTyp
   std::string raised;
   results::TResultGroupSet missing;
   try {
-    const results::TResultGroupSet needed = results::CreateContourList(contourTypes);
+    // Groups the step was found to lack are not asked for again: their
+    // quantities are not there to show (and were told).
+    const results::TResultGroupSet needed =
+        results::CreateContourList(contourTypes) - FDataModel->ResultData().LackingResultGroups();
     missing = needed - FDataModel->LoadedResultGroups();
     FDataModel->SetLoadedResultGroups(needed);
     if (missing.Empty() || !FDataLoader) return;

@@ -264,7 +264,8 @@ TEST_F(DamagedSteps, AGroupWhoseBlocksTheShownStepLacksIsToldAndNotThereToShow) 
   visualization::TVisualizationDataModel stresses(*opened.Adapter, nullptr, Report(kReportCartesianStress));
   stresses.Initialize();
   stresses.Visualization()->DrawPlot();
-  ASSERT_GE(copy.Boxes.Entries().size(), 1u);
+  stresses.Visualization()->DrawPlot();
+  ASSERT_EQ(copy.Boxes.Entries().size(), 1u) << "told once, not at every drawing";
   EXPECT_NE(copy.Boxes.Entries()[0].Text.find("Step 3 of phase 2: data.003 holds no stresses (SIG_YY0)"),
             std::string::npos)
       << copy.Boxes.Entries()[0].Text;

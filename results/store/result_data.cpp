@@ -127,6 +127,10 @@ int TResultData::DisallowUnloadingDepth() const {
 
 void TResultData::Reset() {
   FContourTypePresent.fill(true);
+  {
+    std::lock_guard guard(FMonitor);
+    FLackingResultGroups = {};
+  }
   // The next step is mostly of the same mesh: its node vectors reuse the
   // memory of this one's.
   ResetLoadedResultGroups(true);
@@ -147,8 +151,17 @@ void TResultData::SetContourTypeNotPresent(std::span<const TContourType> contour
   }
 }
 
+TResultGroupSet TResultData::LackingResultGroups() const {
+  std::lock_guard guard(FMonitor);
+  return FLackingResultGroups;
+}
+
 void TResultData::SetResultGroupsNotPresent(TResultGroupSet groups) {
   if (groups.Empty()) return;
+  {
+    std::lock_guard guard(FMonitor);
+    FLackingResultGroups += groups;
+  }
   for (std::size_t c = 0; c < kContourTypeCount; ++c) {
     const TResultGroupSet needed = ResultGroupsOf(static_cast<TContourType>(c));
     if (!(needed - (needed - groups)).Empty()) FContourTypePresent[c] = false;
