@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <new>
 #include <sstream>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -57,6 +60,40 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string TrOutput(std::string_view text) { return runtime::TranslateUiText(text); }
+
+// Reads the global plot annotations file into "list" (cleared first); why
+// it was not read completely, empty when it was: a text that is no XML,
+// another root than "PlotAnnotations", an element or text after it (bytes
+// after its end are no part of it), annotations that could not be read.
+std::string ReadAnnotationsFile(plot::TPlotAnnotationList& list, const std::string& fileName,
+                                const plot::IAnnotationNodeList& nodes) {
+  list.Clear();
+  std::ifstream in(fileName, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && !in.eof()) return "it cannot be read";
+  pugi::xml_document document;
+  // As a fragment the document keeps the text outside its root, which is
+  // how bytes after the end show.
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_fragment);
+  if (!parsed) return std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+  pugi::xml_node root;
+  std::string problem;
+  for (const pugi::xml_node node : document.children()) {
+    if (node.type() == pugi::node_element && !root) {
+      root = node;
+    } else if (problem.empty() && node.type() == pugi::node_element) {
+      problem = "it holds an element <" + std::string(node.name()) + "> after the plot annotations";
+    } else if (problem.empty() && node.type() == pugi::node_pcdata) {
+      problem = root ? "it holds bytes after the end of the plot annotations" : "it holds text before them";
+    }
+  }
+  if (!root || std::string_view(root.name()) != "PlotAnnotations") return "it holds no plot annotations";
+  const int skipped = plot::TPlotAnnotationListPersister::LoadFromXML(list, root, nodes, "");
+  if (skipped > 0 && problem.empty())
+    problem = std::to_string(skipped) + (skipped == 1 ? " annotation" : " annotations") + " could not be read";
+  return problem;
+}
 
 void LogProjectWarning(const std::string& text) {
   runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning, text);
@@ -414,20 +451,25 @@ void TOutputProjectManager::AttachCenterLinesManager() {
   const std::string fileName = ProjectDir().CenterLinesToRead(".vrkml");
   objectmodel::THPReadErrorList errors;
   FCenterLinesAsRead = TFileAsRead();
+  std::string problem;
   try {
     manager->LoadFromFile(fileName, &errors);
   } catch (const std::bad_alloc&) {
-    FCenterLinesAsRead.Clean = false;
-    LogProjectWarning("The center lines file " + fileName + " could not be read: there is not enough memory");
+    problem = "there is not enough memory to read it";
   } catch (const std::exception& error) {
     // What was read lacks the rest of the user's centre lines: the file is
     // kept beside the new one if the lines are written.
-    FCenterLinesAsRead.Clean = false;
-    LogProjectWarning("The center lines file " + fileName + " could not be read: " + error.what());
+    problem = error.what();
   }
-  if (errors.Count() > 0) FCenterLinesAsRead.Clean = false;
-  for (int i = 0; i < errors.Count(); ++i)
+  for (int i = 0; i < errors.Count(); ++i) {
     LogProjectWarning("The center lines file " + fileName + ": " + errors.Items(i).Error());
+    if (problem.empty()) problem = errors.Items(i).Error();
+  }
+  if (!problem.empty()) {
+    FCenterLinesAsRead.Clean = false;
+    LogProjectWarning("The center lines file " + fileName + " could not be read: " + problem);
+    TellDamagedWorkingFile(TrOutput("Unable to load the center lines."), fileName, problem, TrOutput("Center lines"));
+  }
   try {
     FCenterLinesAsRead.Text = manager->ComparableForm();
     FCenterLinesAsRead.Read = true;
@@ -466,6 +508,16 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
     step = -1;
   } else if (callType == model::TCallType::PreviewIntermediateResults) {
     phase = ProjectDir().PreviewIntermediateResultsPhaseID();
+    if (phase < 0) {
+      // The kernel's file of the first step names the phase it calculates
+      // (a file not there has no working copy to name: the data folder's).
+      std::string curves = ProjectDir().GetXXXCXX(-1, 1);
+      if (curves.empty()) curves = (fs::path(CompleteProjectFileName() + "dat") / "data.001.cxx").string();
+      runtime::ShowErrorMessage(runtime::Format(TrOutput("The phase being calculated could not be read from %s"),
+                                                {files::RemoveLongPathPrefix(curves)}),
+                                TrOutput("Data model status"));
+      return false;
+    }
     step = phases.DetermineLastStepOfPhase(phase);
   } else {
     const model::TPhaseData* holder = phases.GetPhaseOfStep(stepOrPhase);
@@ -499,6 +551,9 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
     FCurvePointsAsRead = TFileAsRead();
     FCurvePointsAsRead.Read = true;
     FCurvePointsAsRead.Clean = FCurvesManager->PostCalc().ReadCleanly();
+    if (!FCurvePointsAsRead.Clean)
+      TellDamagedWorkingFile(TrOutput("Unable to load every curve point."), ProjectDir().WorkingFileToRead(".nsl"),
+                             TrOutput("the file could not be read completely"), TrOutput("Curve points"));
     FCurvePointsAsRead.Text = curves::PostCalcPointsXML(*FCurvePointObjects);
   }
   FLoaded = true;
@@ -644,24 +699,34 @@ void TOutputProjectManager::InitializeCurvePointsDataFrom() {
   initialize(FCurvesManager->PostCalc(), model::cpcoPostCalc);
 }
 
+void TOutputProjectManager::TellDamagedWorkingFile(const std::string& what, const std::string& fileName,
+                                                   const std::string& problem, const std::string& caption) {
+  runtime::ShowErrorMessage(what + "\n" + runtime::Format(TrOutput("%s: %s"), {fileName, problem}), caption);
+}
+
 void TOutputProjectManager::LoadGlobalPlotAnnotations() {
   const std::string fileName = ProjectDir().WorkingFileToRead(".ant");
   std::error_code error;
   FAnnotationsAsRead = TFileAsRead();
   FAnnotationsAsRead.Read = true;
   if (fs::exists(fileName, error)) {
+    std::string problem;
     try {
       TDataModelAnnotationNodes nodes(FDataModel->Nodes());
-      const int skipped = plot::TPlotAnnotationListPersister::LoadFromFile(FGlobalPlotAnnotations, fileName, nodes);
-      if (skipped > 0) {
-        FAnnotationsAsRead.Clean = false;
-        LogProjectWarning("Global plot annotations: " + std::to_string(skipped) + " of " + fileName +
-                          " could not be read");
-      }
+      problem = ReadAnnotationsFile(FGlobalPlotAnnotations, fileName, nodes);
+    } catch (const std::bad_alloc&) {
+      FGlobalPlotAnnotations.Clear();
+      problem = "there is not enough memory to read it";
     } catch (const std::exception& failure) {
+      problem = failure.what();
+    }
+    if (!problem.empty()) {
+      // What was read lacks the rest: the file is kept beside the new one
+      // if the annotations are written.
       FAnnotationsAsRead.Clean = false;
-      LogProjectWarning(std::string("Global plot annotations: ") + failure.what());
-      runtime::ShowErrorMessage(TrOutput("Unable to load the global plot annotations."), TrOutput("Plot annotations"));
+      LogProjectWarning("Global plot annotations: " + fileName + ": " + problem);
+      TellDamagedWorkingFile(TrOutput("Unable to load the global plot annotations."), fileName, problem,
+                             TrOutput("Plot annotations"));
     }
   }
   FAnnotationsAsRead.Text = GlobalPlotAnnotationsXML();
@@ -995,6 +1060,8 @@ TChangeStepErrorType TOutputProjectManager::ChangeStep(int step, int phase) {
       outOfMemory = true;
       return refuse(true, {});
     }
+    // A step that lacks what a view shows is not shown with zeros.
+    if (std::string failure = TakeResultReadFailure(); !failure.empty()) return refuse(true, failure);
     // Pooled value storage this change did not take again (the mesh file's,
     // read once at opening) goes back to the heap for other data.
     files::ReleaseUnusedValueStorage();
@@ -1013,11 +1080,18 @@ TOutputProjectManager::TStepChangeScope::TStepChangeScope(TOutputProjectManager&
     : FProject(project), FFormer(project.FChangingStep) {
   FProject.FChangingStep = changing;
   FProject.FResultReadOutOfMemory = false;
+  FProject.TakeResultReadFailure();
 }
 
 TOutputProjectManager::TStepChangeScope::~TStepChangeScope() {
   FProject.FChangingStep = FFormer;
   FProject.FResultReadOutOfMemory = false;
+  FProject.TakeResultReadFailure();
+}
+
+std::string TOutputProjectManager::TakeResultReadFailure() {
+  std::lock_guard guard(FMonitor);
+  return std::exchange(FResultReadFailure, {});
 }
 
 std::uint64_t TOutputProjectManager::StepFileBytes(int step, int phase) {
@@ -1113,7 +1187,10 @@ void TOutputProjectManager::PrepareResultData(std::span<const model::TContourTyp
   std::string raised;
   results::TResultGroupSet missing;
   try {
-    const results::TResultGroupSet needed = results::CreateContourList(contourTypes);
+    // Groups the step was found to lack are not asked for again: their
+    // quantities are not there to show (and were told).
+    const results::TResultGroupSet needed =
+        results::CreateContourList(contourTypes) - FDataModel->ResultData().LackingResultGroups();
     missing = needed - FDataModel->LoadedResultGroups();
     FDataModel->SetLoadedResultGroups(needed);
     if (missing.Empty() || !FDataLoader) return;
@@ -1131,6 +1208,16 @@ void TOutputProjectManager::PrepareResultData(std::span<const model::TContourTyp
   // loads them instead of reading empty buffers.
   FDataModel->ResultData().ForgetResultGroups(missing);
   if (!outOfMemory) {
+    // Within a step change the change is refused with the reason; the
+    // first one tells it.
+    if (FChangingStep) {
+      if (FResultReadFailure.empty()) {
+        FResultReadFailure = FDataLoader ? FDataLoader->LoadProblems() : std::string();
+        if (!raised.empty()) FResultReadFailure += (FResultReadFailure.empty() ? "" : "\r\n") + raised;
+        if (FResultReadFailure.empty()) FResultReadFailure = TrOutput("The results of the step could not be read.");
+      }
+      return;
+    }
     ShowDataModelStatus(raised);
     return;
   }

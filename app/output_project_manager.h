@@ -303,6 +303,12 @@ class TOutputProjectManager : public TProjectManager {
   // Loads "step" of "phase" again after a refused change; with "tellViews"
   // the step events fire and the views build again on it.
   void ReturnToStep(int step, int phase, bool tellViews);
+  // The message at opening of a working file not read completely (as the
+  // charts tell theirs): "what", then the file and the problem.
+  static void TellDamagedWorkingFile(const std::string& what, const std::string& fileName, const std::string& problem,
+                                     const std::string& caption);
+  // FResultReadFailure, which is then empty.
+  std::string TakeResultReadFailure();
 
   std::unique_ptr<objectmodel::TUniqueIDRegister> FUIDRegister;
   std::unique_ptr<objectmodel::TVrkObjectManager> FObjectManager;
@@ -336,6 +342,9 @@ class TOutputProjectManager : public TProjectManager {
   // refuses it (FResultReadOutOfMemory) instead of telling the user itself.
   std::atomic<bool> FChangingStep{false};
   std::atomic<bool> FResultReadOutOfMemory{false};
+  // Why a result read of the step change under way failed (the step lacks
+  // what a view shows): the change is refused with it. Under FMonitor.
+  std::string FResultReadFailure;
   // The last EntityModelFailure was memory running out.
   bool FEntityTreeOutOfMemory = false;
   TDataLoaderFactory FDataLoaderFactory;

@@ -198,7 +198,9 @@ bool TProjectManager::ReadProjectFile() {
     ok = false;
     errorMessage = error.what();
   }
-  if (!ok && FCallTypeAtCreation != model::TCallType::PreviewIntermediateResults) {
+  // Also for the intermediate results of a running calculation: a project
+  // refused without a word leaves the user waiting for nothing.
+  if (!ok) {
     runtime::ShowErrorMessage(errorMessage.empty() ? TrProject("Unable to load this project") : errorMessage,
                               TrProject("Error"));
   }

@@ -162,15 +162,40 @@ void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
     FRodkinMinMaxCalculator->CalculateMinMaxDeformedMesh();
     return;
   }
+  // The extremes of what the view draws: the corner nodes of the shown
+  // elements (those of the step's active clusters), each once, and of the
+  // enabled structures shown, as in 2D. On all cores for a large model,
+  // the blocks merged in list order.
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  std::int32_t highestNodeID = 0;
+  for (const model::TNode& node : DataModel().Nodes()) highestNodeID = std::max(highestNodeID, node.ID());
+  const auto nodeSlots = static_cast<std::size_t>(highestNodeID) + 1;
+  constexpr int kBlock = 4096;
+  const int count = elements.Count();
+  const int blocks = (count + kBlock - 1) / kBlock;
+  std::vector<detail3d::TModel3DRange> ranges(static_cast<std::size_t>(blocks));
+  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  runtime::ExecuteClaimedBlocks("Deformed mesh range", blocks, [&](int b) {
+    detail3d::TModel3DRange range;
+    detail3d::TNodeStamps& stamps = detail3d::ThreadNodeStamps();
+    stamps.Begin(nodeSlots);
+    for (int i = b * kBlock; i < std::min(count, (b + 1) * kBlock); ++i) {
+      const model::TSoilElem* soilElem = items[i];
+      if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem)) continue;
+      for (const model::TNode* node : soilElem->Nodes()) {
+        if (node->SoilMiddleNode() || !stamps.FirstMeeting(node->ID())) continue;
+        range.Take(FResults.GetNodeContourTypeData(model::ctUtot, *node), node->ID(), -1);
+      }
+    }
+    ranges[static_cast<std::size_t>(b)] = range;
+  });
   detail3d::TModel3DRange range;
-  for (const model::TNode& node : DataModel().Nodes()) {
-    if (!node.IsSoilNode() || node.SoilMiddleNode()) continue;
-    range.Take(FResults.GetNodeContourTypeData(model::ctUtot, node), node.ID(), -1);
-  }
+  for (const detail3d::TModel3DRange& block : ranges) range.Merge(block);
   model::TStructureList& structures = DataModel().StructureList();
   for (int i = 0; i < structures.Count(); ++i) {
     const model::TStructure& structure = *structures.Items(i);
-    if (structure.StructureType() == model::fsWDistLoad || !GetStructureVisibility(&structure)) continue;
+    if (structure.StructureType() == model::fsWDistLoad || !structure.Enabled() || !GetStructureVisibility(&structure))
+      continue;
     for (const model::TNode* node : structure.Nodes())
       range.Take(
           FResults.GetStructureNodeContourTypeData(model::ctUtot, structure, *node, DisplayManager().SmoothingType()),

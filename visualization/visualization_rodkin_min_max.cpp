@@ -1,10 +1,13 @@
 #include "visualization/visualization_rodkin_min_max.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
 #include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
@@ -244,11 +247,42 @@ void TRodkinMinMaxCalculator::PublishMinMax() {
 
 void TRodkinMinMaxCalculator::CalculateMinMaxDeformedMesh() {
   ResetMinMax();
-  CollectRelevantNodes();
-  AddNodeMinMax(model::ctUtot);
+  // The extremes of what the view draws: the nodes of the elements of the
+  // step's active clusters that are shown.
   CollectRelevantElements(model::ctUtot);
+  CollectNodesOfRelevantElements();
+  AddNodeMinMax(model::ctUtot);
   AddMaterialPointMinMax(model::ctUtot, 1);
   PublishMinMax();
+}
+
+void TRodkinMinMaxCalculator::CollectNodesOfRelevantElements() {
+  const model::TSoilElemList& elements = FResults.SoilElements();
+  // Every element drawn (the usual view of a step): every soil node.
+  if (FRelevantFEMSoilElements.size() == static_cast<std::size_t>(elements.Count()) && FRelevantMPMClusters.empty()) {
+    CollectRelevantNodes();
+    return;
+  }
+  std::int32_t highest = 0;
+  for (const model::TNode& node : FNodes) highest = std::max(highest, node.ID());
+  std::vector<std::atomic<std::uint8_t>> met(static_cast<std::size_t>(highest) + 1);
+  constexpr std::size_t kBlock = 4096;
+  const std::size_t count = FRelevantFEMSoilElements.size();
+  runtime::ExecuteClaimedBlocks("Range nodes", static_cast<int>((count + kBlock - 1) / kBlock), [&](int b) {
+    for (std::size_t i = static_cast<std::size_t>(b) * kBlock; i < std::min(count, (b + 1) * kBlock); ++i) {
+      const model::TSoilElem* soilElem = elements.Get(
+          model::TSoilElem::TGlobalID::CreateFromOneBasedIndex(static_cast<std::int32_t>(FRelevantFEMSoilElements[i])));
+      if (soilElem == nullptr) continue;
+      for (const model::TNode* node : soilElem->Nodes())
+        if (node->ID() >= 0 && node->ID() <= highest)
+          met[static_cast<std::size_t>(node->ID())].store(1, std::memory_order_relaxed);
+    }
+  });
+  FRelevantNodes.clear();
+  for (const model::TNode& node : FNodes)
+    if (node.IsSoilNode() && !node.SoilMiddleNode() && node.ID() >= 0 &&
+        met[static_cast<std::size_t>(node.ID())].load(std::memory_order_relaxed) != 0)
+      FRelevantNodes.push_back(CheckedUnsigned(node.ID(), "Node id"));
 }
 
 void TRodkinMinMaxCalculator::CalculateMinMaxConnectivityPlot() {

@@ -68,6 +68,9 @@ class TRodkinMinMaxCalculator {
   void ResetMinMax();
   void CollectRelevantNodes();
   void CollectRelevantElements(model::TContourType contourType);
+  // The corner nodes of the relevant elements (those drawn: active,
+  // visible, not filtered), each once, in the node list's order.
+  void CollectNodesOfRelevantElements();
   void MergeMinMax(const TRangeAnswer& answer, bool withElements, TMeshPointType pointType);
   void AddNodeMinMax(model::TContourType contourType);
   void AddElementNodeMinMax(model::TContourType contourType);

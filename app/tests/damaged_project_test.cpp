@@ -431,12 +431,17 @@ TEST_F(DamagedProject, FilesNotReadCleanlyAreNeverOverwritten) {
     if (!c.Clean) {
       EXPECT_EQ(ReadText(annotations + ".unread"), c.Annotations);
       EXPECT_EQ(ReadText(curvePoints + ".unread"), c.CurvePoints);
-      // The annotations' damage was told at opening already.
-      ASSERT_EQ(copy.Boxes.Entries().size(), 3u) << BoxTexts(copy);
-      EXPECT_EQ(copy.Boxes.Entries()[0].Text, "Unable to load the global plot annotations.");
-      EXPECT_NE(copy.Boxes.Entries()[1].Text.find(annotations + ".unread"), std::string::npos);
-      EXPECT_EQ(copy.Boxes.Entries()[2].Caption, "Curve points");
-      EXPECT_NE(copy.Boxes.Entries()[2].Text.find(curvePoints + ".unread"), std::string::npos);
+      // Both damages were told at opening already, with the file.
+      ASSERT_EQ(copy.Boxes.Entries().size(), 4u) << BoxTexts(copy);
+      EXPECT_EQ(
+          copy.Boxes.Entries()[0].Text.rfind("Unable to load the global plot annotations.\n" + annotations + ": ", 0),
+          0u)
+          << copy.Boxes.Entries()[0].Text;
+      EXPECT_EQ(copy.Boxes.Entries()[1].Caption, "Curve points");
+      EXPECT_NE(copy.Boxes.Entries()[1].Text.find(curvePoints), std::string::npos);
+      EXPECT_NE(copy.Boxes.Entries()[2].Text.find(annotations + ".unread"), std::string::npos);
+      EXPECT_EQ(copy.Boxes.Entries()[3].Caption, "Curve points");
+      EXPECT_NE(copy.Boxes.Entries()[3].Text.find(curvePoints + ".unread"), std::string::npos);
     }
   }
 }

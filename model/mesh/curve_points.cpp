@@ -375,8 +375,10 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
   };
   try {
     pugi::xml_document document;
+    // As a fragment the document keeps the text outside its first element,
+    // which is how bytes after its end show.
     const pugi::xml_parse_result parsed =
-        document.load_file(fileName.c_str(), pugi::parse_default, pugi::encoding_utf8);
+        document.load_file(fileName.c_str(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
     if (!parsed) {
       fail(std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset));
       return;
@@ -384,9 +386,11 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
     // The points are those of the first element: another element beside
     // it (a list behind a note) is not read, and the file not read cleanly.
     const pugi::xml_node root = document.document_element();
-    for (const pugi::xml_node top : document.children())
+    for (const pugi::xml_node top : document.children()) {
       if (top.type() == pugi::node_element && top != root)
         fail("it holds the element <" + std::string(top.name()) + "> beside <" + root.name() + ">, which is not read");
+      if (top.type() == pugi::node_pcdata) fail("it holds text outside <" + std::string(root.name()) + ">");
+    }
     int position = 0;
     for (const pugi::xml_node child : root.children()) {
       if (child.type() != pugi::node_element) continue;

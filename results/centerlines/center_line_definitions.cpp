@@ -5,12 +5,14 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "objectmodel/storage/object_persisters.h"
 #include "objectmodel/storage/persister.h"
 #include "objectmodel/storage/read_errors.h"
+#include "results/centerlines/center_line_importer.h"
 #include "runtime/number_format.h"
 
 namespace vrk::results {
@@ -189,11 +192,8 @@ class TCylinderPlaceScanner final : public nlohmann::json_sax<nlohmann::json> {
   std::vector<TFrame> FFrames;
 };
 
-// The places of the values of a file's entries; none when it cannot be
-// read again.
-TCylinderValuePlaces ScanCylinderValuePlaces(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The places of the values of the entries of a file's text.
+TCylinderValuePlaces ScanCylinderValuePlaces(const std::string& text) {
   TCylinderLineCount count;
   TCylinderPlaceScanner scanner(count);
   nlohmann::json::sax_parse(TCylinderTextIterator(text.data(), &count),
@@ -211,11 +211,11 @@ std::string CylinderVectorText(const geometry::TVrkPointRec& v) {
 // whose end point is its origin, one line each with the entry, the line of
 // the file and the value as it stands there; empty when there are none.
 std::string CylinderGeometryFaults(const std::vector<objectmodel::TVrkOwned<TCyl>>& cylinders,
-                                   const std::string& fileName) {
+                                   const std::string& text) {
   std::string faults;
   std::optional<TCylinderValuePlaces> places;
   const auto place = [&](std::size_t entry, const std::string& name) -> TCylinderValuePlace {
-    if (!places) places = ScanCylinderValuePlaces(fileName);
+    if (!places) places = ScanCylinderValuePlaces(text);
     std::string key = name;
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
     if (entry < places->size())
@@ -285,8 +285,35 @@ TCylinderDefinitions ReadCylinderDefinitions(const std::string& fileName) {
   objectmodel::TVrkOwned<objectmodel::TVrkObservableObjectList> list =
       objectmodel::VrkNew<objectmodel::TVrkObservableObjectList>(nullptr, true);
   objectmodel::THPReadErrorList errors;
+  // The file is read once: its bounds are checked on the text that is then
+  // parsed (and searched for the places of faulty values).
+  std::string text;
   try {
-    objectmodel::THierarchicPersisters::LoadObject(list.get(), fileName, &objectmodel::THSJSON::StaticClass(), &errors);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (!error && size > static_cast<std::uintmax_t>(TCenterlineImporter::kMaxFileBytes)) {
+      result.Errors = "The centerline definitions file holds " + std::to_string(size) + " bytes; at most " +
+                      std::to_string(TCenterlineImporter::kMaxFileBytes) + " are read.";
+      return result;
+    }
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in || std::filesystem::is_directory(fileName, error)) {
+      result.Errors = "Unable to read " + fileName + ".";
+      return result;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (text.size() > static_cast<std::size_t>(TCenterlineImporter::kMaxFileBytes)) {
+      result.Errors = "The centerline definitions file holds more than " +
+                      std::to_string(TCenterlineImporter::kMaxFileBytes) + " bytes; at most these are read.";
+      return result;
+    }
+    if (JsonNestsDeeperThan(text, TCenterlineImporter::kMaxNesting)) {
+      result.Errors = "Unable to read the centerline definitions: the file is nested deeper than " +
+                      std::to_string(TCenterlineImporter::kMaxNesting) + " levels.";
+      return result;
+    }
+    std::istringstream stream(text);
+    objectmodel::THierarchicPersisters::LoadObject(list.get(), stream, &objectmodel::THSJSON::StaticClass(), &errors);
   } catch (const std::bad_alloc&) {
     result.Errors = "There is not enough memory to read the centerline definitions.";
     return result;
@@ -305,12 +332,14 @@ TCylinderDefinitions ReadCylinderDefinitions(const std::string& fileName) {
     result.Errors = DescribeErrors(errors);
     return result;
   }
-  while (list->Count() > 0) {
-    objectmodel::TVrkObject* item = list->Extract(list->GetItem(0));
-    result.Cylinders.emplace_back(static_cast<TCyl*>(item));
-  }
+  // The list lets go of all of them at once (one by one, each would be
+  // looked for in the list).
+  result.Cylinders.reserve(static_cast<std::size_t>(list->Count()));
+  for (int i = 0; i < list->Count(); ++i) result.Cylinders.emplace_back(static_cast<TCyl*>(list->GetItem(i)));
+  list->SetOwnsObjects(false);
+  list->Clear();
   try {
-    result.Errors = CylinderGeometryFaults(result.Cylinders, fileName);
+    result.Errors = CylinderGeometryFaults(result.Cylinders, text);
   } catch (const std::bad_alloc&) {
     result.Errors = "There is not enough memory to read the centerline definitions.";
   }

@@ -79,9 +79,6 @@ long long TunnelPointsAsked(const json& root) {
   return asked;
 }
 
-// Raised by the parse when the text nests deeper than a tunnel file may.
-struct TTunnelTooDeep {};
-
 class TTunnelReader {
  public:
   TTunnelReader(geometry::TVrkPointRecList& points, std::vector<std::string>& errors)
@@ -164,6 +161,34 @@ class TTunnelReader {
 
 }  // namespace
 
+bool JsonNestsDeeperThan(std::string_view text, int maxLevels) {
+  int level = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    switch (c) {
+      case '"': inString = true; break;
+      case '[':
+      case '{':
+        if (++level > maxLevels) return true;
+        break;
+      case ']':
+      case '}':
+        if (level > 0) --level;
+        break;
+      default: break;
+    }
+  }
+  return false;
+}
+
 void TCenterlineImporter::AddError(const std::string& text) { FErrorMessage += "\n" + text; }
 
 bool TCenterlineImporter::Import(const std::string& fileName) {
@@ -197,19 +222,17 @@ bool TCenterlineImporter::ImportText(const std::string& text) {
   FPoints.clear();
   FErrorMessage.clear();
   try {
+    // The nesting is bounded by a pass of its own: a parse with a callback
+    // for it would look at the whole parent after every value.
+    if (JsonNestsDeeperThan(text, kMaxNesting)) {
+      AddError("Unable to parse centerline-file: it is nested deeper than " + std::to_string(kMaxNesting) + " levels.");
+      return false;
+    }
     json root;
     try {
-      root = json::parse(text, [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= kMaxNesting)
-          throw TTunnelTooDeep{};
-        return true;
-      });
+      root = json::parse(text);
     } catch (const json::exception&) {
       AddError("Unable to parse centerline-file.");
-      return false;
-    } catch (const TTunnelTooDeep&) {
-      AddError("Unable to parse centerline-file: it is nested deeper than " + std::to_string(kMaxNesting) + " levels.");
       return false;
     }
     if (const long long asked = TunnelPointsAsked(root); asked > kMaxPoints) {

@@ -27,17 +27,25 @@
 // item adds no points, only its separator.
 //
 // Bounded before anything is made: a file larger than kMaxFileBytes is not
-// read, a text nested deeper than kMaxNesting levels is refused while it is
+// read, a text nested deeper than kMaxNesting levels is refused before it is
 // parsed, and a file whose items ask for more than kMaxPoints points
 // (separators included) adds none ("The tunnel definition asks for %d
 // points; at most 10000000 are read."). Running out of memory is told as
 // such, never as a damaged file; nothing is raised.
 
 #include <string>
+#include <string_view>
 
 #include "geometry/point.h"
 
 namespace vrk::results {
+
+// Whether the JSON text nests arrays and objects more than "maxLevels" deep
+// (the outermost one is level 1), counted by one pass over its characters
+// (strings and their escapes skipped) before anything is parsed: the parse
+// of a text that passes needs no bound of its own. A text that is no JSON
+// is left to its parse.
+bool JsonNestsDeeperThan(std::string_view text, int maxLevels);
 
 class TCenterlineImporter {
  public:

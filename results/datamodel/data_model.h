@@ -235,6 +235,12 @@ class TDataModel : public objectmodel::TRootObject,
   // would start.
   std::int32_t LastMeshNodeIndex() const { return FLastMeshNodeIndex; }
   void SetLastMeshNodeIndex(std::int32_t value) { FLastMeshNodeIndex = value; }
+  // What the mesh loader says of the first element it left out (one that
+  // names a node more than once: "Element 3 of MSH.SOILELMI names node 12
+  // more than once: ..."); empty when it left none out. A load that fails
+  // tells it, as the failure may be a count that the element misses.
+  const std::string& LeftOutElementNote() const { return FLeftOutElementNote; }
+  void SetLeftOutElementNote(std::string value) { FLeftOutElementNote = std::move(value); }
   model::TSafetyData& SafetyData() { return FSafetyData; }
   // Whether the loaders read structures, loads and hydraulic conditions
   // (true until the project manager says otherwise).
@@ -649,6 +655,7 @@ class TDataModel : public objectmodel::TRootObject,
   std::int32_t FHighestNodeID = 0;
   std::uint64_t FNodeIDsMesh = 0;
   std::int32_t FLastMeshNodeIndex = 0;
+  std::string FLeftOutElementNote;
   model::TSafetyData FSafetyData;
   bool FShouldReadStructures = true;
   std::vector<std::unique_ptr<geometry::TPoly>> FFrames;

@@ -1,6 +1,7 @@
 #include "results/loaders/base_result_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,22 @@ namespace vrk::results {
 
 using model::TStructureType;
 
+model::TCalculationType CalculationTypeOfHeader(std::string_view header) {
+  struct TKeyWord {
+    std::string_view Word;
+    model::TCalculationType Type;
+  };
+  // Later matches override earlier ones, so the order is part of the rule.
+  static constexpr TKeyWord kKeyWords[] = {{"PLAS", model::calPlastic},     {"UPDA", model::calUpdatedMesh},
+                                           {"ELAS", model::calElastic},     {"CONS", model::calConsolidation},
+                                           {"VISK", model::calViscous},     {"MENU", model::calInitial},
+                                           {"GWAT", model::calGroundwater}, {"DYNA", model::calDynamic}};
+  model::TCalculationType type = model::calInitial;
+  for (const TKeyWord& keyWord : kKeyWords)
+    if (header.find(keyWord.Word) != std::string_view::npos) type = keyWord.Type;
+  return type;
+}
+
 TBaseResultLoader::TBaseResultLoader(TDataModel& dataModel)
     : FStructureTypes{model::fsSoil, model::fsFixedAnchor, model::fsNone, model::fsNodeToNodeAnchor,
                       model::fsNone, model::fsNone,        model::fsNone, model::fsInterface},
@@ -37,6 +54,73 @@ void TBaseResultLoader::SetLoadFile(std::unique_ptr<files::TBinaryFile> file) { 
 TStructureType TBaseResultLoader::StructureTypeOfCode(std::int32_t code) const {
   if (code < 0 || code >= kElementKindCount) return model::fsNone;
   return FStructureTypes[static_cast<std::size_t>(code)];
+}
+
+// ---- what a step holds ----
+
+bool TBaseResultLoader::IsFlowOnlyStep() const {
+  return FXXXBinFile != nullptr && CalculationTypeOfHeader(FXXXBinFile->Header()) == model::calGroundwater;
+}
+
+bool TBaseResultLoader::IsInitialKindOfStep() const {
+  return FXXXBinFile != nullptr && FDataModel.Step() == 0 &&
+         CalculationTypeOfHeader(FXXXBinFile->Header()) == model::calInitial;
+}
+
+std::string TBaseResultLoader::StepFileMessage(const std::string& fileName, const std::string& text) const {
+  std::string name = std::filesystem::path(fileName).filename().string();
+  if (name.empty()) name = runtime::TranslateUiText("the step file");
+  return runtime::Format(runtime::TranslateUiText("Step %d of phase %d: %s"),
+                         {FDataModel.Step(), FDataModel.Phase(), name}) +
+         " " + text;
+}
+
+void TBaseResultLoader::MarkStepLacks(TResultGroupSet groups) { FResultData.SetResultGroupsNotPresent(groups); }
+
+void TBaseResultLoader::ReportStepLacks(std::string_view what, std::string_view blockName, TResultGroupSet groups) {
+  MarkStepLacks(groups);
+  AddError(StepFileMessage(FXXXBinFile != nullptr ? FXXXBinFile->FileName() : std::string(),
+                           runtime::Format(runtime::TranslateUiText("holds no %s (%s)"),
+                                           {runtime::TranslateUiText(std::string(what)), std::string(blockName)})));
+}
+
+std::optional<int> TBaseResultLoader::StepNumberOfHeader() const {
+  if (FXXXBinFile == nullptr) return std::nullopt;
+  // The header's words up to its padding: "step" and a number (2D), or
+  // "s" and four or more digits (3D).
+  const std::string& header = FXXXBinFile->Header();
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : header.substr(0, header.find_first_of(std::string_view("\x1A\0\r\n", 4)))) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  const auto number = [](std::string_view digits) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    return std::stoi(std::string(digits));
+  };
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "step" && i + 1 < words.size())
+      if (const std::optional<int> step = number(words[i + 1])) return step;
+    if (words[i].size() >= 5 && words[i][0] == 's')
+      if (const std::optional<int> step = number(std::string_view(words[i]).substr(1))) return step;
+  }
+  return std::nullopt;
+}
+
+bool TBaseResultLoader::CheckStepOfHeader(int step) {
+  const std::optional<int> named = StepNumberOfHeader();
+  if (!named || *named == step) return true;
+  AddError(StepFileMessage(FXXXBinFile->FileName(),
+                           runtime::Format(runtime::TranslateUiText("holds the results of step %d"), {*named})));
+  return false;
 }
 
 // ---- per-stress-point blocks ----

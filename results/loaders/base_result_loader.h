@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,11 @@ class TBufSPValueData;
 class TBufSPVectorData;
 class TDataModel;
 class TResultData;
+
+// The kind of calculation a step file's header names by its key words
+// ("PLAS", "UPDA", "ELAS", "CONS", "VISK", "MENU", "GWAT", "DYNA"; a later
+// one overrides an earlier one); calInitial when it names none.
+model::TCalculationType CalculationTypeOfHeader(std::string_view header);
 
 enum TLoadOption : std::uint8_t {
   loAllowMissing,  // a missing block is no error
@@ -100,6 +106,35 @@ class TBaseResultLoader {
 
   // Coordinates per node: 2 in 2D, 3 in 3D.
   virtual int GetCoordinateCount() const = 0;
+
+  // ---- what a step holds ----
+  // The kinds of step that write no deformation results: a groundwater
+  // flow calculation holds neither displacements nor stresses. Read from the
+  // open step file's header (false without one); the 2D loader adds its
+  // flow-only calculation mode.
+  virtual bool IsFlowOnlyStep() const;
+  // The initial step (step 0, whose header names no kind of calculation)
+  // may hold no displacements: it has none. A file of another kind whose
+  // header names none (a water file in a step file's place) is no initial
+  // step.
+  bool IsInitialKindOfStep() const;
+  // "Step %d of phase %d: " and the step file's name ("data.003") in front
+  // of "text", for the data model's step and phase: "... holds no ...".
+  std::string StepFileMessage(const std::string& fileName, const std::string& text) const;
+  // Records "Step 3 of phase 2: data.003 holds no total displacements
+  // (UTOT___)": the step file lacks a block its kind of step writes, or
+  // holds it without values. The quantities of "groups" are marked not
+  // present for the step.
+  void ReportStepLacks(std::string_view what, std::string_view blockName, TResultGroupSet groups);
+  // The step has no values of "groups" (its kind writes none): their
+  // quantities are marked not present, without a message.
+  void MarkStepLacks(TResultGroupSet groups);
+  // The step number the open step file's header names ("step 0003" of a
+  // 2D step, "s0003" of a 3D step), none when it names none.
+  std::optional<int> StepNumberOfHeader() const;
+  // Records that the open step file holds the results of another step
+  // than "step" when its header names one; false then.
+  bool CheckStepOfHeader(int step);
   // The structure type of a kernel element-kind code; fsNone outside 0..7.
   model::TStructureType StructureTypeOfCode(std::int32_t code) const;
 

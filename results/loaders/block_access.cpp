@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "model/mesh/node.h"
+#include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
 #include "runtime/rounding.h"
@@ -26,6 +28,43 @@ std::string TLoadErrors::Text() const {
 
 std::string UnableToFindText(const std::string& qualifiedName) {
   return runtime::Format(runtime::TranslateUiText("Unable to find %s"), {qualifiedName});
+}
+
+std::string RepeatedNodeText(std::int64_t element, std::int32_t node, const std::string& qualifiedName) {
+  return runtime::Format(runtime::TranslateUiText("Element %d of %s names node %d more than once"),
+                         {element, qualifiedName, node});
+}
+
+std::string LeftOutElementText(std::int64_t element, std::int32_t node, const std::string& qualifiedName) {
+  return RepeatedNodeText(element, node, qualifiedName) + ": " +
+         runtime::TranslateUiText("the element is left out of the mesh");
+}
+
+std::int32_t FirstRepeatedNode(std::span<const std::int32_t> nodes) {
+  for (std::size_t i = 1; i < nodes.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (nodes[i] == nodes[j]) return nodes[i];
+  return 0;
+}
+
+std::optional<TRepeatedNode> FirstRowRepeatingANode(std::span<const std::int32_t> references, int perRow) {
+  if (perRow <= 1) return std::nullopt;
+  const std::size_t width = static_cast<std::size_t>(perRow);
+  const std::int64_t rows = static_cast<std::int64_t>(references.size() / width);
+  constexpr std::int64_t kRowBlock = 1 << 14;
+  const int blocks = static_cast<int>((rows + kRowBlock - 1) / kRowBlock);
+  std::vector<TRepeatedNode> firstOfBlock(static_cast<std::size_t>(blocks));
+  runtime::ExecuteClaimedBlocks("Element node repeats", blocks, [&](int b) {
+    for (std::int64_t row = b * kRowBlock; row < std::min(rows, (b + 1) * kRowBlock); ++row)
+      if (const std::int32_t node = FirstRepeatedNode(references.subspan(static_cast<std::size_t>(row) * width, width));
+          node != 0) {
+        firstOfBlock[static_cast<std::size_t>(b)] = {row, node};
+        return;
+      }
+  });
+  for (const TRepeatedNode& found : firstOfBlock)
+    if (found.Row >= 0) return found;
+  return std::nullopt;
 }
 
 std::string WrongSizeText(const std::string& qualifiedName) {

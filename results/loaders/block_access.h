@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,6 +73,23 @@ std::string InvalidValueText(const std::string& value, std::int64_t position, co
                              const std::string& reason);
 // "Coordinate %s of node %d in %s is not a finite number".
 std::string NonFiniteCoordinateText(const std::string& value, std::int64_t node, const std::string& qualifiedName);
+
+// "Element %d of %s names node %d more than once".
+std::string RepeatedNodeText(std::int64_t element, std::int32_t node, const std::string& qualifiedName);
+// The same for an element the mesh is read without (its corners coincide),
+// followed by ": the element is left out of the mesh".
+std::string LeftOutElementText(std::int64_t element, std::int32_t node, const std::string& qualifiedName);
+// The first node that "nodes" names a second time; 0 when none.
+std::int32_t FirstRepeatedNode(std::span<const std::int32_t> nodes);
+
+// The first row of "references" (rows of "perRow" node numbers, one an
+// element) that names a node more than once, as its zero-based row and the
+// node; none when every row names each of its nodes once. On all cores.
+struct TRepeatedNode {
+  std::int64_t Row = -1;
+  std::int32_t Node = 0;
+};
+std::optional<TRepeatedNode> FirstRowRepeatingANode(std::span<const std::int32_t> references, int perRow);
 
 // A node number stored as a double: the nearest integer, halves to even,
 // when "value" is finite and the result lies in the 32-bit range; false

@@ -266,6 +266,11 @@ bool TDataLoader::SoilTest() {
   return false;
 }
 
+void TDataLoader::AddLeftOutElementNote() {
+  const std::string& note = FDataModel.LeftOutElementNote();
+  if (!note.empty() && FLoadProblems.find(note) == std::string::npos) AddLoadProblem(note);
+}
+
 std::string TDataLoader::NotEnoughMemoryText() {
   return runtime::TranslateUiText("Not enough memory to load this model.");
 }

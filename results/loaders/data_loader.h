@@ -151,7 +151,9 @@ class TDataLoader {
   bool Guarded(F&& sequence) {
     FOutOfMemory = false;
     try {
-      return sequence();
+      const bool done = sequence();
+      if (!done) AddLeftOutElementNote();
+      return done;
     } catch (const std::bad_alloc&) {
       FOutOfMemory = true;
       FLoadProblems = NotEnoughMemoryText();
@@ -159,6 +161,9 @@ class TDataLoader {
     }
   }
   static std::string NotEnoughMemoryText();
+  // The note of an element the mesh was read without, in front of the
+  // problems of a failed load (which may be a count it misses).
+  void AddLeftOutElementNote();
 
   TDataModel& FDataModel;
   files::TProjectDir& FProjectDir;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "files/binary_file.h"
@@ -187,6 +188,7 @@ void TMshLoader::ReadContour() {
 }
 
 void TMshLoader::ReadSoilElements() {
+  DataModel().SetLeftOutElementNote({});
   if (!MayRead(false)) return;
   TBlockAccess blocks = Blocks();
   const TIntBlockView connectivity = blocks.Ints("SOILELM");
@@ -209,7 +211,6 @@ void TMshLoader::ReadSoilElements() {
   model::TNodeList& nodes = DataModel().Nodes();
   for (std::int64_t k = 1; k <= rows * npe; ++k)
     if (connectivity.Node(k, nodes) == nullptr) return;
-
   TSoilElementSetUp& setUp = DataModel().SoilSetUp();
   model::TSoilElemList& elements = DataModel().SoilElementList();
   elements.StartLargeAdd();
@@ -231,6 +232,13 @@ void TMshLoader::ReadSoilElements() {
       element->SetNodes(elementNodes);
       element->TestFilter();
       if (element->IsFiltered()) {
+        // Its corners coincide: it names a node twice.
+        if (DataModel().LeftOutElementNote().empty())
+          DataModel().SetLeftOutElementNote(
+              LeftOutElementText(row + 1,
+                                 FirstRepeatedNode(connectivity.Values().subspan(
+                                     static_cast<std::size_t>(1 + row * npe), static_cast<std::size_t>(npe))),
+                                 connectivity.QualifiedName()));
         // The next element takes the number this one had.
         const std::int32_t old = element->GlobalID().AsOneBasedIndex();
         const std::int32_t moved =

@@ -36,6 +36,9 @@ class TResult2DStructureReader::TLoaderHost final : public IResult2DReaderHost {
   bool Is2DXFormat() const override { return FIs2DXFormat && FIs2DXFormat(); }
   void AddError(const std::string& message) override { FLoader.AddError(message); }
   bool HasErrors() const override { return FLoader.HasErrors(); }
+  void AddStepLacks(std::string_view what, std::string_view blockName) override {
+    FLoader.ReportStepLacks(what, blockName, {});
+  }
 
  private:
   TBaseResultLoader& FLoader;
@@ -74,27 +77,17 @@ void TResult2DStructureReader::ReadCalculationType(model::TCalcInfo& calcInfo) {
   const TPendingFlush flush(*this);
   files::TBinaryFile* stepFile = StepFile();
   if (stepFile == nullptr) return;
-  struct TKeyWord {
-    const char* Word;
-    model::TCalculationType Type;
-  };
-  // Later matches override earlier ones, so the order is part of the rule.
-  static constexpr TKeyWord kKeyWords[] = {{"PLAS", model::calPlastic},     {"UPDA", model::calUpdatedMesh},
-                                           {"ELAS", model::calElastic},     {"CONS", model::calConsolidation},
-                                           {"VISK", model::calViscous},     {"MENU", model::calInitial},
-                                           {"GWAT", model::calGroundwater}, {"DYNA", model::calDynamic}};
-  const std::string& header = stepFile->Header();
-  calcInfo.CalculationType = model::calInitial;
-  for (const TKeyWord& keyWord : kKeyWords)
-    if (header.find(keyWord.Word) != std::string::npos) calcInfo.CalculationType = keyWord.Type;
+  calcInfo.CalculationType = CalculationTypeOfHeader(stepFile->Header());
   calcInfo.UpdatedMesh = calcInfo.CalculationType == model::calUpdatedMesh;
 }
 
 void TResult2DStructureReader::ReadLoadFileNumber() {
   const TPendingFlush flush(*this);
   if (!Ready(StepFile())) return;
-  const TIntBlockView block = Step().Ints("LXXFILE");
-  if (!block.Present()) return;
+  const TIntBlockView block = Step().Ints("LXXFILE", TBlockNeed::Optional);
+  // Every step names the load file of its phase; a file without the number
+  // is no step file (a water file in its place).
+  if (!block.Present()) return FHost->AddStepLacks("load file number", "LXXFILE");
   if (!block.HasValues()) return block.ReportWrongSize();
   Model().SetLFile(block.Get(0));
   Model().SetWFile(block.Get(0));

@@ -101,6 +101,9 @@ class IResult2DReaderHost {
   virtual bool Is2DXFormat() const = 0;
   virtual void AddError(const std::string& message) = 0;
   virtual bool HasErrors() const = 0;
+  // Records that the step file lacks "blockName", which every step holds
+  // ("Step 3 of phase 2: data.003 holds no <what> (<block>)").
+  virtual void AddStepLacks(std::string_view what, std::string_view blockName) = 0;
 };
 
 class TResult2DStructureReader {

@@ -204,6 +204,7 @@ void TResult3DLoader::Guarded(const std::function<void()>& read) {
 
 bool TResult3DLoader::Load() {
   OpenStepFile(DataModel().Step());
+  if (StepFile() != nullptr) CheckStepOfHeader(DataModel().Step());
   StepDerivedNumbers();
   FWXXBinFile.reset();
   if (DataModel().ShouldHaveIsoLevel()) FWXXBinFile = OpenFile(WaterFileName(), files::cmCacheOnDemand);
@@ -231,6 +232,7 @@ bool TResult3DLoader::Load() {
 
 bool TResult3DLoader::LoadResultGroups(TResultGroupSet groups) {
   OpenStepFile(DataModel().Step());
+  if (StepFile() != nullptr) CheckStepOfHeader(DataModel().Step());
   StepDerivedNumbers();
   FWXXBinFile.reset();
   if (!H00CallType()) FWXXBinFile = OpenFile(FProjectDir.GetWXX(DataModel().WFile()), files::cmCacheOnDemand);

@@ -105,20 +105,7 @@ std::int32_t AbsoluteMaterial(std::int32_t value) {
 
 void TResult3DLoader::ReadCalculationType(model::TCalcInfo& calcInfo) {
   if (StepFile() == nullptr || HasErrors()) return;
-  static constexpr std::array<std::pair<std::string_view, model::TCalculationType>, 8> kKeyWords{{
-      {"PLAS", model::calPlastic},
-      {"UPDA", model::calUpdatedMesh},
-      {"ELAS", model::calElastic},
-      {"CONS", model::calConsolidation},
-      {"VISK", model::calViscous},
-      {"MENU", model::calInitial},
-      {"GWAT", model::calGroundwater},
-      {"DYNA", model::calDynamic},
-  }};
-  const std::string& header = StepFile()->Header();
-  calcInfo.CalculationType = model::calInitial;
-  for (const auto& [word, type] : kKeyWords)
-    if (header.find(word) != std::string::npos) calcInfo.CalculationType = type;
+  calcInfo.CalculationType = CalculationTypeOfHeader(StepFile()->Header());
   calcInfo.UpdatedMesh = calcInfo.CalculationType == model::calUpdatedMesh;
 }
 

@@ -225,6 +225,18 @@ void TResult3DLoader::ReadSoilStresses() {
     return;
   }
   const int nInt = std::max(NInt(), 0);
+  // A step that gives its stresses per stress point gives all six
+  // components: one missing would be drawn as zeros.
+  if (static_cast<std::int64_t>(nInt) * SoilElementCount() > 0) {
+    for (std::size_t c = 0; c < kNames.size(); ++c)
+      if (!components[c].HasValues()) {
+        if (IsFlowOnlyStep())
+          MarkStepLacks({rgStresses});
+        else
+          ReportStepLacks("stresses", kNames[c], {rgStresses});
+        return;
+      }
+  }
   if (xx.HasValues() && xx.Count() != static_cast<std::int64_t>(nInt) * SoilElementCount()) {
     xx.ReportWrongSize();
     return;
@@ -390,7 +402,20 @@ void TResult3DLoader::ReadNodeStresses() {
   TBlockAccess blocks = StepBlocks();
   const TDblBlockView normal = blocks.Doubles("FSNSTRS", TBlockNeed::Optional);
   const TDblBlockView shear = blocks.Doubles("FSSSTRS", TBlockNeed::Optional);
-  if (!normal.HasValues() && !shear.HasValues()) return;
+  // Stresses at the element nodes come in both blocks; a step of a
+  // deformation calculation without either holds no stresses at all.
+  if (!normal.HasValues() || !shear.HasValues()) {
+    if (SoilElementCount() == 0 || NInt() <= 0) return;
+    if (IsFlowOnlyStep())
+      MarkStepLacks({rgStresses});
+    else
+      ReportStepLacks("stresses",
+                      !normal.HasValues() && !shear.HasValues() ? "SIG_XX0"
+                      : normal.HasValues()                      ? "FSSSTRS"
+                                                                : "FSNSTRS",
+                      {rgStresses});
+    return;
+  }
   const TDblBlockView& named = normal.HasValues() ? normal : shear;
   const model::TSoilElemList& elements = DataModel().SoilElementList();
   TBufStressData& buffer = ResultData().StressData();

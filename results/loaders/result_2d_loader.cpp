@@ -109,6 +109,20 @@ bool TResult2DLoader::Fetch(files::TBinaryFile* file, std::string_view label, st
 template bool TResult2DLoader::Fetch(files::TBinaryFile*, std::string_view, std::string_view, TDblBlockView&);
 template bool TResult2DLoader::Fetch(files::TBinaryFile*, std::string_view, std::string_view, TIntBlockView&);
 
+bool TResult2DLoader::IsFlowOnlyStep() const {
+  if (TBaseResultLoader::IsFlowOnlyStep()) return true;
+  files::TBinaryFile* stepFile = TBaseResultLoader::StepFile();
+  if (!stepFile) return false;
+  try {
+    TLoadErrors ignored;
+    const TIntBlockView mode = TBlockAccess(stepFile, "XXX", ignored).Ints("CALTYPE", TBlockNeed::Optional);
+    return mode.Count() >= 9 && mode.Values()[8] == model::cmFlow;
+  } catch (const runtime::EVrkError&) {
+    // A damaged block tells its damage where it is read for its values.
+    return false;
+  }
+}
+
 bool TResult2DLoader::IsInitialStep() const { return FDataModel.Step() == 0; }
 
 std::unique_ptr<files::TBinaryFile> TResult2DLoader::OpenFile(const std::string& fileName, files::TCacheMode cacheMode,
@@ -122,10 +136,22 @@ std::unique_ptr<files::TBinaryFile> TResult2DLoader::OpenFile(const std::string&
   }
 }
 
-void TResult2DLoader::OpenStepFile(std::int32_t step, files::TCacheMode cacheMode, files::TIndexMode indexMode) {
+void TResult2DLoader::OpenStepFile(std::int32_t step, files::TCacheMode cacheMode, files::TIndexMode indexMode,
+                                   bool required) {
   SetStepFile(nullptr);
   if (!IsStepResultCall(FDataModel.CallType()) || step < 0) return;
-  SetStepFile(OpenFile(FFileNames->GetXXX(step), cacheMode, indexMode));
+  const std::string fileName = FFileNames->GetXXX(step);
+  if (required && !FileExists(fileName)) {
+    std::error_code error;
+    const std::string path = files::RemoveLongPathPrefix(fileName);
+    if (std::filesystem::exists(path, error))
+      AddError(StepFileMessage(path, runtime::TranslateUiText("is no file")));
+    else
+      AddError(runtime::Format(runtime::TranslateUiText("Could not read %s"), {path}));
+    return;
+  }
+  SetStepFile(OpenFile(fileName, cacheMode, indexMode));
+  if (required && StepFile()) CheckStepOfHeader(step);
 }
 
 void TResult2DLoader::OpenLoadFile(files::TCacheMode cacheMode, files::TIndexMode indexMode) {
@@ -191,8 +217,8 @@ bool TResult2DLoader::Load() {
   const bool curves = FDataModel.CallType() == model::TCallType::CurveResults;
   const files::TCacheMode cacheMode = curves ? files::cmNoCache : files::cmInMemory;
   const files::TIndexMode indexMode = curves ? files::imIndexOnDemand : files::imFullIndex;
-  OpenStepFile(FDataModel.Step(), cacheMode, indexMode);
-  if (!PassesVersionCheck(IsInitialStep())) return Finish();
+  OpenStepFile(FDataModel.Step(), cacheMode, indexMode, true);
+  if (HasErrors() || !PassesVersionCheck(IsInitialStep())) return Finish();
   Guarded([&] {
     ReadStepNumbers(true);
     OpenPhaseFiles(cacheMode, indexMode);
@@ -202,8 +228,8 @@ bool TResult2DLoader::Load() {
 }
 
 bool TResult2DLoader::LoadResultGroups(TResultGroupSet resultGroups) {
-  OpenStepFile(FDataModel.Step(), files::cmCacheOnDemand, files::imFullIndex);
-  if (!PassesVersionCheck(IsInitialStep())) return Finish();
+  OpenStepFile(FDataModel.Step(), files::cmCacheOnDemand, files::imFullIndex, true);
+  if (HasErrors() || !PassesVersionCheck(IsInitialStep())) return Finish();
   Guarded([&] {
     ReadStepNumbers(true);
     OpenPhaseFiles(files::cmCacheOnDemand, files::imFullIndex);

@@ -106,6 +106,9 @@ class TResult2DLoader : public TBaseResultLoader, public IResult2DReaderHost {
   bool LoadStepResults(files::TStepResult& stepResult);
 
   int GetCoordinateCount() const override { return 2; }
+  // A groundwater flow step by its header, or by its calculation mode
+  // (value 8 of "CALTYPE": flow only).
+  bool IsFlowOnlyStep() const override;
 
   // Set by the activity reader: the step carries material sets per kind
   // ("SMATSET" and its companions) instead of "ELEMSWT".
@@ -117,6 +120,9 @@ class TResult2DLoader : public TBaseResultLoader, public IResult2DReaderHost {
   files::TBinaryFile* LoadFile() override { return TBaseResultLoader::LoadFile(); }
   TDataModel& DataModel() override { return FDataModel; }
   void AddError(const std::string& message) override { TBaseResultLoader::AddError(message); }
+  void AddStepLacks(std::string_view what, std::string_view blockName) override {
+    ReportStepLacks(what, blockName, {});
+  }
   bool HasErrors() const override { return TBaseResultLoader::HasErrors(); }
 
   // The step's flow file and the phase's water file while a call runs.
@@ -145,7 +151,10 @@ class TResult2DLoader : public TBaseResultLoader, public IResult2DReaderHost {
   // Null when the file does not exist or cannot be opened (recorded).
   std::unique_ptr<files::TBinaryFile> OpenFile(const std::string& fileName, files::TCacheMode cacheMode,
                                                files::TIndexMode indexMode);
-  void OpenStepFile(std::int32_t step, files::TCacheMode cacheMode, files::TIndexMode indexMode);
+  // With "required" (the step's results are read) a step file that is not
+  // there, is no file or holds another step is a message: the step has no
+  // results to show.
+  void OpenStepFile(std::int32_t step, files::TCacheMode cacheMode, files::TIndexMode indexMode, bool required = false);
   void OpenLoadFile(files::TCacheMode cacheMode, files::TIndexMode indexMode);
   void OpenPhaseFiles(files::TCacheMode cacheMode, files::TIndexMode indexMode);
   // False when the step file's header names a version below 8.
@@ -217,6 +226,10 @@ class TResult2DLoader : public TBaseResultLoader, public IResult2DReaderHost {
                      bool required, bool skipEmpty, TDblBlockView& values);
   void StoreScalars(const TDblBlockView& values, bool own, int valuesPerPoint, int offset, TBufSPValueData& buffer);
   void StoreVectors(const TDblBlockView& values, bool own, TBufSPVectorData& buffer);
+  // The "SOILSTP" block into FDoubles; false, after its message, when it
+  // is missing or holds no values (or, quietly, when the model has no soil
+  // values or the step is a flow step, whose stresses are marked absent).
+  bool FetchSoilStresses();
   void ReadSoilStresses();
   void ReadExcessPorePressure();
   void ReadSteadyPorePressure();

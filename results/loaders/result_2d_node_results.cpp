@@ -153,7 +153,19 @@ void TResult2DLoader::ReadTotalDisplacements() {
 }
 
 void TResult2DLoader::ReadPlainTotalDisplacements() {
-  if (!Fetch(StepFile(), "XXX", "UTOT___", FDoubles) || !FDoubles.HasValues()) return;
+  const bool present = Fetch(StepFile(), "XXX", "UTOT___", FDoubles);
+  if (HasErrors()) return;
+  if (!FDoubles.HasValues()) {
+    // Every step of a deformation calculation writes its displacements;
+    // an initial step and a flow step may have none, which are then not
+    // there to show (never zeros, nor the last step's).
+    if (FDataModel.GenInfo().NrNodes <= 0) return;
+    if (IsInitialKindOfStep() || IsFlowOnlyStep())
+      MarkStepLacks({rgTotalDisplacements});
+    else
+      ReportStepLacks("total displacements", present ? "UTOT___" : "DISPE0T or UTOT___", {rgTotalDisplacements});
+    return;
+  }
   if (FDoubles.Count() != 2LL * FDataModel.GenInfo().NrNodes) AddWrongSize(FDoubles.QualifiedName());
   if (!HasErrors()) CopyNodeVectors(FDoubles, 0, FResultData.GetVectorContourBuffer(model::ctUtot));
 }

@@ -104,15 +104,25 @@ void TResult2DLoader::StoreVectors(const TDblBlockView& values, bool own, TBufSP
   }
 }
 
+bool TResult2DLoader::FetchSoilStresses() {
+  if (!StepFile() || HasErrors()) return false;
+  Fetch(StepFile(), "XXX", "SOILSTP", FDoubles);
+  if (HasErrors() || FDoubles.HasValues()) return !HasErrors();
+  // A step of a deformation calculation holds the stresses of its soil: an
+  // empty or missing block would be drawn as zeros. A flow step has none.
+  if (SoilValueCount() <= 0) return false;
+  if (IsFlowOnlyStep()) {
+    MarkStepLacks({rgStresses, rgExcessPorePressure});
+    return false;
+  }
+  ReportStepLacks("stresses", "SOILSTP", {rgStresses, rgExcessPorePressure});
+  return false;
+}
+
 void TResult2DLoader::ReadSoilStresses() {
   // "SOILSTP" holds five sections of M values: sxx, syy, sxy, szz and the
   // excess pore pressure.
-  if (!StepFile() || HasErrors()) return;
-  if (!Fetch(StepFile(), "XXX", "SOILSTP", FDoubles)) {
-    if (!HasErrors()) AddMissing(FDoubles.QualifiedName());
-    return;
-  }
-  if (!FDoubles.HasValues()) return;
+  if (!FetchSoilStresses()) return;
   const std::int64_t m = SoilValueCount();
   if (FDoubles.Count() != 5 * m) {
     AddWrongSize(FDoubles.QualifiedName());
@@ -129,12 +139,7 @@ void TResult2DLoader::ReadSoilStresses() {
 }
 
 void TResult2DLoader::ReadExcessPorePressure() {
-  if (!StepFile() || HasErrors()) return;
-  if (!Fetch(StepFile(), "XXX", "SOILSTP", FDoubles)) {
-    if (!HasErrors()) AddMissing(FDoubles.QualifiedName());
-    return;
-  }
-  if (!FDoubles.HasValues()) return;
+  if (!FetchSoilStresses()) return;
   const std::int64_t m = SoilValueCount();
   if (FDoubles.Count() != 5 * m) {
     AddWrongSize(FDoubles.QualifiedName());

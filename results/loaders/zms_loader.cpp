@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ void TZmsLoader::ReadNodeCoordinates() {
 }
 
 void TZmsLoader::ReadSoilElements() {
+  DataModel().SetLeftOutElementNote({});
   if (HasErrors()) return;
   model::TGenInfo& genInfo = DataModel().GenInfo();
   const std::int32_t nodesPerElement = genInfo.NrNodesPerElement;
@@ -127,6 +129,9 @@ void TZmsLoader::ReadSoilElements() {
     AddError(InvalidNodeText(references[*outside], blockName));
     return;
   }
+  // Only an element that names a node twice can be one whose corners
+  // coincide, which is left out of the mesh.
+  const bool repeats = FirstRowRepeatingANode(references, nodesPerElement).has_value();
 
   BuildClusterBlock(genInfo.NrSoilElements);
   model::TSoilElemList& elements = DataModel().SoilElementList();
@@ -162,6 +167,15 @@ void TZmsLoader::ReadSoilElements() {
   endLargeAdd.Release();
 
   CompleteSoilElements(elements, DataModel().Nodes(), connectivity.Values(), nodesPerElement);
+  if (repeats)
+    for (int e = 0; e < elements.Count(); ++e)
+      if (const model::TSoilElem* element = elements.Items(e); element != nullptr && element->IsFiltered()) {
+        DataModel().SetLeftOutElementNote(LeftOutElementText(
+            e + 1,
+            FirstRepeatedNode(references.subspan(static_cast<std::size_t>(e) * nodesPerElement, nodesPerElement)),
+            blockName));
+        break;
+      }
   setUp.InitializeSoilElements();
   // Each block's smallest, then the smallest of those in block order: the
   // determinant the walk in list order would keep.

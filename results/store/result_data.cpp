@@ -127,6 +127,10 @@ int TResultData::DisallowUnloadingDepth() const {
 
 void TResultData::Reset() {
   FContourTypePresent.fill(true);
+  {
+    std::lock_guard guard(FMonitor);
+    FLackingResultGroups = {};
+  }
   // The next step is mostly of the same mesh: its node vectors reuse the
   // memory of this one's.
   ResetLoadedResultGroups(true);
@@ -144,6 +148,23 @@ void TResultData::SetContourTypeNotPresent(std::span<const TContourType> contour
     if (static_cast<std::size_t>(contourType) >= kContourTypeCount)
       throw runtime::EIndexOutOfBounds("Contour type " + std::to_string(contourType) + " is out of range 0..653");
     FContourTypePresent[contourType] = false;
+  }
+}
+
+TResultGroupSet TResultData::LackingResultGroups() const {
+  std::lock_guard guard(FMonitor);
+  return FLackingResultGroups;
+}
+
+void TResultData::SetResultGroupsNotPresent(TResultGroupSet groups) {
+  if (groups.Empty()) return;
+  {
+    std::lock_guard guard(FMonitor);
+    FLackingResultGroups += groups;
+  }
+  for (std::size_t c = 0; c < kContourTypeCount; ++c) {
+    const TResultGroupSet needed = ResultGroupsOf(static_cast<TContourType>(c));
+    if (!(needed - (needed - groups)).Empty()) FContourTypePresent[c] = false;
   }
 }
 

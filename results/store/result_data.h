@@ -112,6 +112,13 @@ class TResultData {
   bool IsContourTypePresent(model::TContourType contourType) const { return FContourTypePresent[contourType]; }
   // A quantity outside 0 to 653 raises runtime::EIndexOutOfBounds.
   void SetContourTypeNotPresent(std::span<const model::TContourType> contourTypes);
+  // Marks not present every quantity that needs one of "groups": the step
+  // lacks their blocks, so they are shown as not available, never as the
+  // zeros of an unread buffer. Until the next Reset.
+  void SetResultGroupsNotPresent(TResultGroupSet groups);
+  // The groups marked so since the last Reset: a request for them reads
+  // nothing again for the step.
+  TResultGroupSet LackingResultGroups() const;
 
   // ---- buffers ----
   bool HasVectorContourType(model::TContourType contourType) const;
@@ -346,6 +353,7 @@ class TResultData {
   std::unique_ptr<TBufSPVectorData> FHydraulicGradientData, FFlowVectorData, FFlowEPPVectorData,
       FActualPermeabilityData, FVapourFluxData;
   std::array<bool, model::kContourTypeCount> FContourTypePresent{};
+  TResultGroupSet FLackingResultGroups;
   std::array<double, 64> FHeldUnitScale{};
   std::array<double, 64> FModelUnitScale{};
   std::vector<TRoundedCylinder> FElasticZones;

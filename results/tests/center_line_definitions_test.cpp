@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -129,6 +130,10 @@ TEST(CylinderDefinitions, FaultyFilesAreRefusedWithTheirProblem) {
       {"an unknown entry", "--type Banana", "", "Banana"},
       {"an entry of another class", "--type CenterLine", "", "is no SFCenterLineCylindricalObject"},
       {"no JSON text", "", "cylinder at 5.3, 4.6", ""},
+      // The list's value nesting arrays 1000 deep: 1002 levels in all.
+      {"nested too deep", "",
+       R"({"__name": "list", "__value": )" + std::string(1000, '[') + std::string(1000, ']') + "}",
+       "Unable to read the centerline definitions: the file is nested deeper than 1000 levels."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -146,6 +151,15 @@ TEST(CylinderDefinitions, FaultyFilesAreRefusedWithTheirProblem) {
     EXPECT_FALSE(read.Errors.empty());
     EXPECT_NE(read.Errors.find(c.Named), std::string::npos) << read.Errors;
   }
+  // A file larger than any definitions of the other program is not read
+  // at all (a sparse one: nothing of it is on the disk).
+  files::testing::TTempFolder folder;
+  const std::filesystem::path large = folder.Path() / "large.centerlines";
+  std::ofstream(large) << "{";
+  std::filesystem::resize_file(large, 40 << 20);
+  const TCylinderDefinitions tooLarge = ReadCylinderDefinitions(large.string());
+  EXPECT_EQ(tooLarge.Errors, "The centerline definitions file holds 41943040 bytes; at most 33554432 are read.");
+  EXPECT_TRUE(tooLarge.Cylinders.empty());
   const TCylinderDefinitions none = ReadCylinderDefinitions("");
   EXPECT_FALSE(none.FileFound);
   EXPECT_TRUE(none.Cylinders.empty());

@@ -216,6 +216,37 @@ TEST_P(DataLoaderPerDimension, EveryFileRemovedOrCutShortIsAProblemNotACrash) {
   }
 }
 
+// An element of the mesh file that names one node for all its nodes: its
+// corners coincide, it is left out of the mesh, so that a block that has its
+// values misses a count; the failure names the element, the node and the
+// mesh block.
+TEST_P(DataLoaderPerDimension, AnElementNamingANodeTwiceIsNamedWithItsBlock) {
+  const bool is3D = GetParam().Is3D;
+  const std::string blockName = is3D ? "FSSOILC" : "SOILELM";
+  const int perElement = is3D ? 10 : 6;
+  // The 2D block starts with one value before the rows.
+  const int first = is3D ? 0 : 1;
+  for (const int element : {1, 7}) {
+    SCOPED_TRACE(element);
+    TOpenedProjectCopy project(GetParam(), TCallType::CalculationResults);
+    const std::string mesh = (project.Data() / (is3D ? "data.zms" : "data.msh")).string();
+    std::int32_t node = 0;
+    {
+      files::TBinaryFile file(mesh, true);
+      const int row = first + (element - 1) * perElement;
+      node = file.GetIntValue(blockName, row);
+      for (int k = 1; k < perElement; ++k) file.SetIntValue(blockName, row + k, node);
+      file.SaveAsBinary(mesh);
+    }
+    std::unique_ptr<TDataLoader> loader = project.NewLoader();
+    EXPECT_FALSE(loader->Load(4, 2));
+    const std::string expected = "Element " + std::to_string(element) + " of " + (is3D ? "ZMS." : "MSH.") + blockName +
+                                 "I names node " + std::to_string(node) +
+                                 " more than once: the element is left out of the mesh";
+    EXPECT_EQ(loader->LoadProblems().rfind(expected, 0), 0u) << loader->LoadProblems();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Projects, DataLoaderPerDimension, ::testing::Values(kFooting2D, kFooting3D),
                          [](const auto& info) { return std::string(info.param.Is3D ? "Footing3D" : "Footing2D"); });
 

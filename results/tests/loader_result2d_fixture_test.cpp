@@ -254,7 +254,7 @@ TEST_P(Result2DFixtureTest, DamagedStepBlocks) {
     file.SaveAsBinary(binaryCopy.string());
   }
   ASSERT_GT(blocks.size(), 10U);
-  const std::vector<std::string> mustFail = {"LXXFILE", "SOILSTP", "PLASGPS"};
+  const std::vector<std::string> mustFail = {"LXXFILE", "SOILSTP", "PLASGPS", "DISPE0T"};
   for (const auto& [name, type] : blocks) {
     for (const char* damage : {"removed", "short", "retyped"}) {
       SCOPED_TRACE(name + " " + damage);
@@ -282,7 +282,13 @@ TEST_P(Result2DFixtureTest, DamagedStepBlocks) {
       TResult2DLoader loader(std::make_unique<TFixtureStepNames>(FData), *model);
       const bool loaded = loader.Load() && loader.LoadResultGroups(kFixtureGroups);
       if (!loaded) {
-        EXPECT_NE(loader.ErrorText().find("XXX." + name), std::string::npos) << loader.ErrorText();
+        // By its qualified name, or (a block the step must hold) by its
+        // name with the step file's.
+        const std::string& text = loader.ErrorText();
+        EXPECT_TRUE(
+            text.find("XXX." + name) != std::string::npos ||
+            (text.find("data.003 holds no") != std::string::npos && text.find(name.substr(0, 7)) != std::string::npos))
+            << text;
       }
       if (std::string(damage) != "short" && std::find(mustFail.begin(), mustFail.end(), name) != mustFail.end()) {
         EXPECT_FALSE(loaded);

@@ -117,18 +117,44 @@ TEST_F(Result2DSoilTest, TotalDisplacementsSkipTheInitialPositionsOfDispe0t) {
 }
 
 TEST_F(Result2DSoilTest, MissingOrEmptyNodeBlocks) {
-  // Without DISPE0T the plain block is read; an empty UTOT___ leaves the
-  // buffer as it was, a missing DUTOTPH zeroes the phase displacements.
+  // Without DISPE0T the plain block is read; a step of a deformation
+  // calculation whose UTOT___ is empty or missing holds no displacements:
+  // told, and the buffer is left as it was (never zeroed). An empty
+  // DUTOT__ leaves its buffer as it was, a missing DUTOTPH zeroes the
+  // phase displacements.
   FModel.SetLoadedResultGroups({rgTotalDisplacements, rgPhaseDisplacements, rgIncrementalDisplacements});
   FModel.ResultData().GetVectorContourBuffer(model::ctUtot).SetVector(2, 7, 8, 9);
   FModel.ResultData().GetVectorContourBuffer(model::ctPUtot).SetVector(2, 7, 8, 9);
   FModel.ResultData().GetVectorContourBuffer(model::ctdUtot).SetVector(2, 7, 8, 9);
-  FStep.Doubles["UTOT___"] = {};
+  for (const bool empty : {true, false}) {
+    if (empty)
+      FStep.Doubles["UTOT___"] = {};
+    else
+      FStep.Doubles.erase("UTOT___");
+    EXPECT_FALSE(LoadGroups({rgTotalDisplacements}));
+    EXPECT_EQ(Errors(), std::string("Step 3 of phase 0: step3 holds no total displacements (") +
+                            (empty ? "UTOT___" : "DISPE0T or UTOT___") + ")\r\n");
+    EXPECT_EQ(FModel.ResultData().GetVectorContourBuffer(model::ctUtot).GetX(2), 7);
+    EXPECT_FALSE(FModel.ResultData().IsContourTypePresent(model::ctUtot));
+  }
+  FModel.ResultData().Reset();
+  FModel.SetLoadedResultGroups({rgTotalDisplacements, rgPhaseDisplacements, rgIncrementalDisplacements});
+  FModel.ResultData().GetVectorContourBuffer(model::ctdUtot).SetVector(2, 7, 8, 9);
+  FModel.ResultData().GetVectorContourBuffer(model::ctPUtot).SetVector(2, 7, 8, 9);
+  FStep.Doubles["UTOT___"] = Ramp(2 * NodeCount(), 1);
   FStep.Doubles["DUTOT__"] = {};
   ASSERT_TRUE(LoadGroups({rgTotalDisplacements, rgPhaseDisplacements, rgIncrementalDisplacements})) << Errors();
-  EXPECT_EQ(FModel.ResultData().GetVectorContourBuffer(model::ctUtot).GetX(2), 7);
+  EXPECT_EQ(FModel.ResultData().GetVectorContourBuffer(model::ctUtot).GetX(2), 3);
   EXPECT_EQ(FModel.ResultData().GetVectorContourBuffer(model::ctdUtot).GetX(2), 7);
   EXPECT_EQ(FModel.ResultData().GetVectorContourBuffer(model::ctPUtot).GetX(2), 0);
+
+  // A groundwater flow step has no displacements: nothing is told, and
+  // they are not there to show.
+  FModel.ResultData().Reset();
+  FStep.Doubles.erase("UTOT___");
+  FStep.Integers["CALTYPE"] = {0, 0, 0, 0, 0, 0, 0, 0, 2};
+  EXPECT_TRUE(LoadGroups({rgTotalDisplacements})) << Errors();
+  EXPECT_FALSE(FModel.ResultData().IsContourTypePresent(model::ctUtot));
 }
 
 TEST_F(Result2DSoilTest, NodeBlockSizes) {
@@ -152,6 +178,8 @@ TEST_F(Result2DSoilTest, NodeBlockSizes) {
   };
   for (const TCase& c : cases) {
     FStep.Doubles.clear();
+    // The extremes are read after the displacements they go with.
+    if (std::string(c.Block) == "UEXTRCA") FStep.Doubles["UTOT___"] = Ramp(2 * n, 1);
     FStep.Doubles[c.Block] = Ramp(c.Values, 1);
     EXPECT_FALSE(LoadGroups({c.Group})) << c.Block;
     EXPECT_EQ(Errors(), c.Message) << c.Block;
@@ -162,6 +190,7 @@ TEST_F(Result2DSoilTest, VelocitiesAccelerationsAndExtremes) {
   const int l = NodeCount();
   FStep.Doubles["VELACC1"] = Ramp(4 * l, 0);
   FStep.Doubles["UEXTRCA"] = Ramp(5 * l, 10000);
+  FStep.Doubles["UTOT___"] = Ramp(2 * l, 1);
   FModel.SetLoadedResultGroups({rgTotalDisplacements, rgVelocities, rgAccelerations});
   TBufExtremeData& extremes = FModel.ResultData().GetExtremeContourBuffer(cegTotalDisplacement);
   extremes.SetMinZ(3, -42);
@@ -229,11 +258,13 @@ TEST_F(Result2DSoilTest, StressPointBlockDamage) {
     const char* Message;
   };
   const TCase cases[] = {
-      {"missing", [](TStep2DFileContent&, int) {}, "Unable to find XXX.SOILSTPR\r\n"},
+      {"missing", [](TStep2DFileContent&, int) {}, "Step 3 of phase 0: step3 holds no stresses (SOILSTP)\r\n"},
+      {"empty", [](TStep2DFileContent& s, int) { s.Doubles["SOILSTP"] = {}; },
+       "Step 3 of phase 0: step3 holds no stresses (SOILSTP)\r\n"},
       {"short", [](TStep2DFileContent& s, int m) { s.Doubles["SOILSTP"] = Ramp(5 * m - 1, 1); },
        "Wrong size of XXX.SOILSTPR\r\n"},
       {"integers", [](TStep2DFileContent& s, int m) { s.Integers["SOILSTP"].assign(5 * m, 1); },
-       "Unable to find XXX.SOILSTPR\r\n"},
+       "Step 3 of phase 0: step3 holds no stresses (SOILSTP)\r\n"},
   };
   for (const TCase& c : cases) {
     FStep.Doubles.erase("SOILSTP");
@@ -478,7 +509,7 @@ TEST_F(Result2DSoilTest, StepNumbersChooseTheOtherFiles) {
 
   FStep.Integers.erase("LXXFILE");
   EXPECT_FALSE(LoadGroups({}));
-  EXPECT_EQ(Errors(), "Unable to find XXX.LXXFILEI\r\n");
+  EXPECT_EQ(Errors(), "Step 3 of phase 0: step3 holds no load file number (LXXFILE)\r\n");
 }
 
 TEST(Result2DBlockChecks, CheckBlockSizeTexts) {
@@ -529,13 +560,15 @@ TEST(Result2DNoSoil, PlasticHistoryWithoutSoilElementsReadsNothing) {
 
 TEST_F(Result2DSoilTest, NothingInTheProjectFolderIsWritten) {
   FStep.Doubles["SOILSTP"] = Ramp(5 * M(), 0);
+  FStep.Doubles["UTOT___"] = Ramp(2 * NodeCount(), 1);
   FStep.Integers["PLASGPS"] = {};
   WriteStep2DFile(FFolder.File("step3"), FStep);
   const auto before = files::testing::FolderSnapshot(FFolder.Path());
   FLoader = std::make_unique<TResult2DLoader>(std::make_unique<TStep2DNames>(FFolder), FModel);
   FModel.SetLoadedResultGroups({rgStresses});
   EXPECT_TRUE(FLoader->Load()) << Errors();
-  EXPECT_TRUE(FLoader->LoadResultGroups({rgStresses, rgTotalDisplacements}));
+  FModel.SetLoadedResultGroups({rgStresses, rgTotalDisplacements});
+  EXPECT_TRUE(FLoader->LoadResultGroups({rgStresses, rgTotalDisplacements})) << Errors();
   EXPECT_EQ(files::testing::FolderSnapshot(FFolder.Path()), before);
 }
 

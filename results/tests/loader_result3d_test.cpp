@@ -26,8 +26,10 @@ namespace vrk::results::loader3d_test {
 using loader3d_testing::Dbl;
 using loader3d_testing::Int;
 using loader3d_testing::Ramp;
+using loader3d_testing::SixStresses;
 using loader3d_testing::TTestBlock;
 using loader3d_testing::TTestProject3D;
+using loader3d_testing::With;
 using model::TContourType;
 
 // ---- node vectors ----
@@ -123,7 +125,7 @@ TEST(Result3DLoaderNodes, CombinedVelocityAccelerationBlockIsTheFallback) {
 TEST(Result3DLoaderNodes, ExtremesHoldSevenValuesForTotalsAndFiveForPhases) {
   TTestProject3D project;
   const int n = project.Model.Nodes().Count();
-  project.WriteStep({Dbl("UEXTRCA", Ramp(7 * n)), Dbl("UEXTRPH", Ramp(5 * n, 100))});
+  project.WriteStep({Dbl("UTOT___", Ramp(3 * n)), Dbl("UEXTRCA", Ramp(7 * n)), Dbl("UEXTRPH", Ramp(5 * n, 100))});
   TBufExtremeData& phase = project.Model.ResultData().GetExtremeContourBuffer(cegPhaseDisplacement);
   project.Model.SetLoadedResultGroups({rgPhaseDisplacements});
   phase.SetMinZ(3, -77);
@@ -145,7 +147,7 @@ TEST(Result3DLoaderNodes, ExtremesHoldSevenValuesForTotalsAndFiveForPhases) {
   EXPECT_EQ(phase.GetMin(3).Z, -77);
   EXPECT_EQ(phase.GetMax(3).Z, 77);
 
-  project.WriteStep({Dbl("UEXTRPH", Ramp(7 * n))});
+  project.WriteStep({Dbl("UTOT___", Ramp(3 * n)), Dbl("UEXTRPH", Ramp(7 * n))});
   EXPECT_FALSE(project.Load({rgPhaseDisplacements}));
   EXPECT_EQ(project.LastErrors, "Wrong size of XXX.UEXTRPHR\n");
 }
@@ -166,21 +168,40 @@ TEST(Result3DLoaderNodes, AbsentBlocksMarkTheirQuantities) {
 
 // ---- soil stresses ----
 
-TEST(Result3DLoaderStresses, ComponentsPerStressPointAndAbsentOnesZero) {
+TEST(Result3DLoaderStresses, ComponentsPerStressPointAndAMissingOneIsNamed) {
   TTestProject3D project;
   const int points = 4 * project.Model.SoilElementList().Count();
-  project.WriteStep({Dbl("SIG_XX0", Ramp(points)), Dbl("SIG_YY0", Ramp(points, 100)), Dbl("SIG_ZZ0", Ramp(points, 200)),
-                     Dbl("SIG_XY0", Ramp(points, 300)), Dbl("SIG_ZX0", Ramp(points, 500))});
+  project.WriteStep(SixStresses(points, 1));
   ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
   const model::TSoilElem& second = *project.Model.SoilElementList().Items(1);
   const TStressRec& s = project.Model.ResultData().StressData().StressPointStress(second.GetStressPoint(2)->ID());
   EXPECT_EQ(s.Sxx, 7);
-  EXPECT_EQ(s.Syy, 106);
-  EXPECT_EQ(s.Szz, 206);
-  EXPECT_EQ(s.Sxy, 306);
-  EXPECT_EQ(s.Syz, 0);
-  EXPECT_EQ(s.Szx, 506);
+  EXPECT_EQ(s.Syy, 1007);
+  EXPECT_EQ(s.Szz, 2007);
+  EXPECT_EQ(s.Sxy, 3007);
+  EXPECT_EQ(s.Syz, 4007);
+  EXPECT_EQ(s.Szx, 5007);
   EXPECT_TRUE(project.Model.StressInStressPoints());
+  EXPECT_TRUE(project.Model.ResultData().IsContourTypePresent(model::ctSigyyE));
+
+  // A component missing or without values: no stress of the step is read
+  // (none would be 0), and the quantities are not there to show.
+  for (const bool empty : {false, true}) {
+    std::vector<TTestBlock> blocks = SixStresses(points, 1);
+    if (empty)
+      blocks[4].Doubles.clear();
+    else
+      blocks.erase(blocks.begin() + 4);
+    project.WriteStep(blocks);
+    EXPECT_FALSE(project.Load({rgStresses}));
+    EXPECT_EQ(project.LastErrors, "Step 1 of phase 0: data.001 holds no stresses (SIG_YZ0)\n");
+    EXPECT_FALSE(project.Model.ResultData().IsContourTypePresent(model::ctSigyyE));
+  }
+  // A groundwater flow step writes no stresses: nothing to tell.
+  project.Model.ResultData().Reset();
+  project.WriteStep({Dbl("SIG_XX0", Ramp(points))}, "GWAT step");
+  EXPECT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  EXPECT_FALSE(project.Model.ResultData().IsContourTypePresent(model::ctSigyyE));
 }
 
 TEST(Result3DLoaderStresses, PointsAwayFromThePlaceOfTheirElementGetTheValuesOfTheirPosition) {
@@ -230,7 +251,7 @@ TEST(Result3DLoaderStresses, FilterChangedAfterTheStepsActivityIsFollowed) {
   const int filteredLater = count / 3, unfilteredLater = 2 * count / 3;
   elements.Items(unfilteredLater)->SetIsFiltered(true);
   project.WriteStep(
-      {Int("FSSOILS", std::vector<std::int32_t>(static_cast<std::size_t>(count), 1)), Dbl("SIG_XX0", Ramp(points))});
+      With({Int("FSSOILS", std::vector<std::int32_t>(static_cast<std::size_t>(count), 1))}, SixStresses(points)));
   ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
   TBufStressData& stresses = project.Model.ResultData().StressData();
   auto sxx = [&](int e) { return stresses.StressPointStress(elements.Items(e)->GetStressPoint(0)->ID()).Sxx; };
@@ -239,7 +260,7 @@ TEST(Result3DLoaderStresses, FilterChangedAfterTheStepsActivityIsFollowed) {
 
   elements.Items(filteredLater)->SetIsFiltered(true);
   elements.Items(unfilteredLater)->SetIsFiltered(false);
-  project.WriteStep({Dbl("SIG_XX0", Ramp(points, 0.5))});
+  project.WriteStep(SixStresses(points, 0.5));
   TResult3DLoader loader(*project.Dir, project.Model);
   ASSERT_TRUE(loader.LoadResultGroups({rgStresses}));
   EXPECT_EQ(sxx(filteredLater), 4.0 * filteredLater + 1);  // kept what it had
@@ -250,12 +271,16 @@ TEST(Result3DLoaderStresses, FilterChangedAfterTheStepsActivityIsFollowed) {
 TEST(Result3DLoaderStresses, ShortComponentIsRefusedBeforeAnythingIsStored) {
   TTestProject3D project;
   const int points = 4 * project.Model.SoilElementList().Count();
-  project.WriteStep({Dbl("SIG_XX0", Ramp(points)), Dbl("SIG_YZ0", Ramp(points - 1))});
+  std::vector<TTestBlock> blocks = SixStresses(points);
+  blocks[4].Doubles.pop_back();
+  project.WriteStep(blocks);
   EXPECT_FALSE(project.Load({rgStresses}));
   EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_YZ0R\n");
   EXPECT_EQ(project.Model.ResultData().StressData().StressPointStress(1).Sxx, 0);
 
-  project.WriteStep({Dbl("SIG_XX0", Ramp(points + 1))});
+  blocks = SixStresses(points);
+  blocks[0].Doubles.push_back(0);
+  project.WriteStep(blocks);
   EXPECT_FALSE(project.Load({rgStresses}));
   EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_XX0R\n");
 }
@@ -342,19 +367,21 @@ for p in range(6):
       EXPECT_NEAR(got[c], (*expected)[static_cast<std::size_t>(6 * k + c)], 1e-10) << "point " << k << " comp " << c;
   }
 
-  // Without the shear block its components are 0, not left as they were.
-  project.WriteStep({Dbl("FSNSTRS", normal)});
-  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
-  const TStressRec& normalOnly = stresses.StressPointStress(wedge->GetStressPoint(2)->ID());
-  EXPECT_NEAR(normalOnly.Sxx, (*expected)[12], 1e-10);
-  EXPECT_EQ(normalOnly.Sxy, 0.0);
-  EXPECT_EQ(normalOnly.Szx, 0.0);
+  // Without the shear block the step holds no shear stresses: it is told,
+  // never read as zeros, and nothing of the step is stored.
+  const TStressRec before = stresses.StressPointStress(wedge->GetStressPoint(2)->ID());
+  project.WriteStep({Dbl("FSNSTRS", Ramp(normal.size()))});
+  EXPECT_FALSE(project.Load({rgStresses}));
+  EXPECT_EQ(project.LastErrors, "Step 1 of phase 0: data.001 holds no stresses (FSSSTRS)\n");
+  const TStressRec& after = stresses.StressPointStress(wedge->GetStressPoint(2)->ID());
+  EXPECT_EQ(after.Sxx, before.Sxx);
+  EXPECT_EQ(after.Sxy, before.Sxy);
 }
 
 TEST(Result3DLoaderStresses, NodeStressesLeaveOtherElementsWithoutStressAndSaySoOnce) {
   TTestProject3D project;
   const int elements = project.Model.SoilElementList().Count();
-  project.WriteStep({Dbl("FSNSTRS", Ramp(3 * 10 * elements))});
+  project.WriteStep({Dbl("FSNSTRS", Ramp(3 * 10 * elements)), Dbl("FSSSTRS", Ramp(3 * 10 * elements))});
   EXPECT_FALSE(project.Load({rgStresses}));
   EXPECT_EQ(project.LastErrors,
             "XXX.FSNSTRSR: stresses at element nodes are read for 15-node wedges only; 6 other elements got no "
@@ -445,13 +472,15 @@ TEST(Result3DLoaderSoil, PlasticPointHistoryIsReadWhenItsGroupIsAskedFor) {
   std::vector<std::int32_t> step2 = step1;
   step1[1] = 1;
   step2.back() = 1;
-  project.WriteStep({Int("IPLHIST", step1)});
-  loader3d_testing::WriteBlockFile(project.Data("002"), {Int("IPLHIST", step2)}, "PLAS step");
+  const TTestBlock displacements = Dbl("UTOT___", Ramp(3 * project.Model.GenInfo().NrNodes));
+  project.WriteStep(With({Int("IPLHIST", step1), displacements}, SixStresses(points)));
+  loader3d_testing::WriteBlockFile(project.Data("002"),
+                                   With({Int("IPLHIST", step2), displacements}, SixStresses(points)), "PLAS step");
   const model::TPlasticPointSet earlier = model::TPlasticPointSet::FromBits(1u << 6);
   first.SetIPLHistory(earlier);
   last.SetIPLHistory(earlier);
 
-  ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
+  ASSERT_TRUE(project.Load({})) << project.LastErrors;
   EXPECT_EQ(first.IPLHistory(), earlier);
   EXPECT_TRUE(project.Model.ResultData().IsContourTypePresent(model::ctPlasticPointHistoryMohrCoulomb));
   const std::unique_ptr<TDataLoader> loader = TDataLoader::GetDataLoader(project.Model, *project.Dir);
@@ -472,7 +501,7 @@ TEST(Result3DLoaderSoil, PlasticPointHistoryIsReadWhenItsGroupIsAskedFor) {
   // A block one value short: the step opens, the request fails naming
   // the block and the file, and the points keep what they had.
   step1.pop_back();
-  project.WriteStep({Int("IPLHIST", step1)});
+  project.WriteStep(With({Int("IPLHIST", step1), displacements}, SixStresses(points)));
   project.Model.SetStep(1);
   project.Model.ResultData().ResetLoadedResultGroups();
   ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
@@ -525,7 +554,7 @@ TEST(Result3DLoaderSoil, PlasticPointsOfALargeMeshAreReadInEveryBlockOrNotAtAll)
     model::TSoilElem& filtered = *elements.Items(6000);
     filtered.SetIsFiltered(true);
     filtered.GetStressPoint(0)->SetIPLHistory(model::TPlasticPointSet::FromBits(1u << 6));
-    project.WriteStep({Int("PLASGPS", codes), Int("IPLHIST", history), Dbl("SIG_XX0", Ramp(points))});
+    project.WriteStep(With({Int("PLASGPS", codes), Int("IPLHIST", history)}, SixStresses(points)));
     ASSERT_TRUE(project.Load({rgStresses, rgPlasticPointHistory})) << project.LastErrors;
     const TBufStressData& stresses = project.Model.ResultData().StressData();
     for (const int e : {0, 4095, 4096, 8191, elements.Count() - 1})
@@ -565,7 +594,9 @@ TEST(Result3DLoaderSoil, PlasticPointsOfALargeMeshAreReadInEveryBlockOrNotAtAll)
       EXPECT_EQ(elements.Items(0)->GetStressPoint(1)->GetIPL(), 1);
       EXPECT_EQ(lastPoint.GetIPL(), lastCode);
     }
-    project.WriteStep({Dbl("SIG_XX0", Ramp(points - 1, 1000))});
+    std::vector<TTestBlock> shortStresses = SixStresses(points, 1000);
+    shortStresses[0].Doubles.pop_back();
+    project.WriteStep(shortStresses);
     EXPECT_FALSE(project.Load({rgStresses}));
     EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_XX0R\n");
     EXPECT_EQ(stresses.StressPointStress(elements.Items(0)->GetStressPoint(0)->ID()).Sxx, 1);
@@ -633,14 +664,18 @@ TEST(Result3DLoaderSoil, StressComponentsNeedToReachTheLastElementThatTakesPart)
   const int last = elements.Count() - 1;
   elements.Items(last)->SetIsFiltered(true);
   const int points = 4 * elements.Count();
-  project.WriteStep({Dbl("SIG_XX0", Ramp(points)), Dbl("SIG_XY0", Ramp(points - 4, 100))});
+  std::vector<TTestBlock> blocks = SixStresses(points);
+  blocks[3].Doubles = Ramp(points - 4, 100);
+  project.WriteStep(blocks);
   ASSERT_TRUE(project.Load({rgStresses})) << project.LastErrors;
   const TBufStressData& stresses = project.Model.ResultData().StressData();
   const model::TStressPoint& point = *elements.Items(last - 1)->GetStressPoint(3);
   EXPECT_EQ(stresses.StressPointStress(point.ID()).Sxy, 100 + points - 5);
   EXPECT_EQ(stresses.StressPointStress(point.ID()).Sxx, points - 4);
 
-  project.WriteStep({Dbl("SIG_XX0", Ramp(points, 1000)), Dbl("SIG_XY0", Ramp(points - 5, 100))});
+  blocks = SixStresses(points, 1000);
+  blocks[3].Doubles = Ramp(points - 5, 100);
+  project.WriteStep(blocks);
   EXPECT_FALSE(project.Load({rgStresses}));
   EXPECT_EQ(project.LastErrors, "Wrong size of XXX.SIG_XY0R\n");
   EXPECT_EQ(stresses.StressPointStress(elements.Items(0)->GetStressPoint(0)->ID()).Sxx, 1);
@@ -658,7 +693,7 @@ TEST(Result3DLoaderSoil, MissingStressPointOfTheLastElementStoresNothingAnywhere
     const model::TSoilElemList& elements = project.Model.SoilElementList();
     const int points = 5 * elements.Count();
     project.WriteStep(
-        {Int("PLASGPS", std::vector<std::int32_t>(static_cast<std::size_t>(points), 1)), Dbl("SIG_XX0", Ramp(points))});
+        With({Int("PLASGPS", std::vector<std::int32_t>(static_cast<std::size_t>(points), 1))}, SixStresses(points)));
     std::string errors;
     if (stresses) {
       project.Model.SetLoadedResultGroups({rgStresses});
@@ -953,6 +988,8 @@ TEST(Result3DLoaderDamage, EveryBlockOneValueShortOrOfAnotherTypeIsNamed) {
       Dbl("UTOTPH_", Ramp(3 * n)),      Dbl("VELOCIN", Ramp(3 * n)),
       Dbl("ACCELEN", Ramp(3 * n)),      Dbl("UEXTRCA", Ramp(7 * nodes)),
       Dbl("VEXTRPH", Ramp(5 * nodes)),  Dbl("SIG_XX0", Ramp(points)),
+      Dbl("SIG_YY0", Ramp(points)),     Dbl("SIG_ZZ0", Ramp(points)),
+      Dbl("SIG_XY0", Ramp(points)),     Dbl("SIG_YZ0", Ramp(points)),
       Dbl("SIG_ZX0", Ramp(points)),     Dbl("CAMDPMD", Ramp(points)),
       Dbl("E__C___", Ramp(2 * points)), Dbl("ADPSTVA", Ramp(2 * points)),
       Dbl("DARCYFL", Ramp(3 * points)), Dbl("SIG_WP0", Ramp(points)),
@@ -1000,7 +1037,8 @@ TEST(Result3DLoaderDamage, EveryBlockOneValueShortOrOfAnotherTypeIsNamed) {
 TEST(Result3DLoaderDamage, LoadingWritesNothingIntoTheProjectFolder) {
   TTestProject3D project;
   const int n = project.Model.GenInfo().NrNodes;
-  project.WriteStep({Dbl("UTOT___", Ramp(3 * n)), Int("IPLHIST", std::vector<std::int32_t>(96, 0))});
+  project.WriteStep(With({Dbl("UTOT___", Ramp(3 * n)), Int("IPLHIST", std::vector<std::int32_t>(96, 0))},
+                         SixStresses(4 * project.Model.SoilElementList().Count())));
   const auto before = files::testing::FolderSnapshot(project.Folder());
   ASSERT_TRUE(project.Load({rgTotalDisplacements, rgStresses})) << project.LastErrors;
   TResult3DLoader again(*project.Dir, project.Model);

@@ -45,6 +45,23 @@ inline std::vector<double> Ramp(std::size_t count, double start = 1.0) {
   return values;
 }
 
+// The six stress components of a step, "points" values each: SIG_XX0 from
+// "start", each further component 1000 higher.
+inline std::vector<TTestBlock> SixStresses(std::size_t points, double start = 1.0) {
+  std::vector<TTestBlock> blocks;
+  for (const char* name : {"SIG_XX0", "SIG_YY0", "SIG_ZZ0", "SIG_XY0", "SIG_YZ0", "SIG_ZX0"}) {
+    blocks.push_back(Dbl(name, Ramp(points, start)));
+    start += 1000;
+  }
+  return blocks;
+}
+
+// "blocks" followed by "more".
+inline std::vector<TTestBlock> With(std::vector<TTestBlock> blocks, const std::vector<TTestBlock>& more) {
+  blocks.insert(blocks.end(), more.begin(), more.end());
+  return blocks;
+}
+
 inline void WriteBlockFile(const std::string& path, const std::vector<TTestBlock>& blocks,
                            const std::string& header = "PLAS step") {
   files::TBinaryFile file;

@@ -209,8 +209,8 @@ TEST_P(Step2DStructureFixtureTest, DamagedBlocksAreNamed) {
     const char* Message;
   };
   const TCase cases[] = {
-      {'X', "LXXFILE", true, dmRemoved, "Unable to find XXX.LXXFILEI"},
-      {'X', "LXXFILE", true, dmOtherType, "Unable to find XXX.LXXFILEI"},
+      {'X', "LXXFILE", true, dmRemoved, "Step -1 of phase 0: data.004 holds no load file number (LXXFILE)"},
+      {'X', "LXXFILE", true, dmOtherType, "Step -1 of phase 0: data.004 holds no load file number (LXXFILE)"},
       {'X', "LXXFILE", true, dmShort, "Wrong size of XXX.LXXFILEI"},
       {'X', "MULTIPN", false, dmRemoved, "Unable to find XXX.MULTIPNR"},
       {'X', "MULTIPN", false, dmShort, "Wrong size of XXX.MULTIPNR"},

@@ -910,7 +910,8 @@ TEST_F(Step2DStructureTest, FileNumbersCutoffsAndTheKernelFlag) {
   ASSERT_EQ(Errors(), "");
   step.Delete("LXXFILE", files::btInteger);
   FReader.ReadLoadFileNumber();
-  EXPECT_EQ(Errors(), "Unable to find XXX.LXXFILEI\n");
+  // The step file is in memory only: it has no name.
+  EXPECT_EQ(Errors(), "Step -1 of phase 0: the step file holds no load file number (LXXFILE)\n");
   EXPECT_EQ(Model().LFile(), 3);
 }
 
@@ -970,6 +971,9 @@ class TSelfHostedDriver : private testing::TStructureReaderModelHolder,
   bool Is2DXFormat() const override { return false; }
   void AddError(const std::string& message) override { TBaseResultLoader::AddError(message); }
   bool HasErrors() const override { return TBaseResultLoader::HasErrors(); }
+  void AddStepLacks(std::string_view what, std::string_view blockName) override {
+    ReportStepLacks(what, blockName, {});
+  }
 
   TResult2DStructureReader Structures{*this};
 };

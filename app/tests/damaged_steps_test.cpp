@@ -1,0 +1,428 @@
+// Step files that lack what their kind of step writes, made from copies of
+// the reference projects: each step change to one is refused with a
+// message naming the step, its file and what it lacks, the project stays on
+// the step it showed with that step's values (never zeros), and the sound
+// steps still open with theirs. A result group asked for on a step that
+// lacks its blocks is told and then not there to show. The 3D extremes
+// follow the step's activity. Damaged working files are told at opening.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/center_lines_manager.h"
+#include "app/output_project_manager.h"
+#include "app/tests/opened_project_support.h"
+#include "app/visualization_project.h"
+#include "curves/data/curve_points.h"
+#include "files/binary_file.h"
+#include "files/project/project_dir.h"
+#include "model/mesh/node.h"
+#include "model/mesh/soil_element.h"
+#include "plot/color_table.h"
+#include "plot/plot_annotations.h"
+#include "reports/report_manager.h"
+#include "reports/report_registration.h"
+#include "results/centerlines/center_line_helper.h"
+#include "results/datamodel/data_model.h"
+#include "results/store/result_data.h"
+#include "views/view_factory.h"
+#include "visualization/global_settings.h"
+#include "visualization/visualization_data_model.h"
+
+namespace vrk::app::damaged_steps_test {
+namespace {
+
+namespace fs = std::filesystem;
+using opened_project_testing::CallType;
+using opened_project_testing::TFootingCopy;
+
+// Cartesian effective stress, its yy component: the soil stresses of a
+// step.
+constexpr int kReportCartesianStress = 94;
+
+const reports::TReportInformation* Report(int id) {
+  const reports::TReportInformationList& list = reports::OutputReportInfoManager()->ReportInformationList();
+  const int index = list.IndexOfID(id);
+  return index >= 0 ? list.Items(index) : nullptr;
+}
+
+// The step file without its block.
+void RemoveBlock(const fs::path& file, const std::string& name, files::TBlockType type) {
+  files::TBinaryFile blocks(file.string(), true);
+  ASSERT_NE(blocks.GetByName(name, type), nullptr) << name;
+  blocks.Delete(name, type);
+  blocks.SaveAsBinary(file.string());
+}
+
+// The block's header renamed to the end block: the file ends there.
+void RenameToEnd(const fs::path& file, const std::string& fullName) {
+  std::string bytes = files::testing::ReadFileBytes(file);
+  const std::size_t at = bytes.find("$$" + fullName + "##");
+  ASSERT_NE(at, std::string::npos) << fullName;
+  bytes.replace(at + 2, 7, "ENDOFFI");
+  files::testing::WriteFileBytes(file, bytes);
+}
+
+void CopyOver(const fs::path& from, const fs::path& to) {
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+void PutFolder(const fs::path& file) {
+  fs::remove(file);
+  fs::create_directory(file);
+}
+
+struct TProject {
+  const char* Folder;
+  const char* ProjectFile;
+  int LastStep;
+};
+const TProject kFooting2D{"footing2d", "footing2d.v2dx", 4};
+const TProject kFooting3D{"footing3d", "footing3d.v3d", 4};
+const TProject kWall2D{"wall2d", "wall2d.v2dx", 3};
+
+// The largest vertical displacement of any node of the shown step.
+double LargestSettlement(TOutputProjectManager& project) {
+  const results::TBufNodeVectorData& displacements = project.Data().ResultData().GetVectorContourBuffer(model::ctUtot);
+  const model::TNodeList& nodes = project.Data().Nodes();
+  const bool is3D = project.Data().Is3D();
+  double largest = 0;
+  for (int i = 0; i < nodes.Count(); ++i) {
+    const geometry::TVrkPointRec u = displacements.GetVector(nodes[i].ID());
+    largest = std::max(largest, std::fabs(is3D ? u.Z : u.Y));
+  }
+  return largest;
+}
+
+struct TDamagedStep {
+  const char* Name;
+  TProject Project;
+  int Step;
+  int Phase;
+  std::function<void(const TFootingCopy&)> Damage;
+  std::string Message;
+  // The view the project is opened with; stresses are read for it.
+  int Report = views::kReportTotalDisplacements;
+};
+
+std::vector<TDamagedStep> DamageTable() {
+  using files::btDouble;
+  return {
+      {"2D step without UTOT___", kFooting2D, 2, 1,
+       [](const TFootingCopy& c) { RemoveBlock(c.Data("data.002"), "UTOT___", btDouble); },
+       "Step 2 of phase 1: data.002 holds no total displacements (DISPE0T or UTOT___)"},
+      {"2D step without DISPE0T", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { RemoveBlock(c.Data("data.003"), "DISPE0T", btDouble); },
+       "Step 3 of phase 2: data.003 holds no total displacements (DISPE0T or UTOT___)"},
+      {"2D step of the wall without UTOT___", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { RemoveBlock(c.Data("data.002"), "UTOT___", btDouble); },
+       "Step 2 of phase 2: data.002 holds no total displacements (DISPE0T or UTOT___)"},
+      {"3D step without UTOT___", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { RemoveBlock(c.Data("data.003"), "UTOT___", btDouble); },
+       "Step 3 of phase 2: data.003 holds no total displacements (UTOT___)"},
+      {"3D step without one stress component", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { RemoveBlock(c.Data("data.003"), "SIG_YY0", btDouble); },
+       "Step 3 of phase 2: data.003 holds no stresses (SIG_YY0)", kReportCartesianStress},
+      {"2D step without stresses", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { RemoveBlock(c.Data("data.003"), "SOILSTP", btDouble); },
+       "Step 3 of phase 2: data.003 holds no stresses (SOILSTP)", kReportCartesianStress},
+      {"3D step ended by a renamed block", kFooting3D, 2, 1,
+       [](const TFootingCopy& c) { RenameToEnd(c.Data("data.002"), "UTOT___R"); },
+       "Step 2 of phase 1: data.002 holds no total displacements (UTOT___)"},
+      {"2D step ended by a renamed block", kFooting2D, 2, 1,
+       [](const TFootingCopy& c) { RenameToEnd(c.Data("data.002"), "UTOT___R"); },
+       "Step 2 of phase 1: data.002 holds no total displacements (DISPE0T or UTOT___)"},
+      {"3D water file in place of a step file", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { CopyOver(c.Data("data.w02"), c.Data("data.003")); },
+       "Step 3 of phase 2: data.003 holds no total displacements (UTOT___)"},
+      {"2D water file in place of a step file", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { CopyOver(c.Data("data.w02"), c.Data("data.003")); },
+       "Step 3 of phase 2: data.003 holds no load file number (LXXFILE)"},
+      {"2D folder in place of a step file", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { PutFolder(c.Data("data.003")); }, "Step 3 of phase 2: data.003 is no file"},
+      {"3D folder in place of a step file", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { PutFolder(c.Data("data.003")); }, "Could not read "},
+      {"2D step file holding another step", kFooting2D, 2, 1,
+       [](const TFootingCopy& c) { CopyOver(c.Data("data.003"), c.Data("data.002")); },
+       "Step 2 of phase 1: data.002 holds the results of step 3"},
+      {"3D step file holding another step", kFooting3D, 2, 1,
+       [](const TFootingCopy& c) { CopyOver(c.Data("data.003"), c.Data("data.002")); },
+       "Step 2 of phase 1: data.002 holds the results of step 3"},
+  };
+}
+
+class DamagedSteps : public ::testing::Test {
+ protected:
+  DamagedSteps() {
+    plot::InitColorTable();
+    reports::InitializeOutputReports();
+  }
+  ~DamagedSteps() override {
+    visualization::TGlobalSettings::ResetInstance();
+    reports::FinalizeOutputReports();
+  }
+};
+
+// The views of a step change: one, built again as the main window does.
+class TOneView final : public IOutputViewList {
+ public:
+  explicit TOneView(std::function<void()> reinitialize) : FReinitialize(std::move(reinitialize)) {}
+  void ReInitializeViews() override { FReinitialize(); }
+  void CloseAllViews() override {}
+
+ private:
+  std::function<void()> FReinitialize;
+};
+
+// The opened project of a copy with a view of "report", drawn.
+struct TOpened {
+  TOpened(const TFootingCopy& copy, int report) {
+    Project = copy.Open(CallType(10), -1);
+    Adapter = std::make_unique<TOutputVisualizationProject>(*Project);
+    View = std::make_unique<visualization::TVisualizationDataModel>(*Adapter, nullptr, Report(report));
+    View->Initialize();
+    View->Visualization()->DrawPlot();
+    Project->AttachViewList(std::make_unique<TOneView>([this] {
+      View->ReInitialize();
+      View->Visualization()->DrawPlot();
+    }));
+  }
+  ~TOpened() {
+    Project->AttachViewList(nullptr);
+    View.reset();
+    Adapter.reset();
+    Project.reset();
+  }
+  std::string RangeLine() { return View->DetermineTitleText()[1]; }
+
+  std::unique_ptr<TOutputProjectManager> Project;
+  std::unique_ptr<TOutputVisualizationProject> Adapter;
+  std::unique_ptr<visualization::TVisualizationDataModel> View;
+};
+
+TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
+  for (const TDamagedStep& damaged : DamageTable()) {
+    SCOPED_TRACE(damaged.Name);
+    TFootingCopy copy(damaged.Project.Folder, damaged.Project.ProjectFile);
+    damaged.Damage(copy);
+    TOpened opened(copy, damaged.Report);
+    TOutputProjectManager& project = *opened.Project;
+    const int shownStep = project.GetStep();
+    const int shownPhase = project.GetPhase();
+    ASSERT_NE(shownStep, damaged.Step);
+    const std::string before = opened.RangeLine();
+    ASSERT_EQ(before.rfind("Maximum value = ", 0), 0u) << before;
+    const double shownDisplacement = LargestSettlement(project);
+    ASSERT_GT(shownDisplacement, 0);
+
+    copy.Boxes.Clear();
+    EXPECT_EQ(project.SetStep(damaged.Step), ceDataModelError);
+    ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
+    EXPECT_EQ(copy.Boxes.Entries()[0].Caption, "Data model status");
+    EXPECT_NE(copy.Boxes.Entries()[0].Text.find(damaged.Message), std::string::npos) << copy.Boxes.Entries()[0].Text;
+
+    // The project stays where it was, with the values of its step.
+    EXPECT_EQ(project.GetStep(), shownStep);
+    EXPECT_EQ(project.GetPhase(), shownPhase);
+    EXPECT_EQ(LargestSettlement(project), shownDisplacement);
+    opened.View->Visualization()->DrawPlot();
+    EXPECT_EQ(opened.RangeLine(), before);
+
+    // Every sound step still opens and shows its values.
+    for (const int step : {damaged.Project.LastStep, 1}) {
+      if (step == damaged.Step || step == shownStep) continue;
+      copy.Boxes.Clear();
+      ASSERT_EQ(project.SetStep(step), ceNone) << step;
+      EXPECT_TRUE(copy.Boxes.Entries().empty());
+      opened.View->Visualization()->DrawPlot();
+      EXPECT_EQ(opened.RangeLine().rfind("Maximum value = ", 0), 0u) << opened.RangeLine();
+      EXPECT_GT(LargestSettlement(project), 0) << step;
+    }
+  }
+}
+
+TEST_F(DamagedSteps, AGroupWhoseBlocksTheShownStepLacksIsToldAndNotThereToShow) {
+  // Step 3 of the 3D footing lacks one stress component. Shown with its
+  // displacements, it opens; a view of its stresses then tells what is
+  // missing and shows no values instead of zeros.
+  TFootingCopy copy(kFooting3D.Folder, kFooting3D.ProjectFile);
+  RemoveBlock(copy.Data("data.003"), "SIG_YY0", files::btDouble);
+  TOpened opened(copy, views::kReportTotalDisplacements);
+  TOutputProjectManager& project = *opened.Project;
+  ASSERT_EQ(project.SetStep(3), ceNone);
+  ASSERT_TRUE(copy.Boxes.Entries().empty());
+
+  copy.Boxes.Clear();
+  visualization::TVisualizationDataModel stresses(*opened.Adapter, nullptr, Report(kReportCartesianStress));
+  stresses.Initialize();
+  stresses.Visualization()->DrawPlot();
+  stresses.Visualization()->DrawPlot();
+  ASSERT_EQ(copy.Boxes.Entries().size(), 1u) << "told once, not at every drawing";
+  EXPECT_NE(copy.Boxes.Entries()[0].Text.find("Step 3 of phase 2: data.003 holds no stresses (SIG_YY0)"),
+            std::string::npos)
+      << copy.Boxes.Entries()[0].Text;
+  EXPECT_FALSE(project.Data().ResultData().IsContourTypePresent(model::ctSigyyE));
+  const std::string range = stresses.DetermineTitleText()[1];
+  EXPECT_EQ(range.find("Uniform value of"), std::string::npos) << range;
+  EXPECT_EQ(range.find("Maximum value"), std::string::npos) << range;
+
+  // Another step has them again.
+  copy.Boxes.Clear();
+  ASSERT_EQ(project.SetStep(4), ceNone);
+  stresses.ReInitialize();
+  stresses.Visualization()->DrawPlot();
+  EXPECT_TRUE(copy.Boxes.Entries().empty());
+  EXPECT_TRUE(project.Data().ResultData().IsContourTypePresent(model::ctSigyyE));
+  EXPECT_EQ(stresses.DetermineTitleText()[1].rfind("Maximum value = ", 0), 0u) << stresses.DetermineTitleText()[1];
+}
+
+// The top cluster of the 3D footing inactive at its last step: the title's
+// maximum is that of what the view draws, the nodes of the active
+// elements, not of the nodes only the inactive ones have.
+TEST_F(DamagedSteps, TheExtremesOfA3DStepFollowItsActivity) {
+  TFootingCopy copy(kFooting3D.Folder, kFooting3D.ProjectFile);
+  {
+    files::TBinaryFile step(copy.Data("data.004").string(), true);
+    // Elements 1 to 300 are cluster 1, the top 2 m.
+    for (int e = 0; e < 300; ++e) step.SetIntValue("FSSOILS", e, -1);
+    step.SaveAsBinary(copy.Data("data.004").string());
+  }
+  TOpened opened(copy, views::kReportDeformedMesh);
+  TOutputProjectManager& project = *opened.Project;
+  ASSERT_EQ(project.GetStep(), 4);
+  const results::TBufNodeVectorData& u = project.Data().ResultData().GetVectorContourBuffer(model::ctUtot);
+  const auto length = [&u](const model::TNode& node) {
+    const geometry::TVrkPointRec v = u.GetVector(node.ID());
+    return std::sqrt(v.X * v.X + v.Y * v.Y + v.Z * v.Z);
+  };
+  double active = 0, everywhere = 0;
+  std::set<std::int32_t> activeNodes;
+  for (const model::TSoilElem* element : project.Data().SoilElementList()) {
+    for (const model::TNode* node : element->Nodes()) {
+      if (node->SoilMiddleNode()) continue;
+      everywhere = std::max(everywhere, length(*node));
+      if (!element->IsActive()) continue;
+      activeNodes.insert(node->ID());
+      active = std::max(active, length(*node));
+    }
+  }
+  ASSERT_LT(active, everywhere);
+  const visualization::TDisplayManager& display = opened.View->DisplayManager();
+  EXPECT_DOUBLE_EQ(display.MaxDisplayedValue(), active);
+  EXPECT_EQ(activeNodes.count(display.MeshPointNumberMaxValue()), 1u) << display.MeshPointNumberMaxValue();
+  EXPECT_NE(opened.RangeLine().find("at Node " + std::to_string(display.MeshPointNumberMaxValue()) + ")"),
+            std::string::npos)
+      << opened.RangeLine();
+}
+
+// The working files a user's changes are kept in, each damaged after a
+// session wrote it: told at opening with its file, never written without a
+// change, and kept beside the new one as ".unread" when one is written.
+TEST_F(DamagedSteps, DamagedWorkingFilesAreToldAtOpeningAndKept) {
+  const auto addLabel = [](TOutputProjectManager& project) {
+    auto label = std::make_unique<plot::TLabelAnnotation>();
+    label->SetPosition(std::make_unique<plot::TStaticAnnotationPoint>(geometry::TVrkPointRec{4, 5, 0}));
+    project.GlobalPlotAnnotations().Add(std::move(label));
+  };
+  int nextNode = 100;
+  const auto addPoint = [&nextNode](TOutputProjectManager& project) {
+    project.CurvePoints()->PostCalc().AddIfNotExists(model::TPointVariant(project.Data().Nodes().Get(nextNode++)));
+  };
+  const auto addLine = [](TOutputProjectManager& project) {
+    results::TObservableCenterLines& lines = project.CenterLines()->CenterLines();
+    lines.Add(results::TCenterLineHelper::PointsToCenterLine({{4, 4.5, 0}, {16, 4.5, 0}}, lines.GetObjectManager(),
+                                                             results::TCenterLineType::cltManual, false, 0)
+                  .release());
+  };
+  struct TCase {
+    const char* Name;
+    std::function<std::string(TOutputProjectManager&)> FileOf;
+    std::function<void(TOutputProjectManager&)> Change;
+    std::function<std::string(const std::string&)> Damage;
+    const char* Caption;
+    std::string Problem;
+  };
+  const std::vector<TCase> cases = {
+      {"annotations with bytes after their end", [](TOutputProjectManager& p) { return p.ProjectDir().ANT(); },
+       addLabel, [](const std::string& bytes) { return bytes + "<Annotation>lost</Annotation>"; }, "Plot annotations",
+       "it holds an element <Annotation> after the plot annotations"},
+      {"annotations with text after their end", [](TOutputProjectManager& p) { return p.ProjectDir().ANT(); }, addLabel,
+       [](const std::string& bytes) { return bytes + "more of the user's file"; }, "Plot annotations",
+       "it holds bytes after the end of the plot annotations"},
+      {"curve points with text after their end", [](TOutputProjectManager& p) { return p.ProjectDir().NSL(); },
+       addPoint, [](const std::string& bytes) { return bytes + "more of the user's file"; }, "Curve points",
+       "the file could not be read completely"},
+      {"centre lines cut short", [](TOutputProjectManager& p) { return p.ProjectDir().CenterLinesToRead(".vrkml"); },
+       addLine, [](const std::string& bytes) { return bytes.substr(0, bytes.size() * 6 / 10); }, "Center lines", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFootingCopy copy;
+    std::string file;
+    {
+      std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+      c.Change(*project);
+    }
+    {
+      std::unique_ptr<TOutputProjectManager> project = copy.NewProject(CallType(10));
+      file = c.FileOf(*project);
+    }
+    ASSERT_TRUE(fs::exists(file)) << file;
+    const std::string damaged = c.Damage(files::testing::ReadFileBytes(file));
+    files::testing::WriteFileBytes(file, damaged);
+    copy.Boxes.Clear();
+    copy.Open(CallType(10), -1).reset();
+    ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
+    EXPECT_EQ(copy.Boxes.Entries()[0].Caption, c.Caption);
+    EXPECT_NE(copy.Boxes.Entries()[0].Text.find(file + ": " + c.Problem), std::string::npos)
+        << copy.Boxes.Entries()[0].Text;
+    EXPECT_EQ(files::testing::ReadFileBytes(file), damaged);
+    EXPECT_FALSE(fs::exists(file + ".unread"));
+
+    {
+      std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+      c.Change(*project);
+    }
+    ASSERT_TRUE(fs::exists(file + ".unread"));
+    EXPECT_EQ(files::testing::ReadFileBytes(file + ".unread"), damaged);
+    EXPECT_NE(files::testing::ReadFileBytes(file), damaged);
+  }
+}
+
+// The intermediate results of a running calculation: a project they cannot
+// be shown of is told, with the file that could not be read.
+TEST_F(DamagedSteps, IntermediateResultsSayWhatTheyCouldNotRead) {
+  {
+    // Without the kernel's file of its first step, which names the phase.
+    TFootingCopy copy;
+    EXPECT_FALSE(copy.NewProject(model::TCallType::PreviewIntermediateResults)->InitializeProject(-1));
+    ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
+    EXPECT_EQ(copy.Boxes.Entries()[0].Text,
+              "The phase being calculated could not be read from " + copy.Data("data.001.cxx").string());
+  }
+  {
+    // A damaged project information file.
+    TFootingCopy copy;
+    files::TBinaryFile curves;
+    curves.SetIntValue("GENERAL", 0, 2);
+    curves.SetIntValue("GENERAL", 1, 0);
+    curves.SaveAsBinary(copy.Data("data.001.cxx").string());
+    files::testing::WriteFileBytes(copy.Data("data.opi"), "[General]\nbroken");
+    files::testing::WriteFileBytes(copy.ProjectFile(), "[General]\nbroken");
+    EXPECT_FALSE(copy.NewProject(model::TCallType::PreviewIntermediateResults)->InitializeProject(-1));
+    ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
+    EXPECT_EQ(copy.Boxes.Entries()[0].Caption, "Error");
+    EXPECT_FALSE(copy.Boxes.Entries()[0].Text.empty());
+  }
+}
+
+}  // namespace
+}  // namespace vrk::app::damaged_steps_test
