@@ -292,6 +292,21 @@ visualization::TDisplayManProjectData TOutputVisualizationProject::DisplayProjec
   data.ProjectType = FProject.ProjectType();
   data.CallType = FProject.GetCallType();
   data.MeshDiagonal = FProject.Data().MeshDiag();
+  const results::TSoilElementSetUp& soil = FProject.Data().SoilSetUp();
+  data.UsesCamClayModel = soil.CamClay();
+  data.UsesSofteningModel = soil.Softening();
+  data.UsesUserDefinedModel = soil.UserDefined();
+  // Asked at call time: the look-ups follow the data model the project
+  // holds then.
+  TOutputProjectManager* project = &FProject;
+  data.GetStateParameterData = [project](std::int32_t index, model::TStateParameterRec& parameter,
+                                         model::TUnitType& unitType) {
+    project->Data().GetStateParameterData(index, parameter, unitType);
+  };
+  data.GetCalcParameterData = [project](std::int32_t index, std::string& name, std::string& units,
+                                        model::TUnitType& unitType) {
+    project->Data().GetCalcParameterData(index, name, units, unitType);
+  };
   return data;
 }
 

@@ -9,6 +9,7 @@
 #include "model/definitions/contour_type_tables.h"
 #include "plot/xml_helpers.h"
 #include "results/buffers/smoothing_type.h"
+#include "runtime/translation.h"
 
 namespace vrk::visualization {
 
@@ -45,6 +46,12 @@ TDisplayManager::TDisplayManager(const reports::TReportInformation* displayType,
       FLegendData(std::make_unique<plot::TLegendData>()),
       FScaleFactors(std::make_unique<plot::TScaleFactorManager>(projectData.MeshDiagonal)),
       FFlagManager(std::move(flagManager)) {
+  // One copy of the look-ups: the one a view re-points when it moves to
+  // another project.
+  FStateParamInfoGetter = std::move(FProjectData.GetStateParameterData);
+  FCalcParamInfoGetter = std::move(FProjectData.GetCalcParameterData);
+  FProjectData.GetStateParameterData = nullptr;
+  FProjectData.GetCalcParameterData = nullptr;
   SetDisplayType(displayType);
 }
 
@@ -156,8 +163,27 @@ plot::TLegendMode TDisplayManager::GetLegendMode() const {
 }
 
 std::string TDisplayManager::GetTitle() const {
+  if (!FDisplayType) return {};
+  const model::TContourType main = MainContourType();
+  if (main == model::ctStateParameter || main == model::ctCalcParameter) {
+    // The report stands for every parameter of its kind: the shown one is
+    // named by its own name.
+    std::string name;
+    model::TUnitType unitType = model::utUndefined;
+    if (main == model::ctStateParameter && FStateParamInfoGetter) {
+      model::TStateParameterRec parameter;
+      FStateParamInfoGetter(FStateParameterIndex, parameter, unitType);
+      name = parameter.Name;
+    } else if (main == model::ctCalcParameter && FCalcParamInfoGetter) {
+      std::string units;
+      FCalcParamInfoGetter(FStateParameterIndex, name, units, unitType);
+    }
+    if (!name.empty()) return name;
+    return runtime::TranslateUiText(main == model::ctStateParameter ? "State parameter" : "Calculated result") + " " +
+           std::to_string(FStateParameterIndex + 1);
+  }
   // The quantity's caption names the component ("Total displacements |u|").
-  return FDisplayType ? FDisplayType->DescriptionWithUnits() : std::string();
+  return FDisplayType->DescriptionWithUnits();
 }
 
 void TDisplayManager::SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint,

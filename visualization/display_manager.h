@@ -17,6 +17,7 @@
 #include "geometry/point.h"
 #include "model/data_point.h"
 #include "model/definitions/data_model_enums.h"
+#include "model/definitions/data_model_types.h"
 #include "model/definitions/project_type.h"
 #include "plot/legend_data.h"
 #include "plot/plot_annotations.h"
@@ -49,6 +50,11 @@ struct TDisplayManProjectData {
   bool UsesSofteningModel = false;
   bool UsesUserDefinedModel = false;
   TCrossSectionType CrossSectionType = TCrossSectionType::cstNone;
+  // The data model's look-ups of the state parameters and calculated
+  // results (name, units, unit type by index); empty when the project
+  // gives none.
+  model::TGetStateParamInfoFunction GetStateParameterData = nullptr;
+  model::TGetCalcParamInfoFunction GetCalcParameterData = nullptr;
 };
 
 using TDisplayChangedEvent = runtime::TMethod<>;
@@ -136,9 +142,18 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   // lines, coloured lines for coloured contour lines, the quality legend
   // for mesh-quality measures, else the colour bar.
   virtual plot::TLegendMode GetLegendMode() const;
-  // The title of the plot: the displayed report's description; empty
-  // without report.
+  // The title of the plot: the displayed report's description with the
+  // caption of its quantity; for a state parameter or a calculated result
+  // the name the look-up gives for the state-parameter index, or "State
+  // parameter" / "Calculated result" and the index + 1 without a look-up.
+  // Empty without report.
   std::string GetTitle() const;
+  // The look-ups of state-parameter and calculated-result names, taken from
+  // the project data at creation; a view re-points them at its project.
+  void SetStateParamInfoGetter(model::TGetStateParamInfoFunction getter) { FStateParamInfoGetter = std::move(getter); }
+  void SetCalcParamInfoGetter(model::TGetCalcParamInfoFunction getter) { FCalcParamInfoGetter = std::move(getter); }
+  bool HasStateParamInfoGetter() const { return static_cast<bool>(FStateParamInfoGetter); }
+  bool HasCalcParamInfoGetter() const { return static_cast<bool>(FCalcParamInfoGetter); }
   // The result grid: X and Y are the spacings, and the place of grid point
   // (0, 0). A zero step means "one hundredth of the model".
   const geometry::TVrkPointRec& ResultGridStep() const { return FResultGridStep; }
@@ -208,6 +223,8 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   // Null for a view without geometry flags.
   reports::TFlagManager* FlagManager() { return FFlagManager.get(); }
   const reports::TFlagManager* FlagManager() const { return FFlagManager.get(); }
+  // The project facts it was created with (the look-ups are kept apart,
+  // see SetStateParamInfoGetter).
   const TDisplayManProjectData& ProjectData() const { return FProjectData; }
   void SetMeshDiagonal(double length);
 
@@ -232,6 +249,8 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   TDisplayManProjectData FProjectData;
   std::unique_ptr<reports::TReportInformation> FDisplayType;
   std::int32_t FStateParameterIndex = 0;
+  model::TGetStateParamInfoFunction FStateParamInfoGetter;
+  model::TGetCalcParamInfoFunction FCalcParamInfoGetter;
   bool FUseSmoothing = false;
   std::int32_t FSmoothingType = 0;
   plot::TPlotType FPlotType = plot::ptNone;

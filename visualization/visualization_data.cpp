@@ -220,6 +220,14 @@ void TVisualizationData::SwitchProjectManager(IVisualizationProject* projectMana
   if (FVisualization) FVisualization->SwitchProject(*project);
   project->AdoptVisibilityStates(FVisibilityManager->States());
   AttachProjectEvents();
+  // The look-ups of the old project must not outlive it.
+  InstallParameterInfoGetters();
+}
+
+void TVisualizationData::InstallParameterInfoGetters() {
+  TDisplayManProjectData data = FProject->DisplayProjectData();
+  FDisplayManager->SetStateParamInfoGetter(std::move(data.GetStateParameterData));
+  FDisplayManager->SetCalcParamInfoGetter(std::move(data.GetCalcParameterData));
 }
 
 void TVisualizationData::RecreatePlotDataAndWorld() {
@@ -278,6 +286,7 @@ void TVisualizationData::SetVisualization(std::unique_ptr<TVisualizationBase> va
 void TVisualizationData::Initialize() {
   DoInitialize();
   FDisplayManager->SetMeshDiagonal(FProject->Model().MeshDiag());
+  InstallParameterInfoGetters();
   UpdateTitle();
   if (FVisualization) FVisualization->Initialize();
 }

@@ -232,6 +232,9 @@ class TVisualizationData : public TVisualizationDataBase {
   void SetVisibilityManager(std::unique_ptr<plot::TVisibilityManager> value);
   void AttachProjectEvents();
   void DetachProjectEvents();
+  // The project's look-ups of state-parameter and calculated-result names
+  // into the display manager.
+  void InstallParameterInfoGetters();
   void ProjectStepChanged(int step, int phase);
   void ProjectBeforeStepChange(int newStep, int newPhase);
 

@@ -54,8 +54,7 @@ TVisualizationDataModel::TVisualizationDataModel(IVisualizationProject* project)
 std::string TVisualizationDataModel::GetDescription() const {
   const std::string callType = FModelProject->CallTypeName();
   const std::string phaseStep = FModelProject->PhaseStepDescription();
-  const reports::TReportInformation* report = DisplayManager().DisplayType();
-  const std::string title = report != nullptr ? report->Description() : std::string();
+  const std::string title = DisplayManager().GetTitle();
   if (phaseStep.empty()) return callType + ", " + title;
   return callType + ", " + phaseStep + ", " + title;
 }

@@ -98,8 +98,8 @@ class TVisualizationDataModel : public TVisualizationData {
   explicit TVisualizationDataModel(IVisualizationProject* project);
 
   IModelViewProject& ModelProject() const { return *FModelProject; }
-  // "<call type>, <phase and step>, <report>", without the phase and step
-  // when there is none.
+  // "<call type>, <phase and step>, <title>" (the display manager's
+  // title), without the phase and step when there is none.
   std::string GetDescription() const override;
   // Another model-view project (std::invalid_argument otherwise); the view
   // gets a new builder over it.

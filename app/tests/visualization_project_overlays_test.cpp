@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/output_project_manager.h"
 #include "app/tests/opened_project_support.h"
 #include "app/visualization_project.h"
 #include "model/mesh/node.h"
+#include "visualization/display_manager.h"
 
 namespace vrk::app {
 namespace {
@@ -89,6 +92,55 @@ TEST(VisualizationProjectTexts, UnitsAndStepTimeComeFromTheProject) {
   EXPECT_EQ(adapter.FormattedStepTime(), project->GetFormattedStepTime(4, ""));
   // No state parameters are declared: the fallback declaration has no units.
   EXPECT_EQ(adapter.UnitText(model::ctStateParameter, 0), "");
+}
+
+// What a new view's display manager takes of the project: the soil-model
+// facts and the look-ups of state-parameter and calculated-result names,
+// which title a view of such a parameter. The copy's clay is made a
+// user-defined soil model with two state parameters; the project has no
+// calculated results, so those are named by their number.
+TEST(VisualizationProjectTexts, DisplayDataNamesTheProjectsParameters) {
+  for (const bool userDefined : {false, true}) {
+    SCOPED_TRACE(userDefined ? "user-defined clay" : "reference project");
+    TFootingCopy copy;
+    if (userDefined) {
+      const std::string command = "/usr/bin/python3 " + std::string(VRK_SOURCE_DIR) +
+                                  "/results/tests/data/footing2d_state_parameters.py write " + copy.Data().string();
+      ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    std::unique_ptr<TOutputProjectManager> project = copy.Open(CallType(10), -1);
+    TOutputVisualizationProject adapter(*project);
+    visualization::TDisplayManProjectData data = adapter.DisplayProjectData();
+    EXPECT_EQ(data.UsesUserDefinedModel, userDefined);
+    EXPECT_FALSE(data.UsesCamClayModel);
+    // Mohr-Coulomb sand and linear-elastic clay do not soften (a
+    // user-defined model may).
+    if (!userDefined) {
+      EXPECT_FALSE(data.UsesSofteningModel);
+    }
+    ASSERT_TRUE(data.GetStateParameterData);
+    ASSERT_TRUE(data.GetCalcParameterData);
+    model::TStateParameterRec parameter;
+    model::TUnitType unitType = model::utUndefined;
+    data.GetStateParameterData(1, parameter, unitType);
+    EXPECT_EQ(parameter.Name, userDefined ? "[ClayModel] State parameter 2" : "State parameter 2");
+    std::string name, units;
+    data.GetCalcParameterData(0, name, units, unitType);
+    EXPECT_EQ(name, "Calculated result 1");
+
+    reports::TReportInformation state, calculated;
+    for (auto [report, type] :
+         {std::pair{&state, model::ctStateParameter}, std::pair{&calculated, model::ctCalcParameter}}) {
+      report->SetOutputType(reports::otImage);
+      report->SetScalarContour(0, type);
+    }
+    visualization::TDisplayManager display(&state, data, nullptr);
+    display.SetStateParameterIndex(1);
+    EXPECT_EQ(display.GetTitle(), parameter.Name);
+    display.SetDisplayType(&calculated);
+    display.SetStateParameterIndex(0);
+    EXPECT_EQ(display.GetTitle(), "Calculated result 1");
+  }
 }
 
 }  // namespace

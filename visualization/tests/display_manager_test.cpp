@@ -8,6 +8,7 @@
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
 
+#include "model/definitions/data_model_texts.h"
 #include "runtime/multicast_event.h"
 #include "runtime/number_format.h"
 
@@ -196,6 +197,82 @@ TEST(DisplayManagerTest, PlotsOfDisplacementVectorsShowTheDeformedMesh) {
   }
   manager->SetDisplayType(nullptr);
   EXPECT_FALSE(manager->IsDeformedMesh());
+}
+
+// The title names the shown state parameter or calculated result by what
+// the look-ups stored at creation give for the view's index; without a
+// look-up (or a name) by its kind and number; other reports by their
+// description with the quantity.
+TEST(DisplayManagerTest, TheTitleNamesTheShownParameter) {
+  model::InitializeDataModelTexts();
+  const auto image = [](reports::TReportInformation& report, const char* description, model::TContourType contourType) {
+    report.SetOutputType(reports::otImage);
+    report.SetDescription(description);
+    report.SetScalarContour(0, contourType);
+  };
+  reports::TReportInformation state, calculated, displacements;
+  image(state, "State parameter", model::ctStateParameter);
+  image(calculated, "Calulated results", model::ctCalcParameter);
+  image(displacements, "Total displacements", model::ctUtot);
+  std::vector<std::int32_t> asked;
+  TDisplayManProjectData named;
+  named.CallType = model::TCallType::CalculationResults;
+  named.GetStateParameterData = [&asked](std::int32_t index, model::TStateParameterRec& parameter,
+                                         model::TUnitType& unitType) {
+    asked.push_back(index);
+    parameter = {index == 1 ? "[ClayModel] kappa" : "", "kPa", index};
+    unitType = model::utStress;
+  };
+  named.GetCalcParameterData = [&asked](std::int32_t index, std::string& name, std::string& units,
+                                        model::TUnitType& unitType) {
+    asked.push_back(100 + index);
+    name = index == 0 ? "Shear ratio" : "";
+    units = "-";
+    unitType = model::utUndefined;
+  };
+  TDisplayManProjectData unnamed;
+  unnamed.CallType = model::TCallType::CalculationResults;
+  struct TCase {
+    const char* Name;
+    const reports::TReportInformation* Report;
+    bool Named;
+    std::int32_t Index;
+    std::string Title;
+    std::vector<std::int32_t> Asked;
+  };
+  const TCase cases[] = {
+      {"named state parameter", &state, true, 1, "[ClayModel] kappa", {1}},
+      {"state parameter without name", &state, true, 0, "State parameter 1", {0}},
+      {"state parameter without look-up", &state, false, 4, "State parameter 5", {}},
+      {"named calculated result", &calculated, true, 0, "Shear ratio", {100}},
+      {"calculated result without name", &calculated, true, 2, "Calculated result 3", {102}},
+      {"calculated result without look-up", &calculated, false, 2, "Calculated result 3", {}},
+      {"other quantity", &displacements, true, 1, "Total displacements |u|", {}},
+      {"no report", nullptr, true, 1, "", {}},
+  };
+  for (const TCase& c : cases) {
+    asked.clear();
+    TDisplayManager manager(c.Report, c.Named ? named : unnamed, nullptr);
+    manager.SetStateParameterIndex(c.Index);
+    EXPECT_EQ(manager.GetTitle(), c.Title) << c.Name;
+    EXPECT_EQ(asked, c.Asked) << c.Name;
+    EXPECT_EQ(manager.HasStateParamInfoGetter(), c.Named) << c.Name;
+    EXPECT_EQ(manager.HasCalcParamInfoGetter(), c.Named) << c.Name;
+    // The look-ups are kept once, apart from the project facts.
+    EXPECT_FALSE(manager.ProjectData().GetStateParameterData) << c.Name;
+    EXPECT_FALSE(manager.ProjectData().GetCalcParameterData) << c.Name;
+  }
+
+  // Look-ups installed later replace those of creation; empty ones leave
+  // the number.
+  TDisplayManager manager(&state, named, nullptr);
+  manager.SetStateParameterIndex(1);
+  manager.SetStateParamInfoGetter([](std::int32_t index, model::TStateParameterRec& parameter, model::TUnitType&) {
+    parameter = {"other " + std::to_string(index), "", index};
+  });
+  EXPECT_EQ(manager.GetTitle(), "other 1");
+  manager.SetStateParamInfoGetter({});
+  EXPECT_EQ(manager.GetTitle(), "State parameter 2");
 }
 
 TEST(DisplayManagerTest, XmlRoundTripAndUnknownReport) {

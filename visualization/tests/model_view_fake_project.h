@@ -145,7 +145,17 @@ class TModelViewFakeProject : public IModelViewProject {
     return false;
   }
   const reports::TReportInformationList& ReportCatalogue() const override { return Catalogue; }
-  TDisplayManProjectData DisplayProjectData() const override { return {}; }
+  // Look-ups of the state-parameter names, while there are any.
+  TDisplayManProjectData DisplayProjectData() const override {
+    TDisplayManProjectData data;
+    if (!StateParameterNames.empty())
+      data.GetStateParameterData = [this](std::int32_t index, model::TStateParameterRec& parameter,
+                                          model::TUnitType& unitType) {
+        parameter = {StateParameterNames.at(static_cast<std::size_t>(index)), "kPa", index};
+        unitType = model::utStress;
+      };
+    return data;
+  }
   std::unique_ptr<reports::TFlagManager> CreateFlagManager() override {
     return reports::TFlagManager::Create<reports::TFlagManager>(5, false);
   }
@@ -173,6 +183,7 @@ class TModelViewFakeProject : public IModelViewProject {
   runtime::TMulticastEvent<TViewStepChanged> StepChanged;
   bool WithCenterLines = false;
   bool StatesAnswerVisibility = false;
+  std::vector<std::string> StateParameterNames;
   objectmodel::TVrkObjectManager CenterLinesManager;
 };
 

@@ -15,6 +15,7 @@
 #include "test_support/requirements.h"
 #include "visualization/global_settings.h"
 #include "visualization/tests/model_view_fake_project.h"
+#include "visualization/view_image.h"
 #include "visualization/visualization_data_manager.h"
 #include "visualization/visualization_model_3d.h"
 
@@ -54,6 +55,38 @@ TEST(VisualizationDataModel, MakesTheBuilderOfTheProjectsDimension) {
   EXPECT_NE(dynamic_cast<plot::TPlotWorldGimbleLockZTop*>(&view3D.PlotWorld()), nullptr);
   EXPECT_EQ(view3D.DisplayManager().DisplayType()->ID(), 41);
   EXPECT_TRUE(view3D.Is3D());
+}
+
+// A view of a state parameter is titled by the parameter's name as its
+// project names it: in the title block, in the view's description (which
+// the proposed export file name is made of) and after a move to another
+// project, by that project's names (the first project is gone by then).
+TEST(VisualizationDataModel, AStateParameterViewIsTitledByTheParameterNameOfItsProject) {
+  reports::TReportInformation stateParameter;
+  stateParameter.SetID(222);
+  stateParameter.SetOutputType(reports::otImage);
+  stateParameter.SetDescription("State parameter");
+  stateParameter.SetScalarContour(0, model::ctStateParameter);
+  auto first = std::make_unique<TModelViewFakeProject>(false);
+  first->StateParameterNames = {"[ClayModel] kappa", "[ClayModel] p_c"};
+  TModelViewFakeProject second(false);
+  second.StateParameterNames = {"[SandModel] e", "[SandModel] OCR"};
+  TVisualizationDataModel view(*first, nullptr, &stateParameter);
+  view.DisplayManager().SetStateParameterIndex(1);
+  view.Initialize();
+  EXPECT_EQ(view.DisplayManager().GetTitle(), "[ClayModel] p_c");
+  EXPECT_EQ(view.DetermineTitleText()[0].rfind("[ClayModel] p_c", 0), 0U) << view.DetermineTitleText()[0];
+  EXPECT_EQ(view.GetDescription(), "Calculation results, Phase_1 [Phase_1], Step 4, [ClayModel] p_c");
+  EXPECT_EQ(ExportFileNameProposal(view.GetDescription()),
+            "Calculation results Phase_1 [Phase_1] Step 4 [ClayModel] p_c.PNG");
+
+  view.SwitchProjectManager(&second);
+  first.reset();
+  EXPECT_EQ(view.DisplayManager().GetTitle(), "[SandModel] OCR");
+  // A project that names none leaves the number.
+  TModelViewFakeProject unnamed(false);
+  view.SwitchProjectManager(&unnamed);
+  EXPECT_EQ(view.DisplayManager().GetTitle(), "State parameter 2");
 }
 
 TEST(VisualizationDataModel, TheDeformedMeshIsScaledUnlessTheModelHasMaterialPoints) {
