@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +24,8 @@
 #include "app/bench/file_reads.h"
 #include "app/gui/main_window.h"
 #include "app/gui/tests/program_preparation.h"
+#include "app/output_project_manager.h"
+#include "app/project_manager_list.h"
 #include "app/start_handler.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
@@ -31,6 +34,7 @@
 #include "reports/report_information.h"
 #include "runtime/user_registry.h"
 #include "views/gui/frm_visualization.h"
+#include "views/output_view_list.h"
 #include "views/view_factory.h"
 #include "visualization/visualization_data.h"
 #include "visualization/visualization_sources.h"
@@ -66,20 +70,6 @@ inline QApplication& Application() {
   return *application;
 }
 
-// When the view factory last looked for the maker of a view: the moment an
-// opened project hands its first model view to the factory, which splits
-// an opening into the opened project and its first view. Kept by a view
-// creator registered ahead of the program's own that matches no view.
-inline std::chrono::steady_clock::time_point& LastViewLookup() {
-  static std::chrono::steady_clock::time_point moment;
-  return moment;
-}
-// The mark of the file reads (file_reads.h) at that moment.
-inline std::size_t& LastViewLookupReadMark() {
-  static std::size_t mark = 0;
-  return mark;
-}
-
 // While armed (at zero or more), the seconds of the result values the next
 // view asks for of its project (its PrepareResultData, as its build would
 // ask for them) are taken at its lookup, on their own, and the view then
@@ -105,8 +95,6 @@ inline void WatchViewLookups() {
   static const bool registered = [] {
     views::TViewFactory::RegisterViewCreator(
         [](const visualization::TVisualizationDataBase& data) {
-          LastViewLookup() = std::chrono::steady_clock::now();
-          LastViewLookupReadMark() = FileReadMark();
           const auto* view = dynamic_cast<const visualization::TVisualizationData*>(&data);
           if (!ViewValuesArmed() || view == nullptr || data.ProjectManager() == nullptr) return false;
           ViewValuesArmed() = false;
@@ -125,6 +113,37 @@ inline void WatchViewLookups() {
   }();
   (void)registered;
 }
+
+// A moment of an opening: when it came, the mark of the file reads
+// (file_reads.h), and the processor time of the process's threads and its
+// page faults so far.
+struct TOpenMoment {
+  std::chrono::steady_clock::time_point At;
+  std::size_t ReadMark = 0;
+  double UserSeconds = 0;
+  double SystemSeconds = 0;
+  long PageFaults = 0;
+  bool Seen = false;
+
+  static TOpenMoment Now() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return {std::chrono::steady_clock::now(),  FileReadMark(),
+            seconds(usage.ru_utime),           seconds(usage.ru_stime),
+            usage.ru_minflt + usage.ru_majflt, true};
+  }
+};
+
+// The moments that divide an opening: its start; the status check done
+// (the project file found and its state checked, as the open roads do);
+// the opened project in the window's project list (made and read: the
+// calls TOutputProjectManager's constructor and InitializeProject, as the
+// window makes them); its first model view in the project's view list; the
+// end, the window's events handled.
+struct TOpenMoments {
+  TOpenMoment Start, Checked, ProjectJoined, ViewAdded, End;
+};
 
 // A main window with "projectFile" opened in it (the product follows from
 // "product"); Opened tells whether it opened.
@@ -152,14 +171,47 @@ class TBenchMainWindow {
   TBenchMainWindow& operator=(const TBenchMainWindow&) = delete;
 
   // Opens the project through the open roads' status check, as a file
-  // handed over by the input program, and lets the window settle.
+  // handed over by the input program, and lets the window settle; Moments
+  // then divides the opening. The moments in between are taken where the
+  // window's own lists tell of the project and of its first view: the
+  // project list's handler, which the program leaves unset, and the view
+  // list's, which the window sets before it reads the project and which is
+  // passed on unchanged and given back after the opening.
   bool Open() {
+    Moments = {};
+    Moments.Start = TOpenMoment::Now();
     std::string path = FProjectFile;
     int step = -1;
     int callType = 6;
-    Opened = files::TProjectDir::CanGetProjectFile(path, step, callType) &&
-             Window->CheckProjectBeforeOpen(path, step, callType) && Window->OpenSelectedProject(path, step, callType);
+    const bool standing = files::TProjectDir::CanGetProjectFile(path, step, callType) &&
+                          Window->CheckProjectBeforeOpen(path, step, callType);
+    Moments.Checked = TOpenMoment::Now();
+    // Whatever way the opening ends, the lists get their handlers back.
+    struct TRestore {
+      TQovOutMainForm& Window;
+      views::TOutputViewList* ViewList = nullptr;
+      views::TViewNotifyEvent ViewListUpdate;
+      ~TRestore() {
+        Window.ProjectList().SetOnUpdate(nullptr);
+        if (ViewList != nullptr) ViewList->OnUpdate = std::move(ViewListUpdate);
+      }
+    } restore{*Window, nullptr, {}};
+    Window->ProjectList().SetOnUpdate([this, &restore](TProjectManagerList& list) {
+      if (Moments.ProjectJoined.Seen || list.Count() == 0) return;
+      Moments.ProjectJoined = TOpenMoment::Now();
+      auto* project = dynamic_cast<TOutputProjectManager*>(list.Items(list.Count() - 1));
+      views::TOutputViewList* views = project != nullptr ? project->ViewList().ViewList() : nullptr;
+      if (views == nullptr || restore.ViewList != nullptr) return;
+      restore.ViewList = views;
+      restore.ViewListUpdate = views->OnUpdate;
+      views->OnUpdate = [this, &restore](const void* sender) {
+        if (!Moments.ViewAdded.Seen) Moments.ViewAdded = TOpenMoment::Now();
+        if (restore.ViewListUpdate) restore.ViewListUpdate(sender);
+      };
+    });
+    Opened = standing && Window->OpenSelectedProject(path, step, callType);
     QApplication::processEvents();
+    Moments.End = TOpenMoment::Now();
     return Opened;
   }
 
@@ -186,6 +238,7 @@ class TBenchMainWindow {
 
   std::unique_ptr<TQovOutMainForm> Window;
   bool Opened = false;
+  TOpenMoments Moments;
 
  private:
   std::string FProjectFile;

@@ -6,11 +6,18 @@
 // VRK_BENCH_LARGEST=1, its step files hold 2.9 GB each), and then, as a
 // user does it:
 //   open      the project handed over as by the input program, reported in
-//             parts: the opened project (open_p) and its first model view
-//             made by the view factory (open_v: a deformed mesh; of it, the
-//             values it asks for, its PrepareResultData timed on its own at
-//             the factory's lookup, open_vd: none left to read when the
-//             opened project has read the displacements with its step);
+//             parts: the status check (open_c: the project file found and
+//             its state checked); the opened project (open_p: the window's
+//             TOutputProjectManager and its InitializeProject, the calls
+//             ../shared/perf times as its open, with the graphics driver's
+//             probe the window begins beside them); its first model view
+//             (open_v: a deformed mesh; of it, the values it asks for, its
+//             PrepareResultData timed on its own at the view factory's
+//             lookup, open_vd: none left to read when the opened project has
+//             read the displacements with its step); and the rest (open_w:
+//             the stored views, the recent files, the window shown and its
+//             events); each with the processor time of all threads, user and
+//             system, and the page faults meanwhile;
 //   plot_u    Deformations > Total displacements > |u| and the Shadings
 //             button, reported in parts: the click (_c), the values the view
 //             reads (_d, its PrepareResultData: none left to read after the
@@ -35,11 +42,13 @@
 // the project's files, as the system calls of the process saw them
 // (file_reads.h), beside the process's read bytes as the kernel counts
 // them. The references follow, in the same run and process: for each
-// stage and for what a user waits for in all (the open, the |u| values,
-// the step change, the first sigma'1 view, the step change with it open)
-// read() into fresh memory, on one thread, of exactly the bytes that stage
-// read, each byte once; and VTK 9's surface filter plus banded contour
-// filter of the same |u| values at the view's legend levels on one thread.
+// stage, for each part of the open and for what a user waits for in all
+// (the open, and of it the opened project and what the main window adds;
+// the |u| values, the step change, the first sigma'1 view, the step change
+// with it open) read() into fresh memory, on one thread, of exactly the
+// bytes it read, each byte once; and VTK 9's surface filter plus banded
+// contour filter of the same |u| values at the view's legend levels on one
+// thread.
 // The ratios follow.
 //
 // The page cache is warmed first (every file of the project read once).
@@ -58,7 +67,6 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,15 +115,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// The processor time of the whole process so far, user and system, on all
-// its threads (waiting threads that spin count too).
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 long StatusKB(const char* key) {
   std::ifstream in("/proc/self/status");
@@ -275,11 +274,20 @@ class TStages {
   }
   // A part of a stage timed by the stage's body itself (the open's parts):
   // printed, and kept for the sums below, with the reads between two marks.
-  void Part(const std::string& name, double seconds, std::size_t fromMark, std::size_t toMark, const char* what) {
+  void Part(const std::string& name, double seconds, std::size_t fromMark, std::size_t toMark, const char* what,
+            const std::string& cpu = {}) {
     TStage stage{name, seconds, 0, 0, FileReadsBetween(fromMark, toMark), 0};
-    std::printf("STAGE %-9s %8.3f s  read %9.2f MB in %5zu calls  %s\n", name.c_str(), seconds,
-                MB(BytesOf(stage.Reads)), stage.Reads.size(), what);
+    std::printf("STAGE %-9s %8.3f s  read %9.2f MB in %5zu calls  %s%s\n", name.c_str(), seconds,
+                MB(BytesOf(stage.Reads)), stage.Reads.size(), cpu.c_str(), what);
     FParts.push_back(std::move(stage));
+  }
+  // The part between two moments of an opening, with the processor time of
+  // all threads and the page faults meanwhile.
+  void Part(const std::string& name, const TOpenMoment& from, const TOpenMoment& to, const char* what) {
+    char cpu[96];
+    std::snprintf(cpu, sizeof cpu, "cpu user %6.3f s system %6.3f s, %6ld faults  ", to.UserSeconds - from.UserSeconds,
+                  to.SystemSeconds - from.SystemSeconds, to.PageFaults - from.PageFaults);
+    Part(name, std::chrono::duration<double>(to.At - from.At).count(), from.ReadMark, to.ReadMark, what, cpu);
   }
   const TStage* Find(const std::string& name) const {
     for (const std::vector<TStage>* list : {&FStages, &FParts})
@@ -447,34 +455,39 @@ void BM_ProgramPath3D(benchmark::State& state) {
     TStages stages;
     std::string problem;
 
-    Clock::time_point openStart;
-    double openCpu = 0;
-    std::size_t openStartMark = 0, openEndMark = 0;
     WatchFileReads(fs::path(project.ProjectFile()).parent_path());
     stages.Run("open", [&] {
-      openStart = Clock::now();
-      openStartMark = FileReadMark();
       ViewValuesSeconds() = -1;
       ViewValuesArmed() = true;
-      openCpu = ProcessCpuSeconds();
       window.Open();
-      openCpu = ProcessCpuSeconds() - openCpu;
       ViewValuesArmed() = false;
-      openEndMark = FileReadMark();
     });
-    // The opened project up to the moment it hands its first model view to
-    // the view factory, and that view.
-    const double openProject = std::chrono::duration<double>(LastViewLookup() - openStart).count();
-    const double openView = stages.Seconds("open") - openProject;
+    // The open in its parts: the status check, the opened project (what
+    // ../shared/perf's open times, made by the window), its first model
+    // view, and the rest of the window's open.
+    const TOpenMoments& moments = window.Moments;
+    if (!moments.ProjectJoined.Seen || !moments.ViewAdded.Seen) {
+      state.SkipWithError("the open could not be divided: no project or no view joined the window's lists");
+      return;
+    }
+    stages.Part("open_c", moments.Start, moments.Checked, "the status check (the project file found and checked)");
+    stages.Part("open_p", moments.Checked, moments.ProjectJoined,
+                "the opened project (TOutputProjectManager + InitializeProject, as the window makes them)");
+    stages.Part("open_v", moments.ProjectJoined, moments.ViewAdded, "its first model view");
     const double openViewValues = ViewValuesSeconds();
-    stages.Part("open_p", openProject, openStartMark, LastViewLookupReadMark(), "the opened project");
-    stages.Part("open_v", openView, LastViewLookupReadMark(), openEndMark, "its first model view");
     if (openViewValues >= 0)
       stages.Part("open_vd", openViewValues, ViewValuesReadMarks().first, ViewValuesReadMarks().second,
-                  "the values it asks for");
+                  "of it, the values it asks for");
     else
       std::printf("STAGE %-9s   (none)  the first view's values could not be told apart\n", "open_vd");
-    std::printf("STAGE %-9s %8.3f s  processor time of the open, all threads\n", "open_cpu", openCpu);
+    stages.Part("open_w", moments.ViewAdded, moments.End,
+                "the rest of the window's open (stored views, recent files, the window shown, its events)");
+    const double openUser = moments.End.UserSeconds - moments.Start.UserSeconds;
+    const double openSystem = moments.End.SystemSeconds - moments.Start.SystemSeconds;
+    std::printf(
+        "STAGE %-9s %8.3f s  processor time of the open, all threads: user %.3f s, system %.3f s; %ld page "
+        "faults\n",
+        "open_cpu", openUser + openSystem, openUser, openSystem, moments.End.PageFaults - moments.Start.PageFaults);
     TOutputProjectManager* opened = window.Opened ? window.Window->GetActiveProject() : nullptr;
     if (opened == nullptr || window.ActiveForm() == nullptr) {
       state.SkipWithError("the project did not open in a view");
@@ -626,7 +639,8 @@ void BM_ProgramPath3D(benchmark::State& state) {
         runtime::LogicalProcessorCount());
     for (const std::vector<TStage>* list : {&stages.Parts(), &stages.All()})
       for (const TStage& stage : *list) {
-        if (stage.Reads.empty() || stage.Name.rfind("rebuild", 0) == 0) continue;
+        // Every part of the open, also one that read nothing.
+        if ((stage.Reads.empty() && list != &stages.Parts()) || stage.Name.rfind("rebuild", 0) == 0) continue;
         const TWaitResult one = MeasureWait(stages, {stage.Name, "", {stage.Name}});
         std::printf("  %-9s %9.2f %9.2f %8.4f s %8.4f s  %s\n", stage.Name.c_str(), MB(one.Bytes), MB(one.Distinct),
                     one.ReadSeconds, one.ReadAllSeconds, Over(one).c_str());
@@ -634,6 +648,8 @@ void BM_ProgramPath3D(benchmark::State& state) {
     const std::string uDone = openViewValues >= 0 ? "open_vd" : "open_v";
     const std::vector<TWait> waits = {
         {"the open", "open", {"open"}},
+        {"of it, the opened project", "open_project", {"open_p"}},
+        {"of it, what the main window adds", "open_window", {"open_c", "open_v", "open_w"}},
         {"the |u| values", "u_values", {uDone, "plot_u_c", "plot_u_d"}},
         {"the step change", "step", {"step", "step_d", "step_b"}},
         {"the first sigma'1 view after a step change", "s1_view", {"view2", "plot_s_c", "plot_s_d", "plot_s_b"}},
@@ -679,9 +695,12 @@ void BM_ProgramPath3D(benchmark::State& state) {
     state.counters["tetrahedra"] = elements;
     state.counters["tasks"] = runtime::LogicalProcessorCount();
     state.counters["open_s"] = open;
-    state.counters["open_project_s"] = openProject;
-    state.counters["first_view_s"] = openView;
-    state.counters["open_cpu_s"] = openCpu;
+    state.counters["open_status_s"] = stages.Seconds("open_c");
+    state.counters["open_project_s"] = stages.Seconds("open_p");
+    state.counters["first_view_s"] = stages.Seconds("open_v");
+    state.counters["open_rest_s"] = stages.Seconds("open_w");
+    state.counters["open_user_s"] = openUser;
+    state.counters["open_system_s"] = openSystem;
     state.counters["u_values_s"] = uValues;
     state.counters["u_build_s"] = uBuild;
     state.counters["frame_s"] = stages.Seconds("frame");
@@ -692,7 +711,8 @@ void BM_ProgramPath3D(benchmark::State& state) {
     state.counters["s1_build_s"] = stages.Seconds("plot_s_b");
     state.counters["step_s1_s"] = results["step_s1"].Seconds;
     state.counters["vtk_s"] = vtk->Seconds;
-    for (const char* counter : {"open", "u_values", "step", "s1_view", "s1_values", "step_s1"}) {
+    for (const char* counter :
+         {"open", "open_project", "open_window", "u_values", "step", "s1_view", "s1_values", "step_s1"}) {
       state.counters[std::string(counter) + "_MB"] = MB(results[counter].Distinct);
       state.counters[std::string(counter) + "_per_read"] = perRead(counter, false);
       state.counters[std::string(counter) + "_per_read_all"] = perRead(counter, true);
