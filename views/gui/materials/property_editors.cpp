@@ -49,6 +49,9 @@ bool IsGone(const om::TVrkObject* object) {
 
 bool IsVariousText(const om::TVarRec& value) { return om::VarRecAsString(value, false) == kVariousValuesText; }
 
+// The field rounds to one decimal more than a tolerance has.
+int RoundoffDecimals(double tolerance) { return static_cast<int>(std::lround(std::log10(tolerance))) - 1; }
+
 // ---- a line edit: text, password, colour ----
 
 class TIPEditor_CustomEdit : public TBaseIPEditor {
@@ -201,20 +204,13 @@ class TIPIntegerEditor : public TIPEditor_ValueEdit {
   }
   void DoReloadFromIP() override {
     std::int32_t value = 0;
-    bool various = false;
     if (OnLoad) {
       const om::TVarRec loaded = OnLoad();
-      if (loaded.VType == om::vtInteger)
-        value = om::VarRecAsInteger(loaded);
-      else
-        various = IsVariousText(loaded);
+      if (loaded.VType == om::vtInteger) value = om::VarRecAsInteger(loaded);
     } else if (const auto* property = dynamic_cast<const om::TIPInteger*>(FIntrinsicProperty)) {
       value = property->Value();
-      various = PropertyHasVariousValues();
     }
-    ValueEdit()->SetValue(value);
-    if (various) ValueEdit()->SetIsVarious(true);
-    ValueEdit()->selectAll();
+    ShowNumber(value);
   }
 };
 
@@ -264,17 +260,14 @@ class TIPBooleanEditor : public TBaseIPEditor {
   void DoReloadFromIP() override {
     const QSignalBlocker hold(Box());
     bool checked = false;
-    bool various = false;
     if (OnLoad) {
       const om::TVarRec value = OnLoad();
       checked = value.VType == om::vtBoolean && om::VarRecAsBoolean(value);
-      various = IsVariousText(value);
     } else if (const auto* property = dynamic_cast<const om::TIPBoolean*>(FIntrinsicProperty)) {
       checked = property->Value();
-      various = PropertyHasVariousValues();
     }
-    Box()->setTristate(various);
-    Box()->setCheckState(various ? Qt::PartiallyChecked : checked ? Qt::Checked : Qt::Unchecked);
+    Box()->setTristate(FShowsVarious);
+    Box()->setCheckState(FShowsVarious ? Qt::PartiallyChecked : checked ? Qt::Checked : Qt::Unchecked);
     Box()->update();
   }
 
@@ -662,6 +655,12 @@ void TIPEditor_ValueEdit::SetDoNotAutoCorrectErrorsOnExit(bool value) {
   ValueEdit()->SetKeepIncorrectValueOnPressEnter(value);
 }
 
+void TIPEditor_ValueEdit::ShowNumber(double value) {
+  ValueEdit()->SetValue(value);
+  if (FShowsVarious) ValueEdit()->SetIsVarious(true);
+  ValueEdit()->selectAll();
+}
+
 bool TIPEditor_ValueEdit::InterpretValidText() {
   if (!ValueEdit()->HasValidState()) return false;
   ValueEdit()->InterpretText();
@@ -681,7 +680,7 @@ QWidget* TIPDoubleEditor::CreateWinControl(QWidget* parent) {
     edit->SetMinValue(property->MinValue());
     edit->SetMaxValue(property->MaxValue());
   }
-  if (FHasTolerance) edit->SetRoundoffDecimals(static_cast<int>(std::lround(std::log10(FTolerance))) - 1);
+  if (FHasTolerance) edit->SetRoundoffDecimals(RoundoffDecimals(FTolerance));
   return edit;
 }
 
@@ -689,8 +688,7 @@ void TIPDoubleEditor::SetTolerance(double tolerance) {
   if (tolerance < 1e-18) return;
   FHasTolerance = true;
   FTolerance = tolerance;
-  if (ValueEdit() != nullptr)
-    ValueEdit()->SetRoundoffDecimals(static_cast<int>(std::lround(std::log10(tolerance))) - 1);
+  if (ValueEdit() != nullptr) ValueEdit()->SetRoundoffDecimals(RoundoffDecimals(tolerance));
 }
 
 double TIPDoubleEditor::CurrentValue() const {
@@ -702,16 +700,7 @@ double TIPDoubleEditor::CurrentValue() const {
   return property != nullptr ? property->Value() : 0.0;
 }
 
-void TIPDoubleEditor::DoReloadFromIP() {
-  bool various = false;
-  if (OnLoad)
-    various = IsVariousText(OnLoad());
-  else
-    various = PropertyHasVariousValues();
-  ValueEdit()->SetValue(CurrentValue());
-  if (various) ValueEdit()->SetIsVarious(true);
-  ValueEdit()->selectAll();
-}
+void TIPDoubleEditor::DoReloadFromIP() { ShowNumber(CurrentValue()); }
 
 bool TIPDoubleEditor::SaveToIP() {
   if (dynamic_cast<const om::TIPDouble*>(FIntrinsicProperty) == nullptr) return false;
@@ -792,23 +781,18 @@ const om::TRootObject* TIPObservableReferenceEditor::ShownObject() const {
 void TIPObservableReferenceEditor::RebuildItems() {
   if (FControl.isNull()) return;
   const om::TRootObject* shown = ShownObject();
-  const bool loading = FLoading;
-  FLoading = true;
-  {
-    const QSignalBlocker hold(ComboBox());
-    ComboBox()->clear();
-    FShownObservables = FAvailableObservables;
-    for (om::TVrkObservableObject* object : FShownObservables)
-      ComboBox()->addItem(QString::fromStdString(object->GetDescriptiveCaption()));
-    if (!FAdditionalActions.empty()) {
-      ComboBox()->addItem(QString(), kSeparatorMark);
-      if (ComboBox()->count() == 1) ComboBox()->setCurrentIndex(0);
-      for (std::size_t i = 0; i < FAdditionalActions.size(); ++i)
-        ComboBox()->addItem(QString::fromStdString(FAdditionalActions[i].TranslatedCaption), static_cast<int>(i));
-    }
-    if (shown != nullptr) SelectObject(shown);
+  const QSignalBlocker hold(ComboBox());
+  ComboBox()->clear();
+  FShownObservables = FAvailableObservables;
+  for (om::TVrkObservableObject* object : FShownObservables)
+    ComboBox()->addItem(QString::fromStdString(object->GetDescriptiveCaption()));
+  if (!FAdditionalActions.empty()) {
+    ComboBox()->addItem(QString(), kSeparatorMark);
+    if (ComboBox()->count() == 1) ComboBox()->setCurrentIndex(0);
+    for (std::size_t i = 0; i < FAdditionalActions.size(); ++i)
+      ComboBox()->addItem(QString::fromStdString(FAdditionalActions[i].TranslatedCaption), static_cast<int>(i));
   }
-  FLoading = loading;
+  if (shown != nullptr) SelectObject(shown);
 }
 
 void TIPObservableReferenceEditor::SelectObject(const om::TRootObject* object) {

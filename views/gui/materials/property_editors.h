@@ -200,7 +200,8 @@ class TBaseIPEditor : public QObject {
   // the owner was freed.
   bool FLoading = false;
   bool FUserChanged = false;
-  // The last load stood for several objects with different values.
+  // The last load stood for several objects with different values (set
+  // before DoReloadFromIP runs).
   bool FShowsVarious = false;
   bool FOwnerGone = false;
 
@@ -242,6 +243,9 @@ class TIPEditor_ValueEdit : public TBaseIPEditor {
   // Takes a valid text into the field's value (limits, rounding); false
   // for a text that is no number.
   bool InterpretValidText();
+  // Shows a loaded number, or the various state when the load stood for
+  // several different values.
+  void ShowNumber(double value);
 };
 
 // The number editor. A tolerance below 1e-18 is ignored; otherwise a value
