@@ -325,11 +325,6 @@ void TMaterialsTree::FocusChanged(TVrkTreeNode*, int) {
   if (OnFocusChanged) OnFocusChanged();
 }
 
-void TMaterialsTree::SetDragStrategy(TMaterialsTreeDragStrategy* strategy) {
-  if (strategy == FDragStrategy) return;
-  FDragStrategy = strategy;
-}
-
 bool TMaterialsTree::CanDragNode(const TVrkTreeNode& node) const {
   const TMaterialsTreeNodeData* data = DataOf(node);
   if (data == nullptr || data->Material == nullptr || !CanDropElsewhere()) return false;
@@ -360,6 +355,12 @@ TMaterialsTree* TMaterialsTree::AcceptedDragSource(const QMimeData* data) const 
   return source != this ? source : nullptr;
 }
 
+TVrkTreeNode* TMaterialsTree::DropPlace(const QPoint& position, TDropMode& mode) const {
+  TVrkTreeNode* node = NodeOf(indexAt(position));
+  mode = node != nullptr ? DropModeAt(CellRect(*node, 0), position.y()) : TDropMode::dmNowhere;
+  return node;
+}
+
 void TMaterialsTree::dragEnterEvent(QDragEnterEvent* event) {
   if (AcceptedDragSource(event->mimeData()) != nullptr)
     event->acceptProposedAction();
@@ -373,9 +374,9 @@ void TMaterialsTree::dragMoveEvent(QDragMoveEvent* event) {
     event->ignore();
     return;
   }
-  const QPoint position = event->position().toPoint();
-  TVrkTreeNode* node = NodeOf(indexAt(position));
-  SetDropTarget(node, node != nullptr ? DropModeAt(CellRect(*node, 0), position.y()) : TDropMode::dmNowhere);
+  TDropMode mode = TDropMode::dmNowhere;
+  TVrkTreeNode* node = DropPlace(event->position().toPoint(), mode);
+  SetDropTarget(node, mode);
   event->acceptProposedAction();
 }
 
@@ -391,9 +392,8 @@ void TMaterialsTree::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  const QPoint position = event->position().toPoint();
-  TVrkTreeNode* node = NodeOf(indexAt(position));
-  const TDropMode mode = node != nullptr ? DropModeAt(CellRect(*node, 0), position.y()) : TDropMode::dmNowhere;
+  TDropMode mode = TDropMode::dmNowhere;
+  TVrkTreeNode* node = DropPlace(event->position().toPoint(), mode);
   SetDropTarget(nullptr, TDropMode::dmNowhere);
   event->acceptProposedAction();
   // A copy: the handler may rebuild this tree.

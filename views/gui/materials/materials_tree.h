@@ -91,7 +91,7 @@ class TMaterialsTree : public TVrkVirtualTree {
 
   // Not owned; nil (the default) lets every set node be dragged.
   TMaterialsTreeDragStrategy* DragStrategy() const { return FDragStrategy; }
-  void SetDragStrategy(TMaterialsTreeDragStrategy* strategy);
+  void SetDragStrategy(TMaterialsTreeDragStrategy* strategy) { FDragStrategy = strategy; }
   // The tree a drag comes from when this tree takes it: another materials
   // tree, and this tree has a drop handler; nil otherwise.
   TMaterialsTree* AcceptedDragSource(const QMimeData* data) const;
@@ -148,6 +148,9 @@ class TMaterialsTree : public TVrkVirtualTree {
   static std::vector<TMaterialsTree*>& DropTargets();
   // Whether another tree could take a drag from this one.
   bool CanDropElsewhere() const;
+  // The row under a point of the viewport (nil over empty space) and where
+  // a drop there would go.
+  TVrkTreeNode* DropPlace(const QPoint& position, TDropMode& mode) const;
 
   const vrk::materials::TVrkMaterialList& FMaterials;
   vrk::materials::TVrkMaterialClass FMaterialClass = nullptr;
