@@ -29,6 +29,7 @@
 #include "views/gui/materials/material_tree.h"
 #include "views/gui/materials/property_editors.h"
 #include "views/gui/materials/tree_edit_link.h"
+#include "views/gui/tests/material_tree_test_support.h"
 
 namespace vrk::views::gui::materials {
 namespace {
@@ -94,14 +95,7 @@ class MaterialTreeEditingTest : public ::testing::Test {
     FList.reset();
     mat::FreeMaterialClient();
   }
-  TVrkTreeNode* Row(const std::string& name) const {
-    for (TVrkTreeNode* node : Tree->AllNodes())
-      if (const auto* row =
-              dynamic_cast<const mat::TTreeDefinitionIntrinsicProperty*>(TMaterialTree::DefinitionOf(*node));
-          row != nullptr && row->IntrinsicPropertyName() == name)
-        return node;
-    return nullptr;
-  }
+  TVrkTreeNode* Row(const std::string& name) const { return test_support::PropertyRow(*Tree, name); }
   QLineEdit* OpenLineEditor(const std::string& row) {
     TVrkTreeNode* node = Row(row);
     EXPECT_NE(node, nullptr) << row;
@@ -110,10 +104,7 @@ class MaterialTreeEditingTest : public ::testing::Test {
     if (Tree->ActiveEditLink() == nullptr) return nullptr;
     return qobject_cast<QLineEdit*>(Tree->ActiveEditLink()->Editor()->Control());
   }
-  void Type(QLineEdit& edit, const QString& text) {
-    edit.selectAll();
-    QTest::keyClicks(&edit, text);
-  }
+  static void Type(QLineEdit& edit, const QString& text) { test_support::TypeOver(edit, text); }
 
   objectmodel::TVrkObjectManager FManager;
   objectmodel::TVrkOwned<mat::TVrkMaterialList> FList;

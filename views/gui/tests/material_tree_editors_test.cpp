@@ -38,6 +38,7 @@
 #include "views/gui/materials/material_tree.h"
 #include "views/gui/materials/property_editors.h"
 #include "views/gui/materials/tree_edit_link.h"
+#include "views/gui/tests/material_tree_test_support.h"
 
 namespace vrk::views::gui::materials {
 namespace {
@@ -168,14 +169,7 @@ class MaterialTreeEditorsTest : public ::testing::Test {
     EXPECT_NE(property, nullptr) << name;
     return *property;
   }
-  TVrkTreeNode* Row(const std::string& name) const {
-    for (TVrkTreeNode* node : Tree->AllNodes())
-      if (const auto* row =
-              dynamic_cast<const mat::TTreeDefinitionIntrinsicProperty*>(TMaterialTree::DefinitionOf(*node));
-          row != nullptr && row->IntrinsicPropertyName() == name)
-        return node;
-    return nullptr;
-  }
+  TVrkTreeNode* Row(const std::string& name) const { return test_support::PropertyRow(*Tree, name); }
   // Focuses the row's value cell; the open editor's control.
   template <class TControl>
   TControl* Open(const std::string& row) {
@@ -190,10 +184,7 @@ class MaterialTreeEditorsTest : public ::testing::Test {
     EXPECT_TRUE(control->isVisible()) << row;
     return qobject_cast<TControl*>(control);
   }
-  static void Type(QLineEdit& edit, const QString& text) {
-    edit.selectAll();
-    QTest::keyClicks(&edit, text);
-  }
+  static void Type(QLineEdit& edit, const QString& text) { test_support::TypeOver(edit, text); }
   std::string CellText(const std::string& row) const {
     return Tree->Renderer() != nullptr ? Tree->Renderer()->GetText(*Row(row), 2) : std::string();
   }

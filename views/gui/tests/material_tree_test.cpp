@@ -26,6 +26,7 @@
 #include "objectmodel/object_manager.h"
 #include "objectmodel/property_kinds.h"
 #include "views/gui/materials/material_tree.h"
+#include "views/gui/tests/material_tree_test_support.h"
 
 namespace vrk::views::gui::materials {
 namespace {
@@ -93,12 +94,7 @@ class MaterialTreeTest : public ::testing::Test {
 
   // The node of a row by its property name.
   TVrkTreeNode* Row(const TMaterialTree& tree, const std::string& name) {
-    for (TVrkTreeNode* node : tree.AllNodes())
-      if (const auto* row =
-              dynamic_cast<const mat::TTreeDefinitionIntrinsicProperty*>(TMaterialTree::DefinitionOf(*node));
-          row != nullptr && row->IntrinsicPropertyName() == name)
-        return node;
-    return nullptr;
+    return test_support::PropertyRow(tree, name);
   }
 
   objectmodel::TVrkObjectManager FManager;
