@@ -349,16 +349,6 @@ class TIPReadOnlyFieldEditor : public TBaseIPEditor {
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(FControl.data()); }
 };
 
-class TIPXYListEditor : public TIPReadOnlyFieldEditor {
- public:
-  using TIPReadOnlyFieldEditor::TIPReadOnlyFieldEditor;
-};
-
-class TIPTableEditor : public TIPReadOnlyFieldEditor {
- public:
-  using TIPReadOnlyFieldEditor::TIPReadOnlyFieldEditor;
-};
-
 // ---- creators ----
 
 template <class TProperty, class TEditor>
@@ -380,8 +370,8 @@ class TIPColorEditorCreator : public TStandardEditorCreator<om::TIPColor, TIPCol
 class TIPBooleanEditorCreator : public TStandardEditorCreator<om::TIPBoolean, TIPBooleanEditor> {};
 class TIPEnumerationEditorCreator : public TStandardEditorCreator<om::TIPEnumeration, TIPEnumerationEditor> {};
 class TIPIntegerEditorCreator : public TStandardEditorCreator<om::TIPInteger, TIPIntegerEditor> {};
-class TIPXYListEditorCreator : public TStandardEditorCreator<om::TIPXYList, TIPXYListEditor> {};
-class TIPTableEditorCreator : public TStandardEditorCreator<om::TIPTable, TIPTableEditor> {};
+class TIPXYListEditorCreator : public TStandardEditorCreator<om::TIPXYList, TIPReadOnlyFieldEditor> {};
+class TIPTableEditorCreator : public TStandardEditorCreator<om::TIPTable, TIPReadOnlyFieldEditor> {};
 class TIPObservableReferenceEditorCreator
     : public TStandardEditorCreator<om::TIPVrkObject, TIPObservableReferenceEditor> {};
 
