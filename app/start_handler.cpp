@@ -243,7 +243,8 @@ class TPasswordFolder {
       FError = std::strerror(error);
       return;
     }
-    FLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The lock is taken on the folder opened, not on what its name means now.
+    FLock = ::openat(FFolder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FLock >= 0 && ::flock(FLock, LOCK_EX) != 0) {
       ::close(FLock);
       FLock = -1;
