@@ -150,11 +150,10 @@ std::string Quoted(const std::filesystem::path& path) { return "\"" + path.strin
 
 enum class TPasswordFileState { Missing, Empty, Read, Invalid, Refused };
 
-// Whether a file at the name is one this user may keep a secret in: a
-// regular file of the user's own that nobody else may read or change. The
-// reason when not, as ssh words it for its keys.
+// Whether an opened file is one this user may keep a secret in: a regular
+// file of the user's own that nobody else may read or change. The reason
+// when not, as ssh words it for its keys.
 std::string PrivateFileRefusal(const struct stat& info, const std::filesystem::path& file) {
-  if (S_ISLNK(info.st_mode)) return "it is a symbolic link";
   if (!S_ISREG(info.st_mode)) return "it is no file";
   if (info.st_uid != ::geteuid()) return "it belongs to another user (user id " + std::to_string(info.st_uid) + ")";
   if ((info.st_mode & 077) != 0) {
@@ -243,7 +242,8 @@ class TPasswordFolder {
       FError = std::strerror(error);
       return;
     }
-    FLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The lock is taken on the folder opened, not on what its name means now.
+    FLock = ::openat(FFolder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FLock >= 0 && ::flock(FLock, LOCK_EX) != 0) {
       ::close(FLock);
       FLock = -1;

@@ -45,6 +45,13 @@ int MakeTemporaryAt(int folder, const std::string& name, std::string& temporary)
   return -1;
 }
 
+// An existing file keeps its permissions; a new one gets the usual ones.
+mode_t ModeForReplacingAt(int folder, const char* name) {
+  struct stat info {};
+  if (::fstatat(folder, name, &info, 0) == 0) return info.st_mode & 07777;
+  return 0666 & ~static_cast<mode_t>(CurrentUmask());
+}
+
 }  // namespace
 
 unsigned CurrentUmask() {
@@ -64,12 +71,7 @@ unsigned CurrentUmask() {
   return mask;
 }
 
-unsigned ModeForReplacing(const std::string& fileName) {
-  // An existing file keeps its permissions; a new one gets the usual ones.
-  struct stat info {};
-  if (::stat(fileName.c_str(), &info) == 0) return info.st_mode & 07777;
-  return 0666 & ~CurrentUmask();
-}
+unsigned ModeForReplacing(const std::string& fileName) { return ModeForReplacingAt(AT_FDCWD, fileName.c_str()); }
 
 bool WriteFileContentsAt(const TOpenFolder& folder, const std::string& name, std::string_view bytes,
                          const TFileWriteOptions& options, std::string& error) {
@@ -85,14 +87,10 @@ bool WriteFileContentsAt(const TOpenFolder& folder, const std::string& name, std
     return false;
   }
   mode_t mode = 0600;
-  if (options.Mode == TWrittenFileMode::KeepExisting) {
-    // An existing file keeps its permissions; a new one gets the usual ones.
-    struct stat info {};
-    mode = ::fstatat(dir, name.c_str(), &info, 0) == 0 ? info.st_mode & 07777
-                                                       : 0666 & ~static_cast<mode_t>(CurrentUmask());
-  } else if (options.Mode == TWrittenFileMode::Default) {
+  if (options.Mode == TWrittenFileMode::KeepExisting)
+    mode = ModeForReplacingAt(dir, name.c_str());
+  else if (options.Mode == TWrittenFileMode::Default)
     mode = 0666 & ~static_cast<mode_t>(CurrentUmask());
-  }
   bool written = ::fchmod(fd, mode) == 0;
   for (std::size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

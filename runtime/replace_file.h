@@ -1,9 +1,9 @@
 #pragma once
 // Writes a whole file so that an interruption never leaves it half written:
 // the bytes go to a temporary file beside it (same folder, so the rename
-// stays on one file system), made with mkstemp under a name no one can
-// guess or prepare, are synced, and the temporary file is renamed over the
-// old one. On any failure the old file is left as it was and the temporary
+// stays on one file system), made anew (O_EXCL) under a random name no one
+// can guess or prepare, are synced, and the temporary file is renamed over
+// the old one. On any failure the old file is left as it was and the temporary
 // file removed. The rename replaces the name itself: a symbolic link at the
 // name is replaced, never followed, so the file it points to stays as it
 // was.

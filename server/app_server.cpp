@@ -49,13 +49,6 @@ void SetStatusOnly(TResponseInfo& response, int status, std::string text) {
   response.ContentText.clear();
 }
 
-// A refusal of a sealed request before its envelope opened to a request
-// not served before: nobody with the password sent it.
-void Refuse(TResponseInfo& response, int status, std::string text) {
-  SetStatusOnly(response, status, std::move(text));
-  response.Refused = true;
-}
-
 // Scoped hold of the server's lock as a handler asks for it.
 class THandlerLockHold {
  public:
@@ -345,15 +338,14 @@ void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
   // the password as it was when the request came.
   TEncryptionHandlerServer envelope(Password());
   const bool sealed = envelope.IsEncrypting();
-  if (sealed && !request.Params.empty())
-    return Refuse(response, 403,
-                  runtime::TranslateUiText("URL parameters are not allowed when communications are encrypted."));
-  // Every refusal below, before the envelope opened, is one of a request
-  // nobody with the password sent.
+  // With a password every refusal before the envelope opened to a request
+  // not served before is one of a request nobody with the password sent.
   const auto refuse = [&](int status, std::string text) {
     SetStatusOnly(response, status, std::move(text));
     response.Refused = sealed;
   };
+  if (sealed && !request.Params.empty())
+    return refuse(403, runtime::TranslateUiText("URL parameters are not allowed when communications are encrypted."));
   const TURIParser uri(request.URI);
   const THandlerServices services{[this] { return ServerInterfaces(); },
                                   [this](bool clear) { return Redacted(GetLastExceptionText(clear)); }};
@@ -382,9 +374,8 @@ void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
         return refuse(400, std::string("Request is missing \"") + key + "\" key needed for decryption.");
     std::string error;
     const auto refused = [&] {
-      Refuse(response, 401,
-             runtime::TranslateUiText("The server failed to decrypt the request. This probably means the password on "
-                                      "the client does not match the one on the server."));
+      refuse(401, runtime::TranslateUiText("The server failed to decrypt the request. This probably means the password "
+                                           "on the client does not match the one on the server."));
     };
     if (!envelope.InterpretRequest(object->GetString("RequestData", ""), object->GetString("Code", ""), error) ||
         !ActionKeysKnown(known ? &handlerClass : nullptr, *envelope.Data()))

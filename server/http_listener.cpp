@@ -187,8 +187,9 @@ constexpr std::uint32_t kUnknownUser = 0xFFFFFFFFu;
 struct THttpListener::TImpl {
   using TClock = std::chrono::steady_clock;
 
-  // What a connection is doing; the first three have no request in the
-  // road and may make room for a new connection.
+  // What a connection is doing; Reading, Body, Waiting and Closing (its
+  // request refused by the listener) have no request in the road and may
+  // make room for a new connection.
   enum class TState { Reading, Body, Waiting, Serving, Writing, Closing, Closed };
 
   struct TConnection : std::enable_shared_from_this<TConnection> {
@@ -463,7 +464,7 @@ struct THttpListener::TImpl {
   }
 
   static bool MayMakeRoom(TState state) {
-    return state == TState::Reading || state == TState::Body || state == TState::Waiting;
+    return state == TState::Reading || state == TState::Body || state == TState::Waiting || state == TState::Closing;
   }
 
   // Closes the oldest connection without a request in the road of the user

@@ -19,9 +19,10 @@
 //    may not open that many files: it raises its own limit of open files
 //    when it can). A new connection beyond that takes the place of a
 //    connection that has no request in the road: one still sending its
-//    request, idle between requests, or waiting for its turn (below); of
-//    the user with the most such connections, the oldest one is closed. So
-//    a flood of half-open connections can only replace itself. Only when
+//    request, idle between requests, waiting for its turn (below), or
+//    answered a refusal of the listener's own and draining; of the user
+//    with the most such connections, the oldest one is closed. So a flood
+//    of half-open or malformed connections can only replace itself. Only when
 //    every connection has a request in the road is the new one answered
 //    503 "Too many connections" and closed;
 //  * the user a connection comes from (the owner of the client's socket,

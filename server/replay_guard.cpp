@@ -44,6 +44,10 @@ std::uint64_t KeyOf(std::string_view replyCode) {
   return key == 0 ? 1 : key;
 }
 
+std::string CannotKeep(const std::filesystem::path& file, const std::string& reason) {
+  return "The reply codes cannot be kept in \"" + file.string() + "\": " + reason;
+}
+
 std::string NewGeneration() {
   std::array<std::uint8_t, 8> bytes{};
   SecureRandomBytes(bytes.data(), bytes.size());
@@ -59,7 +63,7 @@ class TReplayStoreFile {
   TReplayStoreFile(const std::filesystem::path& file, std::string& error) {
     FDescriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     const auto fail = [&](const std::string& reason) {
-      error = "The reply codes cannot be kept in \"" + file.string() + "\": " + reason;
+      error = CannotKeep(file, reason);
       if (FDescriptor >= 0) ::close(FDescriptor);
       FDescriptor = -1;
     };
@@ -246,7 +250,7 @@ bool TReplayGuard::StartOver(const TReplayStoreFile& store, std::string& error) 
   }
   const std::string line = std::string(kMagic) + FTag + " " + generation + "\n";
   if (::ftruncate(store.Descriptor(), 0) != 0 || !store.WriteAt(0, line.data(), line.size())) {
-    error = "The reply codes cannot be kept in \"" + FFile.string() + "\": " + std::strerror(errno);
+    error = CannotKeep(FFile, std::strerror(errno));
     return false;
   }
   FGeneration = generation;
@@ -307,7 +311,7 @@ TReplayGuard::TAdmission TReplayGuard::AdmitLocked(std::uint64_t key, std::strin
   const std::uint64_t whole = kHeaderSize + (size - kHeaderSize) / kRecordSize * kRecordSize;
   if (whole != size) {
     if (::ftruncate(store.Descriptor(), static_cast<off_t>(whole)) != 0) {
-      error = "The reply codes cannot be kept in \"" + FFile.string() + "\": " + std::strerror(errno);
+      error = CannotKeep(FFile, std::strerror(errno));
       return TAdmission::Failed;
     }
     size = whole;
@@ -317,7 +321,7 @@ TReplayGuard::TAdmission TReplayGuard::AdmitLocked(std::uint64_t key, std::strin
     FGeneration = header.Generation;
     FOffset = kHeaderSize;
   }
-  std::vector<char> chunk(64 * 1024);
+  std::vector<char> chunk(FOffset < size ? 64 * 1024 : 0);
   while (FOffset < size) {
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - FOffset));
     if (!store.ReadAt(FOffset, chunk.data(), count)) {
@@ -337,7 +341,7 @@ TReplayGuard::TAdmission TReplayGuard::AdmitLocked(std::uint64_t key, std::strin
   char record[kRecordSize];
   std::memcpy(record, &key, kRecordSize);
   if (!store.WriteAt(size, record, kRecordSize)) {
-    error = "The reply codes cannot be kept in \"" + FFile.string() + "\": " + std::strerror(errno);
+    error = CannotKeep(FFile, std::strerror(errno));
     ::ftruncate(store.Descriptor(), static_cast<off_t>(size));
     return TAdmission::Failed;
   }

@@ -28,8 +28,7 @@ namespace fs = std::filesystem;
 
 std::string QuotedExportPath(const fs::path& path) { return "\"" + path.string() + "\""; }
 
-// The folders that exist among "folders", by identity, with the name each
-// is reported by.
+// The folders that exist among "folders", by identity, with their names.
 struct TKnownFolders {
   std::vector<runtime::TFileIdentity> Identities;
   std::vector<fs::path> Names;
@@ -40,16 +39,18 @@ void AddFolders(TKnownFolders& known, const std::vector<fs::path>& folders, bool
   for (const fs::path& folder : folders) {
     const std::optional<runtime::TFileIdentity> identity = runtime::FileIdentity(folder);
     if (!identity) continue;
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(folder, error);
     known.Identities.push_back(*identity);
-    known.Names.push_back(error ? folder : canonical);
+    known.Names.push_back(folder);
     known.OfTheProject.push_back(ofTheProject);
   }
 }
 
+// The folder is told by its name with the links resolved.
 std::string InsideRefusal(const TKnownFolders& known, int index) {
-  const std::string name = QuotedExportPath(known.Names[static_cast<std::size_t>(index)]);
+  const fs::path& folder = known.Names[static_cast<std::size_t>(index)];
+  std::error_code error;
+  const fs::path canonical = fs::weakly_canonical(folder, error);
+  const std::string name = QuotedExportPath(error ? folder : canonical);
   return known.OfTheProject[static_cast<std::size_t>(index)] ? "it lies in the opened project's data folder " + name
                                                              : "it lies in the program's own folder " + name;
 }

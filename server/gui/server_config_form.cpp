@@ -226,7 +226,7 @@ void TfrmConfigureServer::FindAvailablePort() {
 }
 
 void TfrmConfigureServer::StartServer() {
-  if (PasswordTyped() && ApplyTypedPassword() == TPasswordChange::Refused) return RefreshState();
+  if (ApplyTypedPassword() == TPasswordChange::Refused) return RefreshState();
   if (!FServer.Active()) {
     FServer.SetPort(FPort->value());
     FServer.SetActive(true);

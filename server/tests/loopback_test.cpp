@@ -240,6 +240,42 @@ TEST_F(LoopbackTest, OneConnectionTooManyWhileAllAreServedIs503) {
   }
 }
 
+// Connections whose request was refused by the listener (here: bytes that
+// are no HTTP), with the answer read and the socket kept open, make room
+// for a new one as well: a flood of such requests cannot keep the client
+// with the password out.
+TEST_F(LoopbackTest, RefusedConnectionsThatStayOpenMakeRoomForANewOne) {
+  THttpListenerLimits limits;
+  limits.MaxConnections = 3;
+  MakeServer(limits);
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  std::vector<int> refused;
+  for (int i = 0; i < 3; ++i) {
+    refused.push_back(ConnectTo(Server->Port()));
+    ASSERT_GE(refused.back(), 0);
+    SendAll(refused.back(), "no request at all\r\n\r\n");
+    // The listener answers 400 and shuts its side; the client's stays open.
+    const std::string answer = ReadUntilClosed(refused.back());
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400 ", 0), 0u) << answer;
+  }
+  TEncryptionHandlerClient client(kLoopbackPassword);
+  const int served = ConnectTo(Server->Port());
+  ASSERT_GE(served, 0);
+  SendAll(served, RawRequest(EnvelopedPost("/namedobjects", "{\"action\": {\"namedobjects\": [\"Plot_1\"]}}", client)));
+  std::string answer;
+  std::atomic<bool> read{false};
+  std::thread reader([&] {
+    answer = ReadUntilClosed(served);
+    read = true;
+  });
+  Loop->PumpUntil([&] { return read.load(); });
+  reader.join();
+  ::close(served);
+  for (const int socket : refused) ::close(socket);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
+}
+
 // Small limits, so that the waits stay short; the script checks that
 // nothing is answered before the request time is up.
 TEST_F(LoopbackTest, SlowRequestsAre408AndIdleConnectionsClose) {
