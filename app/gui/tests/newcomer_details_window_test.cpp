@@ -191,6 +191,19 @@ QRect ClientRect(plot::TRenderer& renderer, const geometry::TBox& box) {
   return QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
 }
 
+// The model view's section entry "entry", then OK in the section's
+// points: the section's view, active and drawn.
+void OpenSection(gui_testing::TOpenedMainWindow& opened, views::gui::TFrmVisualizationModel& model, const char* entry,
+                 views::gui::TFrmVisualizationCrossSection*& section) {
+  model.MenuItem(entry)->trigger();
+  ASSERT_NE(model.NewSectionForm(), nullptr);
+  QTest::mouseClick(model.NewSectionForm()->OkButton(), Qt::LeftButton);
+  gui_testing::Settle(1000);
+  section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(opened.ActiveForm());
+  ASSERT_NE(section, nullptr);
+  (void)opened.Frame();
+}
+
 void SectionViews() {
   // 2D: the diagram of a line section in the middle of its view.
   {
@@ -198,13 +211,8 @@ void SectionViews() {
     ASSERT_TRUE(opened.Open());
     gui_testing::Settle(500);
     views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(*opened.Window);
-    model->MenuItem("mnuLineCrossSection")->trigger();
-    ASSERT_NE(model->NewSectionForm(), nullptr);
-    QTest::mouseClick(model->NewSectionForm()->OkButton(), Qt::LeftButton);
-    gui_testing::Settle(1000);
-    auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(opened.ActiveForm());
-    ASSERT_NE(section, nullptr);
-    (void)opened.Frame();
+    views::gui::TFrmVisualizationCrossSection* section = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSection(opened, *model, "mnuLineCrossSection", section));
     geometry::TBox diagram;
     for (const auto& rec : opened.ActiveData().PlotData().GetPlotElementList(plot::layerMain))
       rec->ExpandBoundingBox(diagram);
@@ -227,13 +235,8 @@ void SectionViews() {
     SCOPED_TRACE(entry);
     opened.Window->MdiArea()->setActiveSubWindow(model);
     gui_testing::Settle(400);
-    model->MenuItem(entry)->trigger();
-    ASSERT_NE(model->NewSectionForm(), nullptr);
-    QTest::mouseClick(model->NewSectionForm()->OkButton(), Qt::LeftButton);
-    gui_testing::Settle(1000);
-    auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(opened.ActiveForm());
-    ASSERT_NE(section, nullptr);
-    (void)opened.Frame();
+    views::gui::TFrmVisualizationCrossSection* section = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSection(opened, *model, entry, section));
     const results::TBaseCrossSection& cut = section->CrossSectionData()->CrossSectionData();
     plot::TRenderer* renderer = section->Plot().Renderer();
     ASSERT_NE(renderer, nullptr);
