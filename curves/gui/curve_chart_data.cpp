@@ -11,7 +11,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "results/datamodel/data_model.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
+#include "runtime/replace_file.h"
 #include "runtime/translation.h"
 #include "visualization/visualization_sources.h"
 
@@ -152,8 +152,10 @@ void WriteChartFile(TVisualizationCurveChart& chart, const ICurvesProject* proje
     if (!writer.write(ChartToImage(chart, project, record)))
       throw ECurvesError(runtime::Format(ChartDataText("Unable to write \"%s\"."), {fileName}));
   }
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  // The file is replaced only once the whole picture is written.
+  std::string error;
+  if (!runtime::ReplaceFileContents(fileName,
+                                    std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error))
     throw ECurvesError(runtime::Format(ChartDataText("Unable to write \"%s\"."), {fileName}));
 }
 

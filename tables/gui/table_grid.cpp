@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -21,6 +20,7 @@
 #include "plot/gui/qpainter_canvas.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
+#include "runtime/replace_file.h"
 #include "runtime/rounding.h"
 #include "runtime/translation.h"
 #include "tables/engine/table_filters.h"
@@ -736,9 +736,8 @@ void TTableGrid::SaveTableDump() {
   if (path.empty()) return;
   const std::string text = JoinTableLines(FTableManager->GetAllRowsAsText(), true);
   // The file is replaced only once the whole table is written.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit())
+  std::string error;
+  if (!runtime::ReplaceFileContents(path, text, error))
     runtime::ShowErrorMessage(runtime::Format(runtime::TranslateUiText("Unable to write \"%s\"."), {path}));
 }
 

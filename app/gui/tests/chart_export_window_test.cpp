@@ -23,13 +23,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <typeinfo>
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/tests/modal_answer.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "curves/gui/chart_view.h"
@@ -47,13 +47,6 @@ namespace {
 namespace chart_export {
 
 namespace fs = std::filesystem;
-
-views::gui::TFrmVisualizationModel* ModelViewOf(TQovOutMainForm& window) {
-  for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
-    if (sub != nullptr && typeid(*sub) == typeid(views::gui::TFrmVisualizationModel))
-      return static_cast<views::gui::TFrmVisualizationModel*>(sub);
-  return nullptr;
-}
 
 using gui_testing::AnswerModal;
 
@@ -110,7 +103,7 @@ void ChartExports() {
   TQovOutMainForm& window = *sample.Window;
   TOutputProjectManager* project = window.GetActiveProject();
   ASSERT_NE(project, nullptr);
-  views::gui::TFrmVisualizationModel* model = ModelViewOf(window);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
   ASSERT_NE(model, nullptr);
   const fs::path folder = sample.Settings.Path();
 

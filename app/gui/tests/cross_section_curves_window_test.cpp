@@ -42,6 +42,7 @@
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
@@ -72,14 +73,6 @@ namespace vrk::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-QAction* CsCurvesMenuEntry(TQovOutMainForm& window, const char* menu, const char* name) {
-  for (QAction* top : window.menuBar()->actions())
-    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
-      for (QAction* entry : top->menu()->actions())
-        if (entry->objectName() == name) return entry;
-  return nullptr;
-}
 
 // Answers the step dialog once it is up: every step, one by one (style 1)
 // or the last of each phase (style 0), or cancelled.
@@ -150,7 +143,7 @@ void CheckCrossSectionCurves(const TCsCurvesRun& run) {
   ASSERT_NE(opened, nullptr);
   const int stepBefore = opened->GetStep();
 
-  QAction* entry = CsCurvesMenuEntry(*window, "Geometry", "mnuCSCurve");
+  QAction* entry = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCSCurve");
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
   const auto charts = [&window] { return window->MdiArea()->findChildren<curves::gui::TFormCSCurves*>().size(); };

@@ -33,6 +33,7 @@
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/start_handler.h"
@@ -62,14 +63,6 @@ namespace vrk::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-QAction* SectionMenuEntry(TQovOutMainForm& window, const char* menu, const char* name) {
-  for (QAction* top : window.menuBar()->actions())
-    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
-      for (QAction* entry : top->menu()->actions())
-        if (entry->objectName() == name) return entry;
-  return nullptr;
-}
 
 // The records of a kind on a layer of a plot.
 template <typename TRec>
@@ -162,7 +155,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
 
   // The section's entries: equivalent forces only with a force (none for
   // displacements), the definition read-only.
-  QAction* forces = SectionMenuEntry(*window, "View", "mnuShowEquivalentForces");
+  QAction* forces = gui_testing::MenuBarEntry(*window, "View", "mnuShowEquivalentForces");
   ASSERT_NE(forces, nullptr);
   EXPECT_TRUE(forces->isVisible());
   EXPECT_FALSE(forces->isEnabled());
@@ -181,10 +174,10 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
   // only.
   for (const auto& [menu, name] :
        {std::pair{"Geometry", "mnuStructureAxes"}, std::pair{"Mesh", "mnuDisplayElementContours"}}) {
-    const QAction* item = SectionMenuEntry(*window, menu, name);
+    const QAction* item = gui_testing::MenuBarEntry(*window, menu, name);
     EXPECT_EQ(item != nullptr && item->isVisible() && item->isEnabled(), run.Kind == model::cstVertical) << name;
   }
-  QAction* points = SectionMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
+  QAction* points = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCrossSectionPoints");
   ASSERT_NE(points, nullptr);
   EXPECT_TRUE(points->isVisible() && points->isEnabled());
   window->grab().save(
@@ -264,8 +257,8 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
 
   if (run.Kind == model::cstVertical) {
     // The two structure options exclude each other.
-    QAction* cut = SectionMenuEntry(*window, "Geometry", "mnuShowStructureonCrossSection");
-    QAction* whole = SectionMenuEntry(*window, "Geometry", "mnuShowWholeStructures");
+    QAction* cut = gui_testing::MenuBarEntry(*window, "Geometry", "mnuShowStructureonCrossSection");
+    QAction* whole = gui_testing::MenuBarEntry(*window, "Geometry", "mnuShowWholeStructures");
     ASSERT_NE(cut, nullptr);
     ASSERT_NE(whole, nullptr);
     const reports::TFlagManager& flags = *data->DisplayManager().FlagManager();
@@ -280,8 +273,8 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     EXPECT_TRUE(whole->isChecked() && !cut->isChecked());
     // "Local axes": three arrows at the middle of the plane; "Element
     // contours" switches the outlines of the cut polygons.
-    QAction* axes = SectionMenuEntry(*window, "Geometry", "mnuStructureAxes");
-    QAction* outlines = SectionMenuEntry(*window, "Mesh", "mnuDisplayElementContours");
+    QAction* axes = gui_testing::MenuBarEntry(*window, "Geometry", "mnuStructureAxes");
+    QAction* outlines = gui_testing::MenuBarEntry(*window, "Mesh", "mnuDisplayElementContours");
     ASSERT_NE(axes, nullptr);
     ASSERT_NE(outlines, nullptr);
     const bool axesBefore = flags.IsGeometryFlagSet(62);
@@ -312,7 +305,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
         QString::fromStdString(gui_testing::TestPictureFile(std::string("axes_") + run.Picture).string()));
     // "CS options": the track bar at 50 puts the plane halfway between the
     // model's extreme offsets; "Infinte" switches the flag.
-    QAction* options = SectionMenuEntry(*window, "View", "mnuCSOptions");
+    QAction* options = gui_testing::MenuBarEntry(*window, "View", "mnuCSOptions");
     ASSERT_NE(options, nullptr);
     ASSERT_TRUE(options->isVisible() && options->isEnabled());
     options->trigger();
@@ -342,10 +335,10 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     EXPECT_NEAR(topData->CrossSectionData().HeightValue(), -0.01, 1e-12);
     EXPECT_TRUE(topData->Visualization()->HasCorrectData());
     // Its definition: the height; a 3D line's two points, labelled B.
-    QAction* height = SectionMenuEntry(*window, "Geometry", "mnuCrossSectionHeight");
+    QAction* height = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCrossSectionHeight");
     ASSERT_NE(height, nullptr);
     EXPECT_TRUE(height->isVisible());
-    const QAction* pointsOfTop = SectionMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
+    const QAction* pointsOfTop = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCrossSectionPoints");
     EXPECT_TRUE(pointsOfTop == nullptr || !pointsOfTop->isVisible());
     height->trigger();
     auto* heightForm = dynamic_cast<views::gui::TFrmCrossSectionHeight*>(top->DefinitionForm());
@@ -360,7 +353,7 @@ void CheckCrossSectionViewAsANewUser(const TSectionRun& run) {
     ASSERT_NE(line, nullptr);
     window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("footing3d_line_section.png").string()));
     EXPECT_TRUE(line->CrossSectionData()->Visualization()->HasCorrectData());
-    const QAction* lineAxes = SectionMenuEntry(*window, "Geometry", "mnuStructureAxes");
+    const QAction* lineAxes = gui_testing::MenuBarEntry(*window, "Geometry", "mnuStructureAxes");
     EXPECT_TRUE(lineAxes == nullptr || !lineAxes->isVisible()) << "a line section draws no local axes";
     line->ShowDefinition();
     auto* two = dynamic_cast<views::gui::TFrmCrossSectionTwoPoints*>(line->DefinitionForm());

@@ -49,6 +49,7 @@
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
 #include "app/gui/tests/step_choice.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
@@ -90,14 +91,6 @@ namespace vrk::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-QAction* WallMenuEntry(TQovOutMainForm& window, const char* menu, const char* name) {
-  for (QAction* top : window.menuBar()->actions())
-    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
-      for (QAction* entry : top->menu()->actions())
-        if (entry->objectName() == name) return entry;
-  return nullptr;
-}
 
 // The soil node of footing3d at (x, y, z) (on its half-step grid).
 model::TNode* GridNode(results::TDataModel& data, double x, double y, double z) {
@@ -179,7 +172,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   gui_testing::Settle(1000);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window->MdiArea()->currentSubWindow());
   ASSERT_NE(section, nullptr);
-  QAction* showCut = WallMenuEntry(*window, "Geometry", "mnuShowStructureonCrossSection");
+  QAction* showCut = gui_testing::MenuBarEntry(*window, "Geometry", "mnuShowStructureonCrossSection");
   ASSERT_NE(showCut, nullptr);
   showCut->trigger();
   gui_testing::Settle(600);
@@ -261,10 +254,10 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_GT(gui_testing::DistinctColourCount(plot), 2u) << "the plot is not blank";
 
   // The section's items: the height, not the points.
-  QAction* height = WallMenuEntry(*window, "Geometry", "mnuCrossSectionHeight");
+  QAction* height = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCrossSectionHeight");
   ASSERT_NE(height, nullptr);
   EXPECT_TRUE(height->isVisible() && height->isEnabled());
-  const QAction* points = WallMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
+  const QAction* points = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCrossSectionPoints");
   EXPECT_TRUE(points == nullptr || !points->isVisible());
   height->trigger();
   auto* heightForm = dynamic_cast<views::gui::TFrmCrossSectionHeight*>(wall->DefinitionForm());
@@ -272,7 +265,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_NEAR(heightForm->Height(), -1.3, 1e-9);
   EXPECT_FALSE(heightForm->OkButton()->isVisible());
   heightForm->close();
-  EXPECT_NE(WallMenuEntry(*window, "View", "mnuMoveCrossSectionUp"), nullptr);
+  EXPECT_NE(gui_testing::MenuBarEntry(*window, "View", "mnuMoveCrossSectionUp"), nullptr);
   // The project's tables of a view along a section.
   bool general = false;
   for (QAction* top : window->menuBar()->actions())
@@ -299,7 +292,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
 
   // "Tools" > "Table": the wall's cut points along the section, for the
   // report the view shows; the main window's "Table" button opens it too.
-  QAction* tableEntry = WallMenuEntry(*window, "Tools", "mnuTable");
+  QAction* tableEntry = gui_testing::MenuBarEntry(*window, "Tools", "mnuTable");
   ASSERT_NE(tableEntry, nullptr);
   EXPECT_TRUE(tableEntry->isVisible() && tableEntry->isEnabled());
   const int viewsBefore = views->Views().Count();
@@ -340,7 +333,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   // "Tools" > "Select points for curves": the choice of curve points docks
   // beside the wall's cut; the search finds the points nearest to a point
   // of the wall, and a tick chooses one.
-  QAction* selectPoints = WallMenuEntry(*window, "Tools", "mnuSelectPointsForCurves");
+  QAction* selectPoints = gui_testing::MenuBarEntry(*window, "Tools", "mnuSelectPointsForCurves");
   ASSERT_NE(selectPoints, nullptr);
   EXPECT_TRUE(selectPoints->isVisible() && selectPoints->isEnabled());
   selectPoints->trigger();
@@ -450,7 +443,7 @@ TEST(CSStructureViewWindow, DISABLED_AWallAlongAHorizontalSectionInChild) {
   EXPECT_TRUE(planeWall->CSStructureData().CSVisualization()->HasCorrectData());
   // A free plane offers its points, not a height, even where it lies
   // horizontal.
-  QAction* planePoints = WallMenuEntry(*window, "Geometry", "mnuCrossSectionPoints");
+  QAction* planePoints = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCrossSectionPoints");
   ASSERT_NE(planePoints, nullptr);
   EXPECT_TRUE(planePoints->isVisible());
   planePoints->trigger();
@@ -492,7 +485,7 @@ TEST(CSStructureViewWindow, DISABLED_CurvesOfTheWallAlongTheSectionOverTheStepsI
   ASSERT_NE(wall->CSStructureData().DisplayManager().DisplayType(), nullptr);
   ASSERT_EQ(wall->CSStructureData().DisplayManager().DisplayType()->GetMainContourType(), model::ctUtot);
 
-  QAction* entry = WallMenuEntry(*window, "Geometry", "mnuCSCurve");
+  QAction* entry = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCSCurve");
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << "the curves of the cut plates";
   EXPECT_EQ(entry->text().toStdString(), "Cross section curves");
@@ -571,7 +564,7 @@ TEST(CSStructureViewWindow, DISABLED_CurvesOfTheWallAlongTheSectionOverTheStepsI
   ASSERT_EQ(nodesCuts.Count(), 2);
   for (const auto& cut : nodesCuts) EXPECT_EQ(cut->NrPoints(), 2);
   window->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall_through_nodes.png").string()));
-  QAction* nodesEntry = WallMenuEntry(*window, "Geometry", "mnuCSCurve");
+  QAction* nodesEntry = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCSCurve");
   ASSERT_NE(nodesEntry, nullptr);
   ASSERT_TRUE(nodesEntry->isVisible() && nodesEntry->isEnabled());
   gui_testing::ChooseEveryStepWhenAsked();

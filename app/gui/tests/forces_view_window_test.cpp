@@ -28,6 +28,7 @@
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/start_handler.h"
 #include "files/project/project_dir.h"
@@ -62,16 +63,6 @@ double ForcesChangedShare(const QImage& a, const QImage& b) {
       if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) ++changed;
     }
   return all == 0 ? 0 : static_cast<double>(changed) / all;
-}
-
-// The entry of the menu bar's shown menu of this caption ("View" unless
-// said) with this object name, or null.
-QAction* ForcesViewMenuEntry(TQovOutMainForm& window, const char* name, const QString& menu = "View") {
-  for (QAction* top : window.menuBar()->actions())
-    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
-      for (QAction* entry : top->menu()->actions())
-        if (entry->objectName() == name) return entry;
-  return nullptr;
 }
 
 // The captions of the menu bar's shown menus.
@@ -110,7 +101,7 @@ void CheckForcesViewAsANewUser() {
   // The model view's "Forces view", in its View menu.
   auto* model = window->MdiArea()->findChild<views::gui::TFrmVisualizationModel*>();
   ASSERT_NE(model, nullptr);
-  QAction* forcesViewEntry = ForcesViewMenuEntry(*window, "mnuForcesView");
+  QAction* forcesViewEntry = gui_testing::MenuBarEntry(*window, "View", "mnuForcesView");
   ASSERT_NE(forcesViewEntry, nullptr);
   ASSERT_TRUE(forcesViewEntry->isVisible());
   ASSERT_TRUE(forcesViewEntry->isEnabled());
@@ -129,9 +120,9 @@ void CheckForcesViewAsANewUser() {
   EXPECT_TRUE(forces->TitlePanel()->isVisible());
   // The forces view's View menu holds "Forces", which brings the closed
   // settings dialog back, and no "Forces view".
-  const QAction* noForcesView = ForcesViewMenuEntry(*window, "mnuForcesView");
+  const QAction* noForcesView = gui_testing::MenuBarEntry(*window, "View", "mnuForcesView");
   EXPECT_TRUE(noForcesView == nullptr || !noForcesView->isVisible());
-  QAction* forcesEntry = ForcesViewMenuEntry(*window, "mnuForces");
+  QAction* forcesEntry = gui_testing::MenuBarEntry(*window, "View", "mnuForces");
   ASSERT_NE(forcesEntry, nullptr);
   ASSERT_TRUE(forcesEntry->isVisible() && forcesEntry->isEnabled());
   forces->ForceSettingsDialog()->hide();
@@ -143,11 +134,11 @@ void CheckForcesViewAsANewUser() {
   const QStringList shownMenus = ForcesViewShownMenus(*window);
   EXPECT_FALSE(shownMenus.contains("Stresses")) << shownMenus.join(", ").toStdString();
   EXPECT_TRUE(shownMenus.contains("Mesh")) << shownMenus.join(", ").toStdString();
-  const QAction* axes = ForcesViewMenuEntry(*window, "mnuStructureAxes", "Geometry");
+  const QAction* axes = gui_testing::MenuBarEntry(*window, "Geometry", "mnuStructureAxes");
   EXPECT_TRUE(axes == nullptr || !axes->isVisible());
 
   // "Tools" > "Table": the forces table, its forces and its stresses.
-  QAction* tableEntry = ForcesViewMenuEntry(*window, "mnuTable", "Tools");
+  QAction* tableEntry = gui_testing::MenuBarEntry(*window, "Tools", "mnuTable");
   ASSERT_NE(tableEntry, nullptr);
   ASSERT_TRUE(tableEntry->isVisible() && tableEntry->isEnabled());
   tableEntry->trigger();

@@ -21,13 +21,13 @@
 
 #include <cmath>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "app/gui/main_window.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "commands/interpreter.h"
@@ -48,14 +48,6 @@ namespace vrk::app {
 namespace {
 
 constexpr const char* kNoSoil = "Cross section does not intersect any soil elements.";
-
-// The model view of the window (not one of the views built on it).
-views::gui::TFrmVisualizationModel* ModelViewOf(TQovOutMainForm& window) {
-  for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
-    if (sub != nullptr && typeid(*sub) == typeid(views::gui::TFrmVisualizationModel))
-      return static_cast<views::gui::TFrmVisualizationModel*>(sub);
-  return nullptr;
-}
 
 std::vector<views::gui::TFrmVisualizationCrossSection*> SectionsOf(TQovOutMainForm& window) {
   std::vector<views::gui::TFrmVisualizationCrossSection*> sections;
@@ -114,7 +106,7 @@ void LineSectionsIn2D() {
   gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
   ASSERT_TRUE(sample.Open("footing2d.v2dx"));
   TQovOutMainForm& window = *sample.Window;
-  views::gui::TFrmVisualizationModel* model = ModelViewOf(window);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
   ASSERT_NE(model, nullptr);
   auto* modelData = dynamic_cast<visualization::TVisualizationData*>(model->VisualizationData());
   ASSERT_NE(modelData, nullptr);
@@ -276,7 +268,7 @@ void PlaneAndLineSectionsIn3D() {
   gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
   ASSERT_TRUE(sample.Open("footing3d.v3d"));
   TQovOutMainForm& window = *sample.Window;
-  views::gui::TFrmVisualizationModel* model = ModelViewOf(window);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
   ASSERT_NE(model, nullptr);
   runtime::TMessageBoxRecorder boxes;
   const struct {

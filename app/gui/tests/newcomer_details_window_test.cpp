@@ -28,7 +28,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "app/gui/main_window.h"
@@ -38,6 +37,7 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
@@ -60,13 +60,6 @@ namespace vrk::app {
 namespace {
 namespace newcomer {
 
-views::gui::TFrmVisualizationModel* ModelViewOf(TQovOutMainForm& window) {
-  for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
-    if (sub != nullptr && typeid(*sub) == typeid(views::gui::TFrmVisualizationModel))
-      return static_cast<views::gui::TFrmVisualizationModel*>(sub);
-  return nullptr;
-}
-
 // The first report entry of the menu bar whose path holds every part.
 QAction* ReportEntry(QMenu& menu, const std::vector<QString>& parts, const QString& path = {}) {
   for (QAction* action : menu.actions()) {
@@ -88,15 +81,6 @@ QAction* BarReport(TQovOutMainForm& window, const std::vector<QString>& parts) {
   for (QAction* top : window.menuBar()->actions())
     if (top->isVisible() && top->menu() != nullptr)
       if (QAction* found = ReportEntry(*top->menu(), parts, top->text())) return found;
-  return nullptr;
-}
-
-// The entry "name" of the visible menu bar menu "menu".
-QAction* BarEntry(TQovOutMainForm& window, const char* menu, const char* name) {
-  for (QAction* top : window.menuBar()->actions())
-    if (top->isVisible() && top->menu() != nullptr && top->text().remove('&') == menu)
-      for (QAction* entry : top->menu()->actions())
-        if (entry->objectName() == name) return entry;
   return nullptr;
 }
 
@@ -135,7 +119,7 @@ void Footing2D() {
 
   // The scan line: disabled with its reason in a shading, enabled for
   // contour lines.
-  QAction* scanLine = BarEntry(window, "Geometry", "mnuScanLine");
+  QAction* scanLine = gui_testing::MenuBarEntry(window, "Geometry", "mnuScanLine");
   ASSERT_NE(scanLine, nullptr);
   EXPECT_TRUE(scanLine->isVisible());
   EXPECT_FALSE(scanLine->isEnabled());
@@ -181,7 +165,7 @@ void Footing2D() {
   EXPECT_EQ(panel.Button(0)->toolTip().toStdString(), "Select");
 
   // The curve-point panel: its search's group boxes show their titles.
-  views::gui::TFrmVisualizationModel* model = ModelViewOf(window);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
   ASSERT_NE(model, nullptr);
   QAction* points = model->MenuItem("mnuSelectPointsForCurves");
   ASSERT_TRUE(points != nullptr && points->isVisible() && points->isEnabled());
@@ -207,20 +191,28 @@ QRect ClientRect(plot::TRenderer& renderer, const geometry::TBox& box) {
   return QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1)));
 }
 
+// The model view's section entry "entry", then OK in the section's
+// points: the section's view, active and drawn.
+void OpenSection(gui_testing::TOpenedMainWindow& opened, views::gui::TFrmVisualizationModel& model, const char* entry,
+                 views::gui::TFrmVisualizationCrossSection*& section) {
+  model.MenuItem(entry)->trigger();
+  ASSERT_NE(model.NewSectionForm(), nullptr);
+  QTest::mouseClick(model.NewSectionForm()->OkButton(), Qt::LeftButton);
+  gui_testing::Settle(1000);
+  section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(opened.ActiveForm());
+  ASSERT_NE(section, nullptr);
+  (void)opened.Frame();
+}
+
 void SectionViews() {
   // 2D: the diagram of a line section in the middle of its view.
   {
     gui_testing::TOpenedMainWindow opened(files::pt2DX, "footing2d", "footing2d.v2dx");
     ASSERT_TRUE(opened.Open());
     gui_testing::Settle(500);
-    views::gui::TFrmVisualizationModel* model = ModelViewOf(*opened.Window);
-    model->MenuItem("mnuLineCrossSection")->trigger();
-    ASSERT_NE(model->NewSectionForm(), nullptr);
-    QTest::mouseClick(model->NewSectionForm()->OkButton(), Qt::LeftButton);
-    gui_testing::Settle(1000);
-    auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(opened.ActiveForm());
-    ASSERT_NE(section, nullptr);
-    (void)opened.Frame();
+    views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(*opened.Window);
+    views::gui::TFrmVisualizationCrossSection* section = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSection(opened, *model, "mnuLineCrossSection", section));
     geometry::TBox diagram;
     for (const auto& rec : opened.ActiveData().PlotData().GetPlotElementList(plot::layerMain))
       rec->ExpandBoundingBox(diagram);
@@ -238,18 +230,13 @@ void SectionViews() {
   gui_testing::TOpenedMainWindow opened(files::pt3D, "footing3d", "footing3d.v3d");
   ASSERT_TRUE(opened.Open());
   gui_testing::Settle(500);
-  views::gui::TFrmVisualizationModel* model = ModelViewOf(*opened.Window);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(*opened.Window);
   for (const char* entry : {"mnuCrossSection", "mnuDiagonalCrossSection"}) {
     SCOPED_TRACE(entry);
     opened.Window->MdiArea()->setActiveSubWindow(model);
     gui_testing::Settle(400);
-    model->MenuItem(entry)->trigger();
-    ASSERT_NE(model->NewSectionForm(), nullptr);
-    QTest::mouseClick(model->NewSectionForm()->OkButton(), Qt::LeftButton);
-    gui_testing::Settle(1000);
-    auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(opened.ActiveForm());
-    ASSERT_NE(section, nullptr);
-    (void)opened.Frame();
+    views::gui::TFrmVisualizationCrossSection* section = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSection(opened, *model, entry, section));
     const results::TBaseCrossSection& cut = section->CrossSectionData()->CrossSectionData();
     plot::TRenderer* renderer = section->Plot().Renderer();
     ASSERT_NE(renderer, nullptr);

@@ -36,6 +36,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/step_choice.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
@@ -72,20 +73,6 @@ QAction* SlopeMenuEntry(TQovOutMainForm& window, const char* name) {
       for (QAction* entry : top->menu()->actions())
         if (entry->objectName() == name) return entry;
   return nullptr;
-}
-
-// Chooses every step in the step dialog once it is up.
-void ChooseAllSlopeSteps() {
-  QTimer::singleShot(200, [] {
-    auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      ChooseAllSlopeSteps();
-      return;
-    }
-    dialog->StyleBox()->setCurrentIndex(1);
-    dialog->Frame()->SelectAll();
-    dialog->accept();
-  });
 }
 
 // Every value 0 of the line's primary cuts against the closed form; the
@@ -244,7 +231,7 @@ void CheckForcesInAFreeSectionAsANewUser() {
   ASSERT_NE(curvesEntry, nullptr);
   ASSERT_TRUE(curvesEntry->isVisible() && curvesEntry->isEnabled());
   const int stepBefore = opened->GetStep();
-  ChooseAllSlopeSteps();
+  gui_testing::ChooseEveryStepWhenAsked();
   curvesEntry->trigger();
   gui_testing::Settle(1500);
   auto* chart = window->MdiArea()->findChild<curves::gui::TFormCSCurves*>();
@@ -326,7 +313,7 @@ void CheckCenterLineCurvesOfPlatesAsANewUser() {
   ASSERT_NE(normal, nullptr);
   normal->trigger();
   gui_testing::Settle(600);
-  ChooseAllSlopeSteps();
+  gui_testing::ChooseEveryStepWhenAsked();
   curvesEntry->trigger();
   gui_testing::Settle(1500);
   ASSERT_EQ(charts(), 1u);

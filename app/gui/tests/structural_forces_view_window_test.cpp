@@ -43,6 +43,7 @@
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "app/start_handler.h"
@@ -78,15 +79,6 @@ namespace fs = std::filesystem;
 
 // Total vertical stress plus water at depth d.
 double PileVertical(double d) { return d <= 2 ? -17 * d : -(34 + 9 * (d - 2)) - 10 * (d - 2); }
-
-// The entry of the shown menu of this caption with this object name.
-QAction* PilesMenuEntry(TQovOutMainForm& window, const char* name, const QString& menu) {
-  for (QAction* top : window.menuBar()->actions())
-    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
-      for (QAction* entry : top->menu()->actions())
-        if (entry->objectName() == name) return entry;
-  return nullptr;
-}
 
 // Every value 0 of the primary cuts against the closed form times
 // "factor"; answers how many were checked.
@@ -246,7 +238,7 @@ void CheckPilesViewAsANewUser() {
   for (QAction* entry : forcesMenu->menu()->actions())
     if (entry->isVisible() && !entry->isSeparator()) ++offered;
   EXPECT_EQ(offered, 5);
-  QAction* m2 = PilesMenuEntry(*window, "mnuStructuralForce4", "Forces");
+  QAction* m2 = gui_testing::MenuBarEntry(*window, "Forces", "mnuStructuralForce4");
   ASSERT_NE(m2, nullptr);
   EXPECT_EQ(m2, form->ForceMenuItem(model::ctLinearStructureM2));
   EXPECT_TRUE(m2->text().endsWith("M\u2082")) << m2->text().toStdString();

@@ -18,7 +18,6 @@
 #include <QTimer>
 
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "app/gui/main_window.h"
@@ -26,6 +25,7 @@
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "curves/gui/form_cs_curves.h"
@@ -219,18 +219,11 @@ tables::gui::TFrmResultTable* PressTable(TQovOutMainForm& window) {
   return dynamic_cast<tables::gui::TFrmResultTable*>(window.MdiArea()->currentSubWindow());
 }
 
-views::gui::TFrmVisualizationModel* ModelViewOf(TQovOutMainForm& window) {
-  for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
-    if (sub != nullptr && typeid(*sub) == typeid(views::gui::TFrmVisualizationModel))
-      return static_cast<views::gui::TFrmVisualizationModel*>(sub);
-  return nullptr;
-}
-
 // Opens the tables of the active model view: its nodes (total
 // displacements), its stress points (a stress) and, where the project has
 // structures, those of all its structures.
 void OpenTables(TQovOutMainForm& window, TOpenTables& tables) {
-  views::gui::TFrmVisualizationModel* model = ModelViewOf(window);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
   ASSERT_NE(model, nullptr);
   tables.Add(PressTable(window));
   window.MdiArea()->setActiveSubWindow(model);
@@ -290,7 +283,7 @@ void EveryColumnAfterPhaseChanges(const TSample& run) {
   tables.ReadAll(*project);
 
   // A line cross section's curves over every step.
-  views::gui::TFrmVisualizationModel* model = ModelViewOf(window);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
   ASSERT_NE(model, nullptr);
   window.MdiArea()->setActiveSubWindow(model);
   gui_testing::Settle(300);

@@ -17,13 +17,13 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "curves/gui/chart_view.h"
@@ -38,13 +38,6 @@
 namespace vrk::app {
 namespace {
 namespace view_captions {
-
-views::gui::TFrmVisualizationModel* ModelViewOf(TQovOutMainForm& window) {
-  for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
-    if (sub != nullptr && typeid(*sub) == typeid(views::gui::TFrmVisualizationModel))
-      return static_cast<views::gui::TFrmVisualizationModel*>(sub);
-  return nullptr;
-}
 
 std::string Caption(const QWidget* window) { return window->windowTitle().toStdString(); }
 
@@ -66,7 +59,7 @@ void ExpectDistinct(const std::vector<std::string>& captions, const char* what) 
 // A line section through x made from Tools > "Cross section", then its
 // curves over every step.
 curves::gui::TFormCSCurves* SectionCurves(TQovOutMainForm& window, double x) {
-  views::gui::TFrmVisualizationModel* model = ModelViewOf(window);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
   window.MdiArea()->setActiveSubWindow(model);
   gui_testing::Settle(300);
   model->MenuItem("mnuLineCrossSection")->trigger();
@@ -96,7 +89,7 @@ void FootingCaptions() {
   ASSERT_TRUE(opened.Open());
   gui_testing::Settle(500);
   TQovOutMainForm& window = *opened.Window;
-  views::gui::TFrmVisualizationModel* first = ModelViewOf(window);
+  views::gui::TFrmVisualizationModel* first = gui_testing::ModelViewOf(window);
   ASSERT_NE(first, nullptr);
   const std::string original = Caption(first);
 
@@ -146,7 +139,7 @@ void WallCaptions() {
   ASSERT_FALSE(interfaces.empty());
   std::vector<std::string> captions;
   for (int view = 0; view < 2; ++view) {
-    window.MdiArea()->setActiveSubWindow(ModelViewOf(window));
+    window.MdiArea()->setActiveSubWindow(gui_testing::ModelViewOf(window));
     gui_testing::Settle(300);
     ProjectViewsOf(*project)->SelectOnly(interfaces);
     ASSERT_EQ(window.HandleCommand("ACTIVEPROJECT.ADDSTRUCTURESVIEW"), "");

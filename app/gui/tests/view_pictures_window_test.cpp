@@ -31,13 +31,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <typeinfo>
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/tests/modal_answer.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "curves/charts/graph.h"
 #include "curves/charts/graph_type_state.h"
@@ -54,13 +54,6 @@ namespace vrk::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-views::gui::TFrmVisualizationModel* PictureModelView(TQovOutMainForm& window) {
-  for (QMdiSubWindow* sub : window.MdiArea()->subWindowList())
-    if (sub != nullptr && typeid(*sub) == typeid(views::gui::TFrmVisualizationModel))
-      return static_cast<views::gui::TFrmVisualizationModel*>(sub);
-  return nullptr;
-}
 
 // Runs "act" while "answer" is given the modal window of class T once it
 // is up, which it must come.
@@ -97,7 +90,7 @@ void CopyPrintAndExport() {
   ASSERT_TRUE(sample.Open("footing2d.v2dx"));
   TQovOutMainForm& window = *sample.Window;
   const gui::TMainWindowMenus& menus = window.Menus();
-  views::gui::TFrmVisualizationModel* model = PictureModelView(window);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
   ASSERT_NE(model, nullptr);
   ExpectPrintControls(window, true, "model view");
   EXPECT_EQ(menus.Print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
