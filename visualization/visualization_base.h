@@ -309,9 +309,10 @@ class TVisualizationBase {
   void DrawClusterBorders();
   void DrawPhreaticSurface();
   virtual void DrawModelContour();
-  // A 2D view's axes stand at the lower left corner of "bounds2D" (the
-  // model's geometry when null).
-  void DrawAxes(const geometry::TBox* bounds2D = nullptr);
+  // A 2D view's axes stand at the lower left corner of the model's
+  // geometry, or with "besidePlot" of what the view draws so far (found
+  // only when the axes are shown).
+  void DrawAxes(bool besidePlot = false);
   void Draw2DModelAxes(const geometry::TBox* bounds = nullptr);
   void DrawLocalAxes(const geometry::TVrkPointRec& origin, const geometry::TVrkPointRec& offsetDirection,
                      const geometry::TVrkPointRec& axis1, const geometry::TVrkPointRec& axis2,

@@ -98,12 +98,14 @@ void TVisualizationBase::DrawModelContour() {
     FPlotData->AddLine({x, y, z0}, {x, y, z1}, color, style, 1.0, plot::layerGeo);
 }
 
-void TVisualizationBase::DrawAxes(const geometry::TBox* bounds2D) {
+void TVisualizationBase::DrawAxes(bool besidePlot) {
   if (!OverlayViewFlagSet(FDisplayManager, reports::vfAxes)) return;
-  if (FProjectManager->Is3D())
+  if (FProjectManager->Is3D()) {
     FPlotData->Add3DModelAxes();
-  else
-    Draw2DModelAxes(bounds2D != nullptr && !bounds2D->IsEmpty() ? bounds2D : nullptr);
+    return;
+  }
+  const std::unique_ptr<geometry::TBox> plotBounds = besidePlot ? CreatePlotBoundingBox() : nullptr;
+  Draw2DModelAxes(plotBounds != nullptr && !plotBounds->IsEmpty() ? plotBounds.get() : nullptr);
 }
 
 void TVisualizationBase::Draw2DModelAxes(const geometry::TBox* corner) {

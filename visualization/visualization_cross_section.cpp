@@ -497,10 +497,7 @@ void TVisualizationCrossSectionLine::BuildPlotData() {
   if (!FPlanar) DrawFrames();
   // A 2D section's axes stand beside what it shows, not at the model's
   // corner: the view centres on the section's diagram.
-  if (FPlanar)
-    DrawAxes(CreatePlotBoundingBox().get());
-  else
-    DrawAxes();
+  DrawAxes(FPlanar);
 }
 
 void TVisualizationCrossSectionLine::DrawSoilLine() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "model/definitions/contour_type_classes.h"
@@ -96,6 +97,49 @@ TNodeStamps& ThreadNodeStamps() {
   return stamps;
 }
 
+// Room for a stamp per node ID of the list: its highest ID + 1.
+std::size_t NodeSlots(const model::TNodeList& nodes) {
+  std::int32_t highestNodeID = 0;
+  for (const model::TNode& node : nodes) highestNodeID = std::max(highestNodeID, node.ID());
+  return static_cast<std::size_t>(highestNodeID) + 1;
+}
+
+// The extremes "take" finds at the nodes of the elements that count. A
+// million values for a large model: the elements are split into blocks
+// searched on all cores, and the blocks' ranges are merged in list order,
+// so that the first of equal extremes still wins. With "nodeSlots" (see
+// NodeSlots) each block asks for a node once, at its first meeting; with 0
+// at every element it belongs to.
+template <typename TCounts, typename TTake>
+TModel3DRange ElementNodesRange(std::string_view name, const model::TSoilElemList& elements, std::size_t nodeSlots,
+                                const TCounts& counts, const TTake& take) {
+  constexpr int kBlock = 4096;
+  const int count = elements.Count();
+  const int blocks = (count + kBlock - 1) / kBlock;
+  std::vector<TModel3DRange> ranges(static_cast<std::size_t>(blocks));
+  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
+  runtime::ExecuteClaimedBlocks(name, blocks, [&](int b) {
+    // Kept in the block's own search and stored once: neighbouring blocks'
+    // ranges share cache lines.
+    TModel3DRange range;
+    TNodeStamps& stamps = ThreadNodeStamps();
+    if (nodeSlots > 0) stamps.Begin(nodeSlots);
+    for (int i = b * kBlock; i < std::min(count, (b + 1) * kBlock); ++i) {
+      // Every element is an object of its own: the next ones are asked
+      // for ahead instead of waiting for each from memory.
+      if (i + 16 < count) __builtin_prefetch(items[i + 16]);
+      const model::TSoilElem* soilElem = items[i];
+      if (soilElem == nullptr || !counts(*soilElem)) continue;
+      for (const model::TNode* node : soilElem->Nodes())
+        if (nodeSlots == 0 || stamps.FirstMeeting(node->ID())) take(range, *soilElem, *node);
+    }
+    ranges[static_cast<std::size_t>(b)] = range;
+  });
+  TModel3DRange range;
+  for (const TModel3DRange& block : ranges) range.Merge(block);
+  return range;
+}
+
 bool IsStressPointRangePlotType(plot::TPlotType plotType) {
   switch (plotType) {
     case plot::ptPrincipalDirectionsNoColour:
@@ -164,33 +208,13 @@ void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
   }
   // The extremes of what the view draws: the corner nodes of the shown
   // elements (those of the step's active clusters), each once, and of the
-  // enabled structures shown, as in 2D. On all cores for a large model,
-  // the blocks merged in list order.
-  const model::TSoilElemList& elements = FResults.SoilElements();
-  std::int32_t highestNodeID = 0;
-  for (const model::TNode& node : DataModel().Nodes()) highestNodeID = std::max(highestNodeID, node.ID());
-  const auto nodeSlots = static_cast<std::size_t>(highestNodeID) + 1;
-  constexpr int kBlock = 4096;
-  const int count = elements.Count();
-  const int blocks = (count + kBlock - 1) / kBlock;
-  std::vector<detail3d::TModel3DRange> ranges(static_cast<std::size_t>(blocks));
-  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
-  runtime::ExecuteClaimedBlocks("Deformed mesh range", blocks, [&](int b) {
-    detail3d::TModel3DRange range;
-    detail3d::TNodeStamps& stamps = detail3d::ThreadNodeStamps();
-    stamps.Begin(nodeSlots);
-    for (int i = b * kBlock; i < std::min(count, (b + 1) * kBlock); ++i) {
-      const model::TSoilElem* soilElem = items[i];
-      if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem)) continue;
-      for (const model::TNode* node : soilElem->Nodes()) {
-        if (node->SoilMiddleNode() || !stamps.FirstMeeting(node->ID())) continue;
-        range.Take(FResults.GetNodeContourTypeData(model::ctUtot, *node), node->ID(), -1);
-      }
-    }
-    ranges[static_cast<std::size_t>(b)] = range;
-  });
-  detail3d::TModel3DRange range;
-  for (const detail3d::TModel3DRange& block : ranges) range.Merge(block);
+  // enabled structures shown, as in 2D.
+  detail3d::TModel3DRange range = detail3d::ElementNodesRange(
+      "Deformed mesh range", FResults.SoilElements(), detail3d::NodeSlots(DataModel().Nodes()),
+      [this](const model::TSoilElem& soilElem) { return !soilElem.IsFiltered() && IsShown(soilElem); },
+      [this](detail3d::TModel3DRange& found, const model::TSoilElem&, const model::TNode& node) {
+        if (!node.SoilMiddleNode()) found.Take(FResults.GetNodeContourTypeData(model::ctUtot, node), node.ID(), -1);
+      });
   model::TStructureList& structures = DataModel().StructureList();
   for (int i = 0; i < structures.Count(); ++i) {
     const model::TStructure& structure = *structures.Items(i);
@@ -209,53 +233,25 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
     FRodkinMinMaxCalculator->CalculateMinMaxSoilNodes(MainContourType());
     return;
   }
-  // A million values for a large model: the elements are split into
-  // blocks searched on all cores, and the blocks' ranges are merged in
-  // list order, so that the first of equal extremes still wins.
   const TDisplayManager& display = DisplayManager();
   const model::TContourType contourType = MainContourType();
   const bool smoothing = display.UseSmoothing();
   const std::int32_t stateIndex = display.StateParameterIndex();
-  const model::TSoilElemList& elements = FResults.SoilElements();
   // A quantity held per node has one value there, whichever element asks:
   // each block then asks for a node once. A later meeting of the node in
   // the block gives the same value and so can never replace an extreme.
   // (The groundwater quantities are node quantities too, but read at each
   // element's nodes from its own stress points.)
   const bool oneValuePerNode = results::HasOneValuePerNode(contourType);
-  std::int32_t highestNodeID = 0;
-  if (oneValuePerNode)
-    for (const model::TNode& node : DataModel().Nodes()) highestNodeID = std::max(highestNodeID, node.ID());
-  const auto nodeSlots = static_cast<std::size_t>(highestNodeID) + 1;
-  constexpr int kBlock = 4096;
-  const int blocks = (elements.Count() + kBlock - 1) / kBlock;
-  std::vector<detail3d::TModel3DRange> ranges(static_cast<std::size_t>(blocks));
-  const int count = elements.Count();
-  model::TSoilElem* const* items = count > 0 ? &*elements.begin() : nullptr;
-  runtime::ExecuteClaimedBlocks("Legend range", blocks, [&](int b) {
-    // Kept in the block's own search and stored once: neighbouring blocks'
-    // ranges share cache lines.
-    detail3d::TModel3DRange range;
-    detail3d::TNodeStamps& stamps = detail3d::ThreadNodeStamps();
-    if (oneValuePerNode) stamps.Begin(nodeSlots);
-    for (int i = b * kBlock; i < std::min(count, (b + 1) * kBlock); ++i) {
-      // Every element is an object of its own: the next ones are asked
-      // for ahead instead of waiting for each from memory.
-      if (i + 16 < count) __builtin_prefetch(items[i + 16]);
-      const model::TSoilElem* soilElem = items[i];
-      if (soilElem == nullptr || soilElem->IsFiltered() || !IsShown(*soilElem) ||
-          FResults.IsResultFiltered(contourType, *soilElem))
-        continue;
-      for (const model::TNode* node : soilElem->Nodes()) {
-        if (oneValuePerNode && !stamps.FirstMeeting(node->ID())) continue;
-        range.Take(FResults.GetSoilNodeContourTypeData(contourType, *soilElem, *node, stateIndex, 0.0, smoothing),
-                   node->ID(), soilElem->GlobalID().AsOneBasedIndex());
-      }
-    }
-    ranges[static_cast<std::size_t>(b)] = range;
-  });
-  detail3d::TModel3DRange range;
-  for (const detail3d::TModel3DRange& block : ranges) range.Merge(block);
+  const detail3d::TModel3DRange range = detail3d::ElementNodesRange(
+      "Legend range", FResults.SoilElements(), oneValuePerNode ? detail3d::NodeSlots(DataModel().Nodes()) : 0,
+      [&](const model::TSoilElem& soilElem) {
+        return !soilElem.IsFiltered() && IsShown(soilElem) && !FResults.IsResultFiltered(contourType, soilElem);
+      },
+      [&](detail3d::TModel3DRange& found, const model::TSoilElem& soilElem, const model::TNode& node) {
+        found.Take(FResults.GetSoilNodeContourTypeData(contourType, soilElem, node, stateIndex, 0.0, smoothing),
+                   node.ID(), soilElem.GlobalID().AsOneBasedIndex());
+      });
   range.HandOver(DisplayManager());
 }
 

@@ -158,17 +158,19 @@ bool TResult3DLoader::ReadNodeVectors(std::string_view blockName, TContourType t
 
 void TResult3DLoader::ReadTotalDisplacements() {
   if (StepFile() == nullptr || HasErrors()) return;
-  // Every step of a deformation calculation writes its displacements; an
-  // initial step and a groundwater flow step may have none, which are then
-  // not there to show (never zeros).
-  if (!StepBlockHasValues("UTOT___", files::btDouble) && DataModel().GenInfo().NrNodes > 0) {
+  if (!ReadNodeVectors("UTOT___", ctUtot, 3, 0, true)) {
+    // Refused without a message: the block holds no values. Every step of
+    // a deformation calculation writes its displacements; an initial step
+    // and a groundwater flow step may have none, which are then not there
+    // to show (never zeros).
+    if (HasErrors() || DataModel().GenInfo().NrNodes <= 0) return;
     if (IsInitialKindOfStep() || IsFlowOnlyStep())
       MarkStepLacks({rgTotalDisplacements});
     else
       ReportStepLacks("total displacements", "UTOT___", {rgTotalDisplacements});
     return;
   }
-  if (!ReadNodeVectors("UTOT___", ctUtot, 3, 0, true) || HasErrors()) return;
+  if (HasErrors()) return;
   UpdateNodeCoordinates();
   TStructureList& structures = DataModel().StructureList();
   for (int i = 0; i < structures.Count(); ++i)

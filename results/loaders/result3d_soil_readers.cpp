@@ -416,7 +416,6 @@ void TResult3DLoader::ReadNodeStresses() {
                       {rgStresses});
     return;
   }
-  const TDblBlockView& named = normal.HasValues() ? normal : shear;
   const model::TSoilElemList& elements = DataModel().SoilElementList();
   TBufStressData& buffer = ResultData().StressData();
 
@@ -437,7 +436,7 @@ void TResult3DLoader::ReadNodeStresses() {
     if (element == nullptr || element->IsFiltered()) continue;
     const int m = static_cast<int>(element->Nodes().size());
     for (const TDblBlockView* block : {&normal, &shear})
-      if (block->HasValues() && 3 * (offset + m) > block->Count()) {
+      if (3 * (offset + m) > block->Count()) {
         block->ReportWrongSize();
         return;
       }
@@ -452,25 +451,21 @@ void TResult3DLoader::ReadNodeStresses() {
     for (int j = 0; j < m; ++j) {
       const auto at = static_cast<std::size_t>(3 * (offset + j));
       TStressRec& s = nodeStress[static_cast<std::size_t>(j)];
-      if (normal.HasValues()) {
-        s.Sxx = normal.Values()[at];
-        s.Syy = normal.Values()[at + 1];
-        s.Szz = normal.Values()[at + 2];
-      }
-      if (shear.HasValues()) {
-        s.Sxy = shear.Values()[at];
-        s.Syz = shear.Values()[at + 1];
-        s.Szx = shear.Values()[at + 2];
-      }
+      s.Sxx = normal.Values()[at];
+      s.Syy = normal.Values()[at + 1];
+      s.Szz = normal.Values()[at + 2];
+      s.Sxy = shear.Values()[at];
+      s.Syz = shear.Values()[at + 1];
+      s.Szx = shear.Values()[at + 2];
     }
     for (int k = 0; k < kWedgeStressPointCount; ++k) {
       const model::TStressPoint* point = element->GetStressPoint(k);
       if (point == nullptr) {
-        named.CheckStressPointID(
+        normal.CheckStressPointID(
             static_cast<std::int64_t>(element->GlobalID().AsZeroBasedIndex()) * kWedgeStressPointCount + k + 1, 0);
         return;
       }
-      if (!named.CheckStressPointID(point->ID(), buffer.StressPointCapacity())) return;
+      if (!normal.CheckStressPointID(point->ID(), buffer.StressPointCapacity())) return;
       TStressRec sum;
       sum.Clear();
       for (int j = 0; j < kWedgeNodes; ++j)
@@ -483,7 +478,7 @@ void TResult3DLoader::ReadNodeStresses() {
   for (const auto& [id, stress] : records)
     buffer.SetStress(id, stress.Sxx, stress.Syy, stress.Szz, stress.Sxy, stress.Syz, stress.Szx);
   if (otherElements > 0)
-    AddError(named.QualifiedName() + ": " +
+    AddError(normal.QualifiedName() + ": " +
              runtime::TranslateUiText("stresses at element nodes are read for 15-node wedges only") + "; " +
              std::to_string(otherElements) + " " + runtime::TranslateUiText("other elements got no stresses"));
   DataModel().SetStressInStressPoints(false);

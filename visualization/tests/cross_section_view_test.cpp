@@ -564,6 +564,35 @@ TEST_F(CrossSectionDrawing, SoilFillPointStructurePhreaticLevelAndEnvelopes) {
   EXPECT_GT(lineBuilder.DistributionLines()->Count(), 0);
 }
 
+// A 2D section's axes stand below and left of what the section draws (the
+// view centres on its diagram), not at the model's corner; without the
+// view flag there are none.
+TEST_F(CrossSectionDrawing, TheAxesOfA2DSectionStandBesideItsDiagram) {
+  TSectionScene line(kFooting2D, TCrossSectionPoints::Create2DCSPoints({9.3, 10, 0}, {9.3, 0, 0}, false),
+                     kEffectiveNormalReport);
+  reports::TFlagManager& flags = *line.Display.FlagManager();
+  flags.RemoveViewFlag(reports::vfAxes);
+  line.Build();
+  const std::size_t otherArrows = base_test::RecordsOf<TPlotRecArrow>(*line.Data, layerGeo).size();
+  const std::unique_ptr<geometry::TBox> drawn = line.Builder->CreatePlotBoundingBox();
+  ASSERT_FALSE(drawn->IsEmpty());
+  // The section lies well inside the model.
+  ASSERT_GT(drawn->MinX(), line.Fake.Model_.GeometryBounds().MinX() + 1);
+
+  flags.AddViewFlag(reports::vfAxes);
+  line.Build();
+  const auto arrows = base_test::RecordsOf<TPlotRecArrow>(*line.Data, layerGeo);
+  ASSERT_EQ(arrows.size(), otherArrows + 2);
+  const double a = 0.1 * line.Fake.Model_.Diag;
+  const TVrkPointRec origin{drawn->MinX() - a / 2, drawn->MinY() - a / 2, drawn->MinZ()};
+  const TPlotRecArrow& x = *arrows[otherArrows];
+  const TPlotRecArrow& y = *arrows[otherArrows + 1];
+  ExpectPoint(x.StartPoint(), origin, 1e-12);
+  ExpectPoint(x.EndPoint(), origin + TVrkPointRec{a, 0, 0}, 1e-12);
+  ExpectPoint(y.StartPoint(), origin, 1e-12);
+  ExpectPoint(y.EndPoint(), origin + TVrkPointRec{0, a, 0}, 1e-12);
+}
+
 // "Local axes" (geometry flag 62) of plane sections: three arrows from the
 // middle of the drawable plane, moved onto it, axis 3 along the normal.
 TEST_F(CrossSectionDrawing, LocalAxesOfPlaneSectionsStandAtTheMiddleOfTheirPlane) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,39 @@ TEST(RodkinMinMaxCalculator, NodeRangeLeavesOutMiddleNodesAndKeepsNoElements) {
   EXPECT_EQ(scene.Display.MeshPointNumberMinValue(), 1);
   EXPECT_EQ(scene.Display.ElementNumberMinValue(), -1);
   EXPECT_EQ(scene.Display.MinMeshPointType(), TMeshPointType::mptNode);
+}
+
+// The deformed mesh of a view that hides some elements: the corner nodes of
+// the elements it draws, each once, in the node list's order.
+TEST(RodkinMinMaxCalculator, TheDeformedMeshRangeAsksForTheCornerNodesOfTheShownElements) {
+  TRangeScene scene;
+  scene.Library.Indices[{TRangeResultKind::rrkFullyContinuous, 1}] = 7;
+  for (const model::TNode& node : scene.Project.Model3D.NodeList)
+    scene.Library.NodeValues[static_cast<std::uint32_t>(node.ID())] = node.Coord().X + node.Coord().Y;
+  const model::TSoilElemList& elements = scene.Mesh.Elements;
+  // Only the first element drawn: the others hidden, inactive or filtered.
+  for (int i = 1; i < elements.Count(); ++i)
+    if (i % 3 == 0)
+      elements.Items(i)->SetIsActive(false);
+    else if (i % 3 == 1)
+      scene.Visibility.Hidden.insert(elements.Items(i));
+    else
+      elements.Items(i)->SetIsFiltered(true);
+  std::set<std::int32_t> corners;
+  for (const model::TNode* node : elements.Items(0)->Nodes())
+    if (!node->SoilMiddleNode()) corners.insert(node->ID());
+  std::vector<std::uint32_t> expected;
+  double highest = -1e100;
+  for (const model::TNode& node : scene.Project.Model3D.NodeList)
+    if (corners.contains(node.ID())) {
+      expected.push_back(static_cast<std::uint32_t>(node.ID()));
+      highest = std::max(highest, node.Coord().X + node.Coord().Y);
+    }
+  ASSERT_EQ(expected.size(), 4u);
+  scene.Calculator->CalculateMinMaxDeformedMesh();
+  EXPECT_EQ(scene.Library.LastNodes, expected);
+  EXPECT_EQ(scene.Display.MaxDisplayedValue(), highest);
+  EXPECT_EQ(scene.Display.ElementNumberMaxValue(), -1);
 }
 
 TEST(RodkinMinMaxCalculator, ElementRangesSkipHiddenInactiveAndFilteredElements) {
