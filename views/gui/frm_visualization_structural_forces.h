@@ -57,10 +57,12 @@ class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
   QAction* ForceMenuItem(model::TContourType contourType) const;
   // "Cross section curves": the force shown along the view's centre lines,
   // one curve per chosen step (set by the program; the entry is hidden
-  // without it). The floating dialogs are hidden meanwhile.
+  // without it, and disabled with the reason while the view has no centre
+  // lines). The floating dialogs are hidden meanwhile.
   std::function<void(TFrmVisualization& view, results::TStructuralForcesCenterLinesList& centerLines)>
       OnCenterLinesCurves;
   void ShowCenterLinesCurves();
+  bool HasCenterLines() const;
 
  protected:
   TFrmVisualizationStructuralForces(std::unique_ptr<visualization::TVisualizationDataBase> data,
@@ -169,6 +171,7 @@ class TFrmVisualizationStructuralForcesCrossSection final : public TFrmVisualiza
   // As TFrmVisualizationStructuralForces::OnCenterLinesCurves.
   std::function<void(TFrmVisualization& view, results::TStructuralForcesCenterLinesList& centerLines)>
       OnCenterLinesCurves;
+  bool HasCenterLines() const;
 
  protected:
   void AdjustOwnMenus(TMenuState& state) override;
