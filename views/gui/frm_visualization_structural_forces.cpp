@@ -156,15 +156,22 @@ TFrmVisualizationStructuralForces::TFrmVisualizationStructuralForces(
   connect(clearAll, &QAction::triggered, this, [this] { ClearAllCenterLines(); });
   if (QAction* curves = MenuItem("mnuCSCurve")) {
     connect(curves, &QAction::triggered, this, [this] { ShowCenterLinesCurves(); });
-    RefreshBeforeMenusShow(*this, curves, [this] {
-      RefreshCenterLinesCurves(MenuItem("mnuCSCurve"), static_cast<bool>(OnCenterLinesCurves), HasCenterLines());
-    });
+    RefreshBeforeMenusShow(*this, curves, [this] { RefreshCenterLinesCurvesEntry(); });
   }
 }
 
 bool TFrmVisualizationStructuralForces::HasCenterLines() const {
   visualization::TVisualizationDataStructuralForces* data = StructuralForcesData();
   return data != nullptr && data->GetCenterLines().Count() > 0;
+}
+
+void TFrmVisualizationStructuralForces::RefreshCenterLinesCurvesEntry() {
+  RefreshCenterLinesCurves(MenuItem("mnuCSCurve"), static_cast<bool>(OnCenterLinesCurves), HasCenterLines());
+}
+
+void TFrmVisualizationStructuralForces::CenterLinesChanged() {
+  Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 void TFrmVisualizationStructuralForces::ShowCenterLinesCurves() {
@@ -217,11 +224,13 @@ void TFrmVisualizationStructuralForces::UpdateContourType(model::TContourType co
   data->SetContourType(contourType);
   data->GetCenterLines().CalculateCenterlines();
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 void TFrmVisualizationStructuralForces::ClearAllCenterLines() {
   if (visualization::TVisualizationDataStructuralForces* data = StructuralForcesData()) data->GetCenterLines().Clear();
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 // ---- 3D ----
@@ -375,6 +384,7 @@ void TFrmVisualizationSoilStructureForces::CenterLinePointsFinished(const geomet
   SetDefaultManipulator();
   if (OnCenterLinePoints) OnCenterLinePoints(drawn);
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 // ---- free cross sections ----
@@ -408,15 +418,22 @@ TFrmVisualizationStructuralForcesCrossSection::TFrmVisualizationStructuralForces
     TFloatingDialogsHidden hidden(*this);
     OnCenterLinesCurves(*this, shown->GetCenterLines());
   };
-  RefreshBeforeMenusShow(*this, MenuItem("mnuCSCurve"), [this] {
-    RefreshCenterLinesCurves(MenuItem("mnuCSCurve"), static_cast<bool>(OnCenterLinesCurves), HasCenterLines());
-  });
+  RefreshBeforeMenusShow(*this, MenuItem("mnuCSCurve"), [this] { RefreshCenterLinesCurvesEntry(); });
   AdjustFormMenus();
 }
 
 bool TFrmVisualizationStructuralForcesCrossSection::HasCenterLines() const {
   visualization::TVisualizationDataStructuralForcesCrossSection* data = StructuralForcesData();
   return data != nullptr && data->GetCenterLines().Count() > 0;
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::RefreshCenterLinesCurvesEntry() {
+  RefreshCenterLinesCurves(MenuItem("mnuCSCurve"), static_cast<bool>(OnCenterLinesCurves), HasCenterLines());
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::CenterLinesChanged() {
+  Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 std::string TFrmVisualizationStructuralForcesCrossSection::GetDescription() const {
@@ -436,12 +453,14 @@ void TFrmVisualizationStructuralForcesCrossSection::UpdateContourType(model::TCo
   data->SetContourType(contourType);
   data->GetCenterLines().CalculateCenterlines();
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 void TFrmVisualizationStructuralForcesCrossSection::ClearAllCenterLines() {
   if (visualization::TVisualizationDataStructuralForcesCrossSection* data = StructuralForcesData())
     data->GetCenterLines().Clear();
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 QAction* TFrmVisualizationStructuralForcesCrossSection::ForceMenuItem(model::TContourType contourType) const {

@@ -51,7 +51,7 @@ class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
   // "Clear all": the view's centre lines go.
   virtual void ClearAllCenterLines();
   // The view drawn anew after commands changed its centre lines.
-  void CenterLinesChanged() { Invalidate(true); }
+  void CenterLinesChanged();
   // The Forces menu's components, in menu order.
   const std::vector<model::TContourType>& ForceMenuContourTypes() const { return FForceMenuTypes; }
   QAction* ForceMenuItem(model::TContourType contourType) const;
@@ -63,6 +63,9 @@ class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
       OnCenterLinesCurves;
   void ShowCenterLinesCurves();
   bool HasCenterLines() const;
+  // "Cross section curves" enabled as the view's lines are now; also done
+  // whenever a menu holding it opens.
+  void RefreshCenterLinesCurvesEntry();
 
  protected:
   TFrmVisualizationStructuralForces(std::unique_ptr<visualization::TVisualizationDataBase> data,
@@ -166,12 +169,14 @@ class TFrmVisualizationStructuralForcesCrossSection final : public TFrmVisualiza
   void UpdateContourType(model::TContourType contourType);
   void ClearAllCenterLines();
   // The view drawn anew after commands changed its centre lines.
-  void CenterLinesChanged() { Invalidate(true); }
+  void CenterLinesChanged();
   QAction* ForceMenuItem(model::TContourType contourType) const;
   // As TFrmVisualizationStructuralForces::OnCenterLinesCurves.
   std::function<void(TFrmVisualization& view, results::TStructuralForcesCenterLinesList& centerLines)>
       OnCenterLinesCurves;
   bool HasCenterLines() const;
+  // As TFrmVisualizationStructuralForces::RefreshCenterLinesCurvesEntry.
+  void RefreshCenterLinesCurvesEntry();
 
  protected:
   void AdjustOwnMenus(TMenuState& state) override;
