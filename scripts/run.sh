@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (a release build without
 # tests and benchmarks) and opens a sample project: samples/footing2d in the
-# 2D product, or with --3d samples/footing3d in the 3D product. The sample
+# 2D product, with --3d samples/footing3d in the 3D product, or with
+# --3d-wall samples/wall3d (footing3d with a plate wall) in it. The sample
 # is copied to a place of the user's own
 # ("${XDG_DATA_HOME:-~/.local/share}/gorvan/samples/<name>"), refreshed from
 # the repository at every run, so the recent-files entry the program keeps
@@ -12,12 +13,20 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 product=Gorvan2DOutput
 sample=footing2d
 project=footing2d.v2dx
-if [[ "${1:-}" == "--3d" ]]; then
-  shift
-  product=Gorvan3DOutput
-  sample=footing3d
-  project=footing3d.v3d
-fi
+case "${1:-}" in
+  --3d)
+    shift
+    product=Gorvan3DOutput
+    sample=footing3d
+    project=footing3d.v3d
+    ;;
+  --3d-wall)
+    shift
+    product=Gorvan3DOutput
+    sample=wall3d
+    project=wall3d.v3d
+    ;;
+esac
 
 "$root/scripts/install-deps.sh"
 build="$root/build/release"

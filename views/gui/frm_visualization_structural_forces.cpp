@@ -1,6 +1,7 @@
 #include "views/gui/frm_visualization_structural_forces.h"
 
 #include <QMenu>
+#include <functional>
 #include <string>
 
 #include "model/definitions/contour_type_tables.h"
@@ -54,6 +55,39 @@ std::string ForceReportDescription(const reports::TReportInformationList& catalo
 }
 
 QString ForceMenuItemName(int index) { return QString("mnuStructuralForce%1").arg(index + 1); }
+
+// "Cross section curves" draws the force along the view's centre lines:
+// without lines it has nothing to draw, and says so while disabled.
+std::string CenterLinesCurvesDisabledReason() {
+  return runtime::TranslateUiText("No center lines in this view: the mode buttons on the left make them");
+}
+
+void AdjustCenterLinesCurves(TMenuState& state, bool offered, bool hasLines) {
+  if (!offered) {
+    state.Hide("mnuCSCurve");
+    return;
+  }
+  state.Show("mnuCSCurve");
+  if (hasLines) return;
+  TMenuItemState& entry = state["mnuCSCurve"];
+  entry.Enabled = false;
+  entry.DisabledReason = CenterLinesCurvesDisabledReason();
+}
+
+// The entry's state now, for a view whose lines changed since its menus
+// were adjusted (lines come from commands, tools and imports alike).
+void RefreshCenterLinesCurves(QAction* entry, bool offered, bool hasLines) {
+  if (entry == nullptr || !offered) return;
+  entry->setEnabled(hasLines);
+  TFrmVisualization::ShowDisabledReason(*entry, hasLines ? std::string() : CenterLinesCurvesDisabledReason());
+}
+
+// Calls "refresh" whenever a menu that holds "entry" opens.
+void RefreshBeforeMenusShow(QObject& owner, QAction* entry, const std::function<void()>& refresh) {
+  if (entry == nullptr) return;
+  for (QObject* holder : entry->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder)) QObject::connect(menu, &QMenu::aboutToShow, &owner, refresh);
+}
 
 // Captions the Forces entry "item" for "type" ("<report description>
 // <caption>") and keeps the type in its data.
@@ -120,13 +154,29 @@ TFrmVisualizationStructuralForces::TFrmVisualizationStructuralForces(
   QAction* clearAll = lines->addAction(QString::fromStdString(runtime::TranslateUiText("Clear all")));
   clearAll->setObjectName("mnuClearAll");
   connect(clearAll, &QAction::triggered, this, [this] { ClearAllCenterLines(); });
-  if (QAction* curves = MenuItem("mnuCSCurve"))
+  if (QAction* curves = MenuItem("mnuCSCurve")) {
     connect(curves, &QAction::triggered, this, [this] { ShowCenterLinesCurves(); });
+    RefreshBeforeMenusShow(*this, curves, [this] { RefreshCenterLinesCurvesEntry(); });
+  }
+}
+
+bool TFrmVisualizationStructuralForces::HasCenterLines() const {
+  visualization::TVisualizationDataStructuralForces* data = StructuralForcesData();
+  return data != nullptr && data->GetCenterLines().Count() > 0;
+}
+
+void TFrmVisualizationStructuralForces::RefreshCenterLinesCurvesEntry() {
+  RefreshCenterLinesCurves(MenuItem("mnuCSCurve"), static_cast<bool>(OnCenterLinesCurves), HasCenterLines());
+}
+
+void TFrmVisualizationStructuralForces::CenterLinesChanged() {
+  Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 void TFrmVisualizationStructuralForces::ShowCenterLinesCurves() {
   visualization::TVisualizationDataStructuralForces* data = StructuralForcesData();
-  if (!OnCenterLinesCurves || data == nullptr) return;
+  if (!OnCenterLinesCurves || data == nullptr || !HasCenterLines()) return;
   TFloatingDialogsHidden hidden(*this);
   OnCenterLinesCurves(*this, data->GetCenterLines());
 }
@@ -158,10 +208,7 @@ void TFrmVisualizationStructuralForces::AdjustOwnMenus(TMenuState& state) {
   HideWhatDiagramsHaveNoUseFor(state);
   state.Hide("mnuStructureAxes");
   state.Show("mnuMainForces");
-  if (OnCenterLinesCurves)
-    state.Show("mnuCSCurve");
-  else
-    state.Hide("mnuCSCurve");
+  AdjustCenterLinesCurves(state, static_cast<bool>(OnCenterLinesCurves), HasCenterLines());
   for (int i = 0; i < kStructuralForceMenuItems; ++i) {
     const std::string name = ForceMenuItemName(i).toStdString();
     if (i < static_cast<int>(FForceMenuTypes.size()))
@@ -177,11 +224,13 @@ void TFrmVisualizationStructuralForces::UpdateContourType(model::TContourType co
   data->SetContourType(contourType);
   data->GetCenterLines().CalculateCenterlines();
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 void TFrmVisualizationStructuralForces::ClearAllCenterLines() {
   if (visualization::TVisualizationDataStructuralForces* data = StructuralForcesData()) data->GetCenterLines().Clear();
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 // ---- 3D ----
@@ -335,6 +384,7 @@ void TFrmVisualizationSoilStructureForces::CenterLinePointsFinished(const geomet
   SetDefaultManipulator();
   if (OnCenterLinePoints) OnCenterLinePoints(drawn);
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 // ---- free cross sections ----
@@ -364,11 +414,26 @@ TFrmVisualizationStructuralForcesCrossSection::TFrmVisualizationStructuralForces
   // The base's entry serves the curves of the centre lines.
   OnCrossSectionCurves = [this] {
     visualization::TVisualizationDataStructuralForcesCrossSection* shown = StructuralForcesData();
-    if (!OnCenterLinesCurves || shown == nullptr) return;
+    if (!OnCenterLinesCurves || shown == nullptr || !HasCenterLines()) return;
     TFloatingDialogsHidden hidden(*this);
     OnCenterLinesCurves(*this, shown->GetCenterLines());
   };
+  RefreshBeforeMenusShow(*this, MenuItem("mnuCSCurve"), [this] { RefreshCenterLinesCurvesEntry(); });
   AdjustFormMenus();
+}
+
+bool TFrmVisualizationStructuralForcesCrossSection::HasCenterLines() const {
+  visualization::TVisualizationDataStructuralForcesCrossSection* data = StructuralForcesData();
+  return data != nullptr && data->GetCenterLines().Count() > 0;
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::RefreshCenterLinesCurvesEntry() {
+  RefreshCenterLinesCurves(MenuItem("mnuCSCurve"), static_cast<bool>(OnCenterLinesCurves), HasCenterLines());
+}
+
+void TFrmVisualizationStructuralForcesCrossSection::CenterLinesChanged() {
+  Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 std::string TFrmVisualizationStructuralForcesCrossSection::GetDescription() const {
@@ -388,12 +453,14 @@ void TFrmVisualizationStructuralForcesCrossSection::UpdateContourType(model::TCo
   data->SetContourType(contourType);
   data->GetCenterLines().CalculateCenterlines();
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 void TFrmVisualizationStructuralForcesCrossSection::ClearAllCenterLines() {
   if (visualization::TVisualizationDataStructuralForcesCrossSection* data = StructuralForcesData())
     data->GetCenterLines().Clear();
   Invalidate(true);
+  RefreshCenterLinesCurvesEntry();
 }
 
 QAction* TFrmVisualizationStructuralForcesCrossSection::ForceMenuItem(model::TContourType contourType) const {
@@ -408,10 +475,7 @@ void TFrmVisualizationStructuralForcesCrossSection::AdjustOwnMenus(TMenuState& s
   HideWhatDiagramsHaveNoUseFor(state);
   state.Show("mnuMainForces");
   for (int i = 0; i < kStructuralForceMenuItems; ++i) state.Show(ForceMenuItemName(i).toStdString());
-  if (OnCenterLinesCurves)
-    state.Show("mnuCSCurve");
-  else
-    state.Hide("mnuCSCurve");
+  AdjustCenterLinesCurves(state, static_cast<bool>(OnCenterLinesCurves), HasCenterLines());
   // The centre lines' axes.
   state.Show("mnuStructureAxes");
 }

@@ -51,16 +51,21 @@ class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
   // "Clear all": the view's centre lines go.
   virtual void ClearAllCenterLines();
   // The view drawn anew after commands changed its centre lines.
-  void CenterLinesChanged() { Invalidate(true); }
+  void CenterLinesChanged();
   // The Forces menu's components, in menu order.
   const std::vector<model::TContourType>& ForceMenuContourTypes() const { return FForceMenuTypes; }
   QAction* ForceMenuItem(model::TContourType contourType) const;
   // "Cross section curves": the force shown along the view's centre lines,
   // one curve per chosen step (set by the program; the entry is hidden
-  // without it). The floating dialogs are hidden meanwhile.
+  // without it, and disabled with the reason while the view has no centre
+  // lines). The floating dialogs are hidden meanwhile.
   std::function<void(TFrmVisualization& view, results::TStructuralForcesCenterLinesList& centerLines)>
       OnCenterLinesCurves;
   void ShowCenterLinesCurves();
+  bool HasCenterLines() const;
+  // "Cross section curves" enabled as the view's lines are now; also done
+  // whenever a menu holding it opens.
+  void RefreshCenterLinesCurvesEntry();
 
  protected:
   TFrmVisualizationStructuralForces(std::unique_ptr<visualization::TVisualizationDataBase> data,
@@ -164,11 +169,14 @@ class TFrmVisualizationStructuralForcesCrossSection final : public TFrmVisualiza
   void UpdateContourType(model::TContourType contourType);
   void ClearAllCenterLines();
   // The view drawn anew after commands changed its centre lines.
-  void CenterLinesChanged() { Invalidate(true); }
+  void CenterLinesChanged();
   QAction* ForceMenuItem(model::TContourType contourType) const;
   // As TFrmVisualizationStructuralForces::OnCenterLinesCurves.
   std::function<void(TFrmVisualization& view, results::TStructuralForcesCenterLinesList& centerLines)>
       OnCenterLinesCurves;
+  bool HasCenterLines() const;
+  // As TFrmVisualizationStructuralForces::RefreshCenterLinesCurvesEntry.
+  void RefreshCenterLinesCurvesEntry();
 
  protected:
   void AdjustOwnMenus(TMenuState& state) override;

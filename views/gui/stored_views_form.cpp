@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
@@ -72,6 +73,10 @@ TStoredViewsForm::TStoredViewsForm(TStoredViewList& storedViews, TOutputViewList
   FViews->setObjectName("lbViews");
   FViews->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FViews->setItemDelegate(new TStoredViewDelegate(FStoredViewList, FViews));
+  // The program keeps no step with a view: it opens at the project's step.
+  FStepNote = new QLabel(UiText("A view opens at the project's current step, whatever step it lists."), this);
+  FStepNote->setObjectName("lblStepNote");
+  FStepNote->setWordWrap(true);
   FRestore = new QPushButton(UiText("Open view"), this);
   FRestore->setObjectName("btnRestore");
   FSave = new QPushButton(UiText("Save"), this);
@@ -92,10 +97,13 @@ TStoredViewsForm::TStoredViewsForm(TStoredViewList& storedViews, TOutputViewList
   for (QPushButton* button : {FRestore, FSave, FLoad, FDelete, FCancel}) buttons->addWidget(button);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FViews);
+  layout->addWidget(FStepNote);
   layout->addLayout(buttons);
 
   connect(FRestore, &QPushButton::clicked, this, &TStoredViewsForm::btnRestoreClick);
   connect(FViews, &QListWidget::itemDoubleClicked, this, [this] { btnRestoreClick(); });
+  connect(FViews, &QListWidget::itemSelectionChanged, this, &TStoredViewsForm::UpdateRestoreButton);
+  UpdateRestoreButton();
   connect(FSave, &QPushButton::clicked, this, &TStoredViewsForm::btnSaveClick);
   connect(FLoad, &QPushButton::clicked, this, &TStoredViewsForm::btnLoadClick);
   connect(FDelete, &QPushButton::clicked, this, &TStoredViewsForm::btnDeleteClick);
@@ -119,6 +127,15 @@ void TStoredViewsForm::ShowStoredViews(TStoredViewList& storedViews, TOutputView
 void TStoredViewsForm::FillList() {
   FViews->clear();
   for (int i = 0; i < FStoredViewList.Count(); ++i) FViews->addItem(QString::fromStdString(FStoredViewList.Strings(i)));
+  UpdateRestoreButton();
+}
+
+void TStoredViewsForm::UpdateRestoreButton() {
+  const bool chosen = !FViews->selectedItems().isEmpty();
+  FRestore->setEnabled(chosen);
+  FRestore->setToolTip(chosen                ? QString()
+                       : FViews->count() > 0 ? UiText("Choose the views to open in the list")
+                                             : UiText("The project has no stored views"));
 }
 
 void TStoredViewsForm::btnRestoreClick() {

@@ -1,8 +1,10 @@
 #pragma once
 // The modal dialog "Stored views": lists the stored views of one project
 // (description, kind and step) and reopens the selected ones as new views
-// through the view factory, in list order. Its hidden "Load" button reloads
-// the list from the project's stored-views file; "Save" and "Delete" stay
+// through the view factory, in list order, at the project's current step
+// (as the dialog says); "Open view" is enabled while a view is chosen, its
+// tool-tip telling why not otherwise. Its hidden "Load" button reloads the
+// list from the project's stored-views file; "Save" and "Delete" stay
 // hidden.
 //
 // The stored-view list, the view list and the redraw switch are borrowed
@@ -16,6 +18,7 @@
 #include "views/stored_views.h"
 #include "views/view_factory.h"
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -47,6 +50,7 @@ class TStoredViewsForm : public QDialog {
   QPushButton* btnLoad() const { return FLoad; }
   QPushButton* btnDelete() const { return FDelete; }
   QPushButton* btnCancel() const { return FCancel; }
+  QLabel* lblStepNote() const { return FStepNote; }
 
   void FillList();
   void btnRestoreClick();
@@ -55,12 +59,16 @@ class TStoredViewsForm : public QDialog {
   void btnDeleteClick();
 
  private:
+  // "Open view" enabled while a view is chosen.
+  void UpdateRestoreButton();
+
   TStoredViewList& FStoredViewList;
   TOutputViewList& FOutputViewList;
   std::filesystem::path FStoredViewsFile;
   IMainWindowRedraw* FRedraw;
   TOpenStoredView FOpen;
   QListWidget* FViews;
+  QLabel* FStepNote;
   QPushButton* FRestore;
   QPushButton* FSave;
   QPushButton* FLoad;

@@ -1,8 +1,8 @@
 // Structures along a cross section tried as a new user would, in the main
-// window under a private X server. No sample or fixture holds a 3D project
-// with plates, so the test gives the copy of samples/footing3d a wall of
-// two plates in the plane y = 5 (on the soil's own nodes, x 3..7, z -3..0)
-// once it is opened. A horizontal section at z = -1.3 with "Show structure
+// window under a private X server. The test gives the copy of
+// samples/footing3d a wall of two plates in the plane y = 5 (on the soil's
+// own nodes, x 3..7, z -3..0) once it is opened: the wall samples/wall3d
+// holds in its files (with forces), here without forces. A horizontal section at z = -1.3 with "Show structure
 // on cross section" draws the wall's cut; the structure-selection mode's
 // double click on the cut (and the pop-up's "Cross section structures" for
 // a selection) opens the view of the wall along the section: a plot with

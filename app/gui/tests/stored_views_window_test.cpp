@@ -2,8 +2,9 @@
 // window on a copy of the 2D reference project whose data folder holds a
 // stored-views file ("data.SVS") the test writes: a Table of results'
 // View > "Show saved views" lists them in the modal "Stored views" dialog,
-// and "Open view" opens the chosen ones as views of the window, in list
-// order, each with its title, the step box and its result menus. A damaged
+// and "Open view" (enabled once a view is chosen) opens the chosen ones as
+// views of the window, in list order, each with its title, the step box
+// and its result menus, at the project's step (the dialog says so). A damaged
 // file is told once and keeps the views read before the fault; a missing
 // one says nothing and the dialog lists nothing.
 #include <gtest/gtest.h>
@@ -124,6 +125,13 @@ struct TDialogVisit {
   bool OpenShown = false;
   bool CloseShown = false;
   bool OthersHidden = false;
+  // "Open view" before and after the rows were chosen, and its tool-tip
+  // before.
+  bool OpenEnabledUnchosen = true;
+  bool OpenEnabledChosen = false;
+  std::string OpenToolTipUnchosen;
+  // The dialog's note under the list, when shown.
+  std::string Note;
 };
 
 // Answers the "Stored views" dialog once it is up: selects "rows", presses
@@ -143,8 +151,12 @@ void AnswerStoredViewsDialog(TDialogVisit& visit, std::vector<int> rows, const s
     visit.CloseShown = dialog->btnCancel()->isVisible();
     visit.OthersHidden =
         !dialog->btnSave()->isVisible() && !dialog->btnLoad()->isVisible() && !dialog->btnDelete()->isVisible();
+    visit.OpenEnabledUnchosen = dialog->btnRestore()->isEnabled();
+    visit.OpenToolTipUnchosen = dialog->btnRestore()->toolTip().toStdString();
+    if (dialog->lblStepNote()->isVisible()) visit.Note = dialog->lblStepNote()->text().toStdString();
     for (int row : rows)
       if (QListWidgetItem* item = dialog->lbViews()->item(row)) item->setSelected(true);
+    visit.OpenEnabledChosen = dialog->btnRestore()->isEnabled();
     dialog->grab().save(QString::fromStdString(gui_testing::TestPictureFile(picture).string()));
     if (!rows.empty()) QTest::mouseClick(dialog->btnRestore(), Qt::LeftButton);
     QTest::mouseClick(dialog->btnCancel(), Qt::LeftButton);
@@ -230,6 +242,12 @@ TEST_F(StoredViewsWindow, OpenViewReopensTheChosenStoredViewsAsViewsOfTheWindow)
   EXPECT_EQ(visit.Entries, (std::vector<std::string>{"Setzung unter dem Fundament – Phase 1", "Deformed mesh"}));
   EXPECT_TRUE(visit.OpenShown && visit.CloseShown && visit.OthersHidden);
   EXPECT_TRUE(FBoxes.Entries().empty());
+  // A view listed at step 2 opens at the project's step: the dialog says
+  // so, and "Open view" waits for a choice.
+  EXPECT_EQ(visit.Note, "A view opens at the project's current step, whatever step it lists.");
+  EXPECT_FALSE(visit.OpenEnabledUnchosen) << "nothing chosen yet";
+  EXPECT_EQ(visit.OpenToolTipUnchosen, "Choose the views to open in the list");
+  EXPECT_TRUE(visit.OpenEnabledChosen);
 
   // Two new model views, in list order; the last one opened is active.
   const QList<QMdiSubWindow*> windows = Window().MdiArea()->subWindowList(QMdiArea::CreationOrder);
@@ -257,6 +275,7 @@ TEST_F(StoredViewsWindow, OpenViewReopensTheChosenStoredViewsAsViewsOfTheWindow)
   // menus are the main window's.
   EXPECT_TRUE(Window().StepsToolBar()->StepsCombo()->isEnabled());
   EXPECT_EQ(Window().StepsToolBar()->StepsCombo()->currentText(), FStepText);
+  EXPECT_EQ(project->GetStep(), 4) << "the step the project opened at, not the stored view's 2";
   EXPECT_GT(VisibleReportEntries(Window(), "mnuDeformations"), 3);
   EXPECT_GT(VisibleReportEntries(Window(), "mnuMainStresses"), 3);
   EXPECT_NE(MenuBarEntry(Window(), "mnuTable"), nullptr) << "its Tools > Table";
@@ -268,6 +287,8 @@ TEST_F(StoredViewsWindow, OpenViewReopensTheChosenStoredViewsAsViewsOfTheWindow)
   gui_testing::Settle(200);
   const TDialogVisit none = ShowSavedViews({}, "stored_views_dialog_none.png");
   ASSERT_TRUE(none.Seen);
+  EXPECT_FALSE(none.OpenEnabledUnchosen);
+  EXPECT_FALSE(none.OpenEnabledChosen);
   EXPECT_EQ(static_cast<int>(Window().MdiArea()->subWindowList().size()), viewsBefore + 2);
 }
 
@@ -302,6 +323,10 @@ TEST_F(StoredViewsWindow, WithoutAFileNothingIsToldAndNothingListed) {
   const TDialogVisit visit = ShowSavedViews({0}, "stored_views_dialog_empty.png");
   ASSERT_TRUE(visit.Seen);
   EXPECT_TRUE(visit.Entries.empty());
+  // Nothing to choose: "Open view" is disabled and says why.
+  EXPECT_FALSE(visit.OpenEnabledUnchosen);
+  EXPECT_FALSE(visit.OpenEnabledChosen);
+  EXPECT_EQ(visit.OpenToolTipUnchosen, "The project has no stored views");
   EXPECT_EQ(static_cast<int>(Window().MdiArea()->subWindowList().size()), viewsBefore);
   EXPECT_TRUE(FBoxes.Entries().empty());
   // Nothing was written or copied for the stored views.

@@ -270,7 +270,8 @@ void CheckForcesInAFreeSectionAsANewUser() {
 // with two manual lines across the plate (y = 5.5 and 3.5) offers "Cross
 // section curves": the normal force along each line, one curve per step,
 // steps 0 and 2 alike (phase 1 leaves the stresses), -265 kN/m at most on
-// the first line (the geostatic clay over the 5 m between y = 3 and 8).
+// the first line (the geostatic clay over the 5 m between y = 3 and 8);
+// before the lines the entry is disabled with its reason.
 void CheckCenterLineCurvesOfPlatesAsANewUser() {
   gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
   ASSERT_TRUE(sample.OpenInitialPhase("footing2d.v2dx"));
@@ -284,10 +285,14 @@ void CheckCenterLineCurvesOfPlatesAsANewUser() {
   ASSERT_NE(form, nullptr);
   visualization::TVisualizationDataStructuralForces* data = form->StructuralForcesData();
   ASSERT_NE(data, nullptr);
-  // Without lines the entry is there but makes no chart.
+  // Without lines the entry is there, disabled with the reason, and makes
+  // no chart.
   QAction* curvesEntry = SlopeMenuEntry(*window, "mnuCSCurve");
   ASSERT_NE(curvesEntry, nullptr);
-  ASSERT_TRUE(curvesEntry->isVisible() && curvesEntry->isEnabled());
+  ASSERT_TRUE(curvesEntry->isVisible());
+  EXPECT_FALSE(curvesEntry->isEnabled());
+  EXPECT_EQ(curvesEntry->toolTip().toStdString(),
+            "No center lines in this view: the mode buttons on the left make them");
   const auto charts = [&window] { return window->MdiArea()->findChildren<curves::gui::TFormCSCurves*>().size(); };
   curvesEntry->trigger();
   gui_testing::Settle(300);
@@ -313,6 +318,7 @@ void CheckCenterLineCurvesOfPlatesAsANewUser() {
   ASSERT_NE(normal, nullptr);
   normal->trigger();
   gui_testing::Settle(600);
+  ASSERT_TRUE(curvesEntry->isEnabled()) << "the view has lines";
   gui_testing::ChooseEveryStepWhenAsked();
   curvesEntry->trigger();
   gui_testing::Settle(1500);

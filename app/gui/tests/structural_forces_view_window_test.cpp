@@ -8,6 +8,9 @@
 // d = 2 and -(34 + 9 (d - 2)) below it, p = -10 (d - 2), and a legend of
 // that range. The Forces menu offers N, Q13, Q23, M2 and M3; M2 shows
 // -0.3 N (the arm of the pile's axis from the centre of the model).
+// Geometry > "Cross section curves" is disabled with its reason while the
+// view has no centre line (at first, and after "Clear all"), enabled with
+// the line.
 //
 // The view's button "Import centerlines" reads the project's cylinder
 // definitions, written by Python's json: without a file it says none can be
@@ -19,11 +22,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -127,6 +133,33 @@ void AddPileLine(TQovOutMainForm& window, visualization::TVisualizationDataStruc
   gui_testing::Settle(1200);
 }
 
+// The Geometry menu of the menu bar opened as a click on it opens it (its
+// entries are brought up to date then), pictured with the screen into
+// "picture", and closed again; its "Cross section curves" entry.
+QAction* OpenGeometryMenu(TQovOutMainForm& window, const std::string& picture) {
+  QMenu* geometry = nullptr;
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == "Geometry") geometry = top->menu();
+  if (geometry == nullptr) return nullptr;
+  QAction* top = geometry->menuAction();
+  geometry->popup(window.menuBar()->mapToGlobal(window.menuBar()->actionGeometry(top).bottomLeft()));
+  gui_testing::Settle(300);
+  QAction* curves = gui_testing::MenuBarEntry(window, "Geometry", "mnuCSCurve");
+  if (curves != nullptr) {
+    // The pointer rests on the entry: its tool-tip shows.
+    const QPoint over = geometry->actionGeometry(curves).center();
+    QTest::mouseMove(geometry, over);
+    QHelpEvent hover(QEvent::ToolTip, over, geometry->mapToGlobal(over));
+    QApplication::sendEvent(geometry, &hover);
+  }
+  gui_testing::Settle(600);
+  QGuiApplication::primaryScreen()->grabWindow(0).save(
+      QString::fromStdString(gui_testing::TestPictureFile(picture).string()));
+  geometry->hide();
+  gui_testing::Settle(100);
+  return curves;
+}
+
 void CheckPilesViewAsANewUser() {
   gui_testing::TOpenedSampleWindow sample(files::pt3D, "footing3d");
   ASSERT_TRUE(sample.OpenInitialPhase("footing3d.v3d"));
@@ -161,11 +194,31 @@ void CheckPilesViewAsANewUser() {
   EXPECT_FALSE(button->isVisible());
   EXPECT_EQ(data->GetStructureKindText(), "Structural forces in volume piles");
 
+  // No centre lines: Geometry > "Cross section curves" has nothing to
+  // draw, so it is disabled and tells why (its tool-tip and status tip).
+  const std::string noLines = "No center lines in this view: the mode buttons on the left make them";
+  QAction* curves = OpenGeometryMenu(*window, "footing3d_structural_forces_no_lines_menu.png");
+  ASSERT_NE(curves, nullptr);
+  EXPECT_TRUE(curves->isVisible());
+  EXPECT_FALSE(curves->isEnabled()) << "the view has no centre lines";
+  EXPECT_EQ(curves->toolTip().toStdString(), noLines);
+  EXPECT_EQ(curves->statusTip().toStdString(), noLines);
+  const auto openViews = [window] { return window->MdiArea()->subWindowList().size(); };
+  const auto viewsWithoutLines = openViews();
+  curves->trigger();
+  gui_testing::Settle(300);
+  EXPECT_EQ(openViews(), viewsWithoutLines);
+
   // A manual centre line of the project, added to the view's plot by the
   // command a script writes.
   results::TCenterLine* pile = nullptr;
   ASSERT_NO_FATAL_FAILURE(AddPileLine(*window, *data, pile));
   ASSERT_EQ(data->GetCenterLines().Count(), 1);
+  // With a line the entry serves, and tells nothing more.
+  ASSERT_EQ(OpenGeometryMenu(*window, "footing3d_structural_forces_line_menu.png"), curves);
+  EXPECT_TRUE(curves->isVisible() && curves->isEnabled());
+  EXPECT_TRUE(curves->toolTip().isEmpty() || curves->toolTip().remove('&') == "Cross section curves")
+      << curves->toolTip().toStdString();
   results::TStructuralForcesCenterLine& line = *data->GetCenterLines().Item(0);
   ASSERT_EQ(builder->CenterLineItems().size(), 2u);
   EXPECT_TRUE(line.IsCalculated());
@@ -259,6 +312,10 @@ void CheckPilesViewAsANewUser() {
   form->ClearAllCenterLines();
   EXPECT_EQ(data->GetCenterLines().Count(), 0);
   EXPECT_TRUE(builder->CenterLineItems().empty());
+  // The lines gone, the entry is disabled with its reason again.
+  ASSERT_EQ(OpenGeometryMenu(*window, "footing3d_structural_forces_cleared_menu.png"), curves);
+  EXPECT_FALSE(curves->isEnabled());
+  EXPECT_EQ(curves->toolTip().toStdString(), noLines);
 }
 
 // The cylinders of the soils group of the initial phase (both layers), of

@@ -81,6 +81,8 @@ TEST_F(StoredViewsForm, OpensTheSelectedEntriesInListOrder) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
+  EXPECT_FALSE(form.btnRestore()->isEnabled()) << "nothing listed";
+  EXPECT_EQ(form.btnRestore()->toolTip(), "The project has no stored views");
   QTest::mouseClick(form.btnRestore(), Qt::LeftButton);  // nothing listed: nothing opens
   EXPECT_EQ(views.Count(), 0);
 
@@ -90,7 +92,11 @@ TEST_F(StoredViewsForm, OpensTheSelectedEntriesInListOrder) {
   // Select the third entry, then add the second with Ctrl: opened in list
   // order, not in click order.
   QListWidget* list = form.lbViews();
+  EXPECT_FALSE(form.btnRestore()->isEnabled()) << "listed, none chosen";
+  EXPECT_EQ(form.btnRestore()->toolTip(), "Choose the views to open in the list");
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+  EXPECT_TRUE(form.btnRestore()->isEnabled());
+  EXPECT_TRUE(form.btnRestore()->toolTip().isEmpty());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                     list->visualItemRect(list->item(1)).center());
   ASSERT_EQ(list->selectedItems().size(), 2);
