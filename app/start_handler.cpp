@@ -301,6 +301,9 @@ std::string ServerPasswordRefusal(const std::string& applicationName, const std:
   for (std::size_t at = 0; at < password.size();) {
     const char32_t c = runtime::NextCodePoint(password, at);
     if (c < 32 || (c >= 0x7F && c <= 0x9F)) return "The server password holds a control character.";
+    // Text tools take these for line ends: a password holding one would
+    // read back cut short.
+    if (c == 0x2028 || c == 0x2029) return "The server password holds a line separator.";
     ++characters;
   }
   if (characters < kMinPasswordCharacters)
@@ -314,8 +317,13 @@ std::string ServerPasswordRefusal(const std::string& applicationName, const std:
   return {};
 }
 
-bool StoreServerPassword(const std::string& password, std::string& error) {
+bool StoreServerPassword(const std::string& applicationName, const std::string& password, std::string& error) {
   const std::filesystem::path file = ServerPasswordFile();
+  // The start sets aside what this rule refuses: never kept.
+  if (const std::string refusal = ServerPasswordRefusal(applicationName, password); !refusal.empty()) {
+    error = refusal;
+    return false;
+  }
   TPasswordFolder folder(file.parent_path());
   if (!folder.Folder().IsOpen()) {
     error = KeptPasswordError(file, folder.Error());
@@ -329,8 +337,9 @@ bool StoreServerPassword(const std::string& password, std::string& error) {
   return false;
 }
 
-std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error) {
+std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error, bool* madeNow) {
   error.clear();
+  if (madeNow != nullptr) *madeNow = false;
   const std::filesystem::path file = ServerPasswordFile();
   const std::string name = file.filename().string();
   TPasswordFolder folder(file.parent_path());
@@ -385,12 +394,14 @@ std::string ServerPasswordAtStart(const std::string& applicationName, std::strin
     }
     bool existed = false;
     std::string writeError;
+    if (madeNow != nullptr) *madeNow = true;
     if (CreatePasswordFile(folder.Folder(), name, password, writeError, existed)) break;
     if (!existed) {
       // The password works for this session only.
       error = KeptPasswordError(file, writeError);
       return password;
     }
+    if (madeNow != nullptr) *madeNow = false;
     // Another start made the file meanwhile: its password is the one.
     password.clear();
   }
