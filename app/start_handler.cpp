@@ -24,6 +24,7 @@
 #include "runtime/user_registry.h"
 #include "server/machine_code.h"
 #include "server/random_password.h"
+#include "server/replay_guard.h"
 
 namespace vrk::app {
 
@@ -395,7 +396,16 @@ std::string ServerPasswordAtStart(const std::string& applicationName, std::strin
     bool existed = false;
     std::string writeError;
     if (madeNow != nullptr) *madeNow = true;
-    if (CreatePasswordFile(folder.Folder(), name, password, writeError, existed)) break;
+    if (CreatePasswordFile(folder.Folder(), name, password, writeError, existed)) {
+      // The reply codes start over for it while the folder is locked, so
+      // that a start that reads the new password finds its codes (a file
+      // that cannot be used is told where the server takes it up).
+      server::TReplayGuard codes;
+      codes.SetPassword(password);
+      std::string ignored;
+      codes.SetFile(ServerReplyCodeFile(), ignored, true);
+      break;
+    }
     if (!existed) {
       // The password works for this session only.
       error = KeptPasswordError(file, writeError);

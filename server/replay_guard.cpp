@@ -325,7 +325,10 @@ std::size_t TReplayGuard::Count() const {
 
 void TReplayGuard::SetPassword(const std::string& password) {
   const std::lock_guard<std::mutex> lock(FLock);
-  const std::string tag = password.empty() ? std::string() : PasswordTag(password);
+  // No password serves nothing: the codes of the one before stay, for it
+  // to be set again.
+  if (password.empty()) return;
+  const std::string tag = PasswordTag(password);
   if (tag == FTag) return;
   std::string error;
   // A file that cannot be used now is reported by the next request.
@@ -337,7 +340,6 @@ void TReplayGuard::SetPassword(const std::string& password) {
   FTakenUp = false;
   FMayStartOverDamaged = true;
   FRetiredInForce = false;
-  if (FTag.empty()) return;
   if (FFile.empty()) {
     IsRetiredLocked(FTag, FRetiredInForce, error);
     return;
@@ -415,6 +417,14 @@ TReplayGuard::TAdmission TReplayGuard::SyncLocked(const TReplayStoreFile& store,
                 "\": which requests ran cannot be told.";
         return TAdmission::Spent;
       }
+      // Every password that gives way is retired, and a new one starts the
+      // file over: a file of a password neither retired nor new is one
+      // whose line was changed.
+      if (header.Valid && !FMayStartOverDamaged) {
+        error = "The reply codes in \"" + FFile.string() +
+                "\" belong to no password the server knows: which requests ran cannot be told.";
+        return TAdmission::Spent;
+      }
       if (header.Valid && !RetireLocked(header.Tag, error)) return TAdmission::Failed;
       if (!StartOver(store, error)) return TAdmission::Failed;
       size = kHeaderSize;
@@ -453,7 +463,14 @@ TReplayGuard::TAdmission TReplayGuard::SyncLocked(const TReplayStoreFile& store,
     for (std::size_t at = 0; at + kRecordSize <= count; at += kRecordSize) {
       std::uint64_t known = 0;
       std::memcpy(&known, chunk.data() + at, kRecordSize);
-      if (known != 0) FKeys.Insert(known);
+      // No code is noted as 0 (KeyOf): zeros are a damage (blocks lost in
+      // a crash), where a code that was used may have been.
+      if (known == 0) {
+        FOffset += at;
+        error = DamagedText(FFile);
+        return TAdmission::Spent;
+      }
+      FKeys.Insert(known);
     }
     FOffset += count;
   }

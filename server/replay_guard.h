@@ -75,7 +75,8 @@ class TReplayGuard {
 
   // The password the codes belong to. A new one retires the one before,
   // forgets the codes and starts the file over; the same one again changes
-  // nothing. An empty one (no password: nothing sealed) retires nothing.
+  // nothing. An empty one (no password: nothing is served) changes nothing
+  // either: the one before may be set again with its codes.
   void SetPassword(const std::string& password);
   // Keeps the codes in "file" ("" : in memory only) and takes over those
   // it holds for the current password; false with the reason when the file

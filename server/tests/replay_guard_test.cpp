@@ -9,11 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,12 +53,12 @@ class ReplayGuardFile : public ::testing::Test {
   ~ReplayGuardFile() override { fs::remove_all(FFolder); }
 
   // A server's guard as a program starts it: its password, then the file
-  // (the first start makes the password).
-  std::unique_ptr<TReplayGuard> Started(const std::string& password) {
+  // ("made now": the password was made by this start; so is the first).
+  std::unique_ptr<TReplayGuard> Started(const std::string& password, bool madeNow = false) {
     auto guard = std::make_unique<TReplayGuard>();
     guard->SetPassword(password);
     std::string error;
-    EXPECT_TRUE(guard->SetFile(FFile, error, !fs::exists(FFile))) << error;
+    EXPECT_TRUE(guard->SetFile(FFile, error, madeNow || !fs::exists(FFile))) << error;
     return guard;
   }
 
@@ -72,6 +76,9 @@ TEST(ReplayGuard, EachCodeOnceWhileThePasswordLives) {
   EXPECT_EQ(Admit(guard, 1), TAdmission::Used) << "after 5000 other requests";
   guard.SetPassword("first password");
   EXPECT_EQ(Admit(guard, 2), TAdmission::Used) << "the same password again forgets nothing";
+  guard.SetPassword("");
+  guard.SetPassword("first password");
+  EXPECT_EQ(Admit(guard, 2), TAdmission::Used) << "nor does no password in between";
   guard.SetPassword("second password");
   EXPECT_EQ(Admit(guard, 1), TAdmission::Admitted) << "forgotten with the old password";
 }
@@ -115,7 +122,7 @@ TEST_F(ReplayGuardFile, TheCodesOutliveTheProgramAndAreSharedByProgramsAtOnce) {
 
   // A program with another password starts the file over for it; the one
   // that runs on with the old password still knows its own codes.
-  std::unique_ptr<TReplayGuard> other = Started("another password entirely");
+  std::unique_ptr<TReplayGuard> other = Started("another password entirely", true);
   EXPECT_EQ(Admit(*other, 1), TAdmission::Admitted);
   EXPECT_EQ(Admit(*first, 2), TAdmission::Used);
   std::unique_ptr<TReplayGuard> restarted = Started("another password entirely");
@@ -216,6 +223,20 @@ TEST_F(ReplayGuardFile, ADamagedOrCutFileSpendsThePassword) {
       {"the last code cut after 1 byte", [&] { resize(7); }},
       {"the first line cut", [&] { fs::resize_file(FFile, 20); }},
       {"emptied", [&] { fs::resize_file(FFile, 0); }},
+      {"the last code zeroed (blocks lost in a crash)",
+       [&] {
+         std::fstream damage(FFile, std::ios::in | std::ios::out | std::ios::binary);
+         damage.seekp(static_cast<std::streamoff>(fs::file_size(FFile) - 8));
+         damage.write("\0\0\0\0\0\0\0\0", 8);
+       }},
+      {"a digit of the password's digest changed",
+       [&] {
+         std::fstream damage(FFile, std::ios::in | std::ios::out | std::ios::binary);
+         damage.seekg(21);
+         const char digit = static_cast<char>(damage.get());
+         damage.seekp(21);
+         damage.put(digit == '0' ? '1' : '0');
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -230,10 +251,8 @@ TEST_F(ReplayGuardFile, ADamagedOrCutFileSpendsThePassword) {
     std::unique_ptr<TReplayGuard> guard = Started("password");
     std::string error;
     EXPECT_EQ(guard->Check(error), TAdmission::Spent);
-    EXPECT_EQ(error, fs::file_size(FFile) == 0 ? "The reply codes of the server password are missing from \"" +
-                                                     FFile.string() + "\": which requests ran cannot be told."
-                                               : "The reply codes in \"" + FFile.string() +
-                                                     "\" are damaged: which requests ran cannot be told.");
+    EXPECT_NE(error.find("\"" + FFile.string() + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find(": which requests ran cannot be told."), std::string::npos) << error;
     for (unsigned n : {2u, 3u}) EXPECT_NE(guard->Admit(Code(n), error), TAdmission::Admitted) << n;
     guard->SetPassword("the new password");
     EXPECT_EQ(Admit(*guard, 2), TAdmission::Admitted);
@@ -266,8 +285,8 @@ TEST_F(ReplayGuardFile, APasswordSetBackServesNothing) {
   EXPECT_EQ(restored->Admit(Code(1), error), TAdmission::Spent);
   // A program that starts the file over for its password retires the
   // file's: the next start with that one serves nothing either.
-  EXPECT_EQ(Admit(*Started("a third password"), 5), TAdmission::Admitted);
-  EXPECT_EQ(Admit(*Started("a fourth password"), 5), TAdmission::Admitted);
+  EXPECT_EQ(Admit(*Started("a third password", true), 5), TAdmission::Admitted);
+  EXPECT_EQ(Admit(*Started("a fourth password", true), 5), TAdmission::Admitted);
   EXPECT_EQ(Started("a third password")->Admit(Code(5), error), TAdmission::Spent);
   // Without a file, in memory.
   TReplayGuard memory;
@@ -304,6 +323,104 @@ TEST_F(ReplayGuardFile, TheRetiredPasswordsAreKeptPrivately) {
   std::getline(text, line);
   EXPECT_EQ(line.size(), 32u) << "a digest, never the password";
   EXPECT_TRUE(Started("the third password")->WasRetired("the first password"));
+}
+
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutFileBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Thousands of damaged files (cut within a line or a code, the first line
+// changed, garbage added, zeros where codes were, huge sparse tails,
+// retired passwords garbled): whatever the program finds at its start, no
+// request it accepted before is admitted again. (A bit changed inside a
+// code cannot be told from another code, nor an older copy of the whole
+// file from the file: it is the user's own, written in whole records.)
+TEST_F(ReplayGuardFile, NoStateOfTheFileLetsAnAcceptedCodeRunAgain) {
+  constexpr unsigned kCodes = 16;
+  {
+    std::unique_ptr<TReplayGuard> first = Started("the first password", true);
+    for (unsigned n = 0; n < kCodes; ++n) ASSERT_EQ(Admit(*first, 100 + n), TAdmission::Admitted);
+    first->SetPassword("the second password");
+    for (unsigned n = 0; n < kCodes; ++n) ASSERT_EQ(Admit(*first, n), TAdmission::Admitted);
+  }
+  const std::string codes = FileBytes(FFile);
+  const fs::path retiredFile = TReplayGuard::RetiredPasswordFile(FFile);
+  const std::string retired = FileBytes(retiredFile);
+  ASSERT_EQ(retired.size(), 33u);
+  std::mt19937 random(20270102);
+  const auto below = [&](std::size_t bound) { return bound == 0 ? 0 : static_cast<std::size_t>(random() % bound); };
+  const auto garbage = [&](std::size_t count) {
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() % 3 == 0 ? "0123456789abcdef\n "[random() % 18] : random());
+    return bytes;
+  };
+  std::map<TAdmission, int> seen;
+  constexpr int kCases = 4000;
+  for (int round = 0; round < kCases; ++round) {
+    SCOPED_TRACE(round);
+    std::string damaged = codes;
+    std::string damagedRetired = retired;
+    bool sparse = false;
+    bool cut = false;
+    for (std::size_t changes = 1 + below(3); changes > 0; --changes) {
+      switch (below(7)) {
+        case 0: cut = true; break;
+        case 1: damaged += garbage(below(40)); break;
+        case 2: {
+          const std::size_t at = below(71);
+          const std::string part = garbage(std::min<std::size_t>(1 + below(8), 71 - at));
+          damaged.replace(std::min(at, damaged.size()), part.size(), part);
+          break;
+        }
+        case 3:
+          if (damaged.size() >= 79) {
+            const std::size_t record = below((damaged.size() - 71) / 8);
+            damaged.replace(71 + 8 * record, 8, std::string(8, '\0'));
+          }
+          break;
+        case 4: damaged = garbage(below(200)); break;
+        case 5: sparse = true; break;
+        case 6: damagedRetired = below(2) == 0 ? garbage(below(80)) : damagedRetired.substr(0, below(34)); break;
+      }
+    }
+    if (cut) {
+      // Cut last (an interrupted copy), within a line or a code: a cut
+      // between codes is an older copy of the whole file, which nothing in
+      // it can tell.
+      std::size_t at = below(damaged.size() + 1);
+      if (at >= 71 && (at - 71) % 8 == 0 && at < damaged.size()) ++at;
+      damaged.resize(at);
+    }
+    PutFileBytes(FFile, damaged);
+    PutFileBytes(retiredFile, damagedRetired);
+    if (sparse) fs::resize_file(FFile, (std::uintmax_t(64) << 20) + below(16));
+    for (const char* password : {"the second password", "the first password"}) {
+      TReplayGuard guard;
+      guard.SetPassword(password);
+      std::string error;
+      guard.SetFile(FFile, error, false);
+      const unsigned first = password[4] == 's' ? 0 : 100;
+      for (unsigned n = first; n < first + kCodes; ++n) {
+        const TAdmission admission = guard.Admit(Code(n), error);
+        ++seen[admission];
+        ASSERT_NE(admission, TAdmission::Admitted) << password << " code " << n;
+        if (admission == TAdmission::Failed || admission == TAdmission::Spent) {
+          EXPECT_NE(error, "");
+        }
+      }
+    }
+  }
+  RecordProperty("used", seen[TAdmission::Used]);
+  RecordProperty("spent", seen[TAdmission::Spent]);
+  RecordProperty("failed", seen[TAdmission::Failed]);
+  EXPECT_GT(seen[TAdmission::Used], 0) << "some damage leaves the codes readable";
+  EXPECT_GT(seen[TAdmission::Spent], 0);
 }
 
 }  // namespace
