@@ -376,6 +376,16 @@ void TOutputProjectManager::LoadStoredViews() {
   FStoredViewList->LoadFromFile(StoredViewsFile(), views->ProjectManager());
 }
 
+void TOutputProjectManager::ForEachOpenProject(const std::function<void(TOutputProjectManager&)>& visit) {
+  std::vector<TOutputProjectManager*> projects;
+  {
+    std::lock_guard guard(OpenProjectDictionary().Lock);
+    for (const auto& [manager, project] : OpenProjectDictionary().Projects) projects.push_back(project);
+  }
+  // Opened and closed on the main thread only, as "visit" runs.
+  for (TOutputProjectManager* project : projects) visit(*project);
+}
+
 TOutputProjectManager& TOutputProjectManager::GetInstance(objectmodel::TVrkObjectManager* objectManager) {
   std::lock_guard guard(OpenProjectDictionary().Lock);
   auto found = OpenProjectDictionary().Projects.find(objectManager);

@@ -136,6 +136,9 @@ class TOutputProjectManager : public TProjectManager {
   // The project of an object manager; raises runtime::ERuntimeError when it
   // belongs to no open project.
   static TOutputProjectManager& GetInstance(objectmodel::TVrkObjectManager* objectManager);
+  // Calls "visit" for each open project; on the main thread, where projects
+  // are opened and closed.
+  static void ForEachOpenProject(const std::function<void(TOutputProjectManager&)>& visit);
 
   std::string GetNameOfPhase(int phase) const;
   bool IsPostCalc() const { return FNodeSelectionMode == nsmPostCalc || FNodeSelectionMode == nsmPostCalcStructures; }
@@ -218,9 +221,12 @@ class TOutputProjectManager : public TProjectManager {
   void RemovePlotFromVisualizationData(visualization::TVisualizationDataBase* data);
   // The plot of the view data; null when it has none.
   views::TObservablePlot* GetPlotFromVisualizationData(const visualization::TVisualizationDataBase* data) const;
-  // What the plots' scripted exports leave alone: the project file (as
-  // opened and beside its data folder) and the data folder.
-  views::TProtectedPaths ProtectedPaths();
+  // What the plots' scripted exports leave alone: the files of every open
+  // project (as opened and beside its data folder), their data and working
+  // folders, and the program's own folders, also those not made yet.
+  static views::TProtectedPaths ProtectedPaths();
+  // This project's files and folders among them.
+  void AddOwnProtectedPaths(views::TProtectedPaths& paths);
   // The view switched its result or plot type: its plot takes the view's
   // main quantity (a quantity it already shows keeps its state index), the
   // plot types offered and the one shown, announcing nothing, so that a

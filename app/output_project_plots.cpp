@@ -7,22 +7,26 @@
 
 namespace vrk::app {
 
-views::TProtectedPaths TOutputProjectManager::ProtectedPaths() {
+void TOutputProjectManager::AddOwnProtectedPaths(views::TProtectedPaths& paths) {
   // The project file as it was opened, the one beside the data folder, and
-  // the data folder with everything in it.
-  views::TProtectedPaths paths;
+  // the data folder with everything in it; its working folder.
   paths.Files.emplace_back(CompleteProjectFileName());
   paths.Files.emplace_back(RootProjectFileName());
   if (const files::TProjectFiler* filer = ProjectDir().ProjectFiler()) {
     paths.Files.emplace_back(filer->GetProjectDirectory() + filer->GetProjectName() + ProjectFileExtension());
     paths.Folders.emplace_back(filer->DataFolder());
+    paths.ProgramFolders.emplace_back(filer->WorkingFolder());
   }
   paths.Folders.emplace_back(ProjectFilesName() + ProjectDirectoryExtension());
+}
+
+views::TProtectedPaths TOutputProjectManager::ProtectedPaths() {
   // The program's own folders: its settings (with the server's password),
-  // its working and lock folders.
+  // its working, temporary and lock folders.
+  views::TProtectedPaths paths;
   paths.ProgramFolders = ProgramOwnFolders();
-  if (const files::TProjectFiler* filer = ProjectDir().ProjectFiler())
-    paths.ProgramFolders.emplace_back(filer->WorkingFolder());
+  // A script of one project never writes over another opened one.
+  ForEachOpenProject([&](TOutputProjectManager& project) { project.AddOwnProtectedPaths(paths); });
   return paths;
 }
 
@@ -42,7 +46,7 @@ void TOutputProjectManager::AddPlotFromVisualizationData(visualization::TVisuali
   plotTypes.Default = display.PlotType();
   auto plot = objectmodel::VrkNew<views::TObservablePlot>(FObjectManager.get(), viewData, plotTypes, phase);
   // Scripts write pictures anywhere but over the project.
-  plot->ProtectedPaths = [this] { return ProtectedPaths(); };
+  plot->ProtectedPaths = [] { return ProtectedPaths(); };
   // The view may show a plot type other than the set's default.
   if (plotTypes.Types.contains(display.PlotType())) plot->SetPlotTypeSilently(display.PlotType());
   FPlots->Add(plot.release());

@@ -24,6 +24,7 @@
 #include "runtime/user_registry.h"
 #include "server/machine_code.h"
 #include "server/random_password.h"
+#include "server/replay_guard.h"
 
 namespace vrk::app {
 
@@ -301,6 +302,9 @@ std::string ServerPasswordRefusal(const std::string& applicationName, const std:
   for (std::size_t at = 0; at < password.size();) {
     const char32_t c = runtime::NextCodePoint(password, at);
     if (c < 32 || (c >= 0x7F && c <= 0x9F)) return "The server password holds a control character.";
+    // Text tools take these for line ends: a password holding one would
+    // read back cut short.
+    if (c == 0x2028 || c == 0x2029) return "The server password holds a line separator.";
     ++characters;
   }
   if (characters < kMinPasswordCharacters)
@@ -314,8 +318,13 @@ std::string ServerPasswordRefusal(const std::string& applicationName, const std:
   return {};
 }
 
-bool StoreServerPassword(const std::string& password, std::string& error) {
+bool StoreServerPassword(const std::string& applicationName, const std::string& password, std::string& error) {
   const std::filesystem::path file = ServerPasswordFile();
+  // The start sets aside what this rule refuses: never kept.
+  if (const std::string refusal = ServerPasswordRefusal(applicationName, password); !refusal.empty()) {
+    error = refusal;
+    return false;
+  }
   TPasswordFolder folder(file.parent_path());
   if (!folder.Folder().IsOpen()) {
     error = KeptPasswordError(file, folder.Error());
@@ -329,8 +338,9 @@ bool StoreServerPassword(const std::string& password, std::string& error) {
   return false;
 }
 
-std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error) {
+std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error, bool* madeNow) {
   error.clear();
+  if (madeNow != nullptr) *madeNow = false;
   const std::filesystem::path file = ServerPasswordFile();
   const std::string name = file.filename().string();
   TPasswordFolder folder(file.parent_path());
@@ -385,12 +395,23 @@ std::string ServerPasswordAtStart(const std::string& applicationName, std::strin
     }
     bool existed = false;
     std::string writeError;
-    if (CreatePasswordFile(folder.Folder(), name, password, writeError, existed)) break;
+    if (madeNow != nullptr) *madeNow = true;
+    if (CreatePasswordFile(folder.Folder(), name, password, writeError, existed)) {
+      // The reply codes start over for it while the folder is locked, so
+      // that a start that reads the new password finds its codes (a file
+      // that cannot be used is told where the server takes it up).
+      server::TReplayGuard codes;
+      codes.SetPassword(password);
+      std::string ignored;
+      codes.SetFile(ServerReplyCodeFile(), ignored, true);
+      break;
+    }
     if (!existed) {
       // The password works for this session only.
       error = KeptPasswordError(file, writeError);
       return password;
     }
+    if (madeNow != nullptr) *madeNow = false;
     // Another start made the file meanwhile: its password is the one.
     password.clear();
   }

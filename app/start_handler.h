@@ -94,9 +94,9 @@ std::filesystem::path ServerPasswordFile();
 std::filesystem::path ServerReplyCodeFile();
 
 // Why "password" cannot be the server's password, or "" when it can: it is
-// empty, no valid UTF-8, holds a control character, is shorter than 16
-// characters, or is the derived one of this computer for
-// "applicationName".
+// empty, no valid UTF-8, holds a control character or a line separator
+// (U+2028, U+2029), is shorter than 16 characters, or is the derived one
+// of this computer for "applicationName".
 std::string ServerPasswordRefusal(const std::string& applicationName, const std::string& password);
 
 // The server's password when the program starts:
@@ -117,12 +117,14 @@ std::string ServerPasswordRefusal(const std::string& applicationName, const std:
 // with the settings folder locked, so that of two programs starting at
 // once one makes it and the other reads what it made. "error" also names
 // the file and the reason when a new password could not be kept (it then
-// works for this session only).
-std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error);
+// works for this session only). "madeNow" (when given) tells whether the
+// password was put in the file by this start (none was there to read).
+std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error, bool* madeNow = nullptr);
 
 // Keeps "password" in the password file (written through a temporary file
 // and a rename in the settings folder, mode 0600); false with the file and
-// the reason in "error".
-bool StoreServerPassword(const std::string& password, std::string& error);
+// the reason in "error". A password ServerPasswordRefusal refuses is not
+// kept (its refusal in "error"): the start would set it aside.
+bool StoreServerPassword(const std::string& applicationName, const std::string& password, std::string& error);
 
 }  // namespace vrk::app

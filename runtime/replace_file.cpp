@@ -129,4 +129,21 @@ bool ReplaceFileContents(const std::string& fileName, std::string_view bytes, st
   return WriteFileContents(fileName, bytes, TFileWriteOptions{}, error);
 }
 
+std::string WriteFileInNewPrivateFolder(const std::string& parent, const std::string& prefix, const std::string& name,
+                                        std::string_view bytes, std::string& error) {
+  std::string folderName = (std::filesystem::path(parent) / (prefix + "-XXXXXX")).string();
+  if (::mkdtemp(folderName.data()) == nullptr) {
+    error = std::strerror(errno);
+    return {};
+  }
+  TOpenFolder folder;
+  int openError = 0;
+  if (!folder.Open(folderName, openError)) {
+    error = std::strerror(openError);
+    return {};
+  }
+  if (!WriteFileContentsAt(folder, name, bytes, {TWrittenFileMode::Private, false}, error)) return {};
+  return (std::filesystem::path(folderName) / name).string();
+}
+
 }  // namespace vrk::runtime

@@ -45,6 +45,12 @@ bool WriteFileContents(const std::string& fileName, std::string_view bytes, cons
 // names on its way meanwhile. "name" is a plain name, no path.
 bool WriteFileContentsAt(const TOpenFolder& folder, const std::string& name, std::string_view bytes,
                          const TFileWriteOptions& options, std::string& error);
+// Writes "bytes" as the new file "name" (mode 0600) in a folder made for it
+// in "parent": "<prefix>-XXXXXX" (six random characters, mode 0700), so
+// that nothing can lie in wait at the name, neither a file nor a link.
+// Returns the file's path; "" with the reason in "error" when it fails.
+std::string WriteFileInNewPrivateFolder(const std::string& parent, const std::string& prefix, const std::string& name,
+                                        std::string_view bytes, std::string& error);
 // WriteFileContents with the default options.
 bool ReplaceFileContents(const std::string& fileName, std::string_view bytes, std::string& error);
 

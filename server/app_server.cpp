@@ -154,8 +154,16 @@ void TVrkAppServer::DoSetActive(bool value) {
           "application.");
       return;
     }
-    if (FDispatcher) FDispatcher->Resume();
+    // Without the reply codes a request copied on its way could run again:
+    // no start until the file is mended. A spent password (a damaged file,
+    // a retired password) starts: its first request asks for a new one.
     std::string error;
+    if (FReplayGuard.Check(error) == TReplayGuard::TAdmission::Failed) {
+      const std::lock_guard<std::mutex> lock(FSettingsLock);
+      FLastStartError = error;
+      return;
+    }
+    if (FDispatcher) FDispatcher->Resume();
     const bool started = FListener->Start(Port(), error);
     const std::lock_guard<std::mutex> lock(FSettingsLock);
     FLastStartError = started ? std::string() : error;
@@ -182,8 +190,8 @@ void TVrkAppServer::SetPassword(const std::string& value) {
   if (value.empty() && Active()) SetActive(false);
 }
 
-bool TVrkAppServer::SetReplyCodeFile(const std::filesystem::path& file, std::string& error) {
-  return FReplayGuard.SetFile(file, error);
+bool TVrkAppServer::SetReplyCodeFile(const std::filesystem::path& file, std::string& error, bool newPassword) {
+  return FReplayGuard.SetFile(file, error, newPassword);
 }
 
 void TVrkAppServer::PasswordSpent(const std::string& why) {

@@ -102,13 +102,16 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   std::string Password() const override;
   // Emptying the password stops a running server. The reply codes of the
   // requests served before are forgotten (their copies do not open under a
-  // new password).
+  // new password) and the password replaced is retired (TReplayGuard):
+  // set back, it serves nothing (ask ReplyCodes().WasRetired first).
   void SetPassword(const std::string& value) override;
   // Keeps the reply codes of the accepted requests in "file" (beside the
   // password file), so that no request runs again after a restart; takes
-  // over the codes it holds for the password. False with the reason when
-  // it cannot be used.
-  bool SetReplyCodeFile(const std::filesystem::path& file, std::string& error);
+  // over the codes it holds for the password. False with the reason (and
+  // how to mend it) when it cannot be used: the server then does not start
+  // (LastStartError says why) and serves nothing until it can.
+  // "newPassword": the password was made now (TReplayGuard::SetFile).
+  bool SetReplyCodeFile(const std::filesystem::path& file, std::string& error, bool newPassword = false);
   // The memory of reply codes (its bound, for tests and diagnostics).
   TReplayGuard& ReplyCodes() { return FReplayGuard; }
   // Called on the main thread, once per password, when a request finds the

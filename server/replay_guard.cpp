@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -44,8 +45,22 @@ std::uint64_t KeyOf(std::string_view replyCode) {
   return key == 0 ? 1 : key;
 }
 
-std::string CannotKeep(const std::filesystem::path& file, const std::string& reason) {
-  return "The reply codes cannot be kept in \"" + file.string() + "\": " + reason;
+constexpr const char* kReplyCodes = "The reply codes";
+constexpr const char* kRetiredPasswords = "The retired passwords";
+
+std::string CannotKeep(const std::filesystem::path& file, const std::string& reason, const char* what = kReplyCodes) {
+  return std::string(what) + " cannot be kept in \"" + file.string() + "\": " + reason;
+}
+
+// What the user does about a file that cannot keep the codes: without it a
+// request copied on its way could run again, so nothing is served.
+std::string HowToMend(const std::filesystem::path& file) {
+  return ". Until it can, the server serves no request (a copied request could run again): remove \"" + file.string() +
+         "\", or make it a file of your own with mode 0600 (chmod 600).";
+}
+
+std::string DamagedText(const std::filesystem::path& file) {
+  return "The reply codes in \"" + file.string() + "\" are damaged: which requests ran cannot be told.";
 }
 
 std::string NewGeneration() {
@@ -60,10 +75,16 @@ std::string NewGeneration() {
 // to be a private file of this user's own, and locked.
 class TReplayStoreFile {
  public:
-  TReplayStoreFile(const std::filesystem::path& file, std::string& error) {
-    FDescriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  TReplayStoreFile(const std::filesystem::path& file, std::string& error, const char* what = kReplyCodes) {
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FDescriptor = ::open(file.c_str(), kFlags);
+    if (FDescriptor < 0 && errno == ENOENT) {
+      // Made here: private whatever the umask.
+      FDescriptor = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+      if (FDescriptor >= 0) ::fchmod(FDescriptor, 0600);
+    }
     const auto fail = [&](const std::string& reason) {
-      error = CannotKeep(file, reason);
+      error = CannotKeep(file, reason, what) + HowToMend(file);
       if (FDescriptor >= 0) ::close(FDescriptor);
       FDescriptor = -1;
     };
@@ -86,6 +107,16 @@ class TReplayStoreFile {
     }
     if ((info.st_mode & 077) != 0) {
       fail("others may read or change it");
+      return;
+    }
+    if ((info.st_mode & 07777) != 0600) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+      fail(std::string("its mode is ") + mode + ", not 0600");
+      return;
+    }
+    if (info.st_nlink != 1) {
+      fail("it has other names (hard links)");
       return;
     }
     while (::flock(FDescriptor, LOCK_EX) != 0) {
@@ -198,6 +229,83 @@ void TReplayGuard::TKeySet::Clear() {
   FSize = 0;
 }
 
+// ---- the retired passwords ----
+//
+// One line a password: the 32 hexadecimal digits of its tag. A line cut
+// short (an interrupted write) is dropped by the next write.
+
+namespace {
+
+constexpr std::size_t kRetiredLineSize = 33;
+
+bool ReadRetired(const TReplayStoreFile& store, std::vector<std::string>& tags, std::string& error,
+                 const std::filesystem::path& file) {
+  tags.clear();
+  const std::uint64_t size = store.Size() / kRetiredLineSize * kRetiredLineSize;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (size > 0 && !store.ReadAt(0, text.data(), text.size())) {
+    error = "The retired passwords cannot be read from \"" + file.string() + "\": " + std::strerror(errno);
+    return false;
+  }
+  for (std::size_t at = 0; at + kRetiredLineSize <= text.size(); at += kRetiredLineSize)
+    tags.push_back(text.substr(at, kRetiredLineSize - 1));
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path TReplayGuard::RetiredPasswordFile(const std::filesystem::path& file) {
+  return file.parent_path() / "server-retired-passwords";
+}
+
+// Notes "tag" as retired, in memory and (with a file) in the file of
+// retired passwords; a tag that cannot be written now is written first by
+// the next request, which fails until it is.
+bool TReplayGuard::RetireLocked(const std::string& tag, std::string& error) {
+  if (!tag.empty()) {
+    if (std::find(FRetired.begin(), FRetired.end(), tag) == FRetired.end()) FRetired.push_back(tag);
+    if (!FFile.empty() && std::find(FUnwrittenRetired.begin(), FUnwrittenRetired.end(), tag) == FUnwrittenRetired.end())
+      FUnwrittenRetired.push_back(tag);
+  }
+  if (FFile.empty() || FUnwrittenRetired.empty()) return true;
+  const std::filesystem::path file = RetiredPasswordFile(FFile);
+  const TReplayStoreFile store(file, error, kRetiredPasswords);
+  if (!store.IsOpen()) return false;
+  std::vector<std::string> tags;
+  if (!ReadRetired(store, tags, error, file)) return false;
+  bool added = false;
+  for (const std::string& unwritten : FUnwrittenRetired) {
+    if (std::find(tags.begin(), tags.end(), unwritten) != tags.end()) continue;
+    tags.push_back(unwritten);
+    added = true;
+  }
+  const bool whole = store.Size() % kRetiredLineSize == 0;
+  if (added || !whole) {
+    // Full: the oldest half goes.
+    if (tags.size() > kMaxRetiredPasswords)
+      tags.erase(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(tags.size() - kMaxRetiredPasswords / 2));
+    std::string text;
+    for (const std::string& line : tags) text += line + "\n";
+    if (::ftruncate(store.Descriptor(), 0) != 0 || !store.WriteAt(0, text.data(), text.size())) {
+      error = "The retired passwords cannot be kept in \"" + file.string() + "\": " + std::strerror(errno);
+      return false;
+    }
+  }
+  FUnwrittenRetired.clear();
+  return true;
+}
+
+bool TReplayGuard::IsRetiredLocked(const std::string& tag, bool& retired, std::string& error) {
+  retired = std::find(FRetired.begin(), FRetired.end(), tag) != FRetired.end();
+  if (retired || FFile.empty()) return true;
+  const std::filesystem::path file = RetiredPasswordFile(FFile);
+  const TReplayStoreFile store(file, error, kRetiredPasswords);
+  std::vector<std::string> tags;
+  if (!store.IsOpen() || !ReadRetired(store, tags, error, file)) return false;
+  retired = std::find(tags.begin(), tags.end(), tag) != tags.end();
+  return true;
+}
+
 // ---- the guard ----
 
 std::size_t TReplayGuard::Capacity() const {
@@ -217,24 +325,44 @@ std::size_t TReplayGuard::Count() const {
 
 void TReplayGuard::SetPassword(const std::string& password) {
   const std::lock_guard<std::mutex> lock(FLock);
+  // No password serves nothing: the codes of the one before stay, for it
+  // to be set again.
+  if (password.empty()) return;
   const std::string tag = PasswordTag(password);
   if (tag == FTag) return;
+  std::string error;
+  // A file that cannot be used now is reported by the next request.
+  RetireLocked(FTag, error);
   FTag = tag;
   FKeys.Clear();
   FGeneration.clear();
   FOffset = 0;
-  std::string error;
-  // A file that cannot be used now is reported by the next request.
-  if (!FFile.empty()) ResetFileLocked(error, true);
+  FTakenUp = false;
+  FMayStartOverDamaged = true;
+  FRetiredInForce = false;
+  if (FFile.empty()) {
+    IsRetiredLocked(FTag, FRetiredInForce, error);
+    return;
+  }
+  const TReplayStoreFile store(FFile, error);
+  if (store.IsOpen()) SyncLocked(store, error);
 }
 
-bool TReplayGuard::SetFile(const std::filesystem::path& file, std::string& error) {
+bool TReplayGuard::SetFile(const std::filesystem::path& file, std::string& error, bool newPassword) {
   const std::lock_guard<std::mutex> lock(FLock);
+  error.clear();
   FFile = file;
   FGeneration.clear();
   FOffset = 0;
-  if (FFile.empty() || ResetFileLocked(error, false)) return true;
-  FFile.clear();
+  FTakenUp = false;
+  FMayStartOverDamaged = newPassword;
+  if (FFile.empty() || FTag.empty()) return true;
+  const TReplayStoreFile store(FFile, error);
+  if (!store.IsOpen()) return false;
+  // A damaged file, a retired password: told by Check and the requests.
+  std::string told;
+  if (SyncLocked(store, told) != TAdmission::Failed) return true;
+  error = told;
   return false;
 }
 
@@ -258,63 +386,67 @@ bool TReplayGuard::StartOver(const TReplayStoreFile& store, std::string& error) 
   return true;
 }
 
-// Takes over the codes of the file when it belongs to the current
-// password, else starts it over for this password; a damaged file only
-// when "overDamaged" (for a new password: the old requests do not open
-// under it), else it stays for the next request to find.
-bool TReplayGuard::ResetFileLocked(std::string& error, bool overDamaged) {
-  bool takeOver = false;
-  {
-    const TReplayStoreFile store(FFile, error);
-    if (!store.IsOpen()) return false;
-    const THeader header = ReadHeader(store);
-    takeOver = header.Valid && header.Tag == FTag;
-    if (!takeOver) {
-      if (!header.Valid && store.Size() > 0 && !overDamaged) return true;
-      return StartOver(store, error);
-    }
+// Brings the codes in memory up to the file (opened and locked): takes it
+// up for the current password first (its codes when it is this password's,
+// else started over, the password it belonged to retired), then reads what
+// other programs added.
+TReplayGuard::TAdmission TReplayGuard::SyncLocked(const TReplayStoreFile& store, std::string& error) {
+  if (!RetireLocked({}, error)) return TAdmission::Failed;
+  if (FRetiredInForce) {
+    error = "The server password was in force before and was replaced: requests sent under it could run again.";
+    return TAdmission::Spent;
   }
-  // The lock is the file's own: taken again for the reading.
-  return AdmitLocked(0, error) != TAdmission::Failed;
-}
-
-TReplayGuard::TAdmission TReplayGuard::Admit(std::string_view replyCode, std::string& error) {
-  const std::lock_guard<std::mutex> lock(FLock);
-  return AdmitLocked(KeyOf(replyCode), error);
-}
-
-// Key 0: only takes in what other programs added to the file.
-TReplayGuard::TAdmission TReplayGuard::AdmitLocked(std::uint64_t key, std::string& error) {
-  error.clear();
-  if (FFile.empty()) {
-    if (key == 0) return TAdmission::Admitted;
-    if (FKeys.Contains(key)) return TAdmission::Used;
-    if (FKeys.Size() >= FCapacity) return TAdmission::Spent;
-    FKeys.Insert(key);
-    return TAdmission::Admitted;
-  }
-  const TReplayStoreFile store(FFile, error);
-  if (!store.IsOpen()) return TAdmission::Failed;
   std::uint64_t size = store.Size();
+  THeader header = ReadHeader(store);
+  const bool whole = size >= kHeaderSize && (size - kHeaderSize) % kRecordSize == 0;
+  if (!FTakenUp) {
+    if (!header.Valid || header.Tag != FTag) {
+      bool retired = false;
+      if (!IsRetiredLocked(FTag, retired, error)) return TAdmission::Failed;
+      if (retired) {
+        FRetiredInForce = true;
+        return SyncLocked(store, error);
+      }
+      // A damaged or missing file is started over only for a new password.
+      if (size > 0 && (!header.Valid || !whole) && !FMayStartOverDamaged) {
+        error = DamagedText(FFile);
+        return TAdmission::Spent;
+      }
+      if (size == 0 && !FMayStartOverDamaged) {
+        error = "The reply codes of the server password are missing from \"" + FFile.string() +
+                "\": which requests ran cannot be told.";
+        return TAdmission::Spent;
+      }
+      // Every password that gives way is retired, and a new one starts the
+      // file over: a file of a password neither retired nor new is one
+      // whose line was changed.
+      if (header.Valid && !FMayStartOverDamaged) {
+        error = "The reply codes in \"" + FFile.string() +
+                "\" belong to no password the server knows: which requests ran cannot be told.";
+        return TAdmission::Spent;
+      }
+      if (header.Valid && !RetireLocked(header.Tag, error)) return TAdmission::Failed;
+      if (!StartOver(store, error)) return TAdmission::Failed;
+      size = kHeaderSize;
+      header = ReadHeader(store);
+    } else if (!whole) {
+      error = DamagedText(FFile);
+      return TAdmission::Spent;
+    }
+    FTakenUp = true;
+  }
   if (size == 0) {
     // Made anew (someone removed it): what this program accepted is still
     // known to it.
     if (!StartOver(store, error)) return TAdmission::Failed;
     size = kHeaderSize;
+    header = ReadHeader(store);
   }
-  const THeader header = ReadHeader(store);
-  if (!header.Valid) {
-    error = "The reply codes in \"" + FFile.string() + "\" are damaged: which requests ran cannot be told.";
+  // A code cut short may be that of a request that ran: it cannot be told
+  // from any other.
+  if (!header.Valid || (size - kHeaderSize) % kRecordSize != 0) {
+    error = DamagedText(FFile);
     return TAdmission::Spent;
-  }
-  // A code cut short by a failed write was never accepted.
-  const std::uint64_t whole = kHeaderSize + (size - kHeaderSize) / kRecordSize * kRecordSize;
-  if (whole != size) {
-    if (::ftruncate(store.Descriptor(), static_cast<off_t>(whole)) != 0) {
-      error = CannotKeep(FFile, std::strerror(errno));
-      return TAdmission::Failed;
-    }
-    size = whole;
   }
   if (header.Generation != FGeneration || FOffset > size) {
     // Started over by another program: all of it is new to this one.
@@ -331,17 +463,67 @@ TReplayGuard::TAdmission TReplayGuard::AdmitLocked(std::uint64_t key, std::strin
     for (std::size_t at = 0; at + kRecordSize <= count; at += kRecordSize) {
       std::uint64_t known = 0;
       std::memcpy(&known, chunk.data() + at, kRecordSize);
-      if (known != 0) FKeys.Insert(known);
+      // No code is noted as 0 (KeyOf): zeros are a damage (blocks lost in
+      // a crash), where a code that was used may have been.
+      if (known == 0) {
+        FOffset += at;
+        error = DamagedText(FFile);
+        return TAdmission::Spent;
+      }
+      FKeys.Insert(known);
     }
     FOffset += count;
   }
-  if (key == 0) return TAdmission::Admitted;
-  if (FKeys.Contains(key)) return TAdmission::Used;
   if (FKeys.Size() >= FCapacity || (size - kHeaderSize) / kRecordSize >= FCapacity) return TAdmission::Spent;
+  return TAdmission::Admitted;
+}
+
+TReplayGuard::TAdmission TReplayGuard::Check(std::string& error) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  return AdmitLocked(0, error);
+}
+
+TReplayGuard::TAdmission TReplayGuard::Admit(std::string_view replyCode, std::string& error) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  return AdmitLocked(KeyOf(replyCode), error);
+}
+
+bool TReplayGuard::WasRetired(const std::string& password) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (password.empty()) return false;
+  const std::string tag = PasswordTag(password);
+  std::string error;
+  bool retired = false;
+  // A file that cannot be read fails the requests, which say why.
+  return tag != FTag && IsRetiredLocked(tag, retired, error) && retired;
+}
+
+// Key 0: only checks (and takes in what other programs added to the file).
+TReplayGuard::TAdmission TReplayGuard::AdmitLocked(std::uint64_t key, std::string& error) {
+  error.clear();
+  if (FFile.empty()) {
+    if (FRetiredInForce) {
+      error = "The server password was in force before and was replaced: requests sent under it could run again.";
+      return TAdmission::Spent;
+    }
+    if (key != 0 && FKeys.Contains(key)) return TAdmission::Used;
+    if (FKeys.Size() >= FCapacity) return TAdmission::Spent;
+    if (key != 0) FKeys.Insert(key);
+    return TAdmission::Admitted;
+  }
+  const TReplayStoreFile store(FFile, error);
+  if (!store.IsOpen()) return TAdmission::Failed;
+  // A copy is told as a copy also when the password is spent.
+  const TAdmission state = SyncLocked(store, error);
+  if (key != 0 && FKeys.Contains(key) && state != TAdmission::Failed) return TAdmission::Used;
+  if (state != TAdmission::Admitted || key == 0) return state;
+  const std::uint64_t size = store.Size();
   char record[kRecordSize];
   std::memcpy(record, &key, kRecordSize);
   if (!store.WriteAt(size, record, kRecordSize)) {
     error = CannotKeep(FFile, std::strerror(errno));
+    // The request does not run: its code was never accepted. Should the
+    // part written stay, the file tells a code cut short (spent).
     ::ftruncate(store.Descriptor(), static_cast<off_t>(size));
     return TAdmission::Failed;
   }

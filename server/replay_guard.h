@@ -18,11 +18,24 @@
 // not used for this one.
 //
 // The file is bounded: it holds at most Capacity() codes (8 MiB at the
-// default). A request that finds it full, or finds it damaged (so that it
-// no longer tells which codes were used), is not run: the server then
-// needs a new password, under which none of the old requests opens.
-// Without a file (tests, a password kept for one session only) the codes
-// are kept in memory, with the same bound.
+// default). A request that finds it full, or finds it damaged (a line that
+// is not the program's, a code cut short: which codes were used can no
+// longer be told, and a code cut short may be that of a request that ran),
+// is not run: the server then needs a new password, under which none of
+// the old requests opens. A file that cannot keep the codes safely (a
+// link, a FIFO, another user's, one with a mode other than 0600, one with
+// other names) is never replaced by a memory that ends with the program:
+// no request is admitted until it is mended. Without a file (tests) the
+// codes are kept in memory, with the same bound.
+//
+// A password, once replaced, is retired: the digests of the retired ones
+// are kept in a file beside the codes ("server-retired-passwords", the
+// same rules; at most kMaxRetiredPasswords, the oldest half forgotten when
+// it is full), so that a password set back (a restored password file, the
+// old text typed again) never comes back into force with an empty memory
+// of its codes: WasRetired() tells the window, and a guard whose password
+// is a retired one admits nothing (Spent, so that the server makes a new
+// one).
 //
 // Thread-safe: the check and the note are one step, so of two copies sent
 // at once one passes.
@@ -42,6 +55,7 @@ class TReplayStoreFile;
 class TReplayGuard {
  public:
   static constexpr std::size_t kDefaultCapacity = std::size_t(1) << 20;
+  static constexpr std::size_t kMaxRetiredPasswords = std::size_t(1) << 16;
 
   enum class TAdmission {
     // The code is new: noted; the request may run.
@@ -51,7 +65,7 @@ class TReplayGuard {
     // No room for another code (or the file no longer tells which codes
     // were used): the password is spent.
     Spent,
-    // The file cannot be used ("error" says why).
+    // The file cannot be used ("error" says why, and how to mend it).
     Failed,
   };
 
@@ -59,17 +73,32 @@ class TReplayGuard {
   TReplayGuard(const TReplayGuard&) = delete;
   TReplayGuard& operator=(const TReplayGuard&) = delete;
 
-  // The password the codes belong to. A new one forgets the codes and
-  // starts the file over; the same one again changes nothing.
+  // The password the codes belong to. A new one retires the one before,
+  // forgets the codes and starts the file over; the same one again changes
+  // nothing. An empty one (no password: nothing is served) changes nothing
+  // either: the one before may be set again with its codes.
   void SetPassword(const std::string& password);
   // Keeps the codes in "file" ("" : in memory only) and takes over those
   // it holds for the current password; false with the reason when the file
-  // cannot be used (the codes are then kept in memory only).
-  bool SetFile(const std::filesystem::path& file, std::string& error);
+  // cannot be used. The guard keeps the file all the same: it admits
+  // nothing until the file can be used (Failed). Unless "newPassword" (a
+  // password made now, under which nothing was sent), a file that is
+  // damaged, or empty or missing, spends the password.
+  bool SetFile(const std::filesystem::path& file, std::string& error, bool newPassword = false);
   const std::filesystem::path& File() const { return FFile; }
+  // The file of retired passwords beside "file".
+  static std::filesystem::path RetiredPasswordFile(const std::filesystem::path& file);
 
+  // Whether requests may be admitted now, as Admit would answer for a new
+  // code, without noting one: Failed when the file cannot be used, Spent
+  // when it is damaged or full or the password is a retired one ("error"
+  // says why).
+  TAdmission Check(std::string& error);
   // Checks and notes the reply code of a request that opened.
   TAdmission Admit(std::string_view replyCode, std::string& error);
+  // Whether "password" was in force before and has been replaced (in this
+  // program, or by any program that kept its codes in the same file).
+  bool WasRetired(const std::string& password);
 
   // The most codes kept for one password.
   std::size_t Capacity() const;
@@ -92,8 +121,10 @@ class TReplayGuard {
   };
 
   TAdmission AdmitLocked(std::uint64_t key, std::string& error);
+  TAdmission SyncLocked(const TReplayStoreFile& store, std::string& error);
   bool StartOver(const TReplayStoreFile& store, std::string& error);
-  bool ResetFileLocked(std::string& error, bool overDamaged);
+  bool RetireLocked(const std::string& tag, std::string& error);
+  bool IsRetiredLocked(const std::string& tag, bool& retired, std::string& error);
 
   mutable std::mutex FLock;
   std::string FTag;
@@ -102,6 +133,17 @@ class TReplayGuard {
   std::uint64_t FOffset = 0;
   std::size_t FCapacity = kDefaultCapacity;
   TKeySet FKeys;
+  // Whether the file was taken up for the current password (its codes
+  // read, or the file started over for it).
+  bool FTakenUp = false;
+  // A damaged or missing file may be started over: the password is new, so
+  // none of the old requests opens under it.
+  bool FMayStartOverDamaged = false;
+  // The current password is a retired one.
+  bool FRetiredInForce = false;
+  // The tags retired by this guard, and those not yet written to the file.
+  std::vector<std::string> FRetired;
+  std::vector<std::string> FUnwrittenRetired;
 };
 
 }  // namespace vrk::server

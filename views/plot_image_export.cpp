@@ -55,6 +55,32 @@ std::string InsideRefusal(const TKnownFolders& known, int index) {
                                                              : "it lies in the program's own folder " + name;
 }
 
+// Whether "name" in the open folder is where one of "folders" that does not
+// exist yet (or a folder on its way) would be made: a picture there would
+// take the program's or the project's place.
+bool TakesTheNameOfAFolder(const std::vector<fs::path>& folders, const runtime::TOpenFolder& folder,
+                           const std::string& name) {
+  for (const fs::path& protectedFolder : folders) {
+    fs::path missing = protectedFolder.lexically_normal();
+    if (!missing.has_filename()) missing = missing.parent_path();
+    if (missing.empty() || runtime::FileIdentity(missing)) continue;
+    // Up to the first folder on its way that exists.
+    for (;;) {
+      const fs::path above = missing.parent_path();
+      if (above == missing) break;
+      const std::optional<runtime::TFileIdentity> aboveIdentity =
+          runtime::FileIdentity(above.empty() ? fs::path(".") : above);
+      if (aboveIdentity) {
+        if (*aboveIdentity == folder.Identity() && missing.filename() == name) return true;
+        break;
+      }
+      if (above.empty()) break;
+      missing = above;
+    }
+  }
+  return false;
+}
+
 // The reason the picture may not go to "name" in the open folder, or "".
 std::string ExportTargetRefusal(const TImageExportTarget& target, const runtime::TOpenFolder& folder,
                                 const std::string& name) {
@@ -72,6 +98,10 @@ std::string ExportTargetRefusal(const TImageExportTarget& target, const runtime:
         ((there && runtime::IdentityOf(*there) == *file) || (through && runtime::IdentityOf(*through) == *file)))
       return "it is the opened project's file";
   }
+  if (TakesTheNameOfAFolder(target.Protected.Folders, folder, name))
+    return "it is the name of the opened project's data folder";
+  if (TakesTheNameOfAFolder(target.Protected.ProgramFolders, folder, name))
+    return "it is the name of one of the program's own folders";
   TKnownFolders known;
   AddFolders(known, target.Protected.Folders, true);
   AddFolders(known, target.Protected.ProgramFolders, false);

@@ -59,7 +59,9 @@ struct TImageExportTarget {
 // False, with the reason in "error" and nothing on disk changed, when a
 // side is below 1 or above kMaxExportImageSide, when the file is one of the
 // protected files (also through a link or another name of it) or lies in a
-// protected folder (also through a linked folder), when the file exists
+// protected folder (also through a linked folder), when it is at the name
+// of a protected folder that does not exist yet (or of a folder on its
+// way), so that the folder can still be made, when the file exists
 // and the target does not allow to replace it, when its folder does not
 // exist, or when drawing or writing fails. The checks come before the
 // drawing. The file's folder is opened once, before the checks, and

@@ -55,15 +55,23 @@ void TQovOutMainForm::CreateScriptingServer() {
   TServerParts& parts = *FServerParts;
   const TStartValues& start = StartValues();
   parts.Dispatcher = std::make_shared<gui::TQtMainThreadDispatcher>();
-  const std::string password = ServerPasswordAtStart(start.ApplicationName, parts.PasswordError);
+  bool madeNow = false;
+  const std::string password = ServerPasswordAtStart(start.ApplicationName, parts.PasswordError, &madeNow);
   parts.Server = std::make_unique<server::TVrkAppServer>(
       start.ApplicationName, start.ModuleName, server::TVrkAppServer::DefaultServerPort(), password, parts.Dispatcher);
   // The reply codes of the requests served live as long as the password,
-  // in the file beside it; where it cannot be used, for this session.
+  // in the file beside it; where it cannot be used the server does not
+  // start until it is mended (its window says why).
   std::string codesError;
-  if (!parts.Server->SetReplyCodeFile(ServerReplyCodeFile(), codesError))
-    parts.PasswordError += (parts.PasswordError.empty() ? "" : "\n") + codesError;
+  parts.Server->SetReplyCodeFile(ServerReplyCodeFile(), codesError, madeNow);
   parts.Server->OnPasswordSpent = [this](const std::string& why) { ReplaceSpentServerPassword(why); };
+  // A password that serves nothing (its codes damaged, or one in force
+  // before, from a restored file) is replaced before the first request.
+  if (!password.empty() && parts.Server->ReplyCodes().Check(codesError) == server::TReplayGuard::TAdmission::Spent) {
+    const std::string told = parts.PasswordError;
+    ReplaceSpentServerPassword(codesError);
+    if (!told.empty()) parts.PasswordError = told + "\n" + parts.PasswordError;
+  }
 
   server::TInterpreterAdapterHost host;
   host.ActiveInterpreter = [this]() -> commands::TVrkInterpreter* {
@@ -130,15 +138,18 @@ void TQovOutMainForm::ShowServerConfiguration() {
   if (parts.Form.isNull()) {
     server::gui::TServerConfigHooks hooks;
     const std::string applicationName = StartValues().ApplicationName;
-    hooks.CheckPassword = [applicationName](const std::string& password) {
-      return ServerPasswordRefusal(applicationName, password);
+    hooks.CheckPassword = [this, applicationName](const std::string& password) {
+      const std::string refusal = ServerPasswordRefusal(applicationName, password);
+      if (!refusal.empty() || !FServerParts->Server->ReplyCodes().WasRetired(password)) return refusal;
+      return std::string(
+          "This password was in force before: requests sent under it could run again. Choose one never used.");
     };
-    hooks.KeepPassword = [](const std::string& password) {
+    hooks.KeepPassword = [applicationName](const std::string& password) {
       std::string error;
-      StoreServerPassword(password, error);
+      StoreServerPassword(applicationName, password, error);
       return error;
     };
-    hooks.NewPassword = [](std::string& error) -> std::string {
+    hooks.NewPassword = [applicationName](std::string& error) -> std::string {
       std::string password;
       try {
         password = server::MakeRandomServerPassword();
@@ -146,13 +157,18 @@ void TQovOutMainForm::ShowServerConfiguration() {
         error = failure.what();
         return {};
       }
-      return StoreServerPassword(password, error) ? password : std::string();
+      return StoreServerPassword(applicationName, password, error) ? password : std::string();
     };
     hooks.PasswordChanged = [this](const std::string& password) {
       if (FServerParts->Python) FServerParts->Python->SetPassword(password);
       UpdateCaption();
     };
     hooks.PasswordFile = ServerPasswordFile().string();
+    hooks.ServingProblem = [this]() -> std::string {
+      std::string problem;
+      const bool failed = FServerParts->Server->ReplyCodes().Check(problem) == server::TReplayGuard::TAdmission::Failed;
+      return failed ? problem : std::string();
+    };
     hooks.PasswordError = parts.PasswordError;
     parts.Form = new server::gui::TfrmConfigureServer(*parts.Server, std::move(hooks), this);
     parts.Form->setWindowFlag(Qt::Window);
@@ -173,7 +189,7 @@ void TQovOutMainForm::ReplaceSpentServerPassword(const std::string& why) {
   } catch (const std::exception& failure) {
     message = failure.what();
   }
-  if (!password.empty() && !StoreServerPassword(password, message)) password.clear();
+  if (!password.empty() && !StoreServerPassword(StartValues().ApplicationName, password, message)) password.clear();
   if (password.empty()) {
     parts.PasswordError = "The server's password is spent and no new one could be made: " + message + "\n" + why;
   } else {

@@ -220,7 +220,7 @@ TEST(ServerPassword, AFileThatCannotBeReadIsLeftAsItIs) {
   EXPECT_EQ(error, "The server password cannot be read from \"" + ServerPasswordFile().string() + "\": it is no file");
   EXPECT_EQ(WholeFile(ServerPasswordFile() / "inside"), "kept");
   // Keeping a password there fails with the file and the reason.
-  EXPECT_FALSE(StoreServerPassword("new one", error));
+  EXPECT_FALSE(StoreServerPassword("GORVAN 2D", "a new one, long enough", error));
   EXPECT_EQ(error.rfind("The server password cannot be kept in \"" + ServerPasswordFile().string() + "\": ", 0), 0u)
       << error;
   runtime::TUserRegistry::SetDefaultFile(oldFile);
@@ -245,6 +245,9 @@ TEST(ServerPassword, WhatCannotBeAPassword) {
       {"tab\there and more text", control},
       {"a line\nend and more text", control},
       {"C1 \xC2\x85 control, and more", control},
+      {"a line separator \u2028 and more", "The server password holds a line separator."},
+      {"a paragraph one \u2029 and more", "The server password holds a line separator."},
+      {"ends in a line separator\u2028", "The server password holds a line separator."},
       {"\x89PNG\r\n\x1a\n", "The server password is no valid UTF-8 text."},
       {"not UTF-8 \xFF\xFE and more text", "The server password is no valid UTF-8 text."},
       {"Grüße, 2 you all!", ""},
@@ -253,6 +256,36 @@ TEST(ServerPassword, WhatCannotBeAPassword) {
   EXPECT_EQ(ServerPasswordRefusal("GORVAN 2D", DefaultServerPassword("GORVAN 2D")),
             "This computer's derived password is no secret: every program on the computer can compute it.");
   EXPECT_EQ(ServerPasswordRefusal("GORVAN 2D", DefaultServerPassword("GORVAN 3D")), "") << "another product's";
+}
+
+// One rule for every way a password comes in: what the start would set
+// aside is never kept, and what is kept is taken by the next start.
+TEST(ServerPassword, OnlyWhatTheStartTakesIsKept) {
+  const std::string cases[] = {"twelve chars",
+                               "",
+                               "a first line\u2028",
+                               "a password long enough\u2028",
+                               "a long enough password\u2029more",
+                               DefaultServerPassword("GORVAN 2D")};
+  for (const std::string& password : cases) {
+    SCOPED_TRACE(password);
+    const TSettingsFolder settings;
+    std::string error;
+    EXPECT_FALSE(StoreServerPassword("GORVAN 2D", password, error));
+    EXPECT_EQ(error, ServerPasswordRefusal("GORVAN 2D", password));
+    EXPECT_NE(error, "");
+    EXPECT_FALSE(fs::exists(ServerPasswordFile())) << "nothing kept";
+  }
+  const TSettingsFolder settings;
+  std::string error;
+  bool madeNow = false;
+  const std::string first = ServerPasswordAtStart("GORVAN 2D", error, &madeNow);
+  EXPECT_TRUE(madeNow) << "no file: made by this start";
+  ASSERT_TRUE(StoreServerPassword("GORVAN 2D", "a password of sixteen or more", error)) << error;
+  EXPECT_EQ(ServerPasswordAtStart("GORVAN 2D", error, &madeNow), "a password of sixteen or more");
+  EXPECT_FALSE(madeNow) << "read from the file";
+  EXPECT_EQ(error, "");
+  EXPECT_NE(first, "a password of sixteen or more");
 }
 
 // A file at the password's name that is not a private file of the user's
@@ -347,6 +380,11 @@ TEST(ServerPassword, AFileWithoutAValidPasswordIsSetAside) {
       {"the derived password", DefaultServerPassword("GORVAN 2D") + "\n", 0,
        "This computer's derived password is no secret: every program on the computer can compute it."},
       {"300 MB", "", off_t(300) << 20, "it is larger than 1024 bytes"},
+      {"a first line ending in U+2028", "a password long enough\u2028\n", 0,
+       "The server password holds a line separator."},
+      {"U+2029 in the first line", "a password\u2029 long enough\n", 0, "The server password holds a line separator."},
+      {"U+0085 in the first line", "a password\u0085 long enough\n", 0,
+       "The server password holds a control character."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);

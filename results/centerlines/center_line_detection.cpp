@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -18,6 +17,7 @@
 #include "results/crosssections/soil_cs_helper.h"
 #include "runtime/hidden_toggle_query.h"
 #include "runtime/process.h"
+#include "runtime/replace_file.h"
 
 namespace vrk::results {
 
@@ -118,24 +118,28 @@ void AppendFaceTriangles(const model::TSoilElem& element, std::vector<std::int32
     for (int k = 0; k < shape.GetNrFaceNodes(f); ++k) indices.push_back(NodeIndex(element, shape.GetFaceNode(f, k)));
 }
 
+// In a new folder of its own in the temporary folder: never through a link
+// at a name known beforehand.
 void WriteDebugGeometry(const std::vector<TVrkPointRec>& points, const std::vector<std::int32_t>& triangles) {
-  const std::filesystem::path file = std::filesystem::path(runtime::GetTempDirectory()) / "CrossSectionGeometry.vtk";
-  std::ofstream out(file, std::ios::trunc);
-  if (!out) throw runtime::EVrkError("Cannot create file \"" + file.string() + "\"");
+  std::string out = "# vtk DataFile Version 3.0\nCrosssection output\nASCII\nDATASET UNSTRUCTURED_GRID\n";
   char line[128];
-  out << "# vtk DataFile Version 3.0\nCrosssection output\nASCII\nDATASET UNSTRUCTURED_GRID\n";
-  out << "POINTS " << points.size() << " float\n";
+  out += "POINTS " + std::to_string(points.size()) + " float\n";
   for (const TVrkPointRec& p : points) {
     std::snprintf(line, sizeof line, "%.5f %.5f %.5f\n", p.X, p.Y, p.Z);
-    out << line;
+    out += line;
   }
   const std::size_t count = triangles.size() / 3;
-  out << "CELLS " << count << ' ' << 4 * count << '\n';
+  out += "CELLS " + std::to_string(count) + ' ' + std::to_string(4 * count) + '\n';
   for (std::size_t i = 0; i < count; ++i)
-    out << "3 " << triangles[3 * i] << ' ' << triangles[3 * i + 1] << ' ' << triangles[3 * i + 2] << '\n';
-  out << "CELL_TYPES " << count << '\n';
-  for (std::size_t i = 0; i < count; ++i) out << "5\n";
-  if (!out) throw runtime::EVrkError("Cannot write file \"" + file.string() + "\"");
+    out += "3 " + std::to_string(triangles[3 * i]) + ' ' + std::to_string(triangles[3 * i + 1]) + ' ' +
+           std::to_string(triangles[3 * i + 2]) + '\n';
+  out += "CELL_TYPES " + std::to_string(count) + '\n';
+  for (std::size_t i = 0; i < count; ++i) out += "5\n";
+  const std::string folder = runtime::GetTempDirectory();
+  std::string error;
+  if (runtime::WriteFileInNewPrivateFolder(folder, "gorvan-dump", "CrossSectionGeometry.vtk", out, error).empty())
+    throw runtime::EVrkError("Cannot write the file \"CrossSectionGeometry.vtk\" in a new folder in \"" + folder +
+                             "\": " + error);
 }
 
 // The planar call: the points mapped onto Z = 0, the library's lines

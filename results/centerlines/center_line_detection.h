@@ -28,8 +28,8 @@
 // corner nodes of elements and sides), "AUTOMATIC_CENTERLINE_NO_BRINMO" (the
 // library is told not to use a mesher library; this program's detection
 // uses none, so nothing is loaded), "STRUCTURAL_FORCES_CROSS_SECTION_DEBUG" (the
-// planar input is written to "CrossSectionGeometry.vtk" in the log
-// folder).
+// planar input is written to "CrossSectionGeometry.vtk" in a new private
+// folder "gorvan-dump-XXXXXX" of the temporary folder).
 //
 // Main thread or any single thread; the calls share no state besides the
 // replaceable library binding (tests only).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <numbers>
 #include <unordered_map>
@@ -16,6 +15,8 @@
 #include "runtime/claimed_block_loop.h"
 #include "runtime/format.h"
 #include "runtime/logging.h"
+#include "runtime/process.h"
+#include "runtime/replace_file.h"
 
 namespace vrk::results {
 
@@ -506,17 +507,26 @@ bool TCrossSectionLine::ReferenceAccepts(const model::TSoilElem& soilElem) const
 }
 
 void TCrossSectionLine::DumpCrossSections() const {
-  std::filesystem::path folder = std::filesystem::temp_directory_path();
+  std::string folder = runtime::GetTempDirectory();
   if (const runtime::TLogger* logger = runtime::GlobalLogger(); logger != nullptr && !logger->Name().empty())
-    folder = std::filesystem::path(logger->Name()).parent_path();
-  std::ofstream out(folder / "crosssections.dump", std::ios::binary);
+    folder = std::filesystem::path(logger->Name()).parent_path().string();
+  std::string text;
   for (const auto& piece : FCrossSectionSoilElemList) {
-    out << runtime::FormatDot("Element  %d", {piece->SoilElem()->GlobalID().AsOneBasedIndex()}) << "\n";
+    text += runtime::FormatDot("Element  %d", {piece->SoilElem()->GlobalID().AsOneBasedIndex()}) + "\n";
     for (const TCrossSectionSoilElemPoint& p : piece->Points())
-      out << runtime::FormatDot("  (%f %f %f) %f", {p.Coord().X, p.Coord().Y, p.Coord().Z, DistanceOf(p.Coord())})
-          << "\n";
-    out << "\n";
+      text +=
+          runtime::FormatDot("  (%f %f %f) %f", {p.Coord().X, p.Coord().Y, p.Coord().Z, DistanceOf(p.Coord())}) + "\n";
+    text += "\n";
   }
+  // A new file in a folder of its own: never through a link at a name
+  // known beforehand.
+  std::string error;
+  const std::string file =
+      runtime::WriteFileInNewPrivateFolder(folder, "gorvan-dump", "crosssections.dump", text, error);
+  if (file.empty())
+    runtime::LogFailureNoThrow("The cross sections cannot be dumped in \"" + folder + "\"", error);
+  else
+    runtime::LogInfo("The cross sections were dumped to \"" + file + "\"");
 }
 
 void TCrossSectionLine::CheckLineCrossSection() const {

@@ -19,8 +19,9 @@
 // Hidden toggles, read when the library starts (TCrossSectionLineToggles):
 // "USE_CROSSSECTION_NONCURVED_OPTIMIZATION" (a straight element's 6-node
 // side is tested as one triangle, crossings snapped to its corners),
-// "DUMP_CROSSSECTIONS" (writes "crosssections.dump" into the log folder
-// after every build), "NO_LINECROSSSECTION_EXCEPTIONS" (no checks) and
+// "DUMP_CROSSSECTIONS" (writes "crosssections.dump" after every build, in
+// a new private folder "gorvan-dump-XXXXXX" of the log folder, whose name
+// the log tells), "NO_LINECROSSSECTION_EXCEPTIONS" (no checks) and
 // "LINECROSS_SECTION_REFERENCE_CHECK" (also checks every cut element against
 // a test of the line against all elements).
 

@@ -1,10 +1,14 @@
 #include "results/centerlines/center_line_detection.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -285,6 +289,48 @@ TEST(CenterLineDetection, StripAndPrismThroughTheLibrary) {
     EXPECT_NEAR(p.Y, 1, 0.02);
   }
   EXPECT_NEAR(std::abs(lines->front().back().Z - lines->front().front().Z), 6, 0.1);
+}
+
+// The debugging dump of the planar input goes to a new file in a new
+// private folder of the temporary folder: a link planted at the name it
+// had is never followed.
+TEST(CenterLineDetection, TheDebuggingDumpNeverFollowsALink) {
+  namespace fs = std::filesystem;
+  const fs::path temp = fs::path(::testing::TempDir()) / ("center_line_dump_" + std::to_string(::getpid()));
+  fs::remove_all(temp);
+  fs::create_directories(temp);
+  std::ofstream(temp / "victim") << "the user's file";
+  fs::create_symlink(temp / "victim", temp / "CrossSectionGeometry.vtk");
+  const char* earlier = std::getenv("TMPDIR");
+  const std::string kept = earlier != nullptr ? earlier : "";
+  ::setenv("TMPDIR", temp.c_str(), 1);
+  TDataModel box(nullptr, nullptr);
+  testing::BuildTetraBox(box, 2, 2, 8, {1, 1, 1});
+  const std::vector<model::TSoilElem*> all = Elements(box);
+  {
+    const TTogglesOn toggles({"STRUCTURAL_FORCES_CROSS_SECTION_DEBUG"});
+    EXPECT_NE(TCenterLineDetection::CreateCenterLinesForCrossSection(box.Nodes(), {}, ById(all), {1, 0, 0, 0}),
+              nullptr);
+  }
+  if (earlier != nullptr)
+    ::setenv("TMPDIR", kept.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  std::ifstream victim(temp / "victim");
+  std::string text;
+  std::getline(victim, text);
+  EXPECT_EQ(text, "the user's file");
+  std::vector<fs::path> dumps;
+  for (const fs::directory_entry& entry : fs::directory_iterator(temp))
+    if (entry.path().filename().string().rfind("gorvan-dump-", 0) == 0) dumps.push_back(entry.path());
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(fs::status(dumps[0]).permissions(), fs::perms::owner_all);
+  const fs::path dump = dumps[0] / "CrossSectionGeometry.vtk";
+  EXPECT_EQ(fs::symlink_status(dump).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream written(dump);
+  std::getline(written, text);
+  EXPECT_EQ(text, "# vtk DataFile Version 3.0");
+  fs::remove_all(temp);
 }
 
 TEST(CenterLineDetection, CutPointsJoinWithinTheirGrid) {

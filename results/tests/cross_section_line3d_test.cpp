@@ -6,6 +6,7 @@
 // faces tile the line's part inside the mesh exactly once.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -276,24 +277,37 @@ TEST_F(LineCrossSection3D, EndsInsideTheMeshAndDegenerateDefinitions) {
   ExpectTiling(model, {{-1, 0.5, 0.5}, {3, 0.5, 0.5}, true}, line);
 }
 
-// "DUMP_CROSSSECTIONS" writes the pieces into the log folder.
-TEST_F(LineCrossSection3D, DumpGoesToTheLogFolder) {
+// "DUMP_CROSSSECTIONS" writes the pieces into a new private folder of the
+// log folder: a link planted at the name the dump had is never followed.
+TEST_F(LineCrossSection3D, DumpGoesToANewFolderInTheLogFolder) {
+  namespace fs = std::filesystem;
   TDataModel model(nullptr, nullptr);
   model.SetCallType(model::TCallType::CalculationResults);
   BuildTetraBox(model, 1, 1, 1, {1, 1, 1});
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vrk_cs_dump_test";
-  std::filesystem::create_directories(folder);
+  const fs::path folder = fs::path(::testing::TempDir()) / ("vrk_cs_dump_test_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "victim") << "the user's file";
+  fs::create_symlink(folder / "victim", folder / "crosssections.dump");
   std::unique_ptr<runtime::TLogger> before =
       runtime::SetGlobalLogger(std::make_unique<runtime::TLogger>((folder / "output.log").string()));
   TCrossSectionLineToggles::DumpCrossSections = true;
   BuiltLine(model, {{0.2, 0.3, -1}, {0.2, 0.3, 2}, false});
   TCrossSectionLineToggles::DumpCrossSections = false;
   runtime::SetGlobalLogger(std::move(before));
-  std::ifstream dump(folder / "crosssections.dump");
   std::string first;
+  std::ifstream victim(folder / "victim");
+  std::getline(victim, first);
+  EXPECT_EQ(first, "the user's file");
+  std::vector<fs::path> dumps;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("gorvan-dump-", 0) == 0) dumps.push_back(entry.path());
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(fs::status(dumps[0]).permissions(), fs::perms::owner_all);
+  std::ifstream dump(dumps[0] / "crosssections.dump");
   std::getline(dump, first);
   EXPECT_EQ(first.rfind("Element  ", 0), 0u) << first;
-  std::filesystem::remove_all(folder);
+  fs::remove_all(folder);
 }
 
 }  // namespace

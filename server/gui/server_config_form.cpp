@@ -306,7 +306,12 @@ void TfrmConfigureServer::RefreshState() {
   else
     lines << Tr("The server is stopped.");
   const std::string error = FServer.LastStartError();
-  if (!active && !error.empty()) lines << Tr("The last start failed: %1").arg(QString::fromStdString(error));
+  // What keeps the server from starting is said before a start is tried,
+  // and once.
+  const std::string problem = !active && FHooks.ServingProblem ? FHooks.ServingProblem() : std::string();
+  if (!problem.empty()) lines << QString::fromStdString(problem);
+  if (!active && !error.empty() && error != problem)
+    lines << Tr("The last start failed: %1").arg(QString::fromStdString(error));
   FState->setText(lines.join("\n"));
   FStart->setEnabled(!active);
   FStop->setEnabled(active);

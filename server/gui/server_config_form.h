@@ -55,6 +55,9 @@ struct TServerConfigHooks {
   std::string PasswordFile;
   // Why the password could not be read or kept when the program started.
   std::string PasswordError;
+  // Why the server cannot serve now (what keeps it from starting), or "";
+  // asked while it is stopped.
+  std::function<std::string()> ServingProblem;
 };
 
 // "no password", "weak", "medium" or "strong" (untranslated): by length

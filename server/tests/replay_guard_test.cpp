@@ -9,10 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,12 +52,13 @@ class ReplayGuardFile : public ::testing::Test {
   }
   ~ReplayGuardFile() override { fs::remove_all(FFolder); }
 
-  // A server's guard as a program starts it: its password, then the file.
-  std::unique_ptr<TReplayGuard> Started(const std::string& password) {
+  // A server's guard as a program starts it: its password, then the file
+  // ("made now": the password was made by this start; so is the first).
+  std::unique_ptr<TReplayGuard> Started(const std::string& password, bool madeNow = false) {
     auto guard = std::make_unique<TReplayGuard>();
     guard->SetPassword(password);
     std::string error;
-    EXPECT_TRUE(guard->SetFile(FFile, error)) << error;
+    EXPECT_TRUE(guard->SetFile(FFile, error, madeNow || !fs::exists(FFile))) << error;
     return guard;
   }
 
@@ -70,6 +76,9 @@ TEST(ReplayGuard, EachCodeOnceWhileThePasswordLives) {
   EXPECT_EQ(Admit(guard, 1), TAdmission::Used) << "after 5000 other requests";
   guard.SetPassword("first password");
   EXPECT_EQ(Admit(guard, 2), TAdmission::Used) << "the same password again forgets nothing";
+  guard.SetPassword("");
+  guard.SetPassword("first password");
+  EXPECT_EQ(Admit(guard, 2), TAdmission::Used) << "nor does no password in between";
   guard.SetPassword("second password");
   EXPECT_EQ(Admit(guard, 1), TAdmission::Admitted) << "forgotten with the old password";
 }
@@ -113,7 +122,7 @@ TEST_F(ReplayGuardFile, TheCodesOutliveTheProgramAndAreSharedByProgramsAtOnce) {
 
   // A program with another password starts the file over for it; the one
   // that runs on with the old password still knows its own codes.
-  std::unique_ptr<TReplayGuard> other = Started("another password entirely");
+  std::unique_ptr<TReplayGuard> other = Started("another password entirely", true);
   EXPECT_EQ(Admit(*other, 1), TAdmission::Admitted);
   EXPECT_EQ(Admit(*first, 2), TAdmission::Used);
   std::unique_ptr<TReplayGuard> restarted = Started("another password entirely");
@@ -138,59 +147,280 @@ TEST_F(ReplayGuardFile, OfCopiesSentAtOnceOnePasses) {
   }
 }
 
-// A file that does not keep the codes safely is not used, and says why; a
-// damaged one no longer tells which requests ran: the password is spent.
-TEST_F(ReplayGuardFile, AFileThatCannotKeepThemIsNotUsed) {
+// A file that does not keep the codes safely is not used, says why and how
+// to mend it, and nothing is admitted meanwhile (a memory that ends with
+// the program would let a captured request run again after a restart);
+// mended, it is taken up.
+TEST_F(ReplayGuardFile, AFileThatCannotKeepThemAdmitsNothing) {
   struct TCase {
     const char* What;
     std::function<void(const fs::path&)> Make;
     const char* Reason;
   };
+  const auto privateFile = [](const fs::path& file, mode_t mode) {
+    std::ofstream(file) << "";
+    ::chmod(file.c_str(), mode);
+  };
   const TCase cases[] = {
       {"a link", [&](const fs::path& file) { fs::create_symlink(FFolder / "elsewhere", file); },
        "it is a symbolic link"},
       {"a FIFO", [](const fs::path& file) { ::mkfifo(file.c_str(), 0600); }, "it is no file"},
-      {"open to others",
-       [](const fs::path& file) {
-         std::ofstream(file) << "";
-         ::chmod(file.c_str(), 0644);
+      {"open to others", [&](const fs::path& file) { privateFile(file, 0644); }, "others may read or change it"},
+      {"executable", [&](const fs::path& file) { privateFile(file, 0700); }, "its mode is 0700, not 0600"},
+      {"with another name",
+       [&](const fs::path& file) {
+         privateFile(file, 0600);
+         fs::create_hard_link(file, FFolder / "other name");
        },
-       "others may read or change it"},
+       "it has other names (hard links)"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     fs::remove(FFile);
     fs::remove(FFolder / "elsewhere");
+    fs::remove(FFolder / "other name");
     c.Make(FFile);
     TReplayGuard guard;
     guard.SetPassword("password");
     std::string error;
-    EXPECT_FALSE(guard.SetFile(FFile, error));
-    EXPECT_EQ(error, "The reply codes cannot be kept in \"" + FFile.string() + "\": " + c.Reason);
+    EXPECT_FALSE(guard.SetFile(FFile, error, true));
+    const std::string told = "The reply codes cannot be kept in \"" + FFile.string() + "\": " + c.Reason +
+                             ". Until it can, the server serves no request (a copied request could run again): "
+                             "remove \"" +
+                             FFile.string() + "\", or make it a file of your own with mode 0600 (chmod 600).";
+    EXPECT_EQ(error, told);
     EXPECT_FALSE(fs::exists(FFolder / "elsewhere")) << "nothing made through the link";
-    // Kept in memory meanwhile.
-    EXPECT_EQ(guard.File(), fs::path());
+    EXPECT_EQ(guard.Check(error), TAdmission::Failed);
+    EXPECT_EQ(guard.Admit(Code(1), error), TAdmission::Failed);
+    EXPECT_EQ(error, told);
+    // Mended: taken up, and what it holds is used.
+    fs::remove(FFile);
+    fs::remove(FFolder / "other name");
+    EXPECT_EQ(guard.Check(error), TAdmission::Admitted) << error;
     EXPECT_EQ(Admit(guard, 1), TAdmission::Admitted);
-    EXPECT_EQ(Admit(guard, 1), TAdmission::Used);
+    EXPECT_EQ(Admit(*Started("password"), 1), TAdmission::Used);
   }
+}
 
-  fs::remove(FFile);
-  {
+// A damaged file no longer tells which requests ran: the password is
+// spent. So is one with a code cut short (a copy, a restore, an
+// interrupted write): the code may be that of the last request that ran.
+// A new password set in the program starts the file over.
+TEST_F(ReplayGuardFile, ADamagedOrCutFileSpendsThePassword) {
+  struct TCase {
+    const char* What;
+    std::function<void()> Damage;
+  };
+  const auto resize = [&](std::uintmax_t less) { fs::resize_file(FFile, fs::file_size(FFile) - less); };
+  const TCase cases[] = {
+      {"a changed first line",
+       [&] {
+         std::fstream damage(FFile, std::ios::in | std::ios::out | std::ios::binary);
+         damage.seekp(3);
+         damage << "#";
+       }},
+      {"the last code cut after 7 bytes", [&] { resize(1); }},
+      {"the last code cut after 1 byte", [&] { resize(7); }},
+      {"the first line cut", [&] { fs::resize_file(FFile, 20); }},
+      {"emptied", [&] { fs::resize_file(FFile, 0); }},
+      {"the last code zeroed (blocks lost in a crash)",
+       [&] {
+         std::fstream damage(FFile, std::ios::in | std::ios::out | std::ios::binary);
+         damage.seekp(static_cast<std::streamoff>(fs::file_size(FFile) - 8));
+         damage.write("\0\0\0\0\0\0\0\0", 8);
+       }},
+      {"a digit of the password's digest changed",
+       [&] {
+         std::fstream damage(FFile, std::ios::in | std::ios::out | std::ios::binary);
+         damage.seekg(21);
+         const char digit = static_cast<char>(damage.get());
+         damage.seekp(21);
+         damage.put(digit == '0' ? '1' : '0');
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove(FFile);
+    fs::remove(TReplayGuard::RetiredPasswordFile(FFile));
+    {
+      std::unique_ptr<TReplayGuard> guard = Started("password");
+      EXPECT_EQ(Admit(*guard, 1), TAdmission::Admitted);
+      EXPECT_EQ(Admit(*guard, 2), TAdmission::Admitted);
+    }
+    c.Damage();
     std::unique_ptr<TReplayGuard> guard = Started("password");
-    EXPECT_EQ(Admit(*guard, 1), TAdmission::Admitted);
+    std::string error;
+    EXPECT_EQ(guard->Check(error), TAdmission::Spent);
+    EXPECT_NE(error.find("\"" + FFile.string() + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find(": which requests ran cannot be told."), std::string::npos) << error;
+    for (unsigned n : {2u, 3u}) EXPECT_NE(guard->Admit(Code(n), error), TAdmission::Admitted) << n;
+    guard->SetPassword("the new password");
+    EXPECT_EQ(Admit(*guard, 2), TAdmission::Admitted);
+    EXPECT_EQ(Admit(*guard, 2), TAdmission::Used);
+    EXPECT_EQ(fs::file_size(FFile), 71u + 8u) << "started over: the line and one code";
   }
-  {
-    std::fstream damage(FFile, std::ios::in | std::ios::out | std::ios::binary);
-    damage.seekp(3);
-    damage << "#";
-  }
-  std::unique_ptr<TReplayGuard> guard = Started("password");
-  std::string error;
-  EXPECT_EQ(guard->Admit(Code(2), error), TAdmission::Spent);
-  EXPECT_EQ(error, "The reply codes in \"" + FFile.string() + "\" are damaged: which requests ran cannot be told.");
-  guard->SetPassword("the new password");
+}
+
+// A password replaced is retired: set back (in the program, or by a
+// restored password file at the next start) it admits nothing, so that
+// the requests captured under it never run again, and the window can tell
+// it before.
+TEST_F(ReplayGuardFile, APasswordSetBackServesNothing) {
+  std::unique_ptr<TReplayGuard> guard = Started("the first password");
   EXPECT_EQ(Admit(*guard, 1), TAdmission::Admitted);
-  EXPECT_EQ(Admit(*guard, 1), TAdmission::Used);
+  EXPECT_FALSE(guard->WasRetired("the first password")) << "the one in force";
+  guard->SetPassword("the second password");
+  EXPECT_TRUE(guard->WasRetired("the first password"));
+  EXPECT_FALSE(guard->WasRetired("a password never used"));
+  EXPECT_EQ(Admit(*guard, 1), TAdmission::Admitted) << "another password's code";
+  guard->SetPassword("the first password");
+  std::string error;
+  EXPECT_EQ(guard->Admit(Code(1), error), TAdmission::Spent);
+  EXPECT_EQ(guard->Admit(Code(9), error), TAdmission::Spent);
+  EXPECT_EQ(error, "The server password was in force before and was replaced: requests sent under it could run again.");
+
+  // Another program, or the next start, with the restored password.
+  std::unique_ptr<TReplayGuard> restored = Started("the first password");
+  EXPECT_EQ(restored->Check(error), TAdmission::Spent);
+  EXPECT_EQ(restored->Admit(Code(1), error), TAdmission::Spent);
+  // A program that starts the file over for its password retires the
+  // file's: the next start with that one serves nothing either.
+  EXPECT_EQ(Admit(*Started("a third password", true), 5), TAdmission::Admitted);
+  EXPECT_EQ(Admit(*Started("a fourth password", true), 5), TAdmission::Admitted);
+  EXPECT_EQ(Started("a third password")->Admit(Code(5), error), TAdmission::Spent);
+  // Without a file, in memory.
+  TReplayGuard memory;
+  memory.SetPassword("the first password");
+  EXPECT_EQ(Admit(memory, 1), TAdmission::Admitted);
+  memory.SetPassword("the second password");
+  memory.SetPassword("the first password");
+  EXPECT_EQ(memory.Admit(Code(1), error), TAdmission::Spent);
+  EXPECT_TRUE(memory.WasRetired("the second password"));
+}
+
+// The retired passwords are kept in a file of the same rules; a retired
+// password that cannot be noted there keeps the guard from admitting.
+TEST_F(ReplayGuardFile, TheRetiredPasswordsAreKeptPrivately) {
+  std::unique_ptr<TReplayGuard> guard = Started("the first password");
+  const fs::path retired = TReplayGuard::RetiredPasswordFile(FFile);
+  EXPECT_EQ(retired, FFolder / "server-retired-passwords");
+  fs::remove(retired);
+  fs::create_symlink(FFolder / "elsewhere", retired);
+  guard->SetPassword("the second password");
+  std::string error;
+  EXPECT_EQ(guard->Admit(Code(1), error), TAdmission::Failed);
+  EXPECT_EQ(
+      error.rfind("The retired passwords cannot be kept in \"" + retired.string() + "\": it is a symbolic link", 0), 0u)
+      << error;
+  EXPECT_FALSE(fs::exists(FFolder / "elsewhere"));
+  fs::remove(retired);
+  EXPECT_EQ(Admit(*guard, 1), TAdmission::Admitted);
+  struct stat info {};
+  ASSERT_EQ(::lstat(retired.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  std::ifstream text(retired);
+  std::string line;
+  std::getline(text, line);
+  EXPECT_EQ(line.size(), 32u) << "a digest, never the password";
+  EXPECT_TRUE(Started("the third password")->WasRetired("the first password"));
+}
+
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutFileBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Thousands of damaged files (cut within a line or a code, the first line
+// changed, garbage added, zeros where codes were, huge sparse tails,
+// retired passwords garbled): whatever the program finds at its start, no
+// request it accepted before is admitted again. (A bit changed inside a
+// code cannot be told from another code, nor an older copy of the whole
+// file from the file: it is the user's own, written in whole records.)
+TEST_F(ReplayGuardFile, NoStateOfTheFileLetsAnAcceptedCodeRunAgain) {
+  constexpr unsigned kCodes = 16;
+  {
+    std::unique_ptr<TReplayGuard> first = Started("the first password", true);
+    for (unsigned n = 0; n < kCodes; ++n) ASSERT_EQ(Admit(*first, 100 + n), TAdmission::Admitted);
+    first->SetPassword("the second password");
+    for (unsigned n = 0; n < kCodes; ++n) ASSERT_EQ(Admit(*first, n), TAdmission::Admitted);
+  }
+  const std::string codes = FileBytes(FFile);
+  const fs::path retiredFile = TReplayGuard::RetiredPasswordFile(FFile);
+  const std::string retired = FileBytes(retiredFile);
+  ASSERT_EQ(retired.size(), 33u);
+  std::mt19937 random(20270102);
+  const auto below = [&](std::size_t bound) { return bound == 0 ? 0 : static_cast<std::size_t>(random() % bound); };
+  const auto garbage = [&](std::size_t count) {
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() % 3 == 0 ? "0123456789abcdef\n "[random() % 18] : random());
+    return bytes;
+  };
+  std::map<TAdmission, int> seen;
+  constexpr int kCases = 4000;
+  for (int round = 0; round < kCases; ++round) {
+    SCOPED_TRACE(round);
+    std::string damaged = codes;
+    std::string damagedRetired = retired;
+    bool sparse = false;
+    bool cut = false;
+    for (std::size_t changes = 1 + below(3); changes > 0; --changes) {
+      switch (below(7)) {
+        case 0: cut = true; break;
+        case 1: damaged += garbage(below(40)); break;
+        case 2: {
+          const std::size_t at = below(71);
+          const std::string part = garbage(std::min<std::size_t>(1 + below(8), 71 - at));
+          damaged.replace(std::min(at, damaged.size()), part.size(), part);
+          break;
+        }
+        case 3:
+          if (damaged.size() >= 79) {
+            const std::size_t record = below((damaged.size() - 71) / 8);
+            damaged.replace(71 + 8 * record, 8, std::string(8, '\0'));
+          }
+          break;
+        case 4: damaged = garbage(below(200)); break;
+        case 5: sparse = true; break;
+        case 6: damagedRetired = below(2) == 0 ? garbage(below(80)) : damagedRetired.substr(0, below(34)); break;
+      }
+    }
+    if (cut) {
+      // Cut last (an interrupted copy), within a line or a code: a cut
+      // between codes is an older copy of the whole file, which nothing in
+      // it can tell.
+      std::size_t at = below(damaged.size() + 1);
+      if (at >= 71 && (at - 71) % 8 == 0 && at < damaged.size()) ++at;
+      damaged.resize(at);
+    }
+    PutFileBytes(FFile, damaged);
+    PutFileBytes(retiredFile, damagedRetired);
+    if (sparse) fs::resize_file(FFile, (std::uintmax_t(64) << 20) + below(16));
+    for (const char* password : {"the second password", "the first password"}) {
+      TReplayGuard guard;
+      guard.SetPassword(password);
+      std::string error;
+      guard.SetFile(FFile, error, false);
+      const unsigned first = password[4] == 's' ? 0 : 100;
+      for (unsigned n = first; n < first + kCodes; ++n) {
+        const TAdmission admission = guard.Admit(Code(n), error);
+        ++seen[admission];
+        ASSERT_NE(admission, TAdmission::Admitted) << password << " code " << n;
+        if (admission == TAdmission::Failed || admission == TAdmission::Spent) {
+          EXPECT_NE(error, "");
+        }
+      }
+    }
+  }
+  RecordProperty("used", seen[TAdmission::Used]);
+  RecordProperty("spent", seen[TAdmission::Spent]);
+  RecordProperty("failed", seen[TAdmission::Failed]);
+  EXPECT_GT(seen[TAdmission::Used], 0) << "some damage leaves the codes readable";
+  EXPECT_GT(seen[TAdmission::Spent], 0);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "objectmodel/enum_property.h"
@@ -504,7 +507,9 @@ class SealedRequestsTest : public ::testing::Test {
     Server->AddServerInterface(Adapters);
     std::string error;
     if (withFile) {
-      ASSERT_TRUE(Server->SetReplyCodeFile(Folder / "server-reply-codes", error)) << error;
+      // The first start makes the password.
+      const std::filesystem::path file = Folder / "server-reply-codes";
+      ASSERT_TRUE(Server->SetReplyCodeFile(file, error, !std::filesystem::exists(file))) << error;
     }
   }
   TResponseInfo Send(const TRequestInfo& request) {
@@ -580,6 +585,99 @@ TEST_F(SealedRequestsTest, APasswordThatServedItsBoundIsReplaced) {
   restarted.SetPassword("the next password of the server");
   ASSERT_TRUE(restarted.SetFile(Folder / "server-reply-codes", error)) << error;
   EXPECT_EQ(restarted.Count(), 1u);
+}
+
+// A captured request never runs again, whatever state the file of reply
+// codes is found in at the next start: a file that cannot keep the codes
+// keeps the server from starting (saying why and how to mend it) and from
+// serving; a damaged, cut or missing one spends the password, so that the
+// host makes a new one, under which the old request does not open.
+TEST_F(SealedRequestsTest, ACapturedRequestNeverRunsAgainInAnyStateOfTheCodesFile) {
+  namespace fs = std::filesystem;
+  const fs::path file = Folder / "server-reply-codes";
+  struct TCase {
+    const char* What;
+    std::function<void()> Make;
+    bool Starts;
+  };
+  const auto moveAway = [&] { fs::rename(file, Folder / "moved"); };
+  const TCase cases[] = {
+      {"a link to where it was moved",
+       [&] {
+         moveAway();
+         fs::create_symlink(Folder / "moved", file);
+       },
+       false},
+      {"a FIFO",
+       [&] {
+         fs::remove(file);
+         ::mkfifo(file.c_str(), 0600);
+       },
+       false},
+      {"mode 0644", [&] { fs::permissions(file, fs::perms(0644)); }, false},
+      {"mode 0700", [&] { fs::permissions(file, fs::perms(0700)); }, false},
+      {"a hard link", [&] { fs::create_hard_link(file, Folder / "moved"); }, false},
+      {"cut in its last record", [&] { fs::resize_file(file, fs::file_size(file) - 3); }, true},
+      {"its first line damaged", [&] { fs::resize_file(file, 30); }, true},
+      {"removed", [&] { fs::remove(file); }, true},
+      {"emptied", [&] { fs::resize_file(file, 0); }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(Folder);
+    fs::create_directories(Folder);
+    Adapters->Commands.clear();
+    Start();
+    TEncryptionHandlerClient client(kPassword);
+    const TRequestInfo captured = EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 1 2\"]}}", client);
+    ASSERT_EQ(Send(captured).ResponseNo, 200);
+    Server.reset();
+    c.Make();
+    // The program starts again with the password of its file.
+    Server = std::make_unique<TVrkAppServer>("GORVAN 2D", "Output", 10000, kPassword,
+                                             std::make_shared<fuzz::TInlineDispatcher>());
+    Server->AddServerInterface(Adapters);
+    std::vector<std::string> spent;
+    Server->OnPasswordSpent = [&](const std::string& why) { spent.push_back(why); };
+    std::string error;
+    EXPECT_EQ(Server->SetReplyCodeFile(file, error, false), c.Starts) << error;
+    if (!c.Starts) {
+      Server->SetActive(true);
+      EXPECT_FALSE(Server->Active());
+      EXPECT_EQ(Server->LastStartError(), error);
+      EXPECT_NE(error.find("Until it can, the server serves no request (a copied request could run again)"),
+                std::string::npos)
+          << error;
+    }
+    const TResponseInfo again = Send(captured);
+    EXPECT_NE(again.ResponseNo, 200) << again.ResponseText;
+    EXPECT_EQ(Adapters->Commands, std::vector<std::string>{"sum 1 2"}) << "ran once";
+    EXPECT_EQ(spent.size(), c.Starts ? 1u : 0u) << "a new password is asked for";
+  }
+}
+
+// A password set back (typed again, or a restored password file) never
+// comes back into force with an empty memory: its captured requests do
+// not run, and the host is asked for a new password.
+TEST_F(SealedRequestsTest, ACapturedRequestNeverRunsAfterThePasswordIsSetBack) {
+  Start();
+  std::vector<std::string> spent;
+  TEncryptionHandlerClient client(kPassword);
+  const TRequestInfo captured = EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 1 2\"]}}", client);
+  ASSERT_EQ(Send(captured).ResponseNo, 200);
+  Server->SetPassword("a second password of the user");
+  EXPECT_TRUE(Server->ReplyCodes().WasRetired(kPassword));
+  Server->OnPasswordSpent = [&](const std::string& why) { spent.push_back(why); };
+  Server->SetPassword(kPassword);
+  EXPECT_EQ(Send(captured).ResponseNo, 503) << "set back in the program";
+  // The next start with the restored file.
+  Start();
+  Server->OnPasswordSpent = [&](const std::string& why) { spent.push_back(why); };
+  EXPECT_EQ(Send(captured).ResponseNo, 503) << "after a restart";
+  EXPECT_EQ(Adapters->Commands, std::vector<std::string>{"sum 1 2"});
+  ASSERT_EQ(spent.size(), 2u);
+  EXPECT_EQ(spent[0],
+            "The server password was in force before and was replaced: requests sent under it could run again.");
 }
 
 // A client that writes indented JSON: a captured request with its vector

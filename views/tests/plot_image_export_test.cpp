@@ -297,5 +297,46 @@ TEST_F(ExportImageFileTest, TheProgramsOwnFoldersAreLeftAlone) {
   EXPECT_EQ(Snapshot(FFolder), before);
 }
 
+// A protected folder that does not exist yet (the program's private
+// temporary folder before its first use, a data folder not made yet) keeps
+// its name, and so does each missing folder on its way: a picture there
+// would keep the folder from being made.
+TEST_F(ExportImageFileTest, TheNameOfAFolderNotMadeYetIsLeftAlone) {
+  namespace fs = std::filesystem;
+  const fs::path temp = FFolder / "tmp";
+  fs::create_directories(temp);
+  const fs::path own = temp / "gorvan-1000";
+  const fs::path deep = FFolder / "cache" / "Gorvan" / "work";
+  fs::create_directories(FFolder / "cache");
+  const fs::path data = FFolder / "Project.data";
+  const TProtectedPaths protect{{}, {data}, {own, deep}};
+  const auto before = Snapshot(FFolder);
+  struct TCase {
+    fs::path File;
+    std::string Refusal;
+  };
+  const std::string program = "it is the name of one of the program's own folders";
+  const TCase cases[] = {
+      {own, program},
+      {temp / "." / "gorvan-1000", program},
+      {FFolder / "cache" / "Gorvan", program},
+      {data, "it is the name of the opened project's data folder"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File.string());
+    std::string error;
+    EXPECT_FALSE(ExportImageFile(
+        {c.File, true, protect}, 20, 10, [](int, int) { return std::optional<std::string>("PNG"); }, error));
+    EXPECT_EQ(error, c.Refusal);
+  }
+  EXPECT_EQ(Snapshot(FFolder), before);
+  // Beside them a picture goes.
+  std::string error;
+  EXPECT_TRUE(ExportImageFile(
+      {temp / "gorvan-1000.png", false, protect}, 20, 10, [](int, int) { return std::optional<std::string>("PNG"); },
+      error))
+      << error;
+}
+
 }  // namespace
 }  // namespace vrk::views

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,6 +41,7 @@
 #include "app/tests/opened_project_support.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
+#include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "server/app_server.h"
 #include "server/gui/server_config_form.h"
@@ -392,6 +394,153 @@ void CheckNoStrangerGetsIn() {
   second.Window.reset();
 }
 
+// A script of one opened project never writes over another one: with a
+// second project opened through the environment endpoint, exports over the
+// first one's data and project file, and at the name of the program's
+// private temporary folder (not made yet), are refused and change nothing.
+void CheckOtherProjectsAreLeftAlone() {
+  if (!VRK_AVAILABLE(
+          fs::exists(VRK_PYTHON) && std::system(VRK_PYTHON " -c 'import Cryptodome.Cipher.Blowfish' 2>/dev/null") == 0,
+          "python3 with pycryptodome"))
+    return;
+  opened_project_testing::TFootingCopy first;
+  opened_project_testing::TFootingCopy second;
+  files::testing::TTempFolder settings;
+  files::testing::TTempFolder out;
+  files::testing::TTempFolder temp;
+  // The temporary folder of this run: the program's own folder in it is
+  // not made yet.
+  ::setenv("TMPDIR", temp.Path().c_str(), 1);
+  const fs::path privateTemp = temp.Path() / ("gorvan-" + std::to_string(::geteuid()));
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  gui_testing::PrepareTestProgram(files::pt2DX);
+  materials::CreateOutputMaterialClient(true, false);
+  TStartedProgram program = StartProgramWithServer(first);
+  ASSERT_NE(program.Port, 0) << (program.Window ? program.Window->ScriptingServer()->LastStartError() : "no window");
+  const QString port = QString::number(program.Port);
+  const QString password = QString::fromStdString(program.Window->ScriptingServer()->Password());
+  const QString throwaway = QString::fromStdString((out.Path() / "request.json").string());
+  const auto send = [&](const char* path, const std::string& action) {
+    TProcessResult sent = RunClient(
+        VRK_PYTHON, {VRK_SERVER_CHECKS, "send", port, password, path, QString::fromStdString(action), throwaway});
+    EXPECT_TRUE(sent.Finished);
+    EXPECT_NE(sent.Output.find("\"status\": 200"), std::string::npos) << sent.Output << sent.Errors;
+    return sent.Output;
+  };
+  const auto exportTo = [&](const fs::path& file) {
+    return send("/commands", "{\"commands\": [\"exportimage Plot_1 \\\"" + file.string() + "\\\" 200 150 True\"]}");
+  };
+  send("/environment", "{\"name\": \"open\", \"filename\": \"" + second.ProjectFile() + "\"}");
+  ASSERT_EQ(program.Window->MdiArea()->subWindowList().size(), 2);
+  TOutputProjectManager* active = program.Window->GetActiveProject();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->CompleteProjectFileName().rfind(second.Folder().string() + "/", 0), 0u)
+      << active->CompleteProjectFileName() << " is not the second project's";
+
+  const std::map<std::string, std::string> before = first.Snapshot();
+  ASSERT_TRUE(fs::exists(first.Data("data.inp")));
+  for (const fs::path& target :
+       {first.Data("data.inp"), fs::path(first.ProjectFile()), first.Data("new.png"), privateTemp}) {
+    SCOPED_TRACE(target.string());
+    const std::string answer = exportTo(target);
+    EXPECT_EQ(answer.find("\"extrainfo\": \"OK\""), std::string::npos) << answer;
+    const std::map<std::string, std::string> now = first.Snapshot();
+    for (const auto& [name, bytes] : now) {
+      const auto was = before.find(name);
+      EXPECT_TRUE(was != before.end() && was->second == bytes) << name << " was written";
+    }
+    EXPECT_EQ(now.size(), before.size());
+  }
+  EXPECT_FALSE(fs::exists(privateTemp)) << "the program's folder keeps its name";
+  // The export itself works: beside the projects a picture is written.
+  exportTo(out.Path() / "second.png");
+  EXPECT_TRUE(fs::exists(out.Path() / "second.png"));
+  program.Window.reset();
+}
+
+// The file of reply codes made a link (a trap, or a restore that went
+// wrong): the server does not start, and its window says why, what could
+// happen otherwise and how to mend it; mended, it starts. A password in
+// force before is refused in the window.
+void CheckTheReplyCodesAreKeptOrNothingIsServed() {
+  opened_project_testing::TFootingCopy footing;
+  files::testing::TTempFolder settings;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  const fs::path codes = settings.Path() / "server-reply-codes";
+  fs::create_symlink(settings.Path() / "elsewhere", codes);
+  gui_testing::PrepareTestProgram(files::pt2DX);
+  materials::CreateOutputMaterialClient(true, false);
+  TStartedProgram program = StartProgramWithServer(footing);
+  ASSERT_NE(program.Window, nullptr);
+  EXPECT_EQ(program.Port, 0) << "started without its reply codes";
+  server::TVrkAppServer& server = *program.Window->ScriptingServer();
+  server::gui::TfrmConfigureServer* form = program.Window->ServerConfigurationForm();
+  ASSERT_NE(form, nullptr);
+  const std::string reason = "The reply codes cannot be kept in \"" + codes.string() +
+                             "\": it is a symbolic link. Until it can, the server serves no request (a copied "
+                             "request could run again): remove \"" +
+                             codes.string() + "\", or make it a file of your own with mode 0600 (chmod 600).";
+  const std::string state = form->StateText()->text().toStdString();
+  // Said when the program started, and not twice after the start failed.
+  ASSERT_NE(state.find(reason), std::string::npos) << state;
+  EXPECT_EQ(state.find(reason, state.find(reason) + 1), std::string::npos) << state;
+  EXPECT_EQ(server.LastStartError(), reason);
+  EXPECT_EQ(program.Window->windowTitle().indexOf("SERVER ACTIVE"), -1);
+  EXPECT_FALSE(fs::exists(settings.Path() / "elsewhere"));
+  QTest::qWait(200);
+  form->grab().save(QString::fromStdString(gui_testing::TestPictureFile("configure_server_codes_link.png").string()));
+
+  // Mended as the window says: the server starts.
+  fs::remove(codes);
+  QTest::mouseClick(form->StartButton(), Qt::LeftButton);
+  ASSERT_TRUE(server.Active()) << server.LastStartError();
+  EXPECT_TRUE(program.Window->windowTitle().contains("(SECURED)")) << program.Window->windowTitle().toStdString();
+  QTest::mouseClick(form->StopButton(), Qt::LeftButton);
+
+  // The password replaced in the window, then the first one typed again.
+  const std::string first = server.Password();
+  runtime::TMessageBoxRecorder answers;
+  answers.DefaultAnswer = runtime::IDYES;
+  const auto typeAndSet = [&](const std::string& password) {
+    form->PasswordEdit()->setFocus();
+    form->PasswordEdit()->selectAll();
+    QTest::keyClicks(form->PasswordEdit(), QString::fromStdString(password));
+    QTest::mouseClick(form->SetPasswordButton(), Qt::LeftButton);
+  };
+  typeAndSet("a second password of the user's own");
+  ASSERT_EQ(server.Password(), "a second password of the user's own") << form->StateText()->text().toStdString();
+  typeAndSet(first);
+  EXPECT_EQ(server.Password(), "a second password of the user's own");
+  std::string kept;
+  std::getline(std::ifstream(ServerPasswordFile()), kept);
+  EXPECT_EQ(kept, "a second password of the user's own");
+  const std::string refused = form->StateText()->text().toStdString();
+  EXPECT_NE(refused.find("The password was not changed: This password was in force before: requests sent under it "
+                         "could run again. Choose one never used."),
+            std::string::npos)
+      << refused;
+  QTest::qWait(200);
+  form->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile("configure_server_password_in_force_before.png").string()));
+  program.Window.reset();
+
+  // The first password's file restored from a backup: the next start
+  // replaces it before serving anything, and says so.
+  std::ofstream(ServerPasswordFile(), std::ios::trunc) << first << "\n";
+  TStartedProgram restored = StartProgramWithServer(footing);
+  ASSERT_NE(restored.Port, 0) << restored.Window->ScriptingServer()->LastStartError();
+  const std::string renewed = restored.Window->ScriptingServer()->Password();
+  EXPECT_NE(renewed, first);
+  std::getline(std::ifstream(ServerPasswordFile()), kept);
+  EXPECT_EQ(kept, renewed);
+  const std::string told = restored.Window->ServerConfigurationForm()->StateText()->text().toStdString();
+  EXPECT_NE(told.find("The server made a new password.\nThe server password was in force before and was replaced: "
+                      "requests sent under it could run again."),
+            std::string::npos)
+      << told;
+  restored.Window.reset();
+}
+
 }  // namespace scripting_server_testing
 
 TEST(ScriptingServerInProgram, DISABLED_StartedFromTheExpertMenuInChild) {
@@ -400,6 +549,24 @@ TEST(ScriptingServerInProgram, DISABLED_StartedFromTheExpertMenuInChild) {
 
 TEST(ScriptingServerInProgram, StartedFromTheExpertMenu) {
   test_support::RunInPrivateXServer("ScriptingServerInProgram.DISABLED_StartedFromTheExpertMenuInChild", "1024x768x24");
+}
+
+TEST(ScriptingServerInProgram, DISABLED_TheReplyCodesAreKeptOrNothingIsServedInChild) {
+  scripting_server_testing::CheckTheReplyCodesAreKeptOrNothingIsServed();
+}
+
+TEST(ScriptingServerInProgram, TheReplyCodesAreKeptOrNothingIsServed) {
+  test_support::RunInPrivateXServer("ScriptingServerInProgram.DISABLED_TheReplyCodesAreKeptOrNothingIsServedInChild",
+                                    "1024x768x24");
+}
+
+TEST(ScriptingServerInProgram, DISABLED_OtherProjectsAreLeftAloneInChild) {
+  scripting_server_testing::CheckOtherProjectsAreLeftAlone();
+}
+
+TEST(ScriptingServerInProgram, OtherProjectsAreLeftAlone) {
+  test_support::RunInPrivateXServer("ScriptingServerInProgram.DISABLED_OtherProjectsAreLeftAloneInChild",
+                                    "1024x768x24");
 }
 
 TEST(ScriptingServerInProgram, DISABLED_NoStrangerGetsInInChild) { scripting_server_testing::CheckNoStrangerGetsIn(); }
