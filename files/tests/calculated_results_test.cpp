@@ -175,8 +175,7 @@ TEST_F(CalculatedResultsTest, DamagedFilesGiveAllOrNothing) {
   for (int i = 0; i < 3000; ++i, ++cases) {
     std::string bytes = good;
     const int changes = 1 + static_cast<int>(random() % 4);
-    for (int k = 0; k < changes; ++k)
-      bytes[random() % bytes.size()] = replacements[random() % sizeof replacements];
+    for (int k = 0; k < changes; ++k) bytes[random() % bytes.size()] = replacements[random() % sizeof replacements];
     const int read = count(bytes);
     if (read < 0 || read > 2) ADD_FAILURE() << "case " << i << " read " << read;
   }
@@ -191,8 +190,8 @@ TEST_F(CalculatedResultsTest, DamagedFilesGiveAllOrNothing) {
   const std::string deep = nested(200000, "<Formula>deep</Formula>");
   EXPECT_EQ(count("<CalculatedResults>" + deep + "</CalculatedResults>"), 1);
   ++cases;
-  WriteFileBytes(name, "<CalculatedResults><CalculatedResult><Variables>" + nested(200000, "") +
-                           "</Variables>" + deep + "</CalculatedResult></CalculatedResults>");
+  WriteFileBytes(name, "<CalculatedResults><CalculatedResult><Variables>" + nested(200000, "") + "</Variables>" + deep +
+                           "</CalculatedResult></CalculatedResults>");
   {
     TCalculatedResults results;
     results.LoadFromFile(name);
@@ -219,8 +218,9 @@ TEST_F(CalculatedResultsTest, DamagedFilesGiveAllOrNothing) {
   EXPECT_EQ(count(many + "</CalculatedResults>"), 100000);
   std::string variables = "<CalculatedResults><CalculatedResult><Variables>";
   for (int i = 0; i < 100000; ++i)
-    variables += "<Variable><ContourType>99999999999999999999</ContourType><Index>-99999999999999999999</Index>"
-                 "</Variable>";
+    variables +=
+        "<Variable><ContourType>99999999999999999999</ContourType><Index>-99999999999999999999</Index>"
+        "</Variable>";
   WriteFileBytes(name, variables + "</Variables></CalculatedResult></CalculatedResults>");
   {
     TCalculatedResults results;

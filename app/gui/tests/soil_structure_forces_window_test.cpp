@@ -490,6 +490,8 @@ void CheckPlatesViewAsANewUser() {
   const std::set<views::gui::TFrmVisualizationCrossSection*> sectionsAfter = crossSectionViews();
   EXPECT_EQ(sectionsAfter.size(), sectionsBefore.size() + static_cast<std::size_t>(cuts))
       << "one view per secondary cut";
+  window->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile("footing2d_secondary_cut_views.png").string()));
   EXPECT_EQ(dialogs, static_cast<int>(std::size(dialogCases)));
   for (views::gui::TFrmVisualizationCrossSection* section : sectionsAfter)
     if (sectionsBefore.count(section) == 0) section->close();
