@@ -86,6 +86,15 @@ void CurveResults(TCommandContext& context) {
   context.SetText(shown);
 }
 
+void SaveCurvePointsPreCalc(TCommandContext& context) {
+  auto& curvePoints = dynamic_cast<curves::TCurvePoints&>(*context.Target());
+  TOutputProjectManager& project = TOutputProjectManager::GetInstance(curvePoints.GetObjectManager());
+  const std::string done = project.SaveCurvePointsPreCalc();
+  // The box has told the user already; the script learns it too.
+  if (done.empty()) throw commands::ECommandsError("Unable to save the CPS file");
+  context.SetText(done);
+}
+
 }  // namespace
 
 void RegisterCurvePointCommands() {
@@ -95,10 +104,12 @@ void RegisterCurvePointCommands() {
                              {points, TParamType::List(), resultType}, CurveResults);
   TObjectAccessors::Register(curves::TCurvePoints::StaticClass(), "curveresults",
                              {points, TParamType::List(), resultType, TParamType::Text()}, CurveResults);
+  TObjectAccessors::Register(curves::TCurvePoints::StaticClass(), "savecurvepointsprecalc", {}, SaveCurvePointsPreCalc);
 }
 
 void UnregisterCurvePointCommands() {
   TObjectAccessors::Unregister(&curves::TCurvePoints::StaticClass(), "curveresults");
+  TObjectAccessors::Unregister(&curves::TCurvePoints::StaticClass(), "savecurvepointsprecalc");
 }
 
 }  // namespace vrk::app

@@ -1,5 +1,5 @@
 #pragma once
-// The command of the project's curve points, the object "CurvePoints"
+// The commands of the project's curve points, the object "CurvePoints"
 // (written first: "curveresults CurvePoints (CN_1) (Step_3, Step_4)
 // ResultTypes.Soil.Uy"):
 //   CurvePoints curveresults(List of CurvePoint, List of steps, ResultType
@@ -15,6 +15,11 @@
 // answers nothing. The command's text lists the values objects' names or
 // the numbers. Failures raise commands::ECommandsError naming what is
 // wrong; nothing is made then.
+//   CurvePoints savecurvepointsprecalc
+// Writes the points chosen before the calculation into the project's
+// ".cps" when they changed (TOutputProjectManager::SaveCurvePointsPreCalc);
+// its text "written", "removed" (no such point is left) or "unchanged". A
+// failure is shown in the box "Saving CPS" and fails the command.
 
 namespace vrk::app {
 

@@ -22,6 +22,7 @@
 #include "commands/values_list.h"
 #include "curves/data/curve_point_files.h"
 #include "files/project/project_dir.h"
+#include "files/project/project_filer.h"
 #include "files/value_storage.h"
 #include "materials/pages/default_colors.h"
 #include "model/entities/entity_adapters.h"
@@ -566,6 +567,8 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
                              TrOutput("the file could not be read completely"), TrOutput("Curve points"));
     FCurvePointsAsRead.Text = curves::PostCalcPointsXML(*FCurvePointObjects);
   }
+  // The points as read are no change.
+  FSaveHISAndSISNodes = false;
   FLoaded = true;
   return true;
 }
@@ -602,7 +605,12 @@ void TOutputProjectManager::InitializeCurvePoints() {
   // The selection of the views changes the lists; the command-line points
   // follow.
   FCurvesManager->PostCalc().OnChanged = [this](model::TNodeStressPointList&) { SyncCurvePointObjects(); };
-  FCurvesManager->PreCalc().OnChanged = [this](model::TNodeStressPointList&) { SyncCurvePointObjects(); };
+  FCurvesManager->PreCalc().OnChanged = [this](model::TNodeStressPointList&) {
+    if (FNodeSelectionMode == nsmPreCalc) MarkPreCalcCurvePointsChanged();
+    SyncCurvePointObjects();
+  };
+  if (FNodeSelectionMode == nsmPreCalc)
+    objects->OnCurvePointsChanged.push_back([this] { MarkPreCalcCurvePointsChanged(); });
   // The project's stored charts; their output curve points join the list.
   FCurvesManager->PrepareGraphs();
   // Curves from another project: it is opened without a window for its
@@ -666,6 +674,45 @@ void TOutputProjectManager::SyncCurvePointObjects() {
   sync(FCurvesManager->PreCalc(), curves::nsmPreCalc);
   sync(FCurvesManager->PostCalc(), curves::nsmPostCalc);
   InitializeCurvePointsDataFrom();
+}
+
+std::string TOutputProjectManager::SaveCurvePointsPreCalc() {
+  if (!FSaveHISAndSISNodes || !FCurvesManager || FCurvePointObjects == nullptr) return "unchanged";
+  std::string fileName;
+  try {
+    SyncCurvePointObjects();
+    files::TProjectDir& dir = ProjectDir();
+    fileName = files::RemoveLongPathPrefix(dir.CPS());
+    if (fileName.empty()) throw runtime::ERuntimeError("the project has no folder for it");
+    std::string error;
+    std::string done = "written";
+    if (FCurvesManager->PreCalc().Count() == 0) {
+      const files::TProjectFiler* filer = dir.ProjectFiler();
+      const std::string own = filer != nullptr && filer->DataFolder() != filer->WorkingFolder()
+                                  ? filer->DataFolder() + fs::path(fileName).filename().string()
+                                  : std::string();
+      std::error_code probe;
+      if (!own.empty() && fs::exists(own, probe)) {
+        if (!runtime::ReplaceFileContents(fileName, curves::PreCalcPointsText(*FCurvePointObjects), error))
+          throw runtime::ERuntimeError(error);
+      } else {
+        dir.DeleteFile(fileName);
+        if (fs::exists(fs::symlink_status(fileName, probe)))
+          throw runtime::ERuntimeError("the file could not be removed");
+      }
+      done = "removed";
+    } else if (!runtime::ReplaceFileContents(fileName, curves::PreCalcPointsText(*FCurvePointObjects), error)) {
+      throw runtime::ERuntimeError(error);
+    }
+    FSaveHISAndSISNodes = false;
+    return done;
+  } catch (const std::exception& failure) {
+    std::string text = TrOutput("Unable to save the CPS file");
+    text += "\n" + (fileName.empty() ? std::string(failure.what())
+                                     : runtime::Format(TrOutput("%s: %s"), {fileName, failure.what()}));
+    runtime::ShowErrorMessage(text, TrOutput("Saving CPS"));
+    return {};
+  }
 }
 
 results::TEntityProxy* TOutputProjectManager::FindCurvePointEntityProxy(const model::TNodeStressPoint& point) const {

@@ -185,6 +185,21 @@ class TOutputProjectManager : public TProjectManager {
   curves::TCurvePoints* CurvePointObjects() const { return FCurvePointObjects; }
   // Makes the command-line curve points follow the manager's lists.
   void SyncCurvePointObjects();
+  // Whether the points chosen before the calculation changed since the
+  // project was read or last saved; only a project opened to choose them
+  // (node selection mode nsmPreCalc) notes changes: of its selection and
+  // of its curve points.
+  bool PreCalcCurvePointsChanged() const { return FSaveHISAndSISNodes; }
+  // Writes the points chosen before the calculation, when they changed,
+  // into the project's ".cps" (the working folder's copy, both sections);
+  // without any such point the working copy is removed instead (when the
+  // data folder has a ".cps" of its own, which the program never changes,
+  // an empty list is written in its place, so that the points stay
+  // removed). A failure shows "Unable to save the CPS file" ("Saving CPS")
+  // with the file and the reason, and keeps the mark. Answers what was
+  // done: "written", "removed", "unchanged" (nothing to save), or empty
+  // after a failure.
+  std::string SaveCurvePointsPreCalc();
   ICenterLinesManager* CenterLinesManager() const { return FCenterLinesManager.get(); }
   void SetCenterLinesManager(std::unique_ptr<ICenterLinesManager> manager) { FCenterLinesManager = std::move(manager); }
   // The project's centre lines, made once it is loaded (and read from its
@@ -268,6 +283,7 @@ class TOutputProjectManager : public TProjectManager {
   void WriteBackAtClosing(const std::function<std::string()>& fileName, const std::string& text, TFileAsRead& asRead,
                           const std::string& caption, const std::optional<std::string>& form = std::nullopt);
   void InitializeCurvePoints();
+  void MarkPreCalcCurvePointsChanged() { FSaveHISAndSISNodes = true; }
   // Every curve point of the selection takes the proxy it lies in (none
   // while there are no proxies).
   void InitializeCurvePointsDataFrom();
@@ -337,6 +353,8 @@ class TOutputProjectManager : public TProjectManager {
   // The centre-lines file and the post-calculation curve points as read.
   TFileAsRead FCenterLinesAsRead;
   TFileAsRead FCurvePointsAsRead;
+  // The pre-calculation curve points changed (MarkPreCalcCurvePointsChanged).
+  bool FSaveHISAndSISNodes = false;
   std::unique_ptr<TProjectStructuralForces> FStructuralForces;
   bool FIncludeOutputCurvePoints = true;
   bool FLockUpdateOnChangeStep = false;

@@ -88,18 +88,30 @@ void TCalculatedResults::LoadFromFile(const std::string& fileName) {
   Clear();
   std::error_code error;
   if (!FormulaEditorOn() || !fs::exists(fileName, error)) return;
-  pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_file(fileName.c_str());
-  if (!parsed) {
-    LogProblem("User formulas not read from \"" + fileName + "\": " + parsed.description() + " at offset " +
-               std::to_string(parsed.offset));
+  // Only a plain file is read: opening a pipe of that name would wait for
+  // a writer for ever.
+  if (!fs::is_regular_file(fileName, error)) {
+    LogProblem("User formulas not read from \"" + fileName + "\": it is not a plain file");
     return;
   }
-  for (const pugi::xml_node& child : document.document_element().children()) {
-    if (child.type() != pugi::node_element) continue;
-    auto result = std::make_unique<TCalculatedResult>();
-    result->LoadFromXML(child);
-    Add(std::move(result));
+  try {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(fileName.c_str());
+    if (!parsed) {
+      LogProblem("User formulas not read from \"" + fileName + "\": " + parsed.description() + " at offset " +
+                 std::to_string(parsed.offset));
+      return;
+    }
+    for (const pugi::xml_node& child : document.document_element().children()) {
+      if (child.type() != pugi::node_element) continue;
+      auto result = std::make_unique<TCalculatedResult>();
+      result->LoadFromXML(child);
+      Add(std::move(result));
+    }
+  } catch (const std::exception& failure) {
+    // Not even a part of the file is kept (say, when memory ran out).
+    Clear();
+    LogProblem("User formulas not read from \"" + fileName + "\": " + failure.what());
   }
 }
 

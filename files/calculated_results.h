@@ -48,8 +48,9 @@ class TCalculatedResults {
   // folder.
   static std::string GetGlobalFilename();
   // Replaces the list by the file's contents. A missing file, or the toggle
-  // off, gives an empty list; a file that does not read gives an empty list
-  // and a log line naming the file and the reason.
+  // off, gives an empty list; a file that does not read (also one that is
+  // no plain file, or that fails half way) gives an empty list and a log
+  // line naming the file and the reason.
   void LoadFromFile(const std::string& fileName);
   // Writes the list through a temporary file renamed over the old one, so a
   // failure never leaves a partial file. With the toggle off nothing is

@@ -1,6 +1,7 @@
 #include "views/views_unit.h"
 
 #include "commands/commands_unit.h"
+#include "views/mousemodes/edit_radii_mode.h"
 #include "views/plot_commands.h"
 #include "views/view_factory.h"
 #include "visualization/global_settings.h"
@@ -27,6 +28,7 @@ void InitialiseViews() {
   visualization::RegisterStructuralForcesViewKinds();
   visualization::RegisterCSStructureViewKind();
   RegisterPlotCommands();
+  TManipulatorEditRadii::ReadHiddenToggles();
 }
 
 void FinaliseViews() {

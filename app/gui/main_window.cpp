@@ -56,6 +56,7 @@
 #include "curves/gui/chart_view.h"
 #include "curves/gui/curves_manager_window.h"
 #include "curves/gui/form_cs_curves.h"
+#include "files/calculated_results.h"
 #include "files/project/project_dir.h"
 #include "model/definitions/data_model_texts.h"
 #include "objectmodel/command_line.h"
@@ -176,6 +177,9 @@ std::string WithTrailingSlash(std::string folder) {
 
 TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProductType(StartValues().ProductType) {
   setObjectName("QovOutMainForm");
+  // The user's formulas, for the whole run: read only under the hidden
+  // toggle FORMULA_EDITOR; a damaged file leaves the list empty.
+  files::GlobalCalculatedResults().LoadFromFile(files::TCalculatedResults::GetGlobalFilename());
   // The print dialog's default logo names the product.
   reports::gui::SetProductLogoName(StartValues().EnglishApplicationName);
   FMdiArea = new QMdiArea(this);
@@ -256,6 +260,7 @@ TQovOutMainForm::~TQovOutMainForm() {
   TProjectViews::SetOnViewCreated({});
   TProjectViews::SetOnViewClosing({});
   delete FDropHandler;
+  files::GlobalCalculatedResults().Clear();
 }
 
 void TQovOutMainForm::CreateMenus() {

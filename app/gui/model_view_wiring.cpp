@@ -445,6 +445,19 @@ void AttachModelViewHooks(views::gui::TFrmVisualizationModel& form, TProjectView
           TCenterLinesManager* manager = project.CenterLines();
           return showAllRadii || manager == nullptr || !manager->IsAutomaticCenterLine(line);
         };
+    // The radii tool's Shift+Ctrl double-click (under the hidden toggle
+    // OUTPUT_STRUCTURAL_FORCES_DEBUGGING): the segment's secondary cuts as
+    // cross-section views with the view's display and visibility, a
+    // refusal told.
+    {
+      TProjectViews* views = &owner;
+      QPointer<views::gui::TFrmVisualizationSoilStructureForces> shown(plates);
+      plates->OnOpenCrossSection = [views, shown](const results::TCrossSectionPoints& points, std::string& reason) {
+        auto* data = shown ? dynamic_cast<visualization::TVisualizationData*>(shown->VisualizationData()) : nullptr;
+        if (data == nullptr) return -1;
+        return views->AddCrossSectionView(points, &data->DisplayManager(), nullptr, reason, data, true);
+      };
+    }
     // "From tunnel designer": the project's tunnel definitions.
     if (views::gui::TFrmCrossSectionPoint* points = plates->PointDialog())
       points->TunnelDefinitionsFile = [&project] { return project.ProjectDir().OTNL(); };

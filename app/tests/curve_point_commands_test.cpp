@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "commands/interpreter.h"
 #include "commands/values_list.h"
 #include "curves/data/curve_points.h"
+#include "files/project/project_dir.h"
+#include "files/project/project_filer.h"
 #include "model/mesh/node.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/format.h"
@@ -144,6 +149,158 @@ TEST_F(CurvePointCommandsTest, RefusalsNameWhatIsWrong) {
     EXPECT_NE(Interpreter().LastExtraInfo().find(c.Message), std::string::npos) << Interpreter().LastExtraInfo();
     EXPECT_EQ(results.Count(), before);
   }
+}
+
+// A project opened to choose curve points before the calculation: the
+// points it chose, written by "savecurvepointsprecalc" into its ".cps" and
+// read back by a new opening of it.
+class PreCalcCurvePointsTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TOutputProjectManager> OpenForChoosing(TNodeSelectionMode mode = nsmPreCalc) {
+    auto project = std::make_unique<TOutputProjectManager>(nullptr, "tester", Copy.ProjectFile(),
+                                                           model::TCallType::MeshPointSelection, smStandalone, mode);
+    EXPECT_TRUE(project->InitializeProject(0));
+    return project;
+  }
+  // The lines of the file's two sections (byte-order mark and CR LF
+  // checked on the way), "[SoilNodes]" first.
+  static std::vector<std::string> FileLines(const std::filesystem::path& file) {
+    const std::string bytes = files::testing::ReadFileBytes(file);
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    std::vector<std::string> lines;
+    std::size_t at = 3;
+    while (at < bytes.size()) {
+      const std::size_t end = bytes.find("\r\n", at);
+      EXPECT_NE(end, std::string::npos) << "every line ends in CR LF";
+      if (end == std::string::npos) break;
+      lines.push_back(bytes.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+  static std::string Run(TOutputProjectManager& project, const std::string& command) {
+    commands::TVrkInterpreter& interpreter = project.Interpreter();
+    EXPECT_TRUE(interpreter.Interpret(command)) << interpreter.LastExtraInfo();
+    return interpreter.LastExtraInfo();
+  }
+
+  TFootingCopy Copy;
+};
+
+TEST_F(PreCalcCurvePointsTest, TheCommandWritesThePointsChosenAndRemovesTheFileWhenNoneIsLeft) {
+  std::string cps;
+  {
+    std::unique_ptr<TOutputProjectManager> project = OpenForChoosing();
+    EXPECT_FALSE(project->PreCalcCurvePointsChanged()) << "the points as read are no change";
+    EXPECT_EQ(Run(*project, "savecurvepointsprecalc CurvePoints"), "unchanged");
+    cps = files::RemoveLongPathPrefix(project->ProjectDir().CPS());
+    EXPECT_FALSE(std::filesystem::exists(cps));
+    // Help offers the command.
+    EXPECT_NE(Run(*project, "help").find("savecurvepointsprecalc"), std::string::npos);
+
+    // Chosen as a click in a view chooses them.
+    results::TDataModel& model = project->Data();
+    project->CurvesManager()->PreCalc().AddIfNotExists(model::TPointVariant(model.Nodes().Get(431)));
+    project->CurvesManager()->PreCalc().AddIfNotExists(model::TPointVariant(model.StressPoints().Get(3)));
+    project->CurvesManager()->PreCalc().AddIfNotExists(model::TPointVariant(model.StressPoints().Get(7)));
+    EXPECT_TRUE(project->PreCalcCurvePointsChanged());
+    EXPECT_EQ(Run(*project, "SaveCurvePointsPreCalc CurvePoints"), "written");
+    EXPECT_FALSE(project->PreCalcCurvePointsChanged());
+    const std::vector<std::string> lines = FileLines(cps);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "[SoilNodes]");
+    EXPECT_EQ(lines[1].substr(0, 4), "431\t");
+    EXPECT_EQ(lines[2], "[SoilStressPoints]");
+    EXPECT_EQ(lines[3].substr(0, 2), "3\t");
+    EXPECT_EQ(lines[4].substr(0, 2), "7\t");
+    for (const std::size_t i : {1u, 3u, 4u})
+      EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 3) << lines[i];
+    // The data folder is never written.
+    EXPECT_FALSE(std::filesystem::exists(Copy.Data("data.cps")));
+    EXPECT_TRUE(Copy.Boxes.Entries().empty());
+  }
+  {
+    // A new opening reads them back; with every point taken away again
+    // the command removes the file.
+    std::unique_ptr<TOutputProjectManager> project = OpenForChoosing();
+    model::TNodeStressPointList& chosen = project->CurvesManager()->PreCalc();
+    ASSERT_EQ(chosen.Count(), 3);
+    std::vector<int> ids;
+    for (int i = 0; i < chosen.Count(); ++i) ids.push_back(chosen.GetNodeStresspoint(i).ID());
+    EXPECT_EQ(ids, (std::vector<int>{431, 3, 7}));
+    EXPECT_EQ(project->CurvePointObjects()->Points(model::cptStressPoint, model::cpcoPreCalc).size(), 2u);
+    chosen.Clear();
+    chosen.SetChanged(true);
+    EXPECT_EQ(Run(*project, "savecurvepointsprecalc CurvePoints"), "removed");
+    EXPECT_FALSE(std::filesystem::exists(cps));
+  }
+  EXPECT_EQ(OpenForChoosing()->CurvesManager()->PreCalc().Count(), 0);
+  EXPECT_TRUE(Copy.Boxes.Entries().empty());
+}
+
+TEST_F(PreCalcCurvePointsTest, PointsRemovedStayRemovedOverTheDataFoldersOwnFile) {
+  // The calculation's own list of one node, which the program never
+  // changes: removing the node leaves an empty list in the working folder
+  // in its place.
+  const std::string own = "\xEF\xBB\xBF[SoilNodes]\r\n431\tA\tNode_A\t\r\n[SoilStressPoints]\r\n";
+  files::testing::WriteFileBytes(Copy.Data("data.cps"), own);
+  std::string cps;
+  {
+    std::unique_ptr<TOutputProjectManager> project = OpenForChoosing();
+    model::TNodeStressPointList& chosen = project->CurvesManager()->PreCalc();
+    ASSERT_EQ(chosen.Count(), 1);
+    chosen.Clear();
+    chosen.SetChanged(true);
+    EXPECT_EQ(Run(*project, "savecurvepointsprecalc CurvePoints"), "removed");
+    cps = files::RemoveLongPathPrefix(project->ProjectDir().CPS());
+  }
+  EXPECT_EQ(FileLines(cps), (std::vector<std::string>{"[SoilNodes]", "[SoilStressPoints]"}));
+  EXPECT_EQ(files::testing::ReadFileBytes(Copy.Data("data.cps")), own);
+  EXPECT_EQ(OpenForChoosing()->CurvesManager()->PreCalc().Count(), 0);
+  EXPECT_TRUE(Copy.Boxes.Entries().empty());
+}
+
+TEST_F(PreCalcCurvePointsTest, OnlyAProjectChoosingThemMarksThemChanged) {
+  std::unique_ptr<TOutputProjectManager> project = OpenForChoosing(nsmPostCalc);
+  results::TDataModel& model = project->Data();
+  project->CurvesManager()->PreCalc().AddIfNotExists(model::TPointVariant(model.Nodes().Get(431)));
+  project->CurvesManager()->PostCalc().AddIfNotExists(model::TPointVariant(model.Nodes().Get(432)));
+  EXPECT_FALSE(project->PreCalcCurvePointsChanged());
+  EXPECT_EQ(Run(*project, "savecurvepointsprecalc CurvePoints"), "unchanged");
+  EXPECT_FALSE(std::filesystem::exists(files::RemoveLongPathPrefix(project->ProjectDir().CPS())));
+}
+
+TEST_F(PreCalcCurvePointsTest, AFolderThatCannotBeWrittenIsTold) {
+  std::unique_ptr<TOutputProjectManager> project = OpenForChoosing();
+  results::TDataModel& model = project->Data();
+  project->CurvesManager()->PreCalc().AddIfNotExists(model::TPointVariant(model.Nodes().Get(431)));
+  // The working folder cannot be made: a file has its name (the tests run
+  // as root, whom no permission bit stops).
+  const files::TProjectFiler* filer = project->ProjectDir().ProjectFiler();
+  ASSERT_NE(filer, nullptr);
+  const std::filesystem::path working = std::filesystem::path(filer->WorkingFolder()).parent_path();
+  ASSERT_NE(working, std::filesystem::path(filer->DataFolder()).parent_path());
+  std::filesystem::remove_all(working);
+  std::filesystem::create_directories(working.parent_path());
+  files::testing::WriteFileBytes(working, "not a folder");
+  ASSERT_TRUE(std::filesystem::is_regular_file(working));
+  const std::map<std::string, std::string> before = Copy.Snapshot();
+  commands::TVrkInterpreter& interpreter = project->Interpreter();
+  EXPECT_FALSE(interpreter.Interpret("savecurvepointsprecalc CurvePoints"));
+  EXPECT_NE(interpreter.LastExtraInfo().find("Unable to save the CPS file"), std::string::npos)
+      << interpreter.LastExtraInfo();
+  ASSERT_EQ(Copy.Boxes.Entries().size(), 1u);
+  EXPECT_EQ(Copy.Boxes.Entries()[0].Caption, "Saving CPS");
+  const std::string& text = Copy.Boxes.Entries()[0].Text;
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Unable to save the CPS file");
+  EXPECT_NE(text.find(working.string()), std::string::npos) << text;
+  EXPECT_TRUE(project->PreCalcCurvePointsChanged()) << "still to be saved";
+  EXPECT_EQ(Copy.Snapshot(), before);
+  EXPECT_EQ(files::testing::ReadFileBytes(working), "not a folder");
+  // Once the folder can be made again, the points are saved.
+  std::filesystem::remove(working);
+  EXPECT_TRUE(interpreter.Interpret("savecurvepointsprecalc CurvePoints")) << interpreter.LastExtraInfo();
+  EXPECT_EQ(interpreter.LastExtraInfo(), "written");
 }
 
 }  // namespace

@@ -132,6 +132,10 @@ std::string PostCalcPointsXML(const TCurvePoints& curvePoints) {
 
 bool SavePreCalcPointsToFile(const TCurvePoints& curvePoints, const std::string& fileName, std::string& error) {
   if (!FolderOfFileExists(fileName)) return true;
+  return runtime::ReplaceFileContents(fileName, PreCalcPointsText(curvePoints), error);
+}
+
+std::string PreCalcPointsText(const TCurvePoints& curvePoints) {
   std::string text = "\xEF\xBB\xBF";
   const auto lines = [&](model::TCurvePointType type) {
     for (const TCurvePoint* point : curvePoints.Points(type, model::cpcoPreCalc))
@@ -143,7 +147,7 @@ bool SavePreCalcPointsToFile(const TCurvePoints& curvePoints, const std::string&
   lines(model::cptNode);
   text += std::string(kStressPointsSection) + "\r\n";
   lines(model::cptStressPoint);
-  return runtime::ReplaceFileContents(fileName, text, error);
+  return text;
 }
 
 void AddCurvePointByNumber(model::TNodeStressPointList& list, model::TCurvePointType type,

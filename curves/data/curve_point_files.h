@@ -42,6 +42,9 @@ bool SavePostCalcPointsToXML(const TCurvePoints& curvePoints, const std::string&
 std::string PostCalcPointsXML(const TCurvePoints& curvePoints);
 // Likewise for the pre-calculation nodes and stress points.
 bool SavePreCalcPointsToFile(const TCurvePoints& curvePoints, const std::string& fileName, std::string& error);
+// The text that SavePreCalcPointsToFile writes (both sections, also when
+// they are empty).
+std::string PreCalcPointsText(const TCurvePoints& curvePoints);
 // The line of a pre-calculation point (without the line end).
 std::string PreCalcPointLine(std::int32_t number, const std::string& identification, const std::string& name,
                              const std::string& guid);

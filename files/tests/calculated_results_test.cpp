@@ -6,8 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
 
 #include "files/files_errors.h"
 #include "files/tests/test_support.h"
@@ -136,6 +145,123 @@ TEST_F(CalculatedResultsTest, AFailedSaveIsReportedAndLeavesTheOldFile) {
   EXPECT_THROW(Sample().SaveToFile(FFolder.File("blocker") + "/GlobalCalcDB.XML"), EFCreateError);
   EXPECT_EQ(ReadFileBytes(name), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder.Path()), {}), 2);
+}
+
+// Thousands of damaged files made from a good one: every cut of it, bytes
+// changed at random places (a fixed seed), deep nesting and huge sizes.
+// None may crash or hang; a file that is not well-formed gives no formula at
+// all, never the part read before the damage.
+TEST_F(CalculatedResultsTest, DamagedFilesGiveAllOrNothing) {
+  const std::string name = FFolder.File("GlobalCalcDB.XML");
+  Sample().SaveToFile(name);
+  const std::string good = ReadFileBytes(name);
+  const std::size_t rootEnd = good.find("</CalculatedResults>") + std::string("</CalculatedResults>").size();
+  ASSERT_GT(rootEnd, 100u);
+  const auto count = [&](const std::string& bytes) {
+    WriteFileBytes(name, bytes);
+    TCalculatedResults results;
+    results.LoadFromFile(name);
+    return results.Count();
+  };
+  int cases = 0;
+  // Every cut: only a file that keeps its whole root reads, and then whole.
+  for (std::size_t length = 0; length <= good.size(); ++length, ++cases) {
+    const int read = count(good.substr(0, length));
+    if (read != (length >= rootEnd ? 2 : 0)) ADD_FAILURE() << "cut at " << length << " of " << good.size();
+  }
+  // Changed bytes: all or nothing, never more than the file holds.
+  std::mt19937 random(20270102);
+  const char replacements[] = {'<', '>', '/', '&', '"', '\0', '\xff', 'x', ' '};
+  for (int i = 0; i < 3000; ++i, ++cases) {
+    std::string bytes = good;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < changes; ++k) bytes[random() % bytes.size()] = replacements[random() % sizeof replacements];
+    const int read = count(bytes);
+    if (read < 0 || read > 2) ADD_FAILURE() << "case " << i << " read " << read;
+  }
+  // Deep nesting below the root, a result and its variables.
+  const auto nested = [](int depth, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text;
+  };
+  const std::string deep = nested(200000, "<Formula>deep</Formula>");
+  EXPECT_EQ(count("<CalculatedResults>" + deep + "</CalculatedResults>"), 1);
+  ++cases;
+  WriteFileBytes(name, "<CalculatedResults><CalculatedResult><Variables>" + nested(200000, "") + "</Variables>" + deep +
+                           "</CalculatedResult></CalculatedResults>");
+  {
+    TCalculatedResults results;
+    results.LoadFromFile(name);
+    ASSERT_EQ(results.Count(), 1);
+    EXPECT_EQ(results[0].Formula, "deep");
+    EXPECT_EQ(results[0].Variables.Count(), 1);
+  }
+  ++cases;
+  EXPECT_EQ(count("<CalculatedResults>" + nested(200000, "") + ""), 0) << "unclosed";
+  ++cases;
+  // Huge sizes: a 16 MB text, 100000 results, 100000 variables, numbers
+  // beyond every integer.
+  const std::string big(16u << 20, 'd');
+  WriteFileBytes(name, "<CalculatedResults><CalculatedResult><Description>" + big +
+                           "</Description></CalculatedResult></CalculatedResults>");
+  {
+    TCalculatedResults results;
+    results.LoadFromFile(name);
+    ASSERT_EQ(results.Count(), 1);
+    EXPECT_EQ(results[0].Description.size(), big.size());
+  }
+  std::string many = "<CalculatedResults>";
+  for (int i = 0; i < 100000; ++i) many += "<CalculatedResult><Formula>1</Formula></CalculatedResult>";
+  EXPECT_EQ(count(many + "</CalculatedResults>"), 100000);
+  std::string variables = "<CalculatedResults><CalculatedResult><Variables>";
+  for (int i = 0; i < 100000; ++i)
+    variables +=
+        "<Variable><ContourType>99999999999999999999</ContourType><Index>-99999999999999999999</Index>"
+        "</Variable>";
+  WriteFileBytes(name, variables + "</Variables></CalculatedResult></CalculatedResults>");
+  {
+    TCalculatedResults results;
+    results.LoadFromFile(name);
+    ASSERT_EQ(results.Count(), 1);
+    ASSERT_EQ(results[0].Variables.Count(), 100000);
+    EXPECT_EQ(results[0].Variables[99999].ContourType, ctNone) << "no quantity of that number";
+  }
+  cases += 3;
+  EXPECT_GT(cases, 3000);
+}
+
+// A pipe or a folder of that name is no file of formulas: it is not even
+// opened (a pipe would hold the program's start until someone writes).
+TEST_F(CalculatedResultsTest, OnlyAPlainFileIsOpened) {
+  const std::string name = FFolder.File("GlobalCalcDB.XML");
+  ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+  // Stands in for a writer: it finds out whether anyone has the pipe open
+  // for reading, and lets a reader that did go on (end of file).
+  std::atomic<bool> done{false}, readerSeen{false};
+  std::thread writer([&] {
+    while (!done) {
+      const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        readerSeen = true;
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  TCalculatedResults results;
+  results.Add(std::make_unique<TCalculatedResult>());
+  results.LoadFromFile(name);
+  done = true;
+  writer.join();
+  EXPECT_FALSE(readerSeen);
+  EXPECT_EQ(results.Count(), 0);
+  std::filesystem::remove(name);
+  std::filesystem::create_directory(name);
+  results.LoadFromFile(name);
+  EXPECT_EQ(results.Count(), 0);
 }
 
 TEST_F(CalculatedResultsTest, TheGlobalFileLivesInTheUserSettingsFolder) {

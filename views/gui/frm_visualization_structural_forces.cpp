@@ -5,6 +5,8 @@
 #include <string>
 
 #include "model/definitions/contour_type_tables.h"
+#include "results/centerlines/structural_forces.h"
+#include "results/crosssections/mesh_cross_section.h"
 #include "runtime/hidden_toggle_query.h"
 #include "runtime/translation.h"
 #include "views/gui/frm_cross_section_point.h"
@@ -334,6 +336,23 @@ void TFrmVisualizationSoilStructureForces::EditRadii(results::TStructuralForcesS
   dialog.SetSegment(&segment);
   if (OnEditRadiiShown) OnEditRadiiShown(dialog);
   if (dialog.result() == QDialog::Accepted || dialog.exec() == QDialog::Accepted) Invalidate(true);
+}
+
+int TFrmVisualizationSoilStructureForces::InspectSecondaryCrossSections(results::TStructuralForcesSegment& segment) {
+  if (!OnOpenCrossSection) return 0;
+  // The cuts are gathered first: a new view is no business of the segment.
+  std::vector<results::TCrossSectionPoints> cuts;
+  for (const results::TBaseCrossSection* section : segment.ComputedSecondaryCrossSections())
+    if (section != nullptr) cuts.push_back(section->Source());
+  int opened = 0;
+  for (const results::TCrossSectionPoints& points : cuts) {
+    std::string reason;
+    if (OnOpenCrossSection(points, reason) >= 0)
+      ++opened;
+    else if (reason.empty())
+      break;
+  }
+  return opened;
 }
 
 void TFrmVisualizationSoilStructureForces::FillOptions(TFrmSoilStructureForcesOptions& dialog) const {

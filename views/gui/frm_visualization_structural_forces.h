@@ -14,10 +14,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "geometry/point.h"
 #include "model/definitions/contour_type.h"
+#include "results/crosssections/cross_section_points.h"
 #include "views/gui/frm_visualization.h"
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/mousemodes/edit_radii_mode.h"
@@ -125,6 +127,13 @@ class TFrmVisualizationSoilStructureForces final : public TFrmVisualizationStruc
   results::TStructuralForcesSegment* RadiiSegmentOf(const void* linkedItem) override;
   void HighlightRadiiSegment(const results::TStructuralForcesSegment* segment) override;
   void EditRadii(results::TStructuralForcesSegment& segment) override;
+  // Through OnOpenCrossSection, cut by cut along the segment: a cut that
+  // meets no soil is told and opens nothing, and the walk goes on; it stops
+  // at a view refused for no reason told (no section number left).
+  int InspectSecondaryCrossSections(results::TStructuralForcesSegment& segment) override;
+  // Opens a cross-section view of the cut with the view's display and
+  // visibility; its number, or negative with the reason in "reason".
+  std::function<int(const results::TCrossSectionPoints& points, std::string& reason)> OnOpenCrossSection;
   std::string LengthUnit;
   // Called with the open dialog before it runs (the tests answer it).
   std::function<void(TFrmEditRadii& dialog)> OnEditRadiiShown;

@@ -7,6 +7,7 @@
 #include "plot/plot_rec_symbols.h"
 #include "plot/renderer.h"
 #include "results/centerlines/structural_forces.h"
+#include "runtime/hidden_toggle_query.h"
 #include "views/mousemodes/interactive_modes.h"
 
 namespace vrk::views {
@@ -18,6 +19,12 @@ double Dot(const geometry::TVrkPointRec& a, const geometry::TVrkPointRec& b) {
 }
 
 }  // namespace
+
+bool TManipulatorEditRadii::StructuralForcesDebugging = false;
+
+void TManipulatorEditRadii::ReadHiddenToggles() {
+  StructuralForcesDebugging = runtime::IsHiddenToggleOn("OUTPUT_STRUCTURAL_FORCES_DEBUGGING");
+}
 
 int RadiusIndexAt(double t) {
   if (t < 1.0 / 3) return 0;
@@ -108,7 +115,14 @@ void TManipulatorEditRadii::MouseDoubleClick(plot::TManMouseButton button, plot:
   TManipulatorUserIO::MouseDoubleClick(button, shift, x, y);
   FPointIndex = -1;
   if (FTarget == nullptr) return;
-  if (results::TStructuralForcesSegment* segment = FindSegmentAt(x, y)) FTarget->EditRadii(*segment);
+  results::TStructuralForcesSegment* segment = FindSegmentAt(x, y);
+  if (segment == nullptr) return;
+  // The keys held, without the mouse buttons and the double-click mark.
+  const plot::TShiftState keys = shift & (plot::ssShift | plot::ssAlt | plot::ssCtrl);
+  if (StructuralForcesDebugging && keys == (plot::ssShift | plot::ssCtrl))
+    FTarget->InspectSecondaryCrossSections(*segment);
+  else
+    FTarget->EditRadii(*segment);
 }
 
 }  // namespace vrk::views

@@ -8,8 +8,10 @@
 // both (exactly 1/3 and 2/3 count as the middle); moving away from the
 // centre line on the side where the drag started widens the band, towards
 // it narrows it, never below 0. A double-click on a band opens the dialog
-// of both radii. What the tool draws and asks lives in the view: it reaches
-// it through IEditRadiiTarget.
+// of both radii; under the hidden toggle OUTPUT_STRUCTURAL_FORCES_DEBUGGING
+// a double-click with Shift and Ctrl held (and no other key) opens instead
+// a cross-section view of each secondary cut of that segment. What the tool
+// draws and asks lives in the view: it reaches it through IEditRadiiTarget.
 
 #include "geometry/point.h"
 #include "plot/manipulator_user_io.h"
@@ -32,6 +34,9 @@ class IEditRadiiTarget {
   virtual void HighlightRadiiSegment(const results::TStructuralForcesSegment* segment) = 0;
   // The dialog of both radii.
   virtual void EditRadii(results::TStructuralForcesSegment& segment) = 0;
+  // A cross-section view of each secondary cut of the segment; the number
+  // of views opened.
+  virtual int InspectSecondaryCrossSections(results::TStructuralForcesSegment& segment) = 0;
 };
 
 // What a drag from parameter "t" along a segment (0 at its start, 1 at its
@@ -41,6 +46,10 @@ int RadiusIndexAt(double t);
 class TManipulatorEditRadii : public plot::TManipulatorUserIO {
  public:
   using plot::TManipulatorUserIO::TManipulatorUserIO;
+  // The hidden toggle OUTPUT_STRUCTURAL_FORCES_DEBUGGING, read when the
+  // views library starts (ReadHiddenToggles).
+  static bool StructuralForcesDebugging;
+  static void ReadHiddenToggles();
   int GetImageIndex() const override { return 26; }
   std::string GetHintDescription() const override;
   // Null: the tool shows and changes nothing.

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -57,8 +58,11 @@
 #include "materials/soil/soil_material.h"
 #include "model/definitions/contour_type_tables.h"
 #include "model/definitions/data_model_texts.h"
+#include "objectmodel/hidden_toggles.h"
 #include "plot/gui/opengl_window_output.h"
 #include "results/centerlines/center_line_helper.h"
+#include "results/centerlines/structural_forces.h"
+#include "results/crosssections/mesh_cross_section.h"
 #include "runtime/message_box.h"
 #include "runtime/user_registry.h"
 #include "tables/engine/table_manager.h"
@@ -68,6 +72,7 @@
 #include "views/gui/frm_cross_section_point.h"
 #include "views/gui/frm_edit_radii.h"
 #include "views/gui/frm_soil_structure_forces_options.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_structural_forces.h"
 #include "views/gui/scale_factor_dialog.h"
 #include "views/mousemodes/center_line_mode.h"
@@ -435,6 +440,66 @@ void CheckPlatesViewAsANewUser() {
   EXPECT_TRUE(dialogShown);
   EXPECT_EQ(segment.GetRadius(0), 1.5);
   EXPECT_EQ(segment.GetRadius(1), 1.25);
+
+  // Under the hidden toggle OUTPUT_STRUCTURAL_FORCES_DEBUGGING (read at
+  // start-up) a double-click with exactly Shift and Ctrl opens a
+  // cross-section view of each secondary cut of the segment instead; any
+  // other keys, or no toggle, open the dialog as before.
+  const auto crossSectionViews = [&] {
+    std::set<views::gui::TFrmVisualizationCrossSection*> found;
+    for (QMdiSubWindow* child : window->MdiArea()->subWindowList())
+      if (auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(child)) found.insert(section);
+    return found;
+  };
+  const std::set<views::gui::TFrmVisualizationCrossSection*> sectionsBefore = crossSectionViews();
+  int cuts = 0;
+  for (const results::TBaseCrossSection* cut : segment.ComputedSecondaryCrossSections())
+    if (cut != nullptr) ++cuts;
+  ASSERT_GT(cuts, 1);
+  int dialogs = 0;
+  form->OnEditRadiiShown = [&](views::gui::TFrmEditRadii& dialog) {
+    ++dialogs;
+    dialog.btnOK->click();
+  };
+  const struct {
+    const char* Name;
+    bool Toggle;
+    Qt::KeyboardModifiers Keys;
+  } dialogCases[] = {
+      {"Shift+Ctrl without the toggle", false, Qt::ShiftModifier | Qt::ControlModifier},
+      {"Shift alone", true, Qt::ShiftModifier},
+      {"Ctrl alone", true, Qt::ControlModifier},
+      {"Shift+Ctrl+Alt", true, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier},
+      {"no key", true, Qt::NoModifier},
+  };
+  for (const auto& c : dialogCases) {
+    SCOPED_TRACE(c.Name);
+    objectmodel::SetHiddenSetting("OUTPUT_STRUCTURAL_FORCES_DEBUGGING", c.Toggle);
+    views::TManipulatorEditRadii::ReadHiddenToggles();
+    const int before = dialogs;
+    QTest::mouseDClick(canvas, Qt::LeftButton, c.Keys, pixel(4 + 0.5 * 12, clickedY + 0.2));
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs, before + 1);
+    EXPECT_EQ(crossSectionViews(), sectionsBefore);
+  }
+  objectmodel::SetHiddenSetting("OUTPUT_STRUCTURAL_FORCES_DEBUGGING", true);
+  views::TManipulatorEditRadii::ReadHiddenToggles();
+  QTest::mouseDClick(canvas, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier,
+                     pixel(4 + 0.5 * 12, clickedY + 0.2));
+  gui_testing::Settle(600);
+  const std::set<views::gui::TFrmVisualizationCrossSection*> sectionsAfter = crossSectionViews();
+  EXPECT_EQ(sectionsAfter.size(), sectionsBefore.size() + static_cast<std::size_t>(cuts))
+      << "one view per secondary cut";
+  window->grab().save(
+      QString::fromStdString(gui_testing::TestPictureFile("footing2d_secondary_cut_views.png").string()));
+  EXPECT_EQ(dialogs, static_cast<int>(std::size(dialogCases)));
+  for (views::gui::TFrmVisualizationCrossSection* section : sectionsAfter)
+    if (sectionsBefore.count(section) == 0) section->close();
+  gui_testing::Settle(300);
+  window->MdiArea()->setActiveSubWindow(form);
+  objectmodel::ClearHiddenSetting("OUTPUT_STRUCTURAL_FORCES_DEBUGGING");
+  views::TManipulatorEditRadii::ReadHiddenToggles();
+  EXPECT_FALSE(views::TManipulatorEditRadii::StructuralForcesDebugging);
   form->OnEditRadiiShown = nullptr;
   form->SetDefaultManipulator();
   EXPECT_TRUE(builder->RadiiItems().empty());
