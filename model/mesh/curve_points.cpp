@@ -370,6 +370,7 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
   if (!std::filesystem::exists(fileName, ignored)) return;
   auto fail = [&](const std::string& reason) {
     FReadCleanly = false;
+    if (FReadProblem.empty()) FReadProblem = reason;
     runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError,
                          "The curve-point file " + fileName + " was not read completely: " + reason);
   };
@@ -386,6 +387,12 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
     // The points are those of the first element: another element beside
     // it (a list behind a note) is not read, and the file not read cleanly.
     const pugi::xml_node root = document.document_element();
+    // The program writes a list element even for no points: a file without
+    // one was cut or emptied.
+    if (!root) {
+      fail(document.first_child() ? "it holds no element" : "it is empty");
+      return;
+    }
     for (const pugi::xml_node top : document.children()) {
       if (top.type() == pugi::node_element && top != root)
         fail("it holds the element <" + std::string(top.name()) + "> beside <" + root.name() + ">, which is not read");
@@ -403,6 +410,8 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
                                  " names no node or stress point of the mesh (NodeID \"" +
                                  child.child("NodeID").text().get() + "\", StressPointID \"" +
                                  child.child("StressPointID").text().get() + "\"); skipped");
+        if (FReadProblem.empty())
+          FReadProblem = "curve point " + std::to_string(position) + " names no node or stress point of the mesh";
         FReadCleanly = false;
         continue;
       }
@@ -410,6 +419,8 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
         runtime::LogToLogger(
             runtime::GlobalLogger(), runtime::llWarning,
             "Curve point " + std::to_string(position) + " of " + fileName + " is no point of its structure; skipped");
+        if (FReadProblem.empty())
+          FReadProblem = "curve point " + std::to_string(position) + " is no point of its structure";
         FReadCleanly = false;
         continue;
       }
