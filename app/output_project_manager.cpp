@@ -68,6 +68,11 @@ std::string TrOutput(std::string_view text) { return runtime::TranslateUiText(te
 std::string ReadAnnotationsFile(plot::TPlotAnnotationList& list, const std::string& fileName,
                                 const plot::IAnnotationNodeList& nodes) {
   list.Clear();
+  // Far more than any user places: a larger file is not read at all.
+  constexpr std::uintmax_t kMaxAnnotationsBytes = 32u << 20;
+  std::error_code error;
+  if (const std::uintmax_t size = fs::file_size(fileName, error); !error && size > kMaxAnnotationsBytes)
+    return "it holds " + std::to_string(size) + " bytes; at most " + std::to_string(kMaxAnnotationsBytes) + " are read";
   std::ifstream in(fileName, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in && !in.eof()) return "it cannot be read";

@@ -182,6 +182,13 @@ std::vector<std::string> ReadPreCalcPointsFile(model::TNodeStressPointList& list
   std::vector<std::string> skipped;
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) return skipped;
+  // Far more than any project chooses: a larger file is not read at all.
+  constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+  if (const std::uintmax_t size = std::filesystem::file_size(fileName, error); !error && size > kMaxFileBytes) {
+    skipped.push_back("the file holds " + std::to_string(size) + " bytes; at most " + std::to_string(kMaxFileBytes) +
+                      " are read");
+    return skipped;
+  }
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
     skipped.push_back("the file cannot be read");

@@ -50,7 +50,8 @@ std::string PreCalcPointLine(std::int32_t number, const std::string& identificat
 // Reads the pre-calculation points of "fileName" (a missing file reads
 // nothing) and answers what it skipped, one text a line naming the line of
 // the file and why ("line 4: \"x\tword\" names no point number"); blank
-// lines are not counted as skipped.
+// lines are not counted as skipped. A file over 32 MB is not read (one
+// text names its size).
 std::vector<std::string> ReadPreCalcPointsFile(model::TNodeStressPointList& list, const std::string& fileName,
                                                results::TDataModel& dataModel,
                                                const TCurvePointAddedCallback& curvePointAdded);

@@ -239,6 +239,13 @@ TEST_F(CurvePointsTest, PointFilesReadByPython) {
                          "line 6: \"12345\tno such node\" names no node of the mesh",
                      }));
   ASSERT_EQ(reported.size(), 3U);
+  // A file over the bound is not read (a sparse one: nothing of it is on
+  // the disk).
+  std::filesystem::resize_file(Temp("bad.cps"), std::uintmax_t{40} << 20);
+  model::TNodeStressPointList none(&FModel.Nodes(), &FModel.StressPoints(), &FModel.StructureList());
+  EXPECT_EQ(ReadPreCalcPointsFile(none, Temp("bad.cps"), FModel, nullptr),
+            (std::vector<std::string>{"the file holds 41943040 bytes; at most 33554432 are read"}));
+  EXPECT_EQ(none.Count(), 0);
   EXPECT_EQ(reported[0].first, 5);  // lines before the first section are nodes
   EXPECT_EQ(reported[0].second.Identification, "before any section");
   EXPECT_EQ(reported[1].second.Name, "S7");

@@ -374,6 +374,12 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
     runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError,
                          "The curve-point file " + fileName + " was not read completely: " + reason);
   };
+  // Far more than any user chooses: a larger file is not read at all.
+  constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+  if (const std::uintmax_t size = std::filesystem::file_size(fileName, ignored); !ignored && size > kMaxFileBytes) {
+    fail("it holds " + std::to_string(size) + " bytes; at most " + std::to_string(kMaxFileBytes) + " are read");
+    return;
+  }
   try {
     pugi::xml_document document;
     // As a fragment the document keeps the text outside its first element,

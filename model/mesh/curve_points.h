@@ -207,8 +207,8 @@ class TNodeStressPointList {
   // stress point the mesh lacks, or a structure point its structure does
   // not hold, are skipped with a log line and mark the list the same way;
   // so does another element beside the document's first one (only the
-  // first one's entries are read), and a file without any element (an
-  // empty one).
+  // first one's entries are read), a file without any element (an empty
+  // one) and a file over 32 MB, which is not read.
   void Load(const std::string& fileName, const TCurvePointAddedProcedure& curvePointAdded);
   // False once a Load skipped an entry or stopped on an error (the list
   // then holds part of a file); it stays false for the list's lifetime.
