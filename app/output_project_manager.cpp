@@ -69,6 +69,11 @@ std::string TrOutput(std::string_view text) { return runtime::TranslateUiText(te
 std::string ReadAnnotationsFile(plot::TPlotAnnotationList& list, const std::string& fileName,
                                 const plot::IAnnotationNodeList& nodes) {
   list.Clear();
+  // Far more than any user places: a larger file is not read at all.
+  constexpr std::uintmax_t kMaxAnnotationsBytes = 32u << 20;
+  std::error_code error;
+  if (const std::uintmax_t size = fs::file_size(fileName, error); !error && size > kMaxAnnotationsBytes)
+    return "it holds " + std::to_string(size) + " bytes; at most " + std::to_string(kMaxAnnotationsBytes) + " are read";
   std::ifstream in(fileName, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in && !in.eof()) return "it cannot be read";
@@ -93,6 +98,11 @@ std::string ReadAnnotationsFile(plot::TPlotAnnotationList& list, const std::stri
   const int skipped = plot::TPlotAnnotationListPersister::LoadFromXML(list, root, nodes, "");
   if (skipped > 0 && problem.empty())
     problem = std::to_string(skipped) + (skipped == 1 ? " annotation" : " annotations") + " could not be read";
+  // The list holds annotations only: another element among them is not
+  // read, and would be lost if the file were written again.
+  for (const pugi::xml_node child : root.children())
+    if (problem.empty() && child.type() == pugi::node_element && std::string_view(child.name()) != "Annotation")
+      problem = "it holds an element <" + std::string(child.name()) + "> among the plot annotations, which is not read";
   return problem;
 }
 
@@ -562,9 +572,12 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
     FCurvePointsAsRead = TFileAsRead();
     FCurvePointsAsRead.Read = true;
     FCurvePointsAsRead.Clean = FCurvesManager->PostCalc().ReadCleanly();
-    if (!FCurvePointsAsRead.Clean)
+    if (!FCurvePointsAsRead.Clean) {
+      const std::string& why = FCurvesManager->PostCalc().ReadProblem();
       TellDamagedWorkingFile(TrOutput("Unable to load every curve point."), ProjectDir().WorkingFileToRead(".nsl"),
-                             TrOutput("the file could not be read completely"), TrOutput("Curve points"));
+                             TrOutput("the file could not be read completely") + (why.empty() ? "" : ": " + why),
+                             TrOutput("Curve points"));
+    }
     FCurvePointsAsRead.Text = curves::PostCalcPointsXML(*FCurvePointObjects);
   }
   // The points as read are no change.

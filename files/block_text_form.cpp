@@ -1,5 +1,6 @@
 #include "files/block_text_form.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,18 @@ std::string_view StripLineNumber(std::string_view line) {
   std::string_view rest = line.substr(colon + 1);
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   return rest;
+}
+
+std::optional<std::int64_t> ValueLineNumber(std::string_view line) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || !IsWholeDecimalInteger(line.substr(0, colon))) return std::nullopt;
+  std::string_view digits = TrimBlanksAndControls(line.substr(0, colon));
+  if (digits.front() == '+') digits.remove_prefix(1);
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  // Too long to be any position: no value stands there.
+  if (error != std::errc() || end != digits.data() + digits.size()) return -1;
+  return number;
 }
 
 std::string FormatTextFormDouble(double value) {

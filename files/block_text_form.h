@@ -8,6 +8,8 @@
 // invalid values, a user interface installs one that shows boxes.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,8 @@ class TTextFormReader {
   // The next line; false when the text is exhausted.
   bool ReadLine(std::string& line);
   bool AtEnd() const { return FPosition >= FLines.size(); }
+  // The number (from 1) of the line ReadLine handed out last; 0 before any.
+  std::size_t LineNumber() const { return FPosition; }
 
   // Reports "message" about the block "fullName" raised in "routine" (may
   // be empty) to the user as the text reader's error box.
@@ -83,6 +87,9 @@ std::string_view TrimLeftBlanksAndControls(std::string_view text);
 // whole decimal integer, that prefix, the colon and the blanks around it
 // are removed.
 std::string_view StripLineNumber(std::string_view line);
+// The number of a value line that StripLineNumber would strip; nothing for
+// a line without one. A number too long for 64 bits gives -1.
+std::optional<std::int64_t> ValueLineNumber(std::string_view line);
 // A double in the notation of the text form: 17 significant digits with
 // "." and trailing zeros dropped; fixed notation unless the magnitude is
 // below 1E-4 or more than 17 digits stand before the point, then one digit,

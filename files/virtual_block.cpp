@@ -1,5 +1,7 @@
 #include "files/virtual_block.h"
 
+#include <optional>
+
 #include "files/block_stream.h"
 #include "files/block_text_form.h"
 #include "files/files_errors.h"
@@ -130,8 +132,18 @@ void TDataBlock::ReadContentsFromText(TTextFormReader& reader, int count, int) {
   // make the reader allocate for values that are not there.
   DoSetCapacity(0);
   std::string line;
+  // Value lines seen, skipped ones too: a numbered line must bear this
+  // number, or a line written twice or left out would shift every later
+  // value onto another place.
+  std::int64_t position = 0;
   while (Count() < count && reader.ReadLine(line)) {
     if (!line.empty() && line.front() == '#') continue;
+    ++position;
+    if (const std::optional<std::int64_t> number = ValueLineNumber(line); number && *number != position)
+      throw EBlockFileError("Block \"" + FullName() + "\", line " + std::to_string(reader.LineNumber()) +
+                            ": the value line is numbered " +
+                            std::string(TrimBlanksAndControls(line.substr(0, line.find(':')))) +
+                            ", but it holds value " + std::to_string(position) + " of the block");
     const std::string_view value = StripLineNumber(line);
     if (IsValid(value)) {
       Add(value);

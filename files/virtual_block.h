@@ -82,7 +82,9 @@ class TVirtualBlock {
   // name that is not 7 characters or is the end block's name.
   void SaveToBinary(TBlockSink& sink);
   // Reads the count line and the values after the container has read the
-  // name and letter lines; problems go to the reader's user.
+  // name and letter lines; problems go to the reader's user. A value line
+  // numbered otherwise than its place in the block (a line written twice
+  // or left out) raises EBlockFileError naming the block and the line.
   void LoadFromText(TTextFormReader& reader, int depth);
   // Writes the name, letter and count lines, the values and the end comment.
   void SaveToText(TTextFormWriter& writer, bool includeLineNumbers);

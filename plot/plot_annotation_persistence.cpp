@@ -162,11 +162,18 @@ void TPlotAnnotationListPersister::SaveToXML(const TPlotAnnotationList& list, pu
 }
 
 namespace {
+// Every "Annotation" below "parent" in document order, walked in a loop: a
+// stored file may nest deeper than the stack could follow.
 void CollectAnnotations(pugi::xml_node parent, std::vector<pugi::xml_node>& found) {
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::strcmp(child.name(), "Annotation") == 0) found.push_back(child);
-    CollectAnnotations(child, found);
+  pugi::xml_node node = parent.first_child();
+  while (node && node != parent) {
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "Annotation") == 0) found.push_back(node);
+    if (node.type() == pugi::node_element && node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (!node.next_sibling() && node.parent() != parent) node = node.parent();
+    node = node.next_sibling();
   }
 }
 }  // namespace

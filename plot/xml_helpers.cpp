@@ -18,18 +18,40 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-pugi::xml_node FindBelow(pugi::xml_node parent, const char* name) {
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::strcmp(child.name(), name) == 0) return child;
-    if (pugi::xml_node found = FindBelow(child, name)) return found;
-  }
-  return {};
-}
-
 }  // namespace
 
-pugi::xml_node FindElementDeep(pugi::xml_node parent, const char* name) { return FindBelow(parent, name); }
+// pugixml's search walks the tree in a loop, in document order: a stored
+// file may nest far deeper than the stack could follow.
+pugi::xml_node FindElementDeep(pugi::xml_node parent, const char* name) {
+  return parent.find_node([name](const pugi::xml_node& node) {
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+  });
+}
+
+int ElementNestingBelow(pugi::xml_node parent, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  pugi::xml_node node = parent.first_child();
+  while (node && node != parent) {
+    if (node.type() == pugi::node_element) {
+      ++depth;
+      deepest = std::max(deepest, depth);
+      if (deepest > limit) return limit + 1;
+      if (node.first_child()) {
+        node = node.first_child();
+        continue;
+      }
+      --depth;
+    }
+    // Up past the elements whose children are all seen.
+    while (!node.next_sibling() && node.parent() != parent) {
+      node = node.parent();
+      --depth;
+    }
+    node = node.next_sibling();
+  }
+  return deepest;
+}
 
 std::string FloatToXmlText(double value) { return runtime::FloatToStrFullDot(value); }
 

@@ -20,7 +20,13 @@ namespace vrk::plot {
 
 // The first element named "name" (exact) at any depth below "parent",
 // depth first in document order; an empty node when none.
+// The search does not recurse, so any depth of nesting is searched.
 pugi::xml_node FindElementDeep(pugi::xml_node parent, const char* name);
+
+// How deeply elements nest below "parent" (its child elements are at depth
+// 1; 0 without any), counted without recursion. Counting stops once the
+// depth passes "limit": the result is then limit + 1.
+int ElementNestingBelow(pugi::xml_node parent, int limit);
 
 std::string FloatToXmlText(double value);
 double XmlTextToFloat(const std::string& text);

@@ -8,12 +8,10 @@
 namespace vrk::plot {
 
 pugi::xml_node FindElementNoCase(pugi::xml_node parent, const char* name) {
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    if (strcasecmp(child.name(), name) == 0) return child;
-    if (pugi::xml_node found = FindElementNoCase(child, name)) return found;
-  }
-  return {};
+  // A loop, not a recursion: stored settings may nest deeper than the stack.
+  return parent.find_node([name](const pugi::xml_node& node) {
+    return node.type() == pugi::node_element && strcasecmp(node.name(), name) == 0;
+  });
 }
 
 namespace {

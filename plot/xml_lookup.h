@@ -13,7 +13,8 @@
 
 namespace vrk::plot {
 
-// The first element named "name" below "parent" (any depth); empty when none.
+// The first element named "name" below "parent" (any depth, searched without
+// recursion); empty when none.
 pugi::xml_node FindElementNoCase(pugi::xml_node parent, const char* name);
 
 // The element's value when it exists below "parent"; nothing when missing.

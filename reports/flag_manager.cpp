@@ -19,14 +19,12 @@ std::optional<bool> ReadStoredBool(const runtime::TUserRegistry& registry, std::
   return registry.ReadBool(key, name);
 }
 
-// Depth first, names compared without regard to case.
+// Depth first, names compared without regard to case; pugixml's search is a
+// loop, so a stored view nesting deeper than the stack is searched too.
 pugi::xml_node FindElement(pugi::xml_node parent, std::string_view name) {
-  for (pugi::xml_node child : parent.children()) {
-    if (child.type() != pugi::node_element) continue;
-    if (runtime::SameText(child.name(), name)) return child;
-    if (pugi::xml_node found = FindElement(child, name)) return found;
-  }
-  return {};
+  return parent.find_node([name](const pugi::xml_node& node) {
+    return node.type() == pugi::node_element && runtime::SameText(node.name(), name);
+  });
 }
 
 std::optional<bool> ReadXmlBool(pugi::xml_node parent, std::string_view name) {

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "plot/xml_helpers.h"
+#include "runtime/format.h"
 #include "runtime/logging.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
@@ -25,11 +26,14 @@ void LogDroppedStoredView(const std::string& description, const std::string& rea
 }
 
 // The log keeps where and why; the user learns that the views are not all
-// there.
-void TellUnreadableStoredViews(const std::filesystem::path& file, const std::string& reason) {
-  runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError, "Stored views " + file.string() + ": " + reason);
-  runtime::ShowErrorMessage(runtime::TranslateUiText("Unable to load the view setting"),
-                            runtime::TranslateUiText("View settings"));
+// there, and, for a bound the file passed ("bound"), which one.
+void TellUnreadableStoredViews(const std::filesystem::path& file, const std::string& reason,
+                               const std::string& bound = {}) {
+  runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError,
+                       "Stored views " + file.string() + ": " + (bound.empty() ? reason : bound));
+  std::string text = runtime::TranslateUiText("Unable to load the view setting");
+  if (!bound.empty()) text += "\n" + bound;
+  runtime::ShowErrorMessage(text, runtime::TranslateUiText("View settings"));
 }
 
 // The integer attribute "name"; 0 when it is absent. A value that is not a
@@ -101,6 +105,16 @@ void TStoredViewList::LoadFromFile(const std::filesystem::path& file, visualizat
   DeleteAll();
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return;
+  // The size is known before a byte is read: a larger file is not read at
+  // all, so its views cannot take the memory the project needs.
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > kMaxFileBytes) {
+    TellUnreadableStoredViews(
+        file, {},
+        runtime::Format(runtime::TranslateUiText("%s holds %s bytes; at most %s are read."),
+                        {file.filename().string(), std::to_string(size), std::to_string(kMaxFileBytes)}));
+    return;
+  }
   pugi::xml_document document;
   // The default parse reads no document type definition and resolves no
   // external entity.
@@ -112,10 +126,20 @@ void TStoredViewList::LoadFromFile(const std::filesystem::path& file, visualizat
   // A view whose own record cannot be read ends the reading: the views
   // before it stay, the user is told.
   int position = 0;
+  // The views nesting deeper than their data is ever written are dropped
+  // and named together once the others are read.
+  std::string tooDeep;
   try {
     for (pugi::xml_node element : document.document_element().children()) {
       if (element.type() != pugi::node_element) continue;
       ++position;
+      if (plot::ElementNestingBelow(element, kMaxNesting) > kMaxNesting) {
+        const std::string description = element.child("Description").text().as_string();
+        LogDroppedStoredView(description, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        tooDeep += (tooDeep.empty() ? "" : ", ") + runtime::TranslateUiText("stored view") + " " +
+                   std::to_string(position) + (description.empty() ? std::string() : " (\"" + description + "\")");
+        continue;
+      }
       auto view = std::make_unique<TStoredView>();
       view->LoadFromXML(element, project);
       if (view->VisualizationDataBase() != nullptr) Add(std::move(view));
@@ -123,6 +147,10 @@ void TStoredViewList::LoadFromFile(const std::filesystem::path& file, visualizat
   } catch (const std::exception& error) {
     TellUnreadableStoredViews(file, "view " + std::to_string(position) + ": " + error.what());
   }
+  if (!tooDeep.empty())
+    TellUnreadableStoredViews(file, {},
+                              runtime::Format(runtime::TranslateUiText("Not read, nested deeper than %s levels: %s."),
+                                              {std::to_string(kMaxNesting), tooDeep}));
 }
 
 void TStoredViewList::Add(std::unique_ptr<TStoredView> view) {

@@ -15,6 +15,7 @@
 // A stored view owns its view data; the list owns its stored views. The
 // project given to the loaders is borrowed by the view data made from it.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -83,12 +84,20 @@ class TStoredViewList {
   const std::string& Strings(int index) const { return FEntries.at(index).first; }
   TStoredView& StoredViews(int index) const { return *FEntries.at(index).second; }
 
+  // Bounds of what is read: a file larger than kMaxFileBytes is not read at
+  // all, and a stored view whose elements nest deeper than kMaxNesting is
+  // not read (view data is written a few levels deep).
+  static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+  static constexpr int kMaxNesting = 1000;
+
   // Empties the list, then reads "file" when it exists (a missing file
   // leaves the list empty without a message). Views without view data are
   // dropped. A file that is not a readable XML document, or a view whose
   // own record cannot be read (its step or phase), shows "Unable to load
   // the view setting" captioned "View settings"; the views read before
-  // that view stay in the list, those after it are not read.
+  // that view stay in the list, those after it are not read. A file past
+  // the size bound, and the views past the nesting bound, show the same
+  // message with a line naming the bound; the other views are read.
   void LoadFromFile(const std::filesystem::path& file, visualization::IVisualizationProject* project);
   // Writing stored views is not offered: does nothing.
   void SaveToFile(const std::filesystem::path& /*file*/) const {}

@@ -354,6 +354,22 @@ TEST_F(DamagedSteps, DamagedWorkingFilesAreToldAtOpeningAndKept) {
       {"annotations with bytes after their end", [](TOutputProjectManager& p) { return p.ProjectDir().ANT(); },
        addLabel, [](const std::string& bytes) { return bytes + "<Annotation>lost</Annotation>"; }, "Plot annotations",
        "it holds an element <Annotation> after the plot annotations"},
+      {"annotations holding another element", [](TOutputProjectManager& p) { return p.ProjectDir().ANT(); }, addLabel,
+       [](const std::string& bytes) {
+         std::string damaged = bytes;
+         damaged.insert(damaged.find("<Annotation"), "<Note>the user's own</Note>");
+         return damaged;
+       },
+       "Plot annotations", "it holds an element <Note> among the plot annotations, which is not read"},
+      {"curve points in an empty file", [](TOutputProjectManager& p) { return p.ProjectDir().NSL(); }, addPoint,
+       [](const std::string&) { return std::string(); }, "Curve points",
+       "the file could not be read completely: it is empty"},
+      {"annotations over the size bound", [](TOutputProjectManager& p) { return p.ProjectDir().ANT(); }, addLabel,
+       [](const std::string& bytes) { return bytes + std::string((std::size_t{32} << 20) + 1 - bytes.size(), ' '); },
+       "Plot annotations", "it holds 33554433 bytes; at most 33554432 are read"},
+      {"curve points over the size bound", [](TOutputProjectManager& p) { return p.ProjectDir().NSL(); }, addPoint,
+       [](const std::string& bytes) { return bytes + std::string((std::size_t{32} << 20) + 1 - bytes.size(), ' '); },
+       "Curve points", "the file could not be read completely: it holds 33554433 bytes; at most 33554432 are read"},
       {"annotations with text after their end", [](TOutputProjectManager& p) { return p.ProjectDir().ANT(); }, addLabel,
        [](const std::string& bytes) { return bytes + "more of the user's file"; }, "Plot annotations",
        "it holds bytes after the end of the plot annotations"},

@@ -150,23 +150,23 @@ std::string PreCalcPointsText(const TCurvePoints& curvePoints) {
   return text;
 }
 
-void AddCurvePointByNumber(model::TNodeStressPointList& list, model::TCurvePointType type,
+bool AddCurvePointByNumber(model::TNodeStressPointList& list, model::TCurvePointType type,
                            results::TDataModel& dataModel, std::int32_t number,
                            const model::TNodeStressPointDescription& description,
                            const TCurvePointAddedCallback& curvePointAdded) {
   if (type == model::cptMaterialPoint) throw ECurvesError("Reading of material points is not yet implemented (CPS)");
   if (type != model::cptNode && type != model::cptStressPoint)
     throw ECurvesError(runtime::FormatDot("Invalid curve point type: %d", {static_cast<int>(type)}));
-  if (number <= 0) return;
+  if (number <= 0) return false;
   model::TPointVariant variant;
   if (type == model::cptNode) {
     model::TNode* node = dataModel.Nodes().Get(number);
     if (node == nullptr) node = dataModel.Nodes().GetNodeByID(number);
-    if (node == nullptr) return;
+    if (node == nullptr) return false;
     variant = model::TPointVariant(node);
   } else {
     model::TStressPoint* stressPoint = dataModel.StressPoints().Get(number);
-    if (stressPoint == nullptr) return;
+    if (stressPoint == nullptr) return false;
     variant = model::TPointVariant(stressPoint);
   }
   model::TNodeStressPoint* point = nullptr;
@@ -177,20 +177,43 @@ void AddCurvePointByNumber(model::TNodeStressPointList& list, model::TCurvePoint
   else
     point = list.AddIfNotExists(variant);
   if (point != nullptr && curvePointAdded) curvePointAdded(*point, model::cpcoPreCalc, description);
+  return point != nullptr;
 }
 
-void ReadPreCalcPointsFile(model::TNodeStressPointList& list, const std::string& fileName,
-                           results::TDataModel& dataModel, const TCurvePointAddedCallback& curvePointAdded) {
+std::vector<std::string> ReadPreCalcPointsFile(model::TNodeStressPointList& list, const std::string& fileName,
+                                               results::TDataModel& dataModel,
+                                               const TCurvePointAddedCallback& curvePointAdded) {
+  std::vector<std::string> skipped;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(fileName, error)) return;
+  if (!std::filesystem::is_regular_file(fileName, error)) return skipped;
+  // Far more than any project chooses: a larger file is not read at all.
+  constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+  if (const std::uintmax_t size = std::filesystem::file_size(fileName, error); !error && size > kMaxFileBytes) {
+    skipped.push_back("the file holds " + std::to_string(size) + " bytes; at most " + std::to_string(kMaxFileBytes) +
+                      " are read");
+    return skipped;
+  }
   std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    skipped.push_back("the file cannot be read");
+    return skipped;
+  }
   std::string line;
   bool first = true;
+  int lineNumber = 0;
   model::TCurvePointType section = model::cptNode;
+  // The skipped line as it stands, cut where it is long.
+  const auto skip = [&skipped, &lineNumber](const std::string& text, const std::string& why) {
+    constexpr std::size_t kQuoted = 80;
+    const std::string quoted = text.size() > kQuoted ? text.substr(0, kQuoted) + "..." : text;
+    skipped.push_back("line " + std::to_string(lineNumber) + ": \"" + quoted + "\" " + why);
+  };
   while (std::getline(in, line)) {
+    ++lineNumber;
     if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     first = false;
     const std::string trimmed = TrimLine(line);
+    if (trimmed.empty()) continue;
     if (trimmed == kNodesSection) {
       section = model::cptNode;
       continue;
@@ -200,15 +223,26 @@ void ReadPreCalcPointsFile(model::TNodeStressPointList& list, const std::string&
       continue;
     }
     const std::vector<std::string> fields = SplitTabs(trimmed);
-    if (fields.size() < 2) continue;
+    if (fields.size() < 2) {
+      skip(trimmed, "is no curve point: a number and a text joined by TAB are expected");
+      continue;
+    }
     model::TNodeStressPointDescription description;
     description.Identification = fields[1];
     if (fields.size() >= 4) {
       description.Name = fields[2];
       description.GUID = fields[3];
     }
-    AddCurvePointByNumber(list, section, dataModel, ParseNumberField(fields[0]), description, curvePointAdded);
+    const std::int32_t number = ParseNumberField(fields[0]);
+    if (number <= 0) {
+      skip(trimmed, "names no point number");
+      continue;
+    }
+    if (!AddCurvePointByNumber(list, section, dataModel, number, description, curvePointAdded))
+      skip(trimmed, std::string("names no ") + (section == model::cptNode ? "node" : "stress point") + " of the mesh");
   }
+  if (in.bad()) skipped.push_back("the file could not be read to its end");
+  return skipped;
 }
 
 void ReadCurvePointsFromCXX(const model::TPhaseDataList& phases, files::TProjectDir& projectDir,

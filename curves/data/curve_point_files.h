@@ -20,6 +20,7 @@
 // become reserved object names, so generated names never take them.
 
 #include <string>
+#include <vector>
 
 #include "curves/data/data_for_curves.h"
 
@@ -49,16 +50,22 @@ std::string PreCalcPointsText(const TCurvePoints& curvePoints);
 std::string PreCalcPointLine(std::int32_t number, const std::string& identification, const std::string& name,
                              const std::string& guid);
 
-void ReadPreCalcPointsFile(model::TNodeStressPointList& list, const std::string& fileName,
-                           results::TDataModel& dataModel, const TCurvePointAddedCallback& curvePointAdded);
+// Reads the pre-calculation points of "fileName" (a missing file reads
+// nothing) and answers what it skipped, one text a line naming the line of
+// the file and why ("line 4: \"x\tword\" names no point number"); blank
+// lines are not counted as skipped. A file over 32 MB is not read (one
+// text names its size).
+std::vector<std::string> ReadPreCalcPointsFile(model::TNodeStressPointList& list, const std::string& fileName,
+                                               results::TDataModel& dataModel,
+                                               const TCurvePointAddedCallback& curvePointAdded);
 void ReadCurvePointsFromCXX(const model::TPhaseDataList& phases, files::TProjectDir& projectDir,
                             results::TDataModel& dataModel, model::TNodeStressPointList& list,
                             const TCurvePointAddedCallback& curvePointAdded);
 // Adds (or finds) the node or stress point of that number and reports it;
-// 0 or less, or a number without a model point, is ignored. A material
+// 0 or less, or a number without a model point, is ignored (false). A material
 // point raises ECurvesError "Reading of material points is not yet
 // implemented (CPS)".
-void AddCurvePointByNumber(model::TNodeStressPointList& list, model::TCurvePointType type,
+bool AddCurvePointByNumber(model::TNodeStressPointList& list, model::TCurvePointType type,
                            results::TDataModel& dataModel, std::int32_t number,
                            const model::TNodeStressPointDescription& description,
                            const TCurvePointAddedCallback& curvePointAdded);

@@ -8,6 +8,7 @@
 #include "curves/data/curves_data_miner.h"
 #include "files/project/project_dir.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/logging.h"
 
 namespace vrk::curves {
 
@@ -21,7 +22,11 @@ TDataForCurvesPreCalc::TDataForCurvesPreCalc(files::TProjectDir& projectDir, res
 
 void TDataForCurvesPreCalc::LoadCurvePoints(const TCurvePointAddedCallback& curvePointAdded) {
   FNodeStressPoints->Clear();
-  ReadPreCalcPointsFile(*FNodeStressPoints, FProjectDir.WorkingFileToRead(".cps"), FDataModel, curvePointAdded);
+  const std::string fileName = FProjectDir.WorkingFileToRead(".cps");
+  FPreCalcPointsSkipped = ReadPreCalcPointsFile(*FNodeStressPoints, fileName, FDataModel, curvePointAdded);
+  for (const std::string& skipped : FPreCalcPointsSkipped)
+    runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning,
+                         "Curve points " + fileName + ": " + skipped + "; skipped");
   if (FDataModel.CallType() != model::TCallType::MeshPointSelection)
     ReadCurvePointsFromCXX(FPhases, FProjectDir, FDataModel, *FNodeStressPoints, curvePointAdded);
 }

@@ -12,6 +12,9 @@
 // phase, and every step for the quantity of a curve axis when a curve is
 // generated.
 
+#include <string>
+#include <vector>
+
 #include "curves/data/data_for_curves.h"
 
 namespace vrk::curves {
@@ -23,12 +26,18 @@ class TDataForCurvesPreCalc : public TDataForCurves {
   TDataForCurvesPreCalc(files::TProjectDir& projectDir, results::TDataModel& dataModel,
                         const TCurvePointAddedCallback& curvePointAdded);
   model::TCurvePointCalcOrigin Origin() const override { return model::cpcoPreCalc; }
+  // Reads the points again; what the pre-calculation point file held that
+  // could not be read is logged and kept in PreCalcPointsSkipped.
   void LoadCurvePoints(const TCurvePointAddedCallback& curvePointAdded);
+  // The lines of the pre-calculation point file the last LoadCurvePoints
+  // skipped, each with its line number and why.
+  const std::vector<std::string>& PreCalcPointsSkipped() const { return FPreCalcPointsSkipped; }
 
  protected:
   bool LoadStepData() override;
 
  private:
+  std::vector<std::string> FPreCalcPointsSkipped;
   bool LoadStepDataForInstantPreview(TCXXLoader& loader);
   // Marks the steps of every run of a phase that the phase has again later
   // (it was calculated once more) as holding no valid data.

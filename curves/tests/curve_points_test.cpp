@@ -224,13 +224,28 @@ TEST_F(CurvePointsTest, PointFilesReadByPython) {
                                  "[SoilStressPoints]\r\n3\tThree\r\n");
   model::TNodeStressPointList list(&FModel.Nodes(), &FModel.StressPoints(), &FModel.StructureList());
   std::vector<std::pair<int, model::TNodeStressPointDescription>> reported;
-  ReadPreCalcPointsFile(list, Temp("bad.cps"), FModel,
-                        [&](model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
-                            const model::TNodeStressPointDescription& description) {
-                          EXPECT_EQ(origin, model::cpcoPreCalc);
-                          reported.emplace_back(point.ID(), description);
-                        });
+  const std::vector<std::string> skipped =
+      ReadPreCalcPointsFile(list, Temp("bad.cps"), FModel,
+                            [&](model::TNodeStressPoint& point, model::TCurvePointCalcOrigin origin,
+                                const model::TNodeStressPointDescription& description) {
+                              EXPECT_EQ(origin, model::cpcoPreCalc);
+                              reported.emplace_back(point.ID(), description);
+                            });
+  // Each skipped line is named with why.
+  EXPECT_EQ(skipped, (std::vector<std::string>{
+                         "line 2: \"no tab here\" is no curve point: a number and a text joined by TAB are expected",
+                         "line 3: \"0\tzero\" names no point number",
+                         "line 4: \"x\tword\" names no point number",
+                         "line 6: \"12345\tno such node\" names no node of the mesh",
+                     }));
   ASSERT_EQ(reported.size(), 3U);
+  // A file over the bound is not read (a sparse one: nothing of it is on
+  // the disk).
+  std::filesystem::resize_file(Temp("bad.cps"), std::uintmax_t{40} << 20);
+  model::TNodeStressPointList none(&FModel.Nodes(), &FModel.StressPoints(), &FModel.StructureList());
+  EXPECT_EQ(ReadPreCalcPointsFile(none, Temp("bad.cps"), FModel, nullptr),
+            (std::vector<std::string>{"the file holds 41943040 bytes; at most 33554432 are read"}));
+  EXPECT_EQ(none.Count(), 0);
   EXPECT_EQ(reported[0].first, 5);  // lines before the first section are nodes
   EXPECT_EQ(reported[0].second.Identification, "before any section");
   EXPECT_EQ(reported[1].second.Name, "S7");

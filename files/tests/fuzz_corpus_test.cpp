@@ -14,6 +14,7 @@
 #include "files/fuzz/ini_exercise.h"
 #include "files/fuzz/material_file_exercise.h"
 #include "files/fuzz/project_path_exercise.h"
+#include "files/fuzz/text_form_exercise.h"
 #include "files/tests/test_support.h"
 
 namespace vrk::files {
@@ -32,6 +33,22 @@ TEST(FuzzCorpus, EveryInputIsReadOrRefusedCleanly) {
     SCOPED_TRACE(input.string());
     const std::string bytes = testing::ReadFileBytes(input);
     fuzz::ExerciseBlockFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratchFile);
+  }
+}
+
+TEST(FuzzCorpus, EveryTextFormBodyIsReadOrRefusedCleanly) {
+  std::vector<std::filesystem::path> inputs;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(VRK_SOURCE_DIR) + "/files/fuzz/text_form_corpus"))
+    if (entry.is_regular_file()) inputs.push_back(entry.path());
+  std::sort(inputs.begin(), inputs.end());
+  ASSERT_GE(inputs.size(), 10u);
+  testing::TTempFolder scratch;
+  const std::string scratchFile = scratch.File("input.txt");
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.string());
+    const std::string bytes = testing::ReadFileBytes(input);
+    fuzz::ExerciseTextFormFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratchFile);
   }
 }
 

@@ -65,7 +65,7 @@ TEST(TextForm, GrammarToleratesCommentsCaseBlanksAndLineEnds) {
                  "t\n"
                  "3 values\n"
                  "000001: 12:30\n"
-                 "5:  five\n"
+                 "2:  five\n"
                  " leading blank kept\n");
   TScriptedUser user(true);
   TBinaryFile file(name, cmInMemory, imFullIndex, faRead, &user);
@@ -140,6 +140,73 @@ TEST(TextForm, ProblemsAreReportedAndReadingGoesOn) {
   ASSERT_EQ(file.TextReadMessages().size(), 2u);
   EXPECT_NE(file.TextReadMessages()[1].find("(1) is different from the actual number of values (0)"),
             std::string::npos);
+}
+
+// Each value line numbered otherwise than its place in the block refuses
+// the file, naming the block and the line; numbered lines in their places,
+// comments between them and unnumbered lines read as before.
+TEST(TextForm, ValueLinesOutOfTheirPlacesAreRefused) {
+  // The body starts on line 3, after the banner and the header.
+  const struct {
+    const char* What;
+    std::string Body;
+    std::string Error;  // empty: read
+    std::vector<double> Values;
+  } cases[] = {
+      {"in order",
+       "DISPE0T\r\nR\r\n3  values\r\n000001: 1.5\r\n# note\r\n000002: 2.5\r\n000003: 3.5\r\n",
+       "",
+       {1.5, 2.5, 3.5}},
+      {"unnumbered", "DISPE0T\r\nR\r\n2  values\r\n1.5\r\n2.5\r\n", "", {1.5, 2.5}},
+      {"a line written twice",
+       "DISPE0T\r\nR\r\n3  values\r\n000001: 1.5\r\n000002: 2.5\r\n000002: 2.5\r\n000003: 3.5\r\n",
+       "Block \"DISPE0TR\", line 8: the value line is numbered 000002, but it holds value 3 of the block",
+       {}},
+      {"a line left out",
+       "DISPE0T\r\nR\r\n3  values\r\n000001: 1.5\r\n000003: 3.5\r\n000004: 4.5\r\n",
+       "Block \"DISPE0TR\", line 7: the value line is numbered 000003, but it holds value 2 of the block",
+       {}},
+      {"numbered from 0",
+       "DISPE0T\r\nR\r\n2  values\r\n0: 1.5\r\n1: 2.5\r\n",
+       "Block \"DISPE0TR\", line 6: the value line is numbered 0, but it holds value 1 of the block",
+       {}},
+      {"a number beyond 64 bits",
+       "DISPE0T\r\nR\r\n1  values\r\n99999999999999999999999: 1.5\r\n",
+       "Block \"DISPE0TR\", line 6: the value line is numbered 99999999999999999999999, but it holds value 1",
+       {}},
+      {"in a container block",
+       "OUTER__\r\nH\r\n1  values\r\nINNER__\r\nI\r\n2  values\r\n000002: 7\r\n000001: 8\r\n",
+       "Block \"INNER__I\", line 9: the value line is numbered 000002",
+       {}},
+  };
+  TTempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string name = folder.File("numbered.txt");
+    WriteFileBytes(name, TextFile(c.Body));
+    TScriptedUser user(true);
+    try {
+      TBinaryFile file(name, cmInMemory, imFullIndex, faRead, &user);
+      EXPECT_TRUE(c.Error.empty()) << "accepted";
+      EXPECT_TRUE(user.Shown.empty());
+      ASSERT_GE(file.Count(), 1);
+      auto& values = dynamic_cast<TDoubleBlock&>(file.Get(0));
+      ASSERT_EQ(values.Count(), static_cast<int>(c.Values.size()));
+      for (int i = 0; i < values.Count(); ++i) EXPECT_EQ(values.GetValue(i), c.Values[static_cast<std::size_t>(i)]);
+    } catch (const EInOutError& e) {
+      EXPECT_FALSE(c.Error.empty()) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.Error), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+  }
+  // A value skipped as invalid keeps its place: the next line is numbered
+  // after it.
+  const std::string name = folder.File("skipped.txt");
+  WriteFileBytes(name, TextFile("NUMBERS\r\nI\r\n2  values\r\n000001: 1\r\n000002: abc\r\n000003: 3\r\n"));
+  TScriptedUser user(true);
+  TBinaryFile file(name, cmInMemory, imFullIndex, faRead, &user);
+  ASSERT_EQ(file.Get(0).Count(), 2);
+  EXPECT_EQ(dynamic_cast<TNumericalBlock&>(file.Get(0)).GetStringValue(1), "3");
 }
 
 TEST(TextForm, RefusedFiles) {

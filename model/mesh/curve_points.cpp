@@ -370,9 +370,16 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
   if (!std::filesystem::exists(fileName, ignored)) return;
   auto fail = [&](const std::string& reason) {
     FReadCleanly = false;
+    if (FReadProblem.empty()) FReadProblem = reason;
     runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError,
                          "The curve-point file " + fileName + " was not read completely: " + reason);
   };
+  // Far more than any user chooses: a larger file is not read at all.
+  constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
+  if (const std::uintmax_t size = std::filesystem::file_size(fileName, ignored); !ignored && size > kMaxFileBytes) {
+    fail("it holds " + std::to_string(size) + " bytes; at most " + std::to_string(kMaxFileBytes) + " are read");
+    return;
+  }
   try {
     pugi::xml_document document;
     // As a fragment the document keeps the text outside its first element,
@@ -386,6 +393,12 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
     // The points are those of the first element: another element beside
     // it (a list behind a note) is not read, and the file not read cleanly.
     const pugi::xml_node root = document.document_element();
+    // The program writes a list element even for no points: a file without
+    // one was cut or emptied.
+    if (!root) {
+      fail(document.first_child() ? "it holds no element" : "it is empty");
+      return;
+    }
     for (const pugi::xml_node top : document.children()) {
       if (top.type() == pugi::node_element && top != root)
         fail("it holds the element <" + std::string(top.name()) + "> beside <" + root.name() + ">, which is not read");
@@ -403,6 +416,8 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
                                  " names no node or stress point of the mesh (NodeID \"" +
                                  child.child("NodeID").text().get() + "\", StressPointID \"" +
                                  child.child("StressPointID").text().get() + "\"); skipped");
+        if (FReadProblem.empty())
+          FReadProblem = "curve point " + std::to_string(position) + " names no node or stress point of the mesh";
         FReadCleanly = false;
         continue;
       }
@@ -410,6 +425,8 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
         runtime::LogToLogger(
             runtime::GlobalLogger(), runtime::llWarning,
             "Curve point " + std::to_string(position) + " of " + fileName + " is no point of its structure; skipped");
+        if (FReadProblem.empty())
+          FReadProblem = "curve point " + std::to_string(position) + " is no point of its structure";
         FReadCleanly = false;
         continue;
       }

@@ -207,11 +207,15 @@ class TNodeStressPointList {
   // stress point the mesh lacks, or a structure point its structure does
   // not hold, are skipped with a log line and mark the list the same way;
   // so does another element beside the document's first one (only the
-  // first one's entries are read).
+  // first one's entries are read), a file without any element (an empty
+  // one) and a file over 32 MB, which is not read.
   void Load(const std::string& fileName, const TCurvePointAddedProcedure& curvePointAdded);
   // False once a Load skipped an entry or stopped on an error (the list
   // then holds part of a file); it stays false for the list's lifetime.
   bool ReadCleanly() const { return FReadCleanly; }
+  // The first thing a Load could not read (an empty file, a parse error, a
+  // skipped entry), for the user; empty while the list was read cleanly.
+  const std::string& ReadProblem() const { return FReadProblem; }
 
   auto begin() const { return FList.begin(); }
   auto end() const { return FList.end(); }
@@ -220,6 +224,7 @@ class TNodeStressPointList {
   std::vector<std::unique_ptr<TNodeStressPoint>> FList;
   bool FChanged = false;
   bool FReadCleanly = true;
+  std::string FReadProblem;
   TNodeList* FNodes;
   TStressPointList* FStressPoints;
   const TStructureList* FStructures;

@@ -316,10 +316,21 @@ std::string THierarchicStorage::BooleanAsString(bool value) { return value ? "tr
 std::string THierarchicStorage::DoubleToStorageString(double value) { return runtime::FloatToStrFullDot(value); }
 
 double THierarchicStorage::StorageStringToDouble(std::string_view text, double defaultValue) {
-  text = st::TrimBlanks(text);
-  if (text.empty()) return defaultValue;
   double value = 0;
-  return runtime::TryStrToFloat(text, value, runtime::DotFormatSettings()) ? value : defaultValue;
+  return TryStorageStringToDouble(text, value) ? value : defaultValue;
+}
+
+bool THierarchicStorage::TryStorageStringToDouble(std::string_view text, double& value) {
+  text = st::TrimBlanks(text);
+  return !text.empty() && runtime::TryStrToFloat(text, value, runtime::DotFormatSettings());
+}
+
+double THierarchicStorage::GetValueAsCheckedDouble(double defaultValue) const {
+  const std::string text = GetValueAsString("");
+  if (st::TrimBlanks(text).empty()) return defaultValue;
+  double value = 0;
+  if (!TryStorageStringToDouble(text, value)) throw EStorageError("\"" + text + "\" is no number");
+  return GetValueAsDouble(value);
 }
 
 void THierarchicStorage::ConvertFromTo(const std::string& sourceFile, const std::string& targetFile) {

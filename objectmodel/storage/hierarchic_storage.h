@@ -104,6 +104,11 @@ class THierarchicStorage {
   virtual std::int64_t GetValueAsInt64(std::int64_t defaultValue) const = 0;
   virtual void SetValueAsInt64(std::int64_t value) = 0;
   virtual double GetValueAsDouble(double defaultValue) const = 0;
+  // For readers that check what they read: the value as GetValueAsDouble
+  // reads it, the default when the node holds no value (or only blanks),
+  // and EStorageError quoting the text when it holds one that is no number
+  // (where GetValueAsDouble would give the default).
+  double GetValueAsCheckedDouble(double defaultValue) const;
   virtual void SetValueAsDouble(double value) = 0;
   virtual std::string GetValueAsString(const std::string& defaultValue) const = 0;
   virtual void SetValueAsString(const std::string& value) = 0;
@@ -186,7 +191,12 @@ class THierarchicStorage {
   static std::string BooleanAsString(bool value);
   // General format, up to 20 digits, decimal point "."; reads back exactly.
   static std::string DoubleToStorageString(double value);
+  // The trimmed text as a decimal number with "."; the default for an empty
+  // text and for one that is no number (or beyond the range of double).
   static double StorageStringToDouble(std::string_view text, double defaultValue);
+  // The same reading, telling whether the text is a number: false leaves
+  // "value" as it was.
+  static bool TryStorageStringToDouble(std::string_view text, double& value);
   // Loads "sourceFile" and writes the same tree to "targetFile", each in the
   // form its extension names. Same name twice: "Cannot convert files
   // in-place: %s"; an extension without form: "Unkown file format: %s".

@@ -46,8 +46,9 @@ class THPIPPlain : public THPIntrinsicProperty {
   void WritePropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node) const override {
     FWrite(AsKind<TKind>(property), node);
   }
-  void ReadPropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node, THPReadErrorList*) const override {
-    FRead(AsKind<TKind>(property), node);
+  void ReadPropertyValue(TVrkIntrinsicProperty& property, THierarchicStorage& node,
+                         THPReadErrorList* errors) const override {
+    FRead(AsKind<TKind>(property), node, errors);
   }
 
  private:
@@ -174,18 +175,26 @@ void THPIPEnumeration::ReadPropertyValue(TVrkIntrinsicProperty& property, THiera
 
 void RegisterPropertyPersisters() {
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicProperty>());
-  THierarchicPersisters::RegisterPersister(MakePlain<TIPBoolean>(
-      [](TIPBoolean& p, THierarchicStorage& node) { node.SetValueAsBoolean(p.Value()); },
-      [](TIPBoolean& p, THierarchicStorage& node) { p.SetValue(node.GetValueAsBoolean(p.Value())); }));
-  THierarchicPersisters::RegisterPersister(MakePlain<TIPInteger>(
-      [](TIPInteger& p, THierarchicStorage& node) { node.SetValueAsInteger(p.Value()); },
-      [](TIPInteger& p, THierarchicStorage& node) { p.SetValue(node.GetValueAsInteger(p.Value())); }));
+  THierarchicPersisters::RegisterPersister(
+      MakePlain<TIPBoolean>([](TIPBoolean& p, THierarchicStorage& node) { node.SetValueAsBoolean(p.Value()); },
+                            [](TIPBoolean& p, THierarchicStorage& node, THPReadErrorList*) {
+                              p.SetValue(node.GetValueAsBoolean(p.Value()));
+                            }));
+  THierarchicPersisters::RegisterPersister(
+      MakePlain<TIPInteger>([](TIPInteger& p, THierarchicStorage& node) { node.SetValueAsInteger(p.Value()); },
+                            [](TIPInteger& p, THierarchicStorage& node, THPReadErrorList*) {
+                              p.SetValue(node.GetValueAsInteger(p.Value()));
+                            }));
+  // A reader that collects errors learns of a number that is no number (the
+  // property keeps its value); one that does not keeps the old leniency.
   THierarchicPersisters::RegisterPersister(MakePlain<TIPDouble>(
       [](TIPDouble& p, THierarchicStorage& node) { node.SetValueAsDouble(p.Value()); },
-      [](TIPDouble& p, THierarchicStorage& node) { p.SetValue(node.GetValueAsDouble(p.Value())); }));
-  THierarchicPersisters::RegisterPersister(
-      MakePlain<TIPText>([](TIPText& p, THierarchicStorage& node) { node.SetValueAsString(p.Value()); },
-                         [](TIPText& p, THierarchicStorage& node) { p.SetValue(node.GetValueAsString(p.Value())); }));
+      [](TIPDouble& p, THierarchicStorage& node, THPReadErrorList* errors) {
+        p.SetValue(errors != nullptr ? node.GetValueAsCheckedDouble(p.Value()) : node.GetValueAsDouble(p.Value()));
+      }));
+  THierarchicPersisters::RegisterPersister(MakePlain<TIPText>(
+      [](TIPText& p, THierarchicStorage& node) { node.SetValueAsString(p.Value()); },
+      [](TIPText& p, THierarchicStorage& node, THPReadErrorList*) { p.SetValue(node.GetValueAsString(p.Value())); }));
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPVrkObject>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPEnumeration>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicPropertyBlob>());

@@ -220,13 +220,19 @@ TEST_F(PersisterObjects, BadlyTypedNodesKeepTheValue) {
     const char* node;
     const char* text;
     bool recorded;  // a read problem is recorded (the value cannot be taken)
+    bool raises;    // without an error list the read stops
   };
   const Case cases[] = {
-      {"Flag", "maybe", false},         // not a Boolean: the default, i.e. the value
-      {"Count", "abc", false},          // not a number
-      {"Ratio", "1,5", false},          // not a dot-form number
-      {"Count", "3000000000", true},    // beyond 32 bits
-      {"Target", "no identity", true},  // not an identity text
+      {"Flag", "maybe", false, false},  // not a Boolean: the default, i.e. the value
+      {"Count", "abc", false, false},   // not a number
+      // A double that is no number is told to a reader that checks; one
+      // that does not (the settings) keeps the value as before.
+      {"Ratio", "1,5", true, false},          // not a dot-form number
+      {"Ratio", "abc", true, false},          // no number at all
+      {"Ratio", "1e309", true, false},        // beyond the range of double
+      {"Ratio", " ", false, false},           // no value: the default
+      {"Count", "3000000000", true, true},    // beyond 32 bits
+      {"Target", "no identity", true, true},  // not an identity text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.node) + " = " + c.text);
@@ -240,10 +246,18 @@ TEST_F(PersisterObjects, BadlyTypedNodesKeepTheValue) {
     int warnings = 0;
     for (int i = 0; i < errors.Count(); ++i) warnings += errors.Items(i).Severity() == hresWarning ? 1 : 0;
     EXPECT_EQ(warnings, c.recorded ? 1 : 0) << Describe(errors);
-    if (c.recorded) {
+    if (c.recorded && std::string(c.node) == "Ratio") {
+      EXPECT_NE(Describe(errors).find("\"" + std::string(c.text) + "\" is no number"), std::string::npos)
+          << Describe(errors);
+    }
+    auto strict = VrkNew<TStoredThing>(nullptr);
+    if (c.raises) {
       // Without an error list the same node stops the read.
-      auto strict = VrkNew<TStoredThing>(nullptr);
       EXPECT_THROW(ReadTree(*strict, *tree, nullptr), EVrkException);
+    } else {
+      strict->FillEveryProperty(reference.get());
+      EXPECT_NO_THROW(ReadTree(*strict, *tree, nullptr));
+      EXPECT_TRUE(strict->HasSameIntrinsicPropertyValues(source.get(), false));
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "objectmodel/storage/hierarchic_storage.h"
 #include "objectmodel/storage/json_storage.h"
 #include "objectmodel/storage/object_persisters.h"
 #include "objectmodel/storage/persister.h"
@@ -207,6 +208,29 @@ std::string CylinderVectorText(const geometry::TVrkPointRec& v) {
          ")";
 }
 
+// The coordinates written as a text that is no number ("abc", "12,5",
+// "1e309", ""), which the storage would take for its default, one line
+// each with the entry, the line of the file and the text; empty when there
+// are none.
+std::string CylinderNumberFaults(std::size_t entries, const std::string& text) {
+  const TCylinderValuePlaces places = ScanCylinderValuePlaces(text);
+  std::string faults;
+  for (std::size_t i = 0; i < entries && i < places.size(); ++i)
+    for (const auto& vector : VectorKeys())
+      for (const objectmodel::TNumberProperty<>* key : vector) {
+        std::string name = key->Name();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        const auto found = places[i].find(name);
+        if (found == places[i].end()) continue;
+        double value = 0;
+        if (objectmodel::THierarchicStorage::TryStorageStringToDouble(found->second.Text, value)) continue;
+        if (!faults.empty()) faults += "\n";
+        faults += "Entry " + std::to_string(i + 1) + ", line " + std::to_string(found->second.Line) + ": " +
+                  key->Name() + " is \"" + found->second.Text + "\", which is no number.";
+      }
+  return faults;
+}
+
 // Numbers that are no finite numbers, axes without length and a cylinder
 // whose end point is its origin, one line each with the entry, the line of
 // the file and the value as it stands there; empty when there are none.
@@ -328,6 +352,14 @@ TCylinderDefinitions ReadCylinderDefinitions(const std::string& fileName) {
       result.Errors = "Entry " + std::to_string(i + 1) + " is no SFCenterLineCylindricalObject";
       return result;
     }
+  // A coordinate that is no number is named with its entry and line (the
+  // storage's own complaint about it names neither).
+  try {
+    result.Errors = CylinderNumberFaults(static_cast<std::size_t>(list->Count()), text);
+  } catch (const std::bad_alloc&) {
+    result.Errors = "There is not enough memory to read the centerline definitions.";
+  }
+  if (!result.Errors.empty()) return result;
   if (errors.Count() > 0) {
     result.Errors = DescribeErrors(errors);
     return result;

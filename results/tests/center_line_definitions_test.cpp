@@ -222,5 +222,39 @@ TEST(CylinderDefinitions, NonFiniteAndDegenerateGeometryIsRefusedWithLineAndValu
   }
 }
 
+// A coordinate written as a text that is no number is not taken for 0:
+// the file is refused, naming the entry, the line and the text.
+TEST(CylinderDefinitions, CoordinatesThatAreNoNumberAreRefusedWithLineAndText) {
+  const struct {
+    const char* Set;  // for the Python writer
+    int Entry;
+    const char* Node;
+    const char* Text;
+  } cases[] = {
+      {"1:CylOriginX=abc", 1, "CylOriginX", "abc"}, {"2:CylEndPointY=1e309", 2, "CylEndPointY", "1e309"},
+      {"1:CylAxis3Z=12,5", 1, "CylAxis3Z", "12,5"}, {"2:CylAxis1X=", 2, "CylAxis1X", ""},
+      {"1:CylOriginZ=  ", 1, "CylOriginZ", "  "},
+  };
+  for (const std::string options : {"", "--as-text"})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Set) + " " + options);
+      files::testing::TTempFolder folder;
+      const std::string path = WriteWithPython(folder.Path(), kTwoCylinders, options + " --set '" + c.Set + "'");
+      const int line = ValueLine(path, c.Entry, c.Node);
+      ASSERT_GT(line, 0);
+      const TCylinderDefinitions read = ReadCylinderDefinitions(path);
+      EXPECT_TRUE(read.Cylinders.empty());
+      EXPECT_EQ(read.Errors, "Entry " + std::to_string(c.Entry) + ", line " + std::to_string(line) + ": " + c.Node +
+                                 " is \"" + c.Text + "\", which is no number.");
+    }
+  // Numbers written as texts with blanks around them read as before.
+  files::testing::TTempFolder folder;
+  const TCylinderDefinitions read =
+      ReadCylinderDefinitions(WriteWithPython(folder.Path(), kTwoCylinders, "--as-text --set '1:CylOriginX= 5.3 '"));
+  EXPECT_EQ(read.Errors, "");
+  ASSERT_EQ(read.Cylinders.size(), 2u);
+  EXPECT_DOUBLE_EQ(read.Cylinders[0]->Origin().X, 5.3);
+}
+
 }  // namespace
 }  // namespace vrk::results

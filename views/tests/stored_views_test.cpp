@@ -141,6 +141,63 @@ TEST_F(StoredViews, AnUnreadableStepOrPhaseEndsTheReadingWithTheMessage) {
   EXPECT_EQ(list.StoredViews(0).Phase(), 2);
 }
 
+// A view nesting past the bound is not read, and the user is told which
+// one and why; the views around it are read. A file past the size bound
+// is not read at all (a sparse one: nothing of it is on the disk).
+TEST_F(StoredViews, ViewsAndFilesPastTheirBoundsAreToldAndTheOthersRead) {
+  const auto nested = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "<Level>";
+    for (int i = 0; i < levels; ++i) text += "</Level>";
+    return text;
+  };
+  const auto view = [](const std::string& description, const std::string& data) {
+    return "<StoredView Step=\"1\" Phase=\"1\"><Description>" + description +
+           "</Description><VisualizationData ID=\"1\"><Caption>" + description + "</Caption>" + data +
+           "</VisualizationData></StoredView>";
+  };
+  // Counted from the stored view's element: VisualizationData is level 1.
+  const int bound = TStoredViewList::kMaxNesting;
+  const std::filesystem::path file = FFolder / "data.SVS";
+  std::ofstream(file) << "<StoredViews>" << view("before", "") << view("at the bound", nested(bound - 1))
+                      << view("deep", nested(400000)) << view("after", "") << view("deeper", nested(bound))
+                      << "</StoredViews>";
+  runtime::TMessageBoxRecorder boxes;
+  TStoredViewList list;
+  list.LoadFromFile(file, nullptr);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(Data(list.StoredViews(0)).FCaption, "before");
+  EXPECT_EQ(Data(list.StoredViews(1)).FCaption, "at the bound");
+  EXPECT_EQ(Data(list.StoredViews(2)).FCaption, "after");
+  ASSERT_EQ(boxes.Entries().size(), 1u);
+  EXPECT_EQ(boxes.Entries()[0].Text,
+            "Unable to load the view setting\nNot read, nested deeper than 1000 levels: stored view 3 (\"deep\"), "
+            "stored view 5 (\"deeper\").");
+  EXPECT_EQ(boxes.Entries()[0].Caption, "View settings");
+
+  for (const std::uintmax_t size : {std::uintmax_t{400} << 20, TStoredViewList::kMaxFileBytes + 1}) {
+    SCOPED_TRACE(size);
+    const std::filesystem::path large = FFolder / "large.SVS";
+    std::ofstream(large) << "<StoredViews>" << view("before", "");
+    std::filesystem::resize_file(large, size);
+    runtime::TMessageBoxRecorder sizeBoxes;
+    list.LoadFromFile(large, nullptr);
+    EXPECT_EQ(list.Count(), 0);
+    ASSERT_EQ(sizeBoxes.Entries().size(), 1u);
+    EXPECT_EQ(sizeBoxes.Entries()[0].Text, "Unable to load the view setting\nlarge.SVS holds " + std::to_string(size) +
+                                               " bytes; at most 33554432 are read.");
+  }
+  // At the bound the file is read (the zeros behind its text end it).
+  const std::filesystem::path atBound = FFolder / "bound.SVS";
+  std::ofstream(atBound) << "<StoredViews>" << view("before", "") << "</StoredViews>";
+  std::filesystem::resize_file(atBound, TStoredViewList::kMaxFileBytes);
+  runtime::TMessageBoxRecorder boundBoxes;
+  list.LoadFromFile(atBound, nullptr);
+  EXPECT_TRUE(boundBoxes.Entries().empty());
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(Data(list.StoredViews(0)).FCaption, "before");
+}
+
 TEST_F(StoredViews, ADroppedViewIsLoggedWithItsDescription) {
   const std::string logName = (FFolder / "views.log").string();
   auto previous = runtime::SetGlobalLogger(std::make_unique<runtime::TLogger>(logName));

@@ -314,6 +314,49 @@ TEST_F(StoredViewsWindow, ADamagedFileIsToldAndKeepsTheViewsBeforeTheFault) {
   EXPECT_EQ(FBoxes.Entries().size(), 1u);
 }
 
+// A model view whose view data nest 400,000 levels deep (a damaged file of
+// 2.8 MB), between two sound ones: the project opens, the user is told
+// once which view was not read and why, and the other two are listed and
+// open. A stored-views file of 400 MB is not read at all: the project
+// opens with the message and lists nothing.
+TEST_F(StoredViewsWindow, ViewsAndFilesPastTheirBoundsAreToldAndTheProjectOpens) {
+  std::string deep = "<DisplayManager>";
+  for (int i = 0; i < 400000; ++i) deep += "<Level>";
+  for (int i = 0; i < 400000; ++i) deep += "</Level>";
+  deep += "</DisplayManager>";
+  WriteStoredViews(StoredViewsFile(),
+                   {{"Step=\"4\" Phase=\"2\"", "Before", 1, ModelViewOfReport(views::kReportDeformedMesh)},
+                    {"Step=\"4\" Phase=\"2\"", "Deep", 1, deep},
+                    {"Step=\"4\" Phase=\"2\"", "After", 1, ModelViewOfReport(views::kReportDeformedMesh)}});
+  tables::gui::TFrmResultTable* table = OpenProjectAndTable();
+  ASSERT_NE(table, nullptr) << "the project opened";
+  ASSERT_EQ(FBoxes.Entries().size(), 1u);
+  EXPECT_EQ(FBoxes.Entries()[0].Text,
+            "Unable to load the view setting\nNot read, nested deeper than 1000 levels: stored view 2 (\"Deep\").");
+  EXPECT_EQ(FBoxes.Entries()[0].Caption, "View settings");
+  const int viewsBefore = static_cast<int>(Window().MdiArea()->subWindowList().size());
+  const TDialogVisit visit = ShowSavedViews({0, 1}, "stored_views_dialog_deep.png");
+  ASSERT_TRUE(visit.Seen);
+  EXPECT_EQ(visit.Entries, (std::vector<std::string>{"Before", "After"}));
+  EXPECT_EQ(static_cast<int>(Window().MdiArea()->subWindowList().size()), viewsBefore + 2);
+  EXPECT_EQ(FBoxes.Entries().size(), 1u);
+  Window().RemoveProject(Window().Project(0));
+  gui_testing::Settle(200);
+
+  // A sparse file: its size is on the disk, its bytes are not.
+  std::ofstream(StoredViewsFile(), std::ios::trunc) << "<StoredViews>";
+  fs::resize_file(StoredViewsFile(), std::uintmax_t{400} << 20);
+  FBoxes.Clear();
+  ASSERT_NE(OpenProjectAndTable(), nullptr) << "the project opened";
+  ASSERT_EQ(FBoxes.Entries().size(), 1u);
+  EXPECT_EQ(FBoxes.Entries()[0].Text,
+            "Unable to load the view setting\ndata.SVS holds 419430400 bytes; at most 33554432 are read.");
+  EXPECT_EQ(Window().GetActiveProject()->StoredViewList().Count(), 0);
+  const TDialogVisit none = ShowSavedViews({}, "stored_views_dialog_too_large.png");
+  ASSERT_TRUE(none.Seen);
+  EXPECT_TRUE(none.Entries.empty());
+}
+
 TEST_F(StoredViewsWindow, WithoutAFileNothingIsToldAndNothingListed) {
   ASSERT_FALSE(fs::exists(StoredViewsFile()));
   tables::gui::TFrmResultTable* table = OpenProjectAndTable();

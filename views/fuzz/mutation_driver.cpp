@@ -1,0 +1,138 @@
+// Runs the fuzz exercises of the stored views, the plot annotations and
+// the curve-point files without libFuzzer, inside the sanitizer build of
+// the tests (whose libraries clang does not build): every input of a corpus
+// folder, then "cases" random mutations of them (bytes changed, inserted or
+// cut, a stretch repeated up to thousands of times, which nests elements
+// deeply, a number made huge or no number, two inputs spliced). A fault
+// ends the run with the sanitizer's report; the input is kept first as
+// <scratch>.last, so that it can be added to the corpus.
+// Build and run: views/fuzz/run_mutations.sh (see there).
+// Usage: mutation_driver stored-views|plot-annotations|curve-points <corpus folder> <cases> [seed]
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "curves/curves_unit.h"
+#include "curves/fuzz/curve_points_exercise.h"
+#include "model/definitions/data_model_texts.h"
+#include "plot/fuzz/plot_annotations_exercise.h"
+#include "views/fuzz/stored_views_exercise.h"
+#include "views/views_unit.h"
+
+namespace {
+
+std::string Mutated(std::mt19937_64& random, const std::vector<std::string>& inputs) {
+  const auto pick = [&random](std::size_t count) {
+    return count == 0 ? std::size_t{0} : static_cast<std::size_t>(random() % count);
+  };
+  std::string text = inputs[pick(inputs.size())];
+  const int steps = 1 + static_cast<int>(random() % 4);
+  for (int step = 0; step < steps; ++step) {
+    const std::size_t at = pick(text.size() + 1);
+    switch (random() % 7) {
+      case 0:  // a byte changed
+        if (!text.empty()) text[pick(text.size())] = static_cast<char>(random());
+        break;
+      case 1:  // bytes inserted
+        text.insert(at, std::string(1 + pick(8), static_cast<char>(random())));
+        break;
+      case 2:  // cut short or a stretch left out
+        if (random() % 2 != 0)
+          text.resize(at);
+        else
+          text.erase(at, pick(64));
+        break;
+      case 3: {  // a stretch repeated: an element opened thousands of times
+        const std::size_t length = 1 + pick(24);
+        if (at + length > text.size()) break;
+        const std::string stretch = text.substr(at, length);
+        std::string repeated;
+        for (std::size_t n = 1 + pick(3000); n > 0; --n) repeated += stretch;
+        text.insert(at, repeated);
+        break;
+      }
+      case 4: {  // a number made huge, negative or no number
+        static const char* const kNumbers[] = {
+            "2147483648", "-1", "99999999999999999999", "1e309", "NaN", "0", "12,5", "", "-0", "1e-400"};
+        std::size_t digit = text.find_first_of("0123456789", at);
+        if (digit == std::string::npos) break;
+        std::size_t end = text.find_first_not_of("0123456789.", digit);
+        if (end == std::string::npos) end = text.size();
+        text.replace(digit, end - digit, kNumbers[pick(std::size(kNumbers))]);
+        break;
+      }
+      case 5: {  // spliced with another input
+        const std::string& other = inputs[pick(inputs.size())];
+        text = text.substr(0, at) + other.substr(pick(other.size() + 1));
+        break;
+      }
+      default:  // a tag or a line doubled
+        if (const std::size_t open = text.find_first_of("<\n", at); open != std::string::npos) {
+          const std::size_t close = text.find_first_of(">\n", open + 1);
+          if (close != std::string::npos) text.insert(open, text.substr(open, close - open + 1));
+        }
+        break;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s stored-views|plot-annotations|curve-points <corpus> <cases> [seed]\n", argv[0]);
+    return 2;
+  }
+  const std::string reader = argv[1];
+  vrk::views::LibraryUnit().Initialise();
+  vrk::curves::LibraryUnit().Initialise();
+  vrk::model::InitializeDataModelTexts();
+  std::function<void(const std::uint8_t*, std::size_t, const std::string&)> exercise;
+  std::string extension;
+  if (reader == "stored-views") {
+    vrk::views::fuzz::RegisterFuzzViewKind();
+    exercise = vrk::views::fuzz::ExerciseStoredViews;
+    extension = ".SVS";
+  } else if (reader == "plot-annotations") {
+    exercise = vrk::plot::fuzz::ExercisePlotAnnotations;
+    extension = ".ant";
+  } else if (reader == "curve-points") {
+    exercise = [](const std::uint8_t* data, std::size_t size, const std::string& file) {
+      if (!vrk::curves::fuzz::ExerciseCurvePointFiles(data, size, file)) std::abort();
+    };
+    extension = ".nsl";
+  } else {
+    std::fprintf(stderr, "unknown reader %s\n", reader.c_str());
+    return 2;
+  }
+  std::vector<std::string> inputs;
+  for (const auto& entry : std::filesystem::directory_iterator(argv[2])) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (inputs.empty()) return 2;
+  const std::string scratch =
+      (std::filesystem::temp_directory_path() / ("vrk-mutations-" + std::to_string(::getpid()) + extension)).string();
+  std::mt19937_64 random(argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1);
+  const long cases = std::strtol(argv[3], nullptr, 10);
+  for (long n = -static_cast<long>(inputs.size()); n < cases; ++n) {
+    const std::string text = n < 0 ? inputs[static_cast<std::size_t>(-n - 1)] : Mutated(random, inputs);
+    std::ofstream(scratch + ".last", std::ios::binary) << text;
+    exercise(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), scratch);
+  }
+  std::filesystem::remove(scratch);
+  std::filesystem::remove(scratch + ".last");
+  std::printf("%s: %zu inputs and %ld mutations read or refused cleanly\n", reader.c_str(), inputs.size(), cases);
+  return 0;
+}
