@@ -19,16 +19,16 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core/error.hpp>
 #include <boost/beast/core/buffers_range.hpp>
+#include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
 #include <boost/optional/optional.hpp>
 #include <boost/system/error_code.hpp>
-#include <boost/beast/http/write.hpp>
 #include <cstring>
 #include <list>
 #include <map>
@@ -519,7 +519,8 @@ struct THttpListener::TImpl {
       }
       // The body goes before the budget it holds is given back.
       request.reset();
-      asio::post(Io, [this, connection, version, answer = std::move(answer)] { Answered(connection, answer, version); });
+      asio::post(Io,
+                 [this, connection, version, answer = std::move(answer)] { Answered(connection, answer, version); });
     });
   }
 
