@@ -625,8 +625,9 @@ struct THttpListener::TImpl {
     connection->Socket.close(ignored);
     --OpenCount;
     // One with a request in the road is forgotten once its answer is back.
+    // A read still pending uses the parser until it completes: the parser
+    // stays with the connection; its budget is given back now.
     if (!serving) {
-      connection->Parser.reset();
       connection->Allowance.Release();
       Forget(connection);
     }

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <iostream>
@@ -17,6 +21,15 @@
 
 namespace vrk::server::testing {
 namespace {
+
+// Whether the server closes the socket without sending a byte (within 10 s).
+bool ClosedWithoutAnswer(int socket) {
+  timeval wait{10, 0};
+  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char byte = 0;
+  const ssize_t n = ::recv(socket, &byte, 1, 0);
+  return n == 0 || (n < 0 && errno == ECONNRESET);
+}
 
 class HostileClientsTest : public TLoopbackFixture {
  protected:
@@ -98,7 +111,7 @@ TEST_F(HostileClientsTest, AnotherUsersConnectionsMakeNoRoom) {
     const int foreign = ConnectTo(Server->Port(), "127.0.0.2");
     ASSERT_GE(foreign, 0);
     SendAll(foreign, requests.front());
-    EXPECT_EQ(ReadUntilClosed(foreign), "");
+    EXPECT_TRUE(ClosedWithoutAnswer(foreign));
     ::close(foreign);
   }
   EXPECT_EQ(Server->ForeignConnectionsClosed(), 5);
