@@ -546,22 +546,36 @@ struct THttpListener::TImpl {
   void WriteAnswer(const TConnectionPtr& connection) {
     if (Stopping.load()) return Close(connection);
     connection->State = TState::Writing;
-    ArmTimer(connection, Limits.WriteTimeout);
-    const auto written = [this, connection](const beast::error_code& error, std::size_t) {
-      DisarmTimer(connection);
+    WriteOut(connection, connection->HeadOnly, [this, connection](const beast::error_code& error) {
       connection->Serializer.reset();
       connection->Response.reset();
       if (connection->State == TState::Closed) return;
       if (error || !connection->KeepAlive || Stopping.load()) return Close(connection);
       connection->First = false;
       ReadHead(connection);
-    };
-    if (connection->HeadOnly) {
-      connection->Serializer = std::make_unique<http::response_serializer<http::string_body>>(*connection->Response);
-      http::async_write_header(connection->Socket, *connection->Serializer, written);
-    } else {
-      http::async_write(connection->Socket, *connection->Response, written);
-    }
+    });
+  }
+
+  // Writes the connection's response (its head only when "headOnly") a
+  // piece at a time: a client that takes none of it for WriteTimeout is
+  // cut off (the error is operation_aborted).
+  void WriteOut(const TConnectionPtr& connection, bool headOnly, std::function<void(const beast::error_code&)> done) {
+    connection->Serializer = std::make_unique<http::response_serializer<http::string_body>>(*connection->Response);
+    connection->Serializer->split(headOnly);
+    WriteSome(connection, headOnly, std::move(done));
+  }
+
+  void WriteSome(const TConnectionPtr& connection, bool headOnly, std::function<void(const beast::error_code&)> done) {
+    ArmTimer(connection, Limits.WriteTimeout);
+    http::async_write_some(
+        connection->Socket, *connection->Serializer,
+        [this, connection, headOnly, done = std::move(done)](const beast::error_code& error, std::size_t) mutable {
+          DisarmTimer(connection);
+          if (connection->State == TState::Closed) return;
+          const bool finished = headOnly ? connection->Serializer->is_header_done() : connection->Serializer->is_done();
+          if (error || finished) return done(error);
+          WriteSome(connection, headOnly, std::move(done));
+        });
   }
 
   // ---- refusing and closing ----
@@ -586,19 +600,17 @@ struct THttpListener::TImpl {
 
   void WriteRefusal(const TConnectionPtr& connection) {
     connection->State = TState::Closing;
-    ArmTimer(connection, Limits.WriteTimeout);
-    http::async_write(connection->Socket, *connection->Response,
-                      [this, connection](const beast::error_code& error, std::size_t) {
-                        DisarmTimer(connection);
-                        connection->Response.reset();
-                        if (connection->State == TState::Closed) return;
-                        if (error) return Close(connection);
-                        beast::error_code ignored;
-                        connection->Socket.shutdown(tcp::socket::shutdown_send, ignored);
-                        connection->Drained = 0;
-                        ArmTimer(connection, std::chrono::milliseconds(2000));
-                        Drain(connection);
-                      });
+    WriteOut(connection, false, [this, connection](const beast::error_code& error) {
+      connection->Serializer.reset();
+      connection->Response.reset();
+      if (connection->State == TState::Closed) return;
+      if (error) return Close(connection);
+      beast::error_code ignored;
+      connection->Socket.shutdown(tcp::socket::shutdown_send, ignored);
+      connection->Drained = 0;
+      ArmTimer(connection, std::chrono::milliseconds(2000));
+      Drain(connection);
+    });
   }
 
   void Drain(const TConnectionPtr& connection) {
@@ -873,7 +885,8 @@ bool ParseRawRequest(std::string_view bytes, const THttpListenerLimits& limits, 
     offset += used;
     if (used == 0) break;
   }
-  if (!error && !parser.is_done()) parser.put_eof(error);
+  // The parser may only be told of the end once it got some bytes.
+  if (!error && !parser.is_done() && parser.got_some()) parser.put_eof(error);
   if (error || !parser.is_done()) {
     if (!error) error = http::error::partial_message;
     RefusalOf(error, limits, status, reason);
