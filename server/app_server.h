@@ -129,6 +129,8 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   std::vector<std::string> BoundAddresses() const;
   // The most connections it keeps open at once (known once started).
   int ConnectionCapacity() const { return FListener->ConnectionCapacity(); }
+  // Connections open now.
+  int ActiveConnections() const { return FListener->ActiveConnections(); }
   // Connections of other users closed unread since the start.
   int ForeignConnectionsClosed() const { return FListener->ForeignConnectionsClosed(); }
 

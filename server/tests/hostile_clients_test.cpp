@@ -133,6 +133,78 @@ TEST_F(HostileClientsTest, AnotherUsersConnectionsMakeNoRoom) {
   }
 }
 
+// Reads one answer of a kept-alive connection (its head and as many bytes
+// as it announces); empty when the server closed the connection first.
+std::string ReadOneAnswer(int socket) {
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const std::size_t head = text.find("\r\n\r\n");
+    if (head != std::string::npos) {
+      const std::size_t length = text.find("Content-Length: ");
+      const std::size_t body = length == std::string::npos ? 0 : std::stoul(text.substr(length + 16));
+      if (text.size() >= head + 4 + body) return text;
+    }
+    const ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
+    if (n <= 0) return {};
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// The user's own kept-alive connection, once served, is the last to make
+// room: a flood of half-open connections of the same user replaces itself.
+TEST_F(HostileClientsTest, AServedConnectionOutlastsAFloodOfHalfOpenOnes) {
+  THttpListenerLimits limits;
+  limits.MaxConnections = 3;
+  MakeServer(limits);
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  TEncryptionHandlerClient client(kLoopbackPassword);
+  const auto keptAlive = [&] {
+    std::string request =
+        RawRequest(EnvelopedPost("/namedobjects", "{\"action\": {\"namedobjects\": [\"Plot_1\"]}}", client));
+    return request.replace(request.find("Connection: close"), 17, "Connection: keep-alive");
+  };
+  const int served = ConnectTo(Server->Port());
+  ASSERT_GE(served, 0);
+  const auto ask = [&] {
+    SendAll(served, keptAlive());
+    std::string answer;
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+      answer = ReadOneAnswer(served);
+      read = true;
+    });
+    Loop->PumpUntil([&] { return read.load(); });
+    reader.join();
+    return answer;
+  };
+  const std::string first = ask();
+  ASSERT_EQ(first.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << first;
+  std::vector<int> flood;
+  for (int i = 0; i < 12; ++i) {
+    flood.push_back(ConnectTo(Server->Port()));
+    ASSERT_GE(flood.back(), 0);
+    SendAll(flood.back(), "POST /comm");
+  }
+  // Each new one took the place of an older one: all but the last two
+  // flooders are closed (or, were the served connection closed instead,
+  // one more flooder stays and the wait ends at its bound).
+  for (int waited = 0; waited < 10000; waited += 10) {
+    int closed = 0;
+    for (const int socket : flood) {
+      char byte = 0;
+      closed += ::recv(socket, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0 ? 1 : 0;
+    }
+    if (closed >= static_cast<int>(flood.size()) - 2) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string second = ask();
+  EXPECT_EQ(second.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << "the served connection was closed to make room";
+  for (const int socket : flood) ::close(socket);
+  ::close(served);
+}
+
 // Pipelined requests wait unread behind the one in the road, and the
 // listener's own answers count as refusals: a connection that earns
 // MaxRefusalsPerConnection of them is closed after the last.
