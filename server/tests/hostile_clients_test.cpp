@@ -274,6 +274,40 @@ TEST_F(HostileClientsTest, WriteStalledConnectionsDoNotLockOutTheClientWithThePa
   Figures({"stalled", PortText(), kLoopbackPassword, "1100", "6"});
 }
 
+// A client that asks for large answers and reads none is closed once the
+// server could write nothing for the write time, long before the request
+// time (which bounds the arrival of a request, not its answer).
+TEST_F(HostileClientsTest, AClientThatReadsNoAnswerIsClosedAfterTheWriteTime) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  THttpListenerLimits limits;
+  limits.WriteTimeout = std::chrono::milliseconds(500);
+  limits.RequestTimeout = std::chrono::milliseconds(120000);
+  MakeServer(limits);
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  std::atomic<bool> done{false};
+  bool passed = false;
+  std::thread client([&] {
+    passed = ExpectPythonScript("server_checks.py", {"unread", PortText(), kLoopbackPassword, "40", "6"});
+    done = true;
+  });
+  // Watched while the client holds its connection (6 s from its start):
+  // open, then closed by the server well before the client closes it.
+  std::optional<std::chrono::steady_clock::time_point> opened;
+  std::optional<std::chrono::steady_clock::duration> closedAfter;
+  Loop->PumpUntil([&] {
+    const int open = Server->ActiveConnections();
+    if (open > 0 && !opened) opened = std::chrono::steady_clock::now();
+    if (opened && open == 0 && !closedAfter) closedAfter = std::chrono::steady_clock::now() - *opened;
+    return done.load();
+  });
+  client.join();
+  EXPECT_TRUE(passed);
+  EXPECT_TRUE(opened.has_value());
+  ASSERT_TRUE(closedAfter.has_value()) << "the connection that reads nothing stayed open";
+  EXPECT_LT(*closedAfter, std::chrono::seconds(4)) << "closed only when the client went";
+}
+
 // 160 connections announce 16 MiB bodies, half of them sent but for the
 // last byte: the server's resident size rises by less than 512 MB (the
 // bodies not yet answered share a budget of 64 MiB; an announced length

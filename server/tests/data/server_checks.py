@@ -60,6 +60,12 @@ http.client and pycryptodome: what a client program sees.
                             of process PID (the server) meanwhile, and a
                             request of the client with the password
                             answered 200. Prints the figures.
+  unread PORT PASSWORD COUNT SECONDS
+                            one connection with a small receive window and
+                            segment size pipelines COUNT sealed requests
+                            with large answers and reads none of them; holds
+                            it open for SECONDS (the caller watches the
+                            server close it).
   flood PORT PASSWORD THREADS SECONDS
                             THREADS threads of the same user send forged
                             requests for SECONDS; every request of the
@@ -927,6 +933,25 @@ def bodies(port, password, clients, size, server):
                           vm_rise_mb=round((peak["vm"] - base["vm"]) / mb, 1), base_rss_mb=round(base["rss"] / mb, 1))))
 
 
+def unread(port, password, count, seconds):
+    """COUNT pipelined sealed requests to a long unknown path (each answered
+    with a dump of several hundred kilobytes) on one connection that reads
+    nothing; held open for SECONDS."""
+    path = "/" + "a" * 60000
+    requests = b""
+    for _ in range(count):
+        body = seal(password, {"action": {}, "ReplyCode": new_reply_code()}).encode()
+        requests += (f"POST {path} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     f"Content-Length: {len(body)}\r\n\r\n").encode() + body
+    sock = open_raw(port, 1, receive_window=1024, segment=88)[0]
+    end = time.monotonic() + seconds
+    counts = push([sock], [requests], lambda: time.monotonic() > end)
+    while time.monotonic() < end:
+        time.sleep(0.1)
+    sock.close()
+    print(json.dumps(counts))
+
+
 def flood(port, password, threads, seconds):
     """THREADS threads of forged requests for SECONDS while the client with
     the password sends a request every 0.2 s; prints the figures."""
@@ -993,6 +1018,8 @@ def main():
         stalled(port, password, int(sys.argv[4]), float(sys.argv[5]))
     elif mode == "bodies":
         bodies(port, password, int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]))
+    elif mode == "unread":
+        unread(port, password, int(sys.argv[4]), float(sys.argv[5]))
     elif mode == "flood":
         flood(port, password, int(sys.argv[4]), float(sys.argv[5]))
     elif mode == "send":
