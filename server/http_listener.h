@@ -27,8 +27,9 @@
 //    on trust). Beyond the first FreeBodyBytes of each, the bodies of the
 //    requests not yet answered share BodyBudgetBytes, of which one user may
 //    hold BodyBudgetPerUser: a body that would pass either is answered 503
-//    and closed. So whatever the clients send, the program holds at most
-//    MaxConnections times (FreeBodyBytes and a head) plus the budget;
+//    and closed. So whatever the clients send, the heads and bodies the
+//    listener holds come to at most MaxConnections times (FreeBodyBytes and
+//    a head) plus the budget;
 //  * at most MaxConnections connections at once (fewer when the process
 //    may not open that many files: it raises its own limit of open files
 //    when it can). A new connection beyond that takes the place of a
