@@ -8,7 +8,9 @@
 // The main window makes the server inactive and frees it; the server's
 // configuration window starts and stops it. While active it listens on the
 // loopback addresses only (127.0.0.1 and ::1), so that no other computer
-// can reach it, and only with a password: a start without one is refused
+// can reach it, serves the programs of the user who runs it only (the
+// listener closes other users' connections unread), and only with a
+// password: a start without one is refused
 // (LastStartError says why) and emptying the password stops a running
 // server. The envelope itself still passes plain JSON for an empty key.
 //
@@ -130,6 +132,10 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   std::vector<std::string> BoundAddresses() const;
   // The most connections it keeps open at once (known once started).
   int ConnectionCapacity() const { return FListener->ConnectionCapacity(); }
+  // Connections open now.
+  int ActiveConnections() const { return FListener->ActiveConnections(); }
+  // Connections of other users closed unread since the start.
+  int ForeignConnectionsClosed() const { return FListener->ForeignConnectionsClosed(); }
 
   // Adds the adapter unless it is registered already.
   void AddServerInterface(std::shared_ptr<IVrkAppServerInterface> serverInterface);

@@ -19,6 +19,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_range.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/error.hpp>
@@ -26,6 +27,8 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
+#include <boost/optional/optional.hpp>
+#include <boost/system/error_code.hpp>
 #include <cstring>
 #include <list>
 #include <map>
@@ -43,10 +46,125 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-using TBeastRequest = http::request<http::string_body>;
+// What the bodies of the requests not yet answered may hold beyond the
+// free part of each, in all and per user. The network thread's own.
+class TBodyBudget {
+ public:
+  TBodyBudget(std::size_t total, std::size_t perUser) : FTotal(total), FPerUser(perUser) {}
+  bool Take(std::uint32_t user, std::size_t bytes) {
+    std::size_t& held = FHeld[user];
+    if (bytes > FTotal - FUsed || bytes > FPerUser - held) {
+      if (held == 0) FHeld.erase(user);
+      return false;
+    }
+    FUsed += bytes;
+    held += bytes;
+    return true;
+  }
+  void Give(std::uint32_t user, std::size_t bytes) {
+    const auto it = FHeld.find(user);
+    if (it == FHeld.end()) return;
+    bytes = std::min(bytes, it->second);
+    it->second -= bytes;
+    FUsed -= bytes;
+    if (it->second == 0) FHeld.erase(it);
+  }
+  std::size_t Used() const { return FUsed; }
 
-// The request as the road reads it.
-TRequestInfo ToRequestInfo(const TBeastRequest& message, const std::string& remoteIP) {
+ private:
+  std::size_t FTotal;
+  std::size_t FPerUser;
+  std::size_t FUsed = 0;
+  std::map<std::uint32_t, std::size_t> FHeld;
+};
+
+// One connection's share of the budget: what its body holds beyond the
+// free part.
+struct TBodyAllowance {
+  TBodyBudget* Budget = nullptr;
+  std::uint32_t User = 0;
+  std::size_t Free = 0;
+  std::size_t Charged = 0;
+
+  // Charges a body of "capacity" bytes; false when the budget has no room.
+  bool Cover(std::size_t capacity) {
+    const std::size_t wanted = capacity > Free ? capacity - Free : 0;
+    if (wanted <= Charged) return true;
+    if (Budget == nullptr || !Budget->Take(User, wanted - Charged)) return false;
+    Charged = wanted;
+    return true;
+  }
+  // The charge of a body of "capacity" bytes, up or down, taken as it is.
+  void Settle(std::size_t capacity) {
+    const std::size_t wanted = capacity > Free ? capacity - Free : 0;
+    if (Budget == nullptr) return;
+    if (wanted < Charged) Budget->Give(User, Charged - wanted);
+    if (wanted > Charged) Budget->Take(User, wanted - Charged);
+    Charged = wanted;
+  }
+  void Release() {
+    if (Budget != nullptr && Charged > 0) Budget->Give(User, Charged);
+    Charged = 0;
+  }
+};
+
+const beast::error_code kOverBudget = boost::system::errc::make_error_code(boost::system::errc::not_enough_memory);
+
+// A request body that grows as its bytes arrive, within its connection's
+// allowance: an announced length reserves nothing.
+struct TGrowingBody {
+  struct value_type {
+    std::string Text;
+    TBodyAllowance* Allowance = nullptr;
+  };
+
+  class reader {
+   public:
+    template <bool isRequest, class Fields>
+    reader(http::header<isRequest, Fields>&, value_type& body) : FBody(body) {}
+
+    void init(const boost::optional<std::uint64_t>& length, beast::error_code& error) {
+      FAnnounced = length ? *length : 0;
+      error = {};
+    }
+
+    template <class ConstBufferSequence>
+    std::size_t put(const ConstBufferSequence& buffers, beast::error_code& error) {
+      std::string& text = FBody.Text;
+      const std::size_t extra = asio::buffer_size(buffers);
+      const std::size_t needed = text.size() + extra;
+      if (needed > text.capacity()) {
+        // Doubling, but never past the announced length once it is near.
+        std::size_t capacity = std::max(needed, std::max<std::size_t>(2 * text.capacity(), 4096));
+        if (FAnnounced >= needed) capacity = std::min<std::size_t>(capacity, FAnnounced);
+        // The string may round a growth up to twice what it held: charged
+        // at the most before, at what it took after.
+        if (FBody.Allowance != nullptr && !FBody.Allowance->Cover(std::max(capacity, 2 * text.capacity()))) {
+          error = kOverBudget;
+          return 0;
+        }
+        text.reserve(capacity);
+        if (FBody.Allowance != nullptr) FBody.Allowance->Settle(text.capacity());
+      }
+      for (const asio::const_buffer piece : beast::buffers_range_ref(buffers))
+        text.append(static_cast<const char*>(piece.data()), piece.size());
+      error = {};
+      return extra;
+    }
+
+    void finish(beast::error_code& error) { error = {}; }
+
+   private:
+    value_type& FBody;
+    std::uint64_t FAnnounced = 0;
+  };
+};
+
+using TBeastRequest = http::request<TGrowingBody>;
+using TRequestParser = http::request_parser<TGrowingBody>;
+
+// The request as the road reads it; the body moves over.
+TRequestInfo ToRequestInfo(TBeastRequest& message, const std::string& remoteIP) {
   TRequestInfo request;
   request.Command = std::string(message.method_string());
   request.URI = std::string(message.target());
@@ -60,7 +178,7 @@ TRequestInfo ToRequestInfo(const TBeastRequest& message, const std::string& remo
   if (parameters != std::string::npos) contentType.resize(parameters);
   request.ContentType = runtime::Trimmed(contentType);
   request.Accept = std::string(message[http::field::accept]);
-  request.Body = message.body();
+  request.Body = std::move(message.body().Text);
   request.DecodeParams();
   return request;
 }
@@ -73,6 +191,10 @@ void RefusalOf(const beast::error_code& error, const THttpListenerLimits& limits
   } else if (error == http::error::header_limit) {
     status = 431;
     reason = "Request headers too large: the limit is " + std::to_string(limits.MaxHeaderBytes) + " bytes";
+  } else if (error == kOverBudget) {
+    status = 503;
+    reason = "Server busy: the bodies of requests not yet answered fill its budget of " +
+             std::to_string(limits.BodyBudgetBytes) + " bytes";
   } else {
     status = 400;
     reason = "Bad request: " + error.message();
@@ -187,19 +309,24 @@ constexpr std::uint32_t kUnknownUser = 0xFFFFFFFFu;
 struct THttpListener::TImpl {
   using TClock = std::chrono::steady_clock;
 
-  // What a connection is doing; Reading, Body, Waiting and Closing (its
-  // request refused by the listener) have no request in the road and may
-  // make room for a new connection.
-  enum class TState { Reading, Body, Waiting, Serving, Writing, Closing, Closed };
+  // What a connection is doing. All but Serving (its request in the road)
+  // and Closed may make room for a new connection: Deferred is an answer
+  // waiting for its turn, Closing a refusal of the listener's own being
+  // written or the client's rest drained.
+  enum class TState { Reading, Body, Serving, Deferred, Writing, Closing, Closed };
 
   struct TConnection : std::enable_shared_from_this<TConnection> {
-    TConnection(TImpl& owner, tcp::socket socket) : Owner(owner), Socket(std::move(socket)), Timer(owner.Io) {}
+    TConnection(TImpl& owner, tcp::socket socket, std::size_t bufferLimit)
+        : Owner(owner), Socket(std::move(socket)), Timer(owner.Io), Buffer(bufferLimit) {}
 
     TImpl& Owner;
     tcp::socket Socket;
     asio::steady_timer Timer;
+    // Holds a head and what came with it; bounded, so that pipelined
+    // requests wait in the kernel, unread.
     beast::flat_buffer Buffer;
-    std::unique_ptr<http::request_parser<http::string_body>> Parser;
+    std::unique_ptr<TRequestParser> Parser;
+    TBodyAllowance Allowance;
     std::unique_ptr<http::response<http::string_body>> Response;
     std::unique_ptr<http::response_serializer<http::string_body>> Serializer;
     std::thread Worker;
@@ -209,6 +336,11 @@ struct THttpListener::TImpl {
     bool First = true;
     bool TimedOut = false;
     bool KeepAlive = false;
+    bool HeadOnly = false;
+    // A request of it was served (not refused): it goes last when room is
+    // made.
+    bool Served = false;
+    int Refusals = 0;
     // Counts the operations, so that a timer whose operation is over does
     // nothing.
     std::uint64_t Operation = 0;
@@ -219,6 +351,7 @@ struct THttpListener::TImpl {
   TRequestRoad Road;
   std::string ServerSoftware;
   THttpListenerLimits Limits;
+  TBodyBudget Bodies;
 
   asio::io_context Io;
   std::vector<std::shared_ptr<tcp::acceptor>> Acceptors;
@@ -229,6 +362,8 @@ struct THttpListener::TImpl {
   std::list<TConnectionPtr> Connections;
   std::atomic<int> OpenCount{0};
   std::atomic<int> Capacity{0};
+  std::atomic<int> ForeignClosed{0};
+  std::uint32_t ServedUser = 0;
   std::vector<std::string> Addresses;
   // Per user: the time from which a refusal is free again (a virtual
   // schedule of the refusals allowed: RefusalBurst at once, then one every
@@ -236,7 +371,10 @@ struct THttpListener::TImpl {
   std::map<std::uint32_t, TClock::time_point> Turns;
 
   TImpl(TRequestRoad road, std::string software, THttpListenerLimits limits)
-      : Road(std::move(road)), ServerSoftware(std::move(software)), Limits(limits) {}
+      : Road(std::move(road)),
+        ServerSoftware(std::move(software)),
+        Limits(std::move(limits)),
+        Bodies(Limits.BodyBudgetBytes, Limits.BodyBudgetPerUser) {}
 
   // ---- timers ----
 
@@ -258,19 +396,31 @@ struct THttpListener::TImpl {
     connection->Timer.cancel();
   }
 
+  // Runs "then" at "start" unless the connection has moved on meanwhile.
+  void RunAt(const TConnectionPtr& connection, TClock::time_point start, std::function<void()> then) {
+    const std::uint64_t operation = ++connection->Operation;
+    connection->Timer.expires_at(start);
+    connection->Timer.async_wait([connection, operation, then = std::move(then)](const beast::error_code& error) {
+      if (error || connection->Operation != operation || connection->State == TState::Closed) return;
+      then();
+    });
+  }
+
   // ---- reading a request ----
 
   void ReadHead(const TConnectionPtr& connection) {
     connection->State = TState::Reading;
-    connection->Parser = std::make_unique<http::request_parser<http::string_body>>();
+    connection->Allowance.Release();
+    connection->Parser = std::make_unique<TRequestParser>();
     connection->Parser->header_limit(static_cast<std::uint32_t>(Limits.MaxHeaderBytes));
     connection->Parser->body_limit(Limits.MaxBodyBytes);
+    connection->Parser->get().body().Allowance = &connection->Allowance;
     ArmTimer(connection, connection->First ? Limits.HeadTimeout : Limits.IdleTimeout);
     http::async_read_header(connection->Socket, connection->Buffer, *connection->Parser,
                             [this, connection](const beast::error_code& error, std::size_t) {
                               DisarmTimer(connection);
                               if (error) return ReadFailed(connection, error);
-                              if (connection->Parser->is_done()) return Arrived(connection);
+                              if (connection->Parser->is_done()) return Dispatch(connection);
                               ReadBody(connection);
                             });
   }
@@ -282,7 +432,7 @@ struct THttpListener::TImpl {
                      [this, connection](const beast::error_code& error, std::size_t) {
                        DisarmTimer(connection);
                        if (error) return ReadFailed(connection, error);
-                       Arrived(connection);
+                       Dispatch(connection);
                      });
   }
 
@@ -306,43 +456,37 @@ struct THttpListener::TImpl {
     Refuse(connection, status, reason);
   }
 
-  // ---- the turn of a request ----
+  // ---- the turn of a refusal ----
 
   TClock::duration TurnLength() const {
     return std::chrono::duration_cast<TClock::duration>(std::chrono::seconds(1)) /
            std::max(1, Limits.RefusalsPerSecond);
   }
 
-  // When the user's next request may be tried; its turn is taken.
+  // When the user's next refusal may be answered; its turn is taken. The
+  // schedule reaches no further than a minute ahead (turns of connections
+  // closed meanwhile are not given back).
   TClock::time_point TakeTurn(std::uint32_t user) {
     const TClock::time_point now = TClock::now();
+    if (Limits.RefusalsPerSecond <= 0) return now;
     if (Turns.size() > 4096) {
       for (auto it = Turns.begin(); it != Turns.end();) it = it->second <= now ? Turns.erase(it) : std::next(it);
     }
     TClock::time_point& next = Turns.try_emplace(user, now).first->second;
-    next = std::max(next, now);
+    next = std::clamp(next, now, now + std::chrono::seconds(60));
     const TClock::time_point start = std::max(now, next - (std::max(1, Limits.RefusalBurst) - 1) * TurnLength());
     next += TurnLength();
     return start;
   }
 
-  // A request that was not refused gives its turn back.
-  void GiveTurnBack(std::uint32_t user) {
-    const auto it = Turns.find(user);
-    if (it != Turns.end()) it->second -= TurnLength();
-  }
-
-  void Arrived(const TConnectionPtr& connection) {
-    if (Limits.RefusalsPerSecond <= 0) return Dispatch(connection);
+  // A refusal counts for the user's turns and the connection's refusals;
+  // "then" writes its answer once its turn has come.
+  void AfterTurn(const TConnectionPtr& connection, TState waiting, std::function<void()> then) {
+    if (++connection->Refusals >= std::max(1, Limits.MaxRefusalsPerConnection)) connection->KeepAlive = false;
     const TClock::time_point start = TakeTurn(connection->User);
-    if (start <= TClock::now()) return Dispatch(connection);
-    connection->State = TState::Waiting;
-    const std::uint64_t operation = ++connection->Operation;
-    connection->Timer.expires_at(start);
-    connection->Timer.async_wait([this, connection, operation](const beast::error_code& error) {
-      if (error || connection->Operation != operation || connection->State != TState::Waiting) return;
-      Dispatch(connection);
-    });
+    if (start <= TClock::now()) return then();
+    connection->State = waiting;
+    RunAt(connection, start, std::move(then));
   }
 
   // ---- the road ----
@@ -350,18 +494,22 @@ struct THttpListener::TImpl {
   void Dispatch(const TConnectionPtr& connection) {
     if (Stopping.load()) return Close(connection);
     connection->State = TState::Serving;
-    const TBeastRequest& message = connection->Parser->get();
+    TBeastRequest& message = connection->Parser->get();
     connection->KeepAlive = message.keep_alive();
+    connection->HeadOnly = message.method() == http::verb::head;
     const http::verb method = message.method();
     if (method != http::verb::get && method != http::verb::head && method != http::verb::post) {
       TResponseInfo answer;
       answer.ResponseNo = 501;
       answer.CharSet = "UTF-8";
       answer.CacheControl = "no-cache";
+      answer.Refused = true;
       return Answered(connection, answer);
     }
     auto request = std::make_shared<TRequestInfo>(ToRequestInfo(message, connection->RemoteIP));
-    connection->Worker = std::thread([this, connection, request] {
+    const unsigned version = message.version();
+    connection->Parser.reset();
+    connection->Worker = std::thread([this, connection, request, version]() mutable {
       TResponseInfo answer;
       try {
         Road(*request, answer);
@@ -369,44 +517,73 @@ struct THttpListener::TImpl {
         answer = TResponseInfo{};
         answer.ResponseNo = 500;
       }
-      asio::post(Io, [this, connection, answer = std::move(answer)] { Answered(connection, answer); });
+      // The body goes before the budget it holds is given back.
+      request.reset();
+      asio::post(Io,
+                 [this, connection, version, answer = std::move(answer)] { Answered(connection, answer, version); });
     });
   }
 
-  void Answered(const TConnectionPtr& connection, const TResponseInfo& answer) {
+  // The answer of the road (or the listener's own 501): a refusal waits
+  // for its turn, any other is written at once.
+  void Answered(const TConnectionPtr& connection, const TResponseInfo& answer, unsigned version = 0) {
     if (connection->Worker.joinable()) connection->Worker.join();
-    if (Limits.RefusalsPerSecond > 0 && !answer.Refused) GiveTurnBack(connection->User);
+    connection->Allowance.Release();
     if (connection->State == TState::Closed) return Forget(connection);
     if (Stopping.load()) return Close(connection);
-    const TBeastRequest& message = connection->Parser->get();
-    const bool headOnly = message.method() == http::verb::head;
+    if (version == 0) version = connection->Parser ? connection->Parser->get().version() : 11;
+    connection->Parser.reset();
+    if (!answer.Refused) connection->Served = true;
     connection->Response = std::make_unique<http::response<http::string_body>>(
-        MakeResponse(WithSafeReason(answer), message.version(), connection->KeepAlive, ServerSoftware));
+        MakeResponse(WithSafeReason(answer), version, connection->KeepAlive, ServerSoftware));
+    if (!answer.Refused) return WriteAnswer(connection);
+    AfterTurn(connection, TState::Deferred, [this, connection] {
+      connection->Response->keep_alive(connection->KeepAlive);
+      WriteAnswer(connection);
+    });
+  }
+
+  void WriteAnswer(const TConnectionPtr& connection) {
+    if (Stopping.load()) return Close(connection);
     connection->State = TState::Writing;
-    ArmTimer(connection, Limits.RequestTimeout);
-    const auto written = [this, connection](const beast::error_code& error, std::size_t) {
-      DisarmTimer(connection);
+    WriteOut(connection, connection->HeadOnly, [this, connection](const beast::error_code& error) {
       connection->Serializer.reset();
       connection->Response.reset();
       if (connection->State == TState::Closed) return;
       if (error || !connection->KeepAlive || Stopping.load()) return Close(connection);
       connection->First = false;
       ReadHead(connection);
-    };
-    if (headOnly) {
-      connection->Serializer = std::make_unique<http::response_serializer<http::string_body>>(*connection->Response);
-      http::async_write_header(connection->Socket, *connection->Serializer, written);
-    } else {
-      http::async_write(connection->Socket, *connection->Response, written);
-    }
+    });
+  }
+
+  // Writes the connection's response (its head only when "headOnly") a
+  // piece at a time: a client that takes none of it for WriteTimeout is
+  // cut off (the error is operation_aborted).
+  void WriteOut(const TConnectionPtr& connection, bool headOnly, std::function<void(const beast::error_code&)> done) {
+    connection->Serializer = std::make_unique<http::response_serializer<http::string_body>>(*connection->Response);
+    connection->Serializer->split(headOnly);
+    WriteSome(connection, headOnly, std::move(done));
+  }
+
+  void WriteSome(const TConnectionPtr& connection, bool headOnly, std::function<void(const beast::error_code&)> done) {
+    ArmTimer(connection, Limits.WriteTimeout);
+    http::async_write_some(
+        connection->Socket, *connection->Serializer,
+        [this, connection, headOnly, done = std::move(done)](const beast::error_code& error, std::size_t) mutable {
+          DisarmTimer(connection);
+          if (connection->State == TState::Closed) return;
+          const bool finished = headOnly ? connection->Serializer->is_header_done() : connection->Serializer->is_done();
+          if (error || finished) return done(error);
+          WriteSome(connection, headOnly, std::move(done));
+        });
   }
 
   // ---- refusing and closing ----
 
-  // Answers a refused request and closes the connection gently: the send
-  // side first, then what the client still sends is read and dropped for a
-  // while, so that a client still sending its body reads the answer instead
-  // of a reset connection.
+  // Answers a request the listener refused (in its turn) and closes the
+  // connection gently: the send side first, then what the client still
+  // sends is read and dropped for a while, so that a client still sending
+  // its body reads the answer instead of a reset connection.
   void Refuse(const TConnectionPtr& connection, int status, const std::string& reason) {
     TResponseInfo answer;
     answer.ResponseNo = status;
@@ -414,21 +591,26 @@ struct THttpListener::TImpl {
     answer.CharSet = "UTF-8";
     answer.CacheControl = "no-cache";
     connection->State = TState::Closing;
+    connection->Allowance.Release();
+    connection->Parser.reset();
     connection->Response =
         std::make_unique<http::response<http::string_body>>(MakeResponse(answer, 11, false, ServerSoftware));
-    ArmTimer(connection, Limits.RequestTimeout);
-    http::async_write(connection->Socket, *connection->Response,
-                      [this, connection](const beast::error_code& error, std::size_t) {
-                        DisarmTimer(connection);
-                        connection->Response.reset();
-                        if (connection->State == TState::Closed) return;
-                        if (error) return Close(connection);
-                        beast::error_code ignored;
-                        connection->Socket.shutdown(tcp::socket::shutdown_send, ignored);
-                        connection->Drained = 0;
-                        ArmTimer(connection, std::chrono::milliseconds(2000));
-                        Drain(connection);
-                      });
+    AfterTurn(connection, TState::Closing, [this, connection] { WriteRefusal(connection); });
+  }
+
+  void WriteRefusal(const TConnectionPtr& connection) {
+    connection->State = TState::Closing;
+    WriteOut(connection, false, [this, connection](const beast::error_code& error) {
+      connection->Serializer.reset();
+      connection->Response.reset();
+      if (connection->State == TState::Closed) return;
+      if (error) return Close(connection);
+      beast::error_code ignored;
+      connection->Socket.shutdown(tcp::socket::shutdown_send, ignored);
+      connection->Drained = 0;
+      ArmTimer(connection, std::chrono::milliseconds(2000));
+      Drain(connection);
+    });
   }
 
   void Drain(const TConnectionPtr& connection) {
@@ -455,7 +637,12 @@ struct THttpListener::TImpl {
     connection->Socket.close(ignored);
     --OpenCount;
     // One with a request in the road is forgotten once its answer is back.
-    if (!serving) Forget(connection);
+    // A read still pending uses the parser until it completes: the parser
+    // stays with the connection; its budget is given back now.
+    if (!serving) {
+      connection->Allowance.Release();
+      Forget(connection);
+    }
   }
 
   void Forget(const TConnectionPtr& connection) {
@@ -463,26 +650,27 @@ struct THttpListener::TImpl {
     Connections.remove(connection);
   }
 
-  static bool MayMakeRoom(TState state) {
-    return state == TState::Reading || state == TState::Body || state == TState::Waiting || state == TState::Closing;
-  }
+  static bool MayMakeRoom(TState state) { return state != TState::Serving && state != TState::Closed; }
 
-  // Closes the oldest connection without a request in the road of the user
-  // who has the most of them; false when there is none.
+  // Closes the oldest connection without a request in the road, of those
+  // that never had one served if there are any, of the user who has the
+  // most of them; false when there is none.
   bool MakeRoom() {
-    std::map<std::uint32_t, int> perUser;
-    for (const TConnectionPtr& connection : Connections)
-      if (MayMakeRoom(connection->State)) ++perUser[connection->User];
-    if (perUser.empty()) return false;
-    std::uint32_t user = perUser.begin()->first;
-    for (const auto& [candidate, count] : perUser)
-      if (count > perUser[user]) user = candidate;
-    for (const TConnectionPtr& connection : Connections) {
-      if (connection->User == user && MayMakeRoom(connection->State)) {
-        // Closing takes it out of the list: held here meanwhile.
-        const TConnectionPtr oldest = connection;
-        Close(oldest);
-        return true;
+    for (const bool served : {false, true}) {
+      std::map<std::uint32_t, int> perUser;
+      for (const TConnectionPtr& connection : Connections)
+        if (connection->Served == served && MayMakeRoom(connection->State)) ++perUser[connection->User];
+      if (perUser.empty()) continue;
+      std::uint32_t user = perUser.begin()->first;
+      for (const auto& [candidate, count] : perUser)
+        if (count > perUser[user]) user = candidate;
+      for (const TConnectionPtr& connection : Connections) {
+        if (connection->Served == served && connection->User == user && MayMakeRoom(connection->State)) {
+          // Closing takes it out of the list: held here meanwhile.
+          const TConnectionPtr oldest = connection;
+          Close(oldest);
+          return true;
+        }
       }
     }
     return false;
@@ -511,10 +699,22 @@ struct THttpListener::TImpl {
     });
   }
 
+  bool UserServed(std::uint32_t user) const { return user == ServedUser || (Limits.RootAllowed && user == 0); }
+
   void Accepted(tcp::socket socket) {
     beast::error_code ignored;
     const tcp::endpoint remote = socket.remote_endpoint(ignored);
     const tcp::endpoint local = socket.local_endpoint(ignored);
+    const std::string remoteIP = remote.address().to_string(ignored);
+    const std::optional<std::uint32_t> told = PeerUidOf(remote, local);
+    const std::optional<std::uint32_t> owner = Limits.PeerOwner ? Limits.PeerOwner(remoteIP, told) : told;
+    if (owner && !UserServed(*owner)) {
+      // Another user's: closed before a byte of it is read, and it makes
+      // no room.
+      ++ForeignClosed;
+      socket.close(ignored);
+      return;
+    }
     if (OpenCount.load() >= Capacity.load() && !MakeRoom()) {
       static constexpr std::string_view kBusy =
           "HTTP/1.1 503 Too many connections\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -524,9 +724,10 @@ struct THttpListener::TImpl {
       socket.close(ignored);
       return;
     }
-    auto connection = std::make_shared<TConnection>(*this, std::move(socket));
-    connection->RemoteIP = remote.address().to_string(ignored);
-    connection->User = PeerUidOf(remote, local).value_or(kUnknownUser);
+    auto connection = std::make_shared<TConnection>(*this, std::move(socket), Limits.MaxHeaderBytes + 64 * 1024);
+    connection->RemoteIP = remoteIP;
+    connection->User = owner.value_or(kUnknownUser);
+    connection->Allowance = TBodyAllowance{&Bodies, connection->User, Limits.FreeBodyBytes, 0};
     Connections.push_back(connection);
     ++OpenCount;
     ReadHead(connection);
@@ -576,6 +777,7 @@ struct THttpListener::TImpl {
       acceptors.push_back(std::move(acceptor));
     }
     Capacity = ConnectionsTheFileLimitAllows(std::max(1, Limits.MaxConnections));
+    ServedUser = static_cast<std::uint32_t>(::geteuid());
     Acceptors = std::move(acceptors);
     Addresses = std::move(addresses);
     Stopping = false;
@@ -637,6 +839,7 @@ bool THttpListener::Active() const { return FImpl->Running.load(); }
 std::vector<std::string> THttpListener::BoundAddresses() const { return FImpl->Addresses; }
 int THttpListener::ActiveConnections() const { return FImpl->OpenCount.load(); }
 int THttpListener::ConnectionCapacity() const { return FImpl->Capacity.load(); }
+int THttpListener::ForeignConnectionsClosed() const { return FImpl->ForeignClosed.load(); }
 
 bool THttpListener::PortAvailable(std::uint16_t port) {
   asio::io_context io;
@@ -664,10 +867,13 @@ std::optional<std::uint32_t> LoopbackPeerUid(const std::string& peerAddress, std
 
 bool ParseRawRequest(std::string_view bytes, const THttpListenerLimits& limits, TRequestInfo& request, int& status,
                      std::string& reason) {
-  http::request_parser<http::string_body> parser;
+  TBodyBudget budget(limits.BodyBudgetBytes, limits.BodyBudgetPerUser);
+  TBodyAllowance allowance{&budget, 0, limits.FreeBodyBytes, 0};
+  TRequestParser parser;
   parser.eager(true);
   parser.header_limit(static_cast<std::uint32_t>(limits.MaxHeaderBytes));
   parser.body_limit(limits.MaxBodyBytes);
+  parser.get().body().Allowance = &allowance;
   beast::error_code error;
   std::size_t offset = 0;
   while (!error && !parser.is_done() && offset < bytes.size()) {
@@ -679,7 +885,8 @@ bool ParseRawRequest(std::string_view bytes, const THttpListenerLimits& limits, 
     offset += used;
     if (used == 0) break;
   }
-  if (!error && !parser.is_done()) parser.put_eof(error);
+  // The parser may only be told of the end once it got some bytes.
+  if (!error && !parser.is_done() && parser.got_some()) parser.put_eof(error);
   if (error || !parser.is_done()) {
     if (!error) error = http::error::partial_message;
     RefusalOf(error, limits, status, reason);

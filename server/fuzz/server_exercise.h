@@ -18,6 +18,7 @@
 // The caller has started the server unit. Main thread (the exercise world
 // is made on first use and belongs to the calling thread).
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -90,14 +91,24 @@ inline std::string ExerciseRequest(std::string_view bytes, bool withPassword) {
   THttpListenerLimits limits;
   limits.MaxBodyBytes = 64 * 1024;
   limits.MaxHeaderBytes = 8 * 1024;
+  // A budget smaller than the largest body: bodies past it are refused 503.
+  limits.FreeBodyBytes = 1024;
+  limits.BodyBudgetBytes = 16 * 1024;
+  limits.BodyBudgetPerUser = 16 * 1024;
   TRequestInfo request;
   int status = 0;
   std::string reason;
   if (!ParseRawRequest(bytes, limits, request, status, reason)) {
-    if (status != 400 && status != 413 && status != 431)
+    if (status != 400 && status != 413 && status != 431 && status != 503)
       broken += "parser refused with " + std::to_string(status) + "\n";
     return broken;
   }
+  if (request.Body.size() > limits.FreeBodyBytes + limits.BodyBudgetBytes)
+    broken += "a body of " + std::to_string(request.Body.size()) + " bytes past the budget\n";
+  // A body grows as its bytes arrive: it holds at most twice what came.
+  if (request.Body.capacity() > 2 * std::max<std::size_t>(request.Body.size(), 4096))
+    broken += "a body of " + std::to_string(request.Body.size()) + " bytes holding " +
+              std::to_string(request.Body.capacity()) + "\n";
   TVrkAppServer& server = *ExerciseServer().Server;
   const std::string password = withPassword ? "fuzz" : "";
   server.SetPassword(password);

@@ -135,10 +135,10 @@ TfrmConfigureServer::TfrmConfigureServer(TVrkAppServer_Virtual& server, TServerC
   layout->addWidget(stateGroup);
 
   auto* notice = new QLabel(
-      Tr("While the server runs, every program on this computer that knows the password can take control of this "
+      Tr("While the server runs, every program of yours that knows the password can take control of this "
          "application: it can open and close projects and run any command. The server listens on this computer "
-         "only; keep the computer itself secured (firewall, virus scanner, access control) and the password "
-         "private."),
+         "only and closes at once a connection from another user account (the administrator's aside); keep the "
+         "computer itself secured (firewall, virus scanner, access control) and the password private."),
       this);
   notice->setObjectName("Notice");
   notice->setWordWrap(true);

@@ -17,62 +17,12 @@
 #include <thread>
 
 #include "server/machine_code.h"
-#include "server/tests/python_support.h"
-#include "server/tests/server_test_support.h"
+#include "server/tests/loopback_fixture.h"
 
 namespace vrk::server::testing {
 namespace {
 
-// A blank in the password: crash reports show it as a narrow no-break
-// space, and that form must not leak either.
-constexpr const char* kLoopbackPassword = "s3cret pass";
-
-class LoopbackTest : public ::testing::Test {
- protected:
-  LoopbackTest() {
-    commands::testing::RegisterTestCommands();
-    World = std::make_unique<commands::testing::TCommandWorld>();
-    Adapters = std::make_shared<TFakeAdapters>(*World);
-    Loop = std::make_shared<TTestMainLoop>();
-    THttpListenerLimits limits;
-    limits.MaxBodyBytes = 1024 * 1024;
-    limits.MaxConnections = 24;
-    MakeServer(limits);
-  }
-  // A new server with these limits in place of the one there is.
-  void MakeServer(const THttpListenerLimits& limits) {
-    Server.reset();
-    Server = std::make_unique<TVrkAppServer>("GORVAN 2D", "Output", 10000, kLoopbackPassword, Loop, limits);
-    Server->AddServerInterface(Adapters);
-    Server->SetPort(Server->GetAvailablePort(22000));
-  }
-  ~LoopbackTest() override {
-    Server.reset();
-    Adapters.reset();
-    World.reset();
-    commands::testing::UnregisterTestCommands();
-    TVrkAppServer::GetLastExceptionText(true);
-  }
-
-  // Runs the check script in "mode" while this thread is the main thread.
-  bool RunChecks(const std::vector<std::string>& arguments, std::string* output = nullptr) {
-    std::atomic<bool> done{false};
-    bool passed = false;
-    std::thread client([&] {
-      passed = ExpectPythonScript("server_checks.py", arguments, output);
-      done = true;
-    });
-    Loop->PumpUntil([&] { return done.load(); });
-    client.join();
-    return passed;
-  }
-  std::string PortText() const { return std::to_string(Server->Port()); }
-
-  std::unique_ptr<commands::testing::TCommandWorld> World;
-  std::shared_ptr<TFakeAdapters> Adapters;
-  std::shared_ptr<TTestMainLoop> Loop;
-  std::unique_ptr<TVrkAppServer> Server;
-};
+class LoopbackTest : public TLoopbackFixture {};
 
 // Whether a TCP connection to the address and port is accepted.
 bool Connects(const sockaddr* address, socklen_t length) {
@@ -158,45 +108,6 @@ TEST_F(LoopbackTest, IdleConnectionsMakeRoomForANewOne) {
   Server->SetActive(true);
   ASSERT_TRUE(Server->Active()) << Server->LastStartError();
   RunChecks({"room", PortText(), kLoopbackPassword, "3"});
-}
-
-// A socket to the server's IPv4 loopback port.
-int ConnectTo(int port) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    ::close(socket);
-    return -1;
-  }
-  return socket;
-}
-
-void SendAll(int socket, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::send(socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-// What the server sends until it closes the socket.
-std::string ReadUntilClosed(int socket) {
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
-    if (n <= 0) return text;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
-// The raw HTTP form of a request of the road's tests.
-std::string RawRequest(const TRequestInfo& request) {
-  return request.Command + " " + request.URI + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + request.ContentType +
-         "\r\nConnection: close\r\nContent-Length: " + std::to_string(request.Body.size()) + "\r\n\r\n" + request.Body;
 }
 
 // Only when every connection has a request in the road (here: waiting for
@@ -291,8 +202,8 @@ TEST_F(LoopbackTest, SlowRequestsAre408AndIdleConnectionsClose) {
 }
 
 // A thousand clients that send half a request line and connect again when
-// closed (another user's, when the test runs as root) do not keep the
-// client with the password out: each of its requests is answered 200
+// closed, of the same user (another user's are closed at once), do not keep
+// the client with the password out: each of its requests is answered 200
 // within a second (the script checks; the figures are recorded).
 TEST_F(LoopbackTest, AThousandHalfOpenClientsDoNotLockOutTheClientWithThePassword) {
   if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
@@ -306,15 +217,16 @@ TEST_F(LoopbackTest, AThousandHalfOpenClientsDoNotLockOutTheClientWithThePasswor
   std::cout << "1000 half-open clients: " << figures;
 }
 
-// Requests that the road refuses wait their turn past the first 20, 20 a
-// second, so that a search by trial gets nowhere; the client with the
-// password (another user when the test runs as root) is not slowed.
+// The answers of requests that the road refuses wait their turn past the
+// first 20, 20 a second, so that a search by trial gets nowhere; the client
+// with the password, of the same user, is not slowed.
 TEST_F(LoopbackTest, RefusedTriesWaitTheirTurn) {
   if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
   Server->SetActive(true);
   ASSERT_TRUE(Server->Active()) << Server->LastStartError();
-  // Where the kernel does not say who owns a connection's other end, the
-  // listener cannot tell the users apart: then they share their turns.
+  // The kernel tells the owner of the test's own socket (where it does not,
+  // the listener serves the connection and counts its turns as one
+  // unknown user's).
   const int probe = ConnectTo(Server->Port());
   ASSERT_GE(probe, 0);
   sockaddr_in local{};
@@ -329,8 +241,7 @@ TEST_F(LoopbackTest, RefusedTriesWaitTheirTurn) {
   }
   RecordProperty("users_told_apart", toldApart ? "yes" : "no");
   std::string figures;
-  EXPECT_TRUE(
-      RunChecks({"refusals", PortText(), kLoopbackPassword, "100", "8", toldApart ? "users" : "one-user"}, &figures));
+  EXPECT_TRUE(RunChecks({"refusals", PortText(), kLoopbackPassword, "100", "8"}, &figures));
   RecordProperty("figures", figures);
   std::cout << "100 refused tries: " << figures;
   EXPECT_TRUE(Adapters->Commands.empty());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,13 +34,14 @@ inline std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
-// Runs the script with the arguments; its complaints (standard error)
+// Runs the script with the arguments (its files are the process's own:
+// suites run side by side); its complaints (standard error)
 // become the failure text. Answers whether it succeeded; what it prints goes
 // to "output" when given.
 inline bool ExpectPythonScript(const std::string& script, const std::vector<std::string>& arguments,
                                std::string* output = nullptr) {
-  const std::string errors = TempPath(script + ".err");
-  const std::string printed = TempPath(script + ".out");
+  const std::string errors = TempPath(script + "." + std::to_string(::getpid()) + ".err");
+  const std::string printed = TempPath(script + "." + std::to_string(::getpid()) + ".out");
   std::string command = std::string(VRK_PYTHON) + " '" + VRK_TEST_DATA_DIR + "/" + script + "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
   command += " 2>'" + errors + "' >'" + printed + "'";

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "server/fuzz/server_exercise.h"
 
@@ -29,6 +31,56 @@ TEST(ServerFuzzCorpus, EveryInputKeepsTheInvariants) {
     EXPECT_EQ(fuzz::ExerciseServerInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), "")
         << bytes;
   }
+  fuzz::ReleaseExerciseServer();
+}
+
+// Requests cut at every few bytes, with bodies beyond the free part, the
+// budget and the limit, announced lengths far beyond what is sent, chunk
+// sizes that overflow and a deeply nested body: thousands of cases, each
+// through the listener's parser (with a small body budget) and the road.
+TEST(ServerFuzzCorpus, CutAndSwollenRequestsKeepTheInvariants) {
+  const auto post = [](const std::string& headers, const std::string& body) {
+    return "POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + headers + "\r\n" + body;
+  };
+  const auto sized = [&](const std::string& body) {
+    return post("Content-Length: " + std::to_string(body.size()) + "\r\n", body);
+  };
+  const std::string json = R"({"Code": "AAAAAAAAAAA=", "RequestData": ")" + std::string(3000, 'A') + "\"}";
+  std::string chunked;
+  for (int i = 0; i < 40; ++i) chunked += "400\r\n" + std::string(1024, 'x') + "\r\n";
+  const std::vector<std::string> requests = {
+      sized(json),
+      sized(std::string(1000, ' ') + json),
+      sized("[" + std::string(20000, ' ') + "]"),
+      sized(std::string(70000, 'x')),
+      sized(std::string(10000, '[') + std::string(10000, ']')),
+      post("Content-Length: 999999999999\r\n", json),
+      post("Content-Length: 16777215\r\n", std::string(5000, 'x')),
+      post("Transfer-Encoding: chunked\r\n", chunked + "0\r\n\r\n"),
+      post("Transfer-Encoding: chunked\r\n", "FFFFFFFFFFFFFFFF\r\nxx\r\n0\r\n\r\n"),
+      post("Content-Length: 10\r\nContent-Length: 20\r\n", "0123456789"),
+  };
+  int cases = 0;
+  for (std::size_t r = 0; r < requests.size(); ++r) {
+    const std::string& whole = requests[r];
+    const std::size_t step = std::max<std::size_t>(1, whole.size() / 400);
+    // Every step-th length, and the whole request.
+    for (std::size_t cut = 0; cut <= whole.size();
+         cut = cut == whole.size() ? cut + 1 : std::min(cut + step, whole.size())) {
+      for (const std::uint8_t kind : {std::uint8_t(0), std::uint8_t(2)}) {
+        std::string input(1, static_cast<char>(kind));
+        input += whole.substr(0, cut);
+        const std::string broken =
+            fuzz::ExerciseServerInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+        ++cases;
+        if (!broken.empty()) {
+          ADD_FAILURE() << "request " << r << " cut at " << cut << ": " << broken;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(cases, 4000);
   fuzz::ReleaseExerciseServer();
 }
 

@@ -6,6 +6,7 @@
 // the main window goes on with its messages.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -149,6 +150,11 @@ void CheckServerStartedFromTheExpertMenu() {
   EXPECT_EQ(form->PasswordStrength()->text(), "strong");
   EXPECT_TRUE(form->PasswordNote()->text().contains(QString::fromStdString(passwordFile.string())))
       << form->PasswordNote()->text().toStdString();
+  // Whose programs the server serves is said.
+  const auto* notice = form->findChild<QLabel*>("Notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->text().contains("closes at once a connection from another user account"))
+      << notice->text().toStdString();
   QTest::mouseClick(form->CopyPasswordButton(), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), password);
   QTest::mouseClick(form->ShowPasswordBox(), Qt::LeftButton);
@@ -175,6 +181,20 @@ void CheckServerStartedFromTheExpertMenu() {
   const QString caption = window->windowTitle();
   EXPECT_TRUE(caption.contains(QString(" --- SERVER ACTIVE on port %1 (SECURED)").arg(port))) << caption.toStdString();
   EXPECT_FALSE(caption.contains(QString::fromStdString(password)));
+
+  // Another user's client (uid 65534, where the test may switch to it) is
+  // closed before the server reads a byte of it: curl gets no answer.
+  if (::geteuid() == 0 && fs::exists("/usr/bin/setpriv") && fs::exists("/usr/bin/curl")) {
+    TProcessResult other =
+        RunClient("/usr/bin/setpriv",
+                  {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/curl", "-s", "-i", "-H",
+                   "Content-Type: application/json", "-d", R"({"Code":"AAAAAAAAAAA=","RequestData":"AAAAAAAAAAA="})",
+                   QString("http://127.0.0.1:%1/commands").arg(port)});
+    ASSERT_TRUE(other.Finished);
+    EXPECT_NE(other.ExitCode, 0) << other.Output;
+    EXPECT_EQ(other.Output, "") << "another user's client was answered";
+    EXPECT_GE(server->ForeignConnectionsClosed(), 1);
+  }
 
   // curl, a client of its own: without an envelope an unknown path gets
   // nothing but the refusal, like a known one; an envelope that does not

@@ -29,18 +29,49 @@ http.client and pycryptodome: what a client program sees.
                             listener's most), one more is served in the
                             place of the oldest, which the server closes.
   halfopen PORT PASSWORD CLIENTS SECONDS PATH
-                            CLIENTS clients (another user's when run as
-                            root) send half a request line and connect again
-                            when closed; meanwhile every request of the
-                            client with the password to PATH must be
-                            answered 200 within a second. Prints the figures.
-  refusals PORT PASSWORD TRIES PARALLEL [one-user]
+                            CLIENTS clients of the same user send half a
+                            request line and connect again when closed;
+                            meanwhile every request of the client with the
+                            password to PATH must be answered 200 within a
+                            second. Prints the figures.
+  refusals PORT PASSWORD TRIES PARALLEL
                             TRIES requests without the password over PARALLEL
-                            connections (another user's when run as root)
-                            take at least (TRIES - 20) / 20 s; meanwhile the
-                            client with the password is answered at once
-                            (unless "one-user": the server cannot tell the
-                            users of its connections apart).
+                            connections of the same user take at least
+                            (TRIES - 20) / 20 s; meanwhile the client with
+                            the password is answered at once.
+  foreign PORT PASSWORD SOURCE COMMAND
+                            a client of another user (uid 65534 when SOURCE
+                            is "-" and the checks run as root; else one from
+                            the address SOURCE, which the test takes for
+                            another user's) sends COMMAND sealed with the
+                            right password: the server closes the connection
+                            without an answer. Prints whether it ran as
+                            another user.
+  stalled PORT PASSWORD CLIENTS SECONDS
+                            CLIENTS connections with a small receive window
+                            and segment size pipeline hundreds of
+                            "PUT / HTTP/1.1" and never read; meanwhile every
+                            request of the client with the password must be
+                            answered 200 within a second. Prints the figures.
+  bodies PORT PASSWORD CLIENTS SIZE PID
+                            CLIENTS connections announce bodies of SIZE
+                            bytes: half send all but one byte, half nothing
+                            of it; the rise of the resident and virtual size
+                            of process PID (the server) meanwhile, and a
+                            request of the client with the password
+                            answered 200. Prints the figures.
+  unread PORT PASSWORD COUNT SECONDS
+                            one connection with a small receive window and
+                            segment size pipelines COUNT sealed requests
+                            with large answers and reads none of them; holds
+                            it open for SECONDS (the caller watches the
+                            server close it).
+  flood PORT PASSWORD THREADS SECONDS
+                            THREADS threads of the same user send forged
+                            requests for SECONDS; every request of the
+                            client with the password meanwhile must be
+                            answered 200 within a second. Prints the
+                            figures (the caller checks the median).
   send PORT PASSWORD PATH ACTION FILE
                             one sealed request of ACTION (JSON); its body is
                             kept in FILE; prints status and opened answer.
@@ -513,7 +544,6 @@ def hold_half_open(port, clients, report, stop):
     import selectors
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, clients + 256)), hard))
-    other = as_another_user()
     selector = selectors.DefaultSelector()
     counts = {"connects": 0, "closed": 0}
 
@@ -530,8 +560,8 @@ def hold_half_open(port, clients, report, stop):
     while True:
         for key, _ in selector.select(timeout=1):
             if key.data == "stop":
-                os.write(report, json.dumps({"connects": counts["connects"], "closed": counts["closed"],
-                                             "other_user": other}).encode() + b"\n")
+                os.write(report, json.dumps({"connects": counts["connects"], "closed": counts["closed"]}).encode()
+                         + b"\n")
                 return
             sock = key.fileobj
             if key.data == "connecting":
@@ -562,7 +592,7 @@ def hold_half_open(port, clients, report, stop):
 
 
 def halfopen(port, password, clients, seconds, path):
-    """CLIENTS half-open clients (of another user when run as root) while the
+    """CLIENTS half-open clients of the same user while the
     client with the password sends a request every 0.2 s for SECONDS; prints
     the figures."""
     stop_read, stop_write = os.pipe()
@@ -585,13 +615,12 @@ def halfopen(port, password, clients, seconds, path):
     print(json.dumps(dict(summary(figures), half_open=clients, **held)))
 
 
-def refusals(port, password, tries, parallel, users_told_apart=True):
-    """TRIES requests without the password over PARALLEL connections (of
-    another user when run as root): past the first 20 each waits its turn,
-    20 a second. Meanwhile the client with the password, another user's, is
-    answered at once. Prints the figures."""
+def refusals(port, password, tries, parallel):
+    """TRIES requests without the password over PARALLEL connections of the
+    same user: past the first 20 each answer waits its turn, 20 a second.
+    Meanwhile the client with the password is answered at once. Prints the
+    figures."""
     def child(report):
-        other = as_another_user()
         left = [tries]
         lock_left = threading.Lock()
 
@@ -615,16 +644,15 @@ def refusals(port, password, tries, parallel, users_told_apart=True):
             thread.start()
         for thread in senders:
             thread.join()
-        os.write(report, json.dumps({"seconds": time.monotonic() - started, "other_user": other,
-                                     "complaints": complaints}).encode() + b"\n")
+        os.write(report, json.dumps({"seconds": time.monotonic() - started, "complaints": complaints}).encode()
+                 + b"\n")
 
     pid, report = in_child(child)
     figures = {"latencies": [], "statuses": {}}
     done = []
     waiter = threading.Thread(target=lambda: done.append(read_line(report)))
     waiter.start()
-    if os.geteuid() == 0 and users_told_apart:
-        timed_requests(port, password, "/exceptions", {"action": {"name": "peeklast"}}, lambda: bool(done), figures)
+    timed_requests(port, password, "/exceptions", {"action": {"name": "peeklast"}}, lambda: bool(done), figures)
     waiter.join()
     os.waitpid(pid, 0)
     result = json.loads(done[0] or "{}")
@@ -634,8 +662,7 @@ def refusals(port, password, tries, parallel, users_told_apart=True):
     if result.get("seconds", 0) < 0.95 * least:
         complain(f"{tries} refused tries took {result.get('seconds')} s, at 20 a second past the first 20 at least "
                  f"{least} s")
-    print(json.dumps(dict(summary(figures), tries=tries, seconds=round(result.get("seconds", 0), 2),
-                          other_user=result.get("other_user"))))
+    print(json.dumps(dict(summary(figures), tries=tries, seconds=round(result.get("seconds", 0), 2))))
 
 
 def send(port, password, path, action, target):
@@ -702,6 +729,271 @@ def timeouts(port, password, request_ms, idle_ms):
     expect("after the timeouts", response, 200, "OK")
 
 
+def foreign(port, password, source, command):
+    """A sealed request with the right password from another user's client:
+    closed by the server before it is read, with no answer."""
+    def child(report):
+        other = as_another_user() if source == "-" else False
+        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        if source != "-":
+            sock.bind((source, 0))
+        sock.settimeout(20)
+        sock.connect(("127.0.0.1", port))
+        body = seal(password, {"action": {"commands": [command]}, "ReplyCode": new_reply_code()}).encode()
+        head = (f"POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                f"Content-Length: {len(body)}\r\n\r\n").encode()
+        try:
+            sock.sendall(head + body)
+        except OSError:
+            pass
+        answer = b""
+        try:
+            while True:
+                chunk = sock.recv(4096)
+                if not chunk:
+                    break
+                answer += chunk
+        except ConnectionResetError:
+            pass
+        except socket.timeout:
+            complain("another user's connection stays open")
+        sock.close()
+        os.write(report, json.dumps({"other_user": other, "answer": answer.decode("latin-1"),
+                                     "complaints": complaints}).encode() + b"\n")
+
+    pid, report = in_child(child)
+    result = json.loads(read_line(report) or "{}")
+    os.waitpid(pid, 0)
+    for complaint in result.get("complaints", []):
+        complain(complaint)
+    if result.get("answer"):
+        complain(f"another user's connection was answered: {result['answer'][:200]!r}")
+    # The user's own client is served as before.
+    response, opened = Client(port, password).call("/exceptions", {"action": {"name": "peeklast"}})
+    expect("the user's own client", response, 200, "OK")
+    print(json.dumps({"other_user": result.get("other_user")}))
+
+
+def raise_file_limit(wanted):
+    import resource
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, wanted + 256)), hard))
+
+
+def open_raw(port, count, receive_window=None, segment=None):
+    """COUNT non-blocking sockets connecting to the server."""
+    socks = []
+    for _ in range(count):
+        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        if receive_window:
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_window)
+        if segment:
+            try:
+                sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, segment)
+            except OSError:
+                pass
+        sock.setblocking(False)
+        sock.connect_ex(("127.0.0.1", port))
+        socks.append(sock)
+    return socks
+
+
+def push(socks, payloads, until, stop_when_answered=False):
+    """Sends each socket its payload as the kernel takes it, never reading
+    (but for noticing an answer when stop_when_answered), until every socket
+    is done or until() is true. Answers (finished, answered, closed) counts."""
+    import selectors
+    selector = selectors.DefaultSelector()
+    left = {}
+    for sock, payload in zip(socks, payloads):
+        left[sock] = memoryview(payload)
+        selector.register(sock, selectors.EVENT_WRITE | (selectors.EVENT_READ if stop_when_answered else 0))
+    counts = {"finished": 0, "answered": 0, "closed": 0}
+
+    def done(sock, what):
+        counts[what] += 1
+        selector.unregister(sock)
+        del left[sock]
+
+    while left and not until():
+        for key, events in selector.select(timeout=0.2):
+            sock = key.fileobj
+            if sock not in left:
+                continue
+            if events & selectors.EVENT_READ:
+                done(sock, "answered")
+                continue
+            try:
+                sent = sock.send(left[sock][:1 << 20])
+            except BlockingIOError:
+                continue
+            except OSError:
+                done(sock, "closed")
+                continue
+            left[sock] = left[sock][sent:]
+            if not left[sock]:
+                done(sock, "finished")
+    selector.close()
+    counts["pending"] = len(left)
+    return counts
+
+
+def stalled(port, password, clients, seconds):
+    """CLIENTS write-stalled connections while the client with the password
+    sends a request every 0.2 s for SECONDS; prints the figures."""
+    stop_read, stop_write = os.pipe()
+
+    def child(report):
+        os.close(stop_write)
+        raise_file_limit(clients)
+        socks = open_raw(port, clients, receive_window=1024, segment=88)
+        pipelined = b"PUT / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" * 400
+        deadline = time.monotonic() + 20
+        counts = push(socks, [pipelined] * clients, lambda: time.monotonic() > deadline)
+        os.write(report, b"ready\n")
+        os.read(stop_read, 1)
+        os.write(report, json.dumps(counts).encode() + b"\n")
+        for sock in socks:
+            sock.close()
+
+    pid, report = in_child(child)
+    os.close(stop_read)
+    if read_line(report) != "ready":
+        complain("the stalled clients did not get their connections")
+    figures = {"latencies": [], "statuses": {}}
+    end = time.monotonic() + seconds
+    timed_requests(port, password, "/exceptions", {"action": {"name": "peeklast"}}, lambda: time.monotonic() > end,
+                   figures)
+    os.write(stop_write, b"x")
+    held = json.loads(read_line(report) or "{}")
+    os.waitpid(pid, 0)
+    print(json.dumps(dict(summary(figures), stalled=clients, **held)))
+
+
+def process_sizes(pid):
+    """The resident and the virtual size of process PID, in bytes."""
+    sizes = {}
+    with open(f"/proc/{pid}/status", encoding="ascii") as status:
+        for line in status:
+            name, _, value = line.partition(":")
+            if name in ("VmRSS", "VmSize"):
+                sizes[name] = int(value.split()[0]) * 1024
+    return sizes["VmRSS"], sizes["VmSize"]
+
+
+def bodies(port, password, clients, size, server):
+    """CLIENTS announced bodies of SIZE bytes, half of them sent but for one
+    byte; prints the server's rise in resident and virtual size."""
+    stop_read, stop_write = os.pipe()
+
+    def child(report):
+        os.close(stop_write)
+        raise_file_limit(clients)
+        socks = open_raw(port, clients)
+        head = (f"POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                f"Content-Length: {size}\r\n\r\n").encode()
+        whole = head + b"x" * (size - 1)
+        payloads = [whole if index % 2 == 0 else head for index in range(clients)]
+        deadline = time.monotonic() + 60
+        counts = push(socks, payloads, lambda: time.monotonic() > deadline, stop_when_answered=True)
+        os.write(report, json.dumps(counts).encode() + b"\n")
+        os.read(stop_read, 1)
+        for sock in socks:
+            sock.close()
+
+    rss, vm = process_sizes(server)
+    base = {"rss": rss, "vm": vm}
+    peak = dict(base)
+    pid, report = in_child(child)
+    os.close(stop_read)
+    import selectors
+    waiting = selectors.DefaultSelector()
+    waiting.register(report, selectors.EVENT_READ)
+    while not waiting.select(timeout=0.05):
+        rss, vm = process_sizes(server)
+        peak = {"rss": max(peak["rss"], rss), "vm": max(peak["vm"], vm)}
+    counts = json.loads(read_line(report) or "{}")
+    # The bodies held: a while for the server to take what was sent, and
+    # the client with the password meanwhile.
+    started = time.monotonic()
+    response, opened = Client(port, password).call("/exceptions", {"action": {"name": "peeklast"}})
+    elapsed = time.monotonic() - started
+    expect("the client with the password while the bodies are held", response, 200, "OK")
+    if elapsed > 1.0:
+        complain(f"the client with the password waited {elapsed:.3f} s")
+    until = time.monotonic() + 1.0
+    while time.monotonic() < until:
+        rss, vm = process_sizes(server)
+        peak = {"rss": max(peak["rss"], rss), "vm": max(peak["vm"], vm)}
+        time.sleep(0.05)
+    os.write(stop_write, b"x")
+    os.waitpid(pid, 0)
+    mb = 1024 * 1024
+    print(json.dumps(dict(counts, clients=clients, size=size, rss_rise_mb=round((peak["rss"] - base["rss"]) / mb, 1),
+                          vm_rise_mb=round((peak["vm"] - base["vm"]) / mb, 1), base_rss_mb=round(base["rss"] / mb, 1))))
+
+
+def unread(port, password, count, seconds):
+    """COUNT pipelined sealed requests to a long unknown path (each answered
+    with a dump of several hundred kilobytes) on one connection that reads
+    nothing; held open for SECONDS."""
+    path = "/" + "a" * 60000
+    requests = b""
+    for _ in range(count):
+        body = seal(password, {"action": {}, "ReplyCode": new_reply_code()}).encode()
+        requests += (f"POST {path} HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     f"Content-Length: {len(body)}\r\n\r\n").encode() + body
+    sock = open_raw(port, 1, receive_window=1024, segment=88)[0]
+    end = time.monotonic() + seconds
+    counts = push([sock], [requests], lambda: time.monotonic() > end)
+    while time.monotonic() < end:
+        time.sleep(0.1)
+    sock.close()
+    print(json.dumps(counts))
+
+
+def flood(port, password, threads, seconds):
+    """THREADS threads of forged requests for SECONDS while the client with
+    the password sends a request every 0.2 s; prints the figures."""
+    def child(report):
+        sent = [0]
+        stop = threading.Event()
+
+        def sender():
+            client = Client(port, password)
+            while not stop.is_set():
+                forged = json.dumps({"Code": b64(os.urandom(8)), "RequestData": b64(os.urandom(64))})
+                try:
+                    client.raw("POST", "/commands", forged)
+                except (http.client.HTTPException, OSError):
+                    client = Client(port, password)
+                with lock:
+                    sent[0] += 1
+
+        senders = [threading.Thread(target=sender, daemon=True) for _ in range(threads)]
+        for thread in senders:
+            thread.start()
+        os.write(report, b"ready\n")
+        time.sleep(seconds)
+        stop.set()
+        with lock:
+            answered = sent[0]
+        os.write(report, json.dumps({"answered": answered}).encode() + b"\n")
+
+    pid, report = in_child(child)
+    if read_line(report) != "ready":
+        complain("the flood did not start")
+    # The flood under way.
+    time.sleep(0.5)
+    figures = {"latencies": [], "statuses": {}}
+    end = time.monotonic() + seconds - 1.0
+    timed_requests(port, password, "/exceptions", {"action": {"name": "peeklast"}}, lambda: time.monotonic() > end,
+                   figures)
+    result = json.loads(read_line(report) or "{}")
+    os.waitpid(pid, 0)
+    print(json.dumps(dict(summary(figures), threads=threads, **result)))
+
+
 def main():
     mode, port, password = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     if mode == "road":
@@ -719,7 +1011,17 @@ def main():
     elif mode == "halfopen":
         halfopen(port, password, int(sys.argv[4]), float(sys.argv[5]), sys.argv[6])
     elif mode == "refusals":
-        refusals(port, password, int(sys.argv[4]), int(sys.argv[5]), len(sys.argv) < 7 or sys.argv[6] != "one-user")
+        refusals(port, password, int(sys.argv[4]), int(sys.argv[5]))
+    elif mode == "foreign":
+        foreign(port, password, sys.argv[4], sys.argv[5])
+    elif mode == "stalled":
+        stalled(port, password, int(sys.argv[4]), float(sys.argv[5]))
+    elif mode == "bodies":
+        bodies(port, password, int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]))
+    elif mode == "unread":
+        unread(port, password, int(sys.argv[4]), float(sys.argv[5]))
+    elif mode == "flood":
+        flood(port, password, int(sys.argv[4]), float(sys.argv[5]))
     elif mode == "send":
         send(port, password, sys.argv[4], sys.argv[5], sys.argv[6])
     elif mode == "replay":
