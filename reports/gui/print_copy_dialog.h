@@ -63,7 +63,10 @@ class TPrintCopyDialog : public QDialog {
   // The PDF file chosen, empty before one is.
   std::string PrintFileName() const;
   // Asks for the PDF file with Qt's own save dialog (which asks before it
-  // replaces a file); false when cancelled, the former choice then stays.
+  // replaces a file), in the folder of the file proposed when that is an
+  // ordinary folder (IsOrdinaryFolder), else in DefaultPrintFolder; false
+  // when cancelled, the former choice then stays. The dialog tells file
+  // types by their names and never reads the files it lists.
   bool ChoosePrintFile();
 
   void LoadSettings(const TPrintSettings* settings);
@@ -157,6 +160,14 @@ class TPrintCopyDialog : public QDialog {
   int FTextScaleBoxWidth = 433;
   int FTextScaleBoxHeight = 53;
 };
+
+// Whether "folder" is a folder a printout may go to: absolute, there,
+// writable and not among the system's special folders (/proc, /sys, /dev).
+bool IsOrdinaryFolder(const std::string& folder);
+// The folder the save dialog of a printout starts in when its proposal
+// names none or no ordinary one: the user's documents, else the home
+// folder, else the temporary one.
+std::string DefaultPrintFolder();
 
 // The product logo: the product name (SetProductLogoName, "GORVAN" until
 // the program names its product) set in type, 390 x 120 pixels.
