@@ -38,6 +38,12 @@ class TVrkValueEdit;
 
 namespace vrk::reports::gui {
 
+// "text" made the name of a file without folder: the characters a file name
+// cannot hold on any desktop (/ \\ : * ? " < > | and control characters)
+// become "-" or go, runs of blanks become one, blanks and dots at either end
+// go; "Printout" when nothing is left.
+std::string PrintFileNameOf(const std::string& text);
+
 class TPrintCopyDialog : public QDialog {
   Q_OBJECT
 
@@ -57,8 +63,13 @@ class TPrintCopyDialog : public QDialog {
   // Whether the settings file of the mode held remembered choices when the
   // dialog was made ("Set as default" of an earlier OK).
   bool HasRememberedChoices() const { return FHasRememberedChoices; }
-  // The file name the save dialog of "Print to file (PDF)" proposes.
-  void SetPrintFileProposal(const std::string& fileName) { FPrintFileProposal = fileName; }
+  // The file name the save dialog of "Print to file (PDF)" proposes, made
+  // a file name (PrintFileNameOf): a title holding "/" proposes no folder.
+  void SetPrintFileProposal(const std::string& fileName) { FPrintFileProposal = PrintFileNameOf(fileName); }
+  const std::string& PrintFileProposal() const { return FPrintFileProposal; }
+  // Hides the groups of the frame and its logo, for a printout that draws
+  // no frame (a table's); the groups below move up.
+  void HideFrameOptions();
   bool PrintToFile() const;
   // The PDF file chosen, empty before one is.
   std::string PrintFileName() const;
