@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -150,7 +151,42 @@ QString NewChartOfTheNode(TQovOutMainForm& window) {
   EXPECT_TRUE(accepted);
   auto* chart = dynamic_cast<curves::gui::TFrmChart*>(window.MdiArea()->currentSubWindow());
   EXPECT_NE(chart, nullptr) << "the chart opens";
+  EXPECT_TRUE(manager->isVisible()) << "the curves manager comes back after the wizard";
+  if (chart != nullptr) {
+    EXPECT_EQ(chart->Graph().SettingsStrings.XLabel, "Step") << "no empty unit brackets";
+  }
   return chart != nullptr ? chart->windowTitle() : QString();
+}
+
+// "&New" before any curve point is chosen: OK stays disabled and the hint
+// below the axes says why; cancelled, the curves manager is back.
+void NewChartWithoutPoints(TQovOutMainForm& window) {
+  QAction* managerEntry = gui_testing::MenuBarEntry(window, "Tools", "mnuCurvesManager");
+  ASSERT_TRUE(managerEntry != nullptr && managerEntry->isEnabled());
+  managerEntry->trigger();
+  gui_testing::Settle(200);
+  curves::gui::TChartMainForm* manager = window.CurvesManagerWindow();
+  ASSERT_NE(manager, nullptr);
+  QString hint;
+  bool okEnabled = true;
+  QTimer::singleShot(0, [&] {
+    auto* wizard = qobject_cast<curves::gui::TFrmCurveGen*>(QApplication::activeModalWidget());
+    ASSERT_NE(wizard, nullptr) << "Curve generation";
+    gui_testing::Settle(200);
+    okEnabled = wizard->OkButton()->isEnabled();
+    QLabel* label = wizard->NormalFrame()->Hint();
+    hint = label != nullptr && label->isVisible() ? label->text() : QString();
+    wizard->grab().save(QString::fromStdString(gui_testing::TestPictureFile("curve_generation_hint.png").string()));
+    QTest::mouseClick(wizard->CancelButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(manager->NewButton(), Qt::LeftButton);
+  gui_testing::Settle(300);
+  EXPECT_FALSE(okEnabled);
+  EXPECT_TRUE(hint.contains("Select points for curves")) << hint.toStdString();
+  EXPECT_TRUE(manager->isVisible()) << "back after the wizard";
+  EXPECT_EQ(dynamic_cast<curves::gui::TFrmChart*>(window.MdiArea()->currentSubWindow()), nullptr)
+      << "the cancelled chart is gone";
+  manager->close();
 }
 
 void HelpAfterAChart() {
@@ -161,6 +197,7 @@ void HelpAfterAChart() {
   ASSERT_NE(project, nullptr);
   CheckedObjectNames(*project);
 
+  ASSERT_NO_FATAL_FAILURE(NewChartWithoutPoints(window));
   ASSERT_NO_FATAL_FAILURE(ChooseNode(window));
   CheckedObjectNames(*project);
   const QString title = NewChartOfTheNode(window);

@@ -603,7 +603,7 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   QTreeWidget& charts = *window->CurveList();
   ASSERT_EQ(charts.topLevelItemCount(), 1);
   EXPECT_EQ(charts.topLevelItem(0)->text(0).toStdString(), graph.SettingsStrings.ChartTitle);
-  EXPECT_EQ(charts.topLevelItem(0)->text(1).toStdString(), "Step []");
+  EXPECT_EQ(charts.topLevelItem(0)->text(1).toStdString(), "Step") << "no empty unit brackets";
   EXPECT_FALSE(window->Preview()->pixmap().isNull()) << "the preview stored with the chart";
   ASSERT_TRUE(window->CopyButton()->isEnabled());
   QTest::mouseClick(window->CopyButton(), Qt::LeftButton);
