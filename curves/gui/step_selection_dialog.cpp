@@ -109,6 +109,10 @@ void TFrameSelectSteps::LoadList(const TStepSelectionSource& source) {
   }
   FTree->setColumnHidden(7, true);
   FTree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  // Every column as wide as its texts, so that the load inputs are in sight
+  // beside the phases without scrolling.
+  for (int column = 0; column < kColumnCount; ++column)
+    if (column != 2) FTree->resizeColumnToContents(column);
   FUpdating = false;
   SetPhaseSelectionStyle(FStyle);
 }

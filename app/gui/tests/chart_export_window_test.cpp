@@ -172,11 +172,13 @@ void ChartExports() {
   gui_testing::Settle(1000);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow());
   ASSERT_NE(section, nullptr);
-  EXPECT_TRUE(AnswerModal<curves::gui::TFormSelectSteps>([&] { section->MenuItem("mnuCSCurve")->trigger(); },
-                                                         [](curves::gui::TFormSelectSteps& dialog) {
-                                                           dialog.Frame()->SelectAll();
-                                                           dialog.accept();
-                                                         }));
+  EXPECT_TRUE(AnswerModal<curves::gui::TFormSelectSteps>(
+      [&] { section->MenuItem("mnuCSCurve")->trigger(); },
+      [](curves::gui::TFormSelectSteps& dialog) {
+        dialog.grab().save(QString::fromStdString(gui_testing::TestPictureFile("select_steps.png").string()));
+        dialog.Frame()->SelectAll();
+        dialog.accept();
+      }));
   gui_testing::Settle(1000);
   ASSERT_NE(dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow()), nullptr);
   ExportChart(window, folder / "section curves.png");
