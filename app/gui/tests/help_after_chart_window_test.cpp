@@ -94,6 +94,11 @@ void ChooseNode(TQovOutMainForm& window) {
   gui_testing::Settle(300);
   auto* choice = qobject_cast<curves::gui::TFormSelectPoints*>(model->PointPanelContent());
   ASSERT_NE(choice, nullptr);
+  // The docked panel says what it is.
+  ASSERT_NE(choice->Caption(), nullptr);
+  EXPECT_TRUE(choice->Caption()->isVisible());
+  EXPECT_EQ(choice->Caption()->text().toStdString(), "Select points for curves");
+  window.grab().save(QString::fromStdString(gui_testing::TestPictureFile("points_panel_caption.png").string()));
   curves::gui::TFrameCurveSelectPoints& search = *choice->SelectPointsFrame();
   search.SearchIdEdit()->setText(QString::number(kNode));
   QTest::mouseClick(search.SearchIdButton(), Qt::LeftButton);
