@@ -472,7 +472,8 @@ bool TPrintCopyDialog::PrintToFile() const { return !chkPrintToFile->isHidden() 
 std::string TPrintCopyDialog::PrintFileName() const { return edPrintFile->text().toStdString(); }
 
 bool TPrintCopyDialog::ChoosePrintFile() {
-  static TPrintFileIconProvider types;
+  // Made before the dialog, which uses it until its end.
+  TPrintFileIconProvider types;
   QFileDialog dialog(this, Tr("Print to file"), QString(), Tr("PDF files (*.pdf)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
