@@ -50,7 +50,8 @@ namespace vrk::app {
 namespace {
 namespace help_after_chart {
 
-constexpr int kNode = 431;
+// The node the user chose in footing2d; footing3d's first node.
+int ChosenNode = 431;
 
 // The words of the completion list shown now (empty when none is shown).
 std::vector<std::string> CompletionWords() {
@@ -83,7 +84,7 @@ std::vector<std::string> CheckedObjectNames(TOutputProjectManager& project) {
   return names;
 }
 
-// The model view's "Select points for curves", node kNode found by its
+// The model view's "Select points for curves", node ChosenNode found by its
 // number and ticked.
 void ChooseNode(TQovOutMainForm& window) {
   views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
@@ -100,13 +101,13 @@ void ChooseNode(TQovOutMainForm& window) {
   EXPECT_EQ(choice->Caption()->text().toStdString(), "Select points for curves");
   window.grab().save(QString::fromStdString(gui_testing::TestPictureFile("points_panel_caption.png").string()));
   curves::gui::TFrameCurveSelectPoints& search = *choice->SelectPointsFrame();
-  search.SearchIdEdit()->setText(QString::number(kNode));
+  search.SearchIdEdit()->setText(QString::number(ChosenNode));
   QTest::mouseClick(search.SearchIdButton(), Qt::LeftButton);
   QTreeWidget& found = *search.Found();
   QTreeWidgetItem* node = nullptr;
   for (int i = 0; i < found.topLevelItemCount(); ++i)
-    if (found.topLevelItem(i)->text(0) == QString("Node %1").arg(kNode)) node = found.topLevelItem(i);
-  ASSERT_NE(node, nullptr) << "Node " << kNode << " found";
+    if (found.topLevelItem(i)->text(0) == QString("Node %1").arg(ChosenNode)) node = found.topLevelItem(i);
+  ASSERT_NE(node, nullptr) << "Node " << ChosenNode << " found";
   node->setCheckState(0, Qt::Checked);
   gui_testing::Settle(200);
 }
@@ -128,7 +129,7 @@ QString NewChartOfTheNode(TQovOutMainForm& window) {
     ASSERT_NE(wizard, nullptr) << "Curve generation";
     curves::gui::TCurveGenFrameNormal& page = *wizard->NormalFrame();
     const auto cancel = [&] { QTest::mouseClick(wizard->CancelButton(), Qt::LeftButton); };
-    const int point = page.YData()->findText(QString("Node %1").arg(kNode), Qt::MatchStartsWith);
+    const int point = page.YData()->findText(QString("Node %1 ").arg(ChosenNode), Qt::MatchStartsWith);
     if (point < 0) {
       ADD_FAILURE() << "the node on the Y axis";
       return cancel();
@@ -194,9 +195,10 @@ void NewChartWithoutPoints(TQovOutMainForm& window) {
   manager->close();
 }
 
-void HelpAfterAChart() {
-  gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
-  ASSERT_TRUE(sample.Open("footing2d.v2dx"));
+void HelpAfterAChart(files::TProductType product, const std::string& name, const std::string& file, int node) {
+  ChosenNode = node;
+  gui_testing::TOpenedSampleWindow sample(product, name);
+  ASSERT_TRUE(sample.Open(file));
   TQovOutMainForm& window = *sample.Window;
   TOutputProjectManager* project = window.GetActiveProject();
   ASSERT_NE(project, nullptr);
@@ -206,7 +208,7 @@ void HelpAfterAChart() {
   ASSERT_NO_FATAL_FAILURE(ChooseNode(window));
   CheckedObjectNames(*project);
   const QString title = NewChartOfTheNode(window);
-  EXPECT_EQ(title.toStdString(), "footing2d - Chart 1");
+  EXPECT_EQ(title.toStdString(), name + " - Chart 1");
   const std::vector<std::string> names = CheckedObjectNames(*project);
 
   QAction* run = nullptr;
@@ -243,10 +245,15 @@ void HelpAfterAChart() {
   CheckedObjectNames(*project);
 }
 
-TEST(HelpAfterChartWindow, DISABLED_InChild) { HelpAfterAChart(); }
+TEST(HelpAfterChartWindow, DISABLED_InChild) { HelpAfterAChart(files::pt2DX, "footing2d", "footing2d.v2dx", 431); }
+TEST(HelpAfterChartWindow, DISABLED_In3DChild) { HelpAfterAChart(files::pt3D, "footing3d", "footing3d.v3d", 1); }
 
 TEST(HelpAfterChartWindow, HelpAndCompletionAfterANewChartOfAChosenNode) {
   test_support::RunInPrivateXServer("HelpAfterChartWindow.DISABLED_InChild", "1280x1024x24");
+}
+
+TEST(HelpAfterChartWindow, HelpAndCompletionAfterANewChartOfAChosenNodeIn3D) {
+  test_support::RunInPrivateXServer("HelpAfterChartWindow.DISABLED_In3DChild", "1280x1024x24");
 }
 
 }  // namespace help_after_chart
