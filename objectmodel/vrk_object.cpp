@@ -51,7 +51,16 @@ TVrkObject::TVrkObject(TVrkObjectManager* objectManager) : FObjectManager(object
   detail::NextObjectIsForRevert() = false;
 }
 
-TVrkObject::~TVrkObject() = default;
+TVrkObject::~TVrkObject() {
+  // The object leaves its manager's name registry and its GUID register
+  // however it ends: DoDestroy has done so on the road of DestroyPermanently,
+  // but an owner that deletes the object plainly (or a DoDestroy that does
+  // not reach this class) would leave an entry to freed memory behind.
+  if (FObjectManager != nullptr && FObjectManager->ObjectRegistry() != nullptr)
+    FObjectManager->ObjectRegistry()->UnregisterObject(this);
+  if (FConstructionUIDRegister != nullptr && !FUniqueID.IsEmpty() && FConstructionUIDRegister->Get(FUniqueID) == this)
+    FConstructionUIDRegister->Delete(FUniqueID);
+}
 
 void TVrkObject::UseUIDRegister(TUniqueIDRegister* uidRegister) { FConstructionUIDRegister = uidRegister; }
 

@@ -18,6 +18,9 @@
 //    deletion record, until that record is destroyed; otherwise it is
 //    destroyed at once. Callers hand their ownership to it (release the
 //    TVrkOwned first, or use FreeWithUndo(TVrkOwned<T>&&)).
+//  * However an object ends, its destructor takes it out of its manager's
+//    name registry and of its GUID register: neither keeps an entry to a
+//    freed object. The manager (when there is one) must outlive it.
 //
 // Every change that an object or a subclass makes is bracketed by
 // BeginUndoSnapshot / EndUndoSnapshot (EndUndoSnapshotWithRollback on

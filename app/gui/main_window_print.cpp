@@ -112,11 +112,13 @@ void TQovOutMainForm::PrintOrCopy(visualization::TCopyDestination destination) {
     view->PrintDisplay(destination, record);
   } catch (const std::exception& error) {
     std::string text = error.what();
-    // A PDF file that cannot be written is named.
-    if (destination == visualization::TCopyDestination::cdPrinter && Printer().outputFormat() == QPrinter::PdfFormat)
+    // A PDF file that cannot be written is named, and not proposed again.
+    if (destination == visualization::TCopyDestination::cdPrinter && Printer().outputFormat() == QPrinter::PdfFormat) {
       text = runtime::Format(runtime::TranslateUiText("The printout could not be written to \"%s\"."),
                              {Printer().outputFileName().toStdString()}) +
              "\n" + text;
+      Printer().setOutputFileName(QString());
+    }
     runtime::ShowErrorMessage(text, runtime::TranslateUiText("Error"));
     return;
   }

@@ -325,7 +325,9 @@ std::string TGraph::GetAxesDescription(TAxes axis) {
 }
 
 std::string TGraph::GetAxesDescriptionWithUnits(TAxes axis) {
-  return GetAxesDescription(axis) + " [" + GetUnit(axis) + "]";
+  // A quantity without unit (a step number) shows no empty brackets.
+  const std::string unit = GetUnit(axis);
+  return unit.empty() ? GetAxesDescription(axis) : GetAxesDescription(axis) + " [" + unit + "]";
 }
 
 std::string TGraph::GetUnit(TAxes axis) {

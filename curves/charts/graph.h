@@ -158,6 +158,8 @@ class TGraph {
   void ExchangeAxes();
   void ResetPSADRF();
   std::string GetAxesDescription(TAxes axis);
+  // The description followed by " [unit]"; the description alone for a
+  // quantity without unit.
   std::string GetAxesDescriptionWithUnits(TAxes axis);
   // The chart must have a curve (runtime::EIndexOutOfBounds otherwise).
   std::string GetUnit(TAxes axis);

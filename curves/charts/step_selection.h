@@ -46,7 +46,8 @@ struct TStepSelectionSource {
   std::function<bool(std::int32_t step, TStepTimes& times)> StepTimes;
   std::string TimeUnit;
   bool IsMPM = false;
-  // The display text of a calculation or load-input code ("Plastic", ...).
+  // The display text of a calculation or load-input code ("Plastic", ...);
+  // without one, model::CalculationCodeToText.
   std::function<std::string(int code)> CalculationCodeText;
 };
 

@@ -165,6 +165,31 @@ QStringList ChartExportFilters() {
   return filters;
 }
 
+std::string ChartExportFileNameOf(const std::string& typed, const QString& chosenFilter, std::string& error) {
+  error.clear();
+  const QString file = QString::fromStdString(typed);
+  if (typed.empty() || ChartFormatOfName(file) != nullptr) return typed;
+  // A picture type the chart is not written as is told, never hidden under
+  // another extension.
+  const QByteArray suffix = QFileInfo(file).suffix().toLower().toUtf8();
+  static const QByteArrayList kOtherPictureTypes = {"gif",  "tif",  "tiff", "webp", "ico", "pdf", "eps", "ps",  "emf",
+                                                    "wmf",  "pbm",  "pgm",  "ppm",  "xbm", "xpm", "tga", "jp2", "heic",
+                                                    "avif", "icns", "wbmp", "cur",  "dds", "jxl", "pcx"};
+  if (!suffix.isEmpty() &&
+      (kOtherPictureTypes.contains(suffix) || QImageWriter::supportedImageFormats().contains(suffix))) {
+    error = runtime::Format(
+        ChartDataText("A chart cannot be written as a \"%s\" file (\"%s\"): choose svg, png, jpg or bmp."),
+        {suffix.toStdString(), typed});
+    return {};
+  }
+  // No extension, or one that names no picture (say "chart.v1"): the
+  // chosen filter's.
+  const QStringList filters = ChartExportFilters();
+  const qsizetype at = filters.indexOf(chosenFilter);
+  const TChartFormat& format = kChartFormats[at >= 0 && at < static_cast<qsizetype>(std::size(kChartFormats)) ? at : 0];
+  return typed + "." + format.Extensions[0];
+}
+
 std::string AskChartExportFileName(QWidget* owner, const QString& title, const QString& proposal) {
   QFileDialog dialog(owner, title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -188,12 +213,17 @@ std::string AskChartExportFileName(QWidget* owner, const QString& title, const Q
     dialog.setDefaultSuffix(chosenFormat(filter).Extensions[0]);
   });
   dialog.selectFile(proposal);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  QString file = dialog.selectedFiles().front();
-  // A name with another extension than a picture's (say "chart.v1").
-  if (ChartFormatOfName(file) == nullptr)
-    file += "." + QString(chosenFormat(dialog.selectedNameFilter()).Extensions[0]);
-  return file.toStdString();
+  // Asked again, with the name typed, while it names a picture type the
+  // chart cannot be written as.
+  while (true) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const std::string typed = dialog.selectedFiles().front().toStdString();
+    std::string error;
+    const std::string file = ChartExportFileNameOf(typed, dialog.selectedNameFilter(), error);
+    if (error.empty()) return file;
+    runtime::ShowErrorMessage(error);
+    dialog.selectFile(QString::fromStdString(typed));
+  }
 }
 
 void ChartToPrinter(TVisualizationCurveChart& chart, const ICurvesProject* project,

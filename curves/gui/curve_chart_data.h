@@ -58,9 +58,17 @@ void WriteChartFile(TVisualizationCurveChart& chart, const ICurvesProject* proje
                     const visualization::TPrintRecord& record, const std::string& title, const std::string& fileName);
 // The formats WriteChartFile writes, as the filters of a save dialog.
 QStringList ChartExportFilters();
+// The file a chart's export typed as "typed" with "chosenFilter" (one of
+// ChartExportFilters) writes: the name itself when its extension is one of
+// the formats; else the name with the chosen filter's extension added
+// (also after an extension that names no picture, "chart.v1"). Empty, with
+// "error" telling why, for an extension of a picture type the chart is not
+// written as ("c3.gif").
+std::string ChartExportFileNameOf(const std::string& typed, const QString& chosenFilter, std::string& error);
 // Asks for the file of a chart's export with Qt's own save dialog (which
-// asks before it replaces a file); a name without an extension of the
-// formats gets the one of the chosen filter. Empty when cancelled.
+// asks before it replaces a file), the name made by ChartExportFileNameOf;
+// a name of a picture type the chart cannot be written as is told and
+// asked for again. Empty when cancelled.
 std::string AskChartExportFileName(QWidget* owner, const QString& title, const QString& proposal);
 // Prints on a landscape page (the orientation is restored afterwards,
 // also on failure); the job is titled with the project's description.

@@ -85,7 +85,14 @@ TCurveGenFrameNormal::TCurveGenFrameNormal(QWidget* owner, const TCurveDataConta
                                            int curveNo, const TCurvePoints* curvePoints)
     : QWidget(owner), FContainer(container), FGraph(graph), FCurveNo(curveNo), FCurvePoints(curvePoints) {
   setObjectName("CurveGenFrameNormal");
-  auto* layout = new QHBoxLayout(this);
+  auto* page = new QVBoxLayout(this);
+  auto* layout = new QHBoxLayout;
+  page->addLayout(layout, 1);
+  lbHint = new QLabel(this);
+  lbHint->setObjectName("lbHint");
+  lbHint->setWordWrap(true);
+  lbHint->setVisible(false);
+  page->addWidget(lbHint);
   const auto axis = [this, layout](const char* name, const char* caption, QComboBox*& list, QTreeWidget*& tree,
                                    QCheckBox*& invert, const char* listName, const char* treeName,
                                    const char* invertName) {
@@ -117,6 +124,7 @@ TCurveGenFrameNormal::TCurveGenFrameNormal(QWidget* owner, const TCurveDataConta
     connect(tree, &QTreeWidget::currentItemChanged, this, [this, tree] {
       if (FBuilding) return;
       ReadTree(tree, tree == VDContourTreeX ? FX : FY);
+      UpdateHint();
       if (OnChange) OnChange(CanSave());
     });
 }
@@ -239,7 +247,29 @@ void TCurveGenFrameNormal::FillFrame() {
   TakePoint(cbYData, FYEntries, FY);
   BuildTree(VDContourTreeY, YAxis);
   FBuilding = false;
+  UpdateHint();
   if (OnChange) OnChange(CanSave());
+}
+
+void TCurveGenFrameNormal::UpdateHint() {
+  // Says why OK stays disabled while an axis offers no quantity.
+  const auto hasLeaf = [](QTreeWidget* tree) {
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+      if ((*it)->childCount() == 0) return true;
+    return false;
+  };
+  QString hint;
+  if (!hasLeaf(VDContourTreeY) || !hasLeaf(VDContourTreeX)) {
+    hint = cbYData->count() <= 1
+               ? WizardText(
+                     "No curve points are chosen: choose them with Tools > \"Select points for curves\" "
+                     "(or in the curves manager's \"Select points\"); their quantities are then offered here.")
+               : WizardText("Choose a curve point on the Y axis: its quantities are then offered.");
+  } else if (!CanSave()) {
+    hint = WizardText("Choose a quantity on both axes.");
+  }
+  lbHint->setText(hint);
+  lbHint->setVisible(!hint.isEmpty());
 }
 
 void TCurveGenFrameNormal::XListChanged() {
@@ -247,12 +277,14 @@ void TCurveGenFrameNormal::XListChanged() {
   FillPointList(cbYData, FYEntries, YOffer(), FY);
   YListChanged();
   BuildTree(VDContourTreeX, XAxis);
+  UpdateHint();
   if (OnChange) OnChange(CanSave());
 }
 
 void TCurveGenFrameNormal::YListChanged() {
   TakePoint(cbYData, FYEntries, FY);
   BuildTree(VDContourTreeY, YAxis);
+  UpdateHint();
   if (OnChange) OnChange(CanSave());
 }
 

@@ -5,7 +5,7 @@
 // a curve point ("Project" for the project's own quantities: step, time,
 // multipliers, forces, energies) and a quantity of it, with an "Invert
 // sign" box; "&OK" is enabled while both axes hold a quantity (headings
-// cannot be chosen), writes the definition into the curve, has the
+// cannot be chosen; a hint below the axes says what is missing), writes the definition into the curve, has the
 // container generate its data and marks the chart changed.
 //
 // A pre- or post-calculation point on the x axis leaves "Project" and the
@@ -28,6 +28,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -54,6 +55,9 @@ class TCurveGenFrameNormal : public QWidget {
   QTreeWidget* YTree() const { return VDContourTreeY; }
   QCheckBox* XInvert() const { return ckXInvert; }
   QCheckBox* YInvert() const { return ckYInvert; }
+  // Below the axes: why OK is disabled (no curve point chosen, no
+  // quantity chosen); hidden while OK can be pressed.
+  QLabel* Hint() const { return lbHint; }
   const TNormalAxisChoice& X() const { return FX; }
   const TNormalAxisChoice& Y() const { return FY; }
 
@@ -70,6 +74,7 @@ class TCurveGenFrameNormal : public QWidget {
   void XListChanged();
   void YListChanged();
   TOffer YOffer() const;
+  void UpdateHint();
 
   const TCurveDataContainer& FContainer;
   TGraph& FGraph;
@@ -81,6 +86,7 @@ class TCurveGenFrameNormal : public QWidget {
   QComboBox *cbXData = nullptr, *cbYData = nullptr;
   QTreeWidget *VDContourTreeX = nullptr, *VDContourTreeY = nullptr;
   QCheckBox *ckXInvert = nullptr, *ckYInvert = nullptr;
+  QLabel* lbHint = nullptr;
 };
 
 // The pages "Fourier" and "Arias intensity": a point with accelerations and

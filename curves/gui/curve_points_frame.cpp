@@ -402,6 +402,14 @@ TFormSelectPoints::TFormSelectPoints(QWidget* owner, ICurvesProject* project) : 
   setWindowTitle(PointsFrameText("Select points"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // Docked beside a view the form has no title bar: its caption heads it.
+  FCaption = new QLabel(PointsFrameText("Select points for curves"), this);
+  FCaption->setObjectName("lblCaption");
+  QFont bold = FCaption->font();
+  bold.setBold(true);
+  FCaption->setFont(bold);
+  FCaption->setContentsMargins(4, 4, 4, 2);
+  layout->addWidget(FCaption);
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->setObjectName("SelectPointsSplitter");
   FFrameCurvePoints = new TFrameCurvePoints(splitter, project);

@@ -119,7 +119,8 @@ class TFrameCurveSelectPoints : public QWidget {
 
 // TFormSelectPoints ("Select points"): the curve point list above the
 // search for points (the search frame fills the rest), as a result view
-// docks it in its point panel. Both lists follow the project's selection;
+// docks it in its point panel, headed by the caption "Select points for
+// curves". Both lists follow the project's selection;
 // "DesiredParentWidth" is the width the list's columns want.
 class TFormSelectPoints : public QWidget {
   Q_OBJECT
@@ -135,9 +136,11 @@ class TFormSelectPoints : public QWidget {
 
   TFrameCurvePoints* CurvePointsFrame() const { return FFrameCurvePoints; }
   TFrameCurveSelectPoints* SelectPointsFrame() const { return FrameCurveSelectPoints; }
+  QLabel* Caption() const { return FCaption; }
 
  private:
   ICurvesProject* FProject;
+  QLabel* FCaption = nullptr;
   TFrameCurvePoints* FFrameCurvePoints = nullptr;
   TFrameCurveSelectPoints* FrameCurveSelectPoints = nullptr;
 };

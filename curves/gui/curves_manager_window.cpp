@@ -231,6 +231,10 @@ void TChartMainForm::NewChart() {
     for (int i = charts.Count() - 1; i >= 0; --i)
       if (&charts.GetGraph(i) == &graph) manager->DeleteChart(i);
   }
+  // Back once the wizard is done, the charts as they are now.
+  FillChartList();
+  show();
+  raise();
 }
 
 void TChartMainForm::ShowChart() {

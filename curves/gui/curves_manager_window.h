@@ -65,7 +65,7 @@ class TChartMainForm : public QDialog {
   void SelectFirst();
   // "&New": the window hides, a new chart opens in its view with the curve
   // generation wizard for its first curve; cancelling the wizard removes
-  // the chart and its view again.
+  // the chart and its view again. The window comes back either way.
   void NewChart();
   void ShowChart();
   void DeleteChart();

@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "model/phases/calculation_codes.h"
 #include "runtime/format.h"
 #include "runtime/gui/form_placement.h"
 #include "runtime/message_box.h"
@@ -62,7 +63,8 @@ void TFrameSelectSteps::LoadList(const TStepSelectionSource& source) {
   for (const char* header : headers) labels << (header[0] == '\0' ? QString() : Tr(header));
   FModel->setHorizontalHeaderLabels(labels);
   const auto codeText = [&source](int code) {
-    return QString::fromStdString(source.CalculationCodeText ? source.CalculationCodeText(code) : std::to_string(code));
+    return QString::fromStdString(source.CalculationCodeText ? source.CalculationCodeText(code)
+                                                             : model::CalculationCodeToText(code));
   };
   const model::TPhaseDataList* phases = source.Phases;
   for (int i = 0; phases != nullptr && i < phases->Count(); ++i) {
@@ -107,6 +109,10 @@ void TFrameSelectSteps::LoadList(const TStepSelectionSource& source) {
   }
   FTree->setColumnHidden(7, true);
   FTree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  // Every column as wide as its texts, so that the load inputs are in sight
+  // beside the phases without scrolling.
+  for (int column = 0; column < kColumnCount; ++column)
+    if (column != 2) FTree->resizeColumnToContents(column);
   FUpdating = false;
   SetPhaseSelectionStyle(FStyle);
 }

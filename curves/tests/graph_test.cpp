@@ -114,6 +114,9 @@ TEST_F(GraphTest, AxisDescriptionsAndUnits) {
   first.PointX().FProjectDataType = pdtStep;
   first.PointY().FContourType = model::ctUy;
   EXPECT_EQ(graph.GetAxesDescription(XAxis), "Step");
+  // A step number has no unit: no empty brackets.
+  EXPECT_EQ(graph.GetUnit(XAxis), "");
+  EXPECT_EQ(graph.GetAxesDescriptionWithUnits(XAxis), "Step");
   TCurve& second = graph.AddCurve();
   second.PointX().FContourType = model::ctNone;
   second.PointX().FProjectDataType = pdtStep;

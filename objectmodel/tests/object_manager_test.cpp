@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,47 @@ TEST_F(TNamingFixture, AnObjectLeavesTheRegistryUnderTheNameItIsRegisteredWith) 
   EXPECT_EQ(registry.Count(), 1);
   EXPECT_NE(registry.GetObject("Beam"), nullptr);
   EXPECT_EQ(registry.GetUniqueName("Column", -1), "Column");
+}
+
+// A plate whose clean-up does not reach the base class's.
+class TPlateKeepingItsEntries : public TPlate {
+ public:
+  using TPlate::TPlate;
+  void DoDestroy() override {}
+};
+
+// However an object ends, a plain delete of an owner that does not know
+// the object model included, its name and its GUID are free again: no
+// entry leads to the freed object.
+TEST_F(TNamingFixture, AnObjectLeavesTheRegistryAndTheGUIDRegisterHoweverItIsDestroyed) {
+  TVrkObjectRegistry& registry = *manager.ObjectRegistry();
+  NewPlate("Beam");
+  struct TCase {
+    const char* road;
+    void (*destroy)(TPlate* plate);
+    bool keepsEntries;
+  };
+  const TCase cases[] = {
+      {"TVrkOwned", [](TPlate* plate) { TVrkOwned<TPlate>{plate}.reset(); }, false},
+      {"plain delete", [](TPlate* plate) { delete plate; }, false},
+      {"std::unique_ptr", [](TPlate* plate) { std::unique_ptr<TPlate>{plate}.reset(); }, false},
+      {"a DoDestroy without the base's", [](TPlate* plate) { TVrkOwned<TPlate>{plate}.reset(); }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.road);
+    TPlate* plate =
+        c.keepsEntries ? VrkNew<TPlateKeepingItsEntries>(&manager).release() : VrkNew<TPlate>(&manager).release();
+    plate->SetName("Wall");
+    const TUniqueID id = plate->UniqueID();
+    ASSERT_EQ(registry.GetObject("wall"), plate);
+    ASSERT_EQ(manager.DefaultUIDRegister().Get(id), plate);
+    c.destroy(plate);
+    EXPECT_EQ(registry.GetObject("wall"), nullptr);
+    EXPECT_EQ(registry.Count(), 1);
+    EXPECT_FALSE(manager.DefaultUIDRegister().HasID(id));
+    EXPECT_EQ(registry.GetUniqueName("Wall", -1), "Wall");
+  }
+  EXPECT_NE(registry.GetObject("Beam"), nullptr);
 }
 
 TEST_F(TNamingFixture, BatchRenameModeIsBalanced) {

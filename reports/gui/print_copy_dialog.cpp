@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -10,12 +13,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <cmath>
 #include <pugixml.hpp>
 
@@ -35,7 +41,71 @@ std::string& ProductLogoName() {
   return name;
 }
 
+// The file types of the save dialog told by the names alone: the default
+// reads each file of the folder shown to guess its type, and a file of the
+// system's special folders (/proc) can block that read for good.
+class TPrintFileIconProvider : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override {
+    if (!info.isFile()) return QFileIconProvider::type(info);
+    return FTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+  }
+
+ private:
+  QMimeDatabase FTypes;
+};
+
+// The file systems of the kernel's and the devices' special files.
+bool IsSpecialFileSystem(const QByteArray& type) {
+  static const QByteArrayList kSpecial = {"proc",   "sysfs",      "devtmpfs", "devpts",     "debugfs",  "tracefs",
+                                          "cgroup", "cgroup2",    "pstore",   "securityfs", "configfs", "bpf",
+                                          "mqueue", "hugetlbfs",  "fusectl",  "efivarfs",   "autofs",   "binfmt_misc",
+                                          "nsfs",   "rpc_pipefs", "selinuxfs"};
+  return kSpecial.contains(type);
+}
+
 }  // namespace
+
+bool IsOrdinaryFolder(const std::string& folder) {
+  if (folder.empty()) return false;
+  const QFileInfo info(QString::fromStdString(folder));
+  if (!info.isAbsolute() || !info.isDir() || !info.isWritable()) return false;
+  // The folders of the kernel's and the devices' files, whatever file
+  // system holds them (a container may mount /dev as tmpfs).
+  const QString path = info.canonicalFilePath();
+  for (const char* special : {"/proc", "/sys", "/dev"})
+    if (path == special || path.startsWith(QString(special) + '/')) return false;
+  const QStorageInfo storage(path);
+  return storage.isValid() && !IsSpecialFileSystem(storage.fileSystemType());
+}
+
+std::string PrintFileNameOf(const std::string& text) {
+  std::string name;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == '|') {
+      name += '-';
+    } else if (code < 0x20 || code == 0x7f || std::string_view(":*?\"<>").find(c) != std::string_view::npos) {
+      continue;
+    } else if (c == ' ' && (name.empty() || name.back() == ' ')) {
+      continue;
+    } else {
+      name += c;
+    }
+  }
+  const std::size_t first = name.find_first_not_of(". ");
+  if (first == std::string::npos) return "Printout";
+  const std::size_t last = name.find_last_not_of(". ");
+  return name.substr(first, last - first + 1);
+}
+
+std::string DefaultPrintFolder() {
+  for (const QStandardPaths::StandardLocation location :
+       {QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation})
+    for (const QString& folder : QStandardPaths::standardLocations(location))
+      if (IsOrdinaryFolder(folder.toStdString())) return folder.toStdString();
+  return QDir::tempPath().toStdString();
+}
 
 void SetProductLogoName(const std::string& productName) {
   if (!productName.empty()) ProductLogoName() = productName;
@@ -96,7 +166,7 @@ TPrintCopyDialog::TPrintCopyDialog(QWidget* owner, bool showLayout, bool showPri
 }
 
 void TPrintCopyDialog::BuildControls() {
-  setWindowTitle(Tr("Print "));
+  setWindowTitle(Tr("Print"));
   setFont(QFont("Tahoma", 8));
   setFixedSize(448, 320);
   auto group = [&](const char* title, int x, int y, int w, int h) {
@@ -168,6 +238,11 @@ void TPrintCopyDialog::BuildControls() {
   edPrintFile->setGeometry(150, 288, 258, 21);
   edPrintFile->setReadOnly(true);
   edPrintFile->setPlaceholderText(Tr("The file is asked for at printing"));
+  // The whole name of the file chosen, which the field may cut.
+  connect(edPrintFile, &QLineEdit::textChanged, this, [this](const QString& file) {
+    edPrintFile->setToolTip(file.isEmpty() ? Tr("The file is asked for at printing") : file);
+  });
+  edPrintFile->setToolTip(Tr("The file is asked for at printing"));
   btnPrintFile = new QPushButton("...", this);
   btnPrintFile->setGeometry(412, 287, 29, 23);
   btnPrintFile->setToolTip(Tr("Choose the PDF file"));
@@ -222,6 +297,16 @@ void TPrintCopyDialog::ArrangeGroupBoxes() {
   for (QWidget* w : std::initializer_list<QWidget*>{chkSetAsDefault, btnSetup, btnPrint, btnCancel})
     w->move(w->x(), content);
   setFixedSize(width(), content + below);
+}
+
+void TPrintCopyDialog::HideFrameOptions() {
+  gbFrameOptions->setVisible(false);
+  gbCompanyLogo->setVisible(false);
+  // The groups of the lower row take the place of the upper one.
+  const int top = gbFrameOptions->y();
+  for (QGroupBox* box : {gbLayout, gbPrintRange}) box->move(box->x(), top);
+  if (!FShowLayout && !FShowPrintRange) gbTextScale->move(gbTextScale->x(), top);
+  ArrangeGroupBoxes();
 }
 
 void TPrintCopyDialog::OnPrintFrameClick() {
@@ -387,15 +472,25 @@ bool TPrintCopyDialog::PrintToFile() const { return !chkPrintToFile->isHidden() 
 std::string TPrintCopyDialog::PrintFileName() const { return edPrintFile->text().toStdString(); }
 
 bool TPrintCopyDialog::ChoosePrintFile() {
+  // Made before the dialog, which uses it until its end.
+  TPrintFileIconProvider types;
   QFileDialog dialog(this, Tr("Print to file"), QString(), Tr("PDF files (*.pdf)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // Qt's own dialog, which asks before it replaces a file, on every
   // desktop alike.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&types);
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  // The folder of the proposal when it is an ordinary one, else the
+  // user's documents: never a special folder of the system, nor a folder
+  // that is not there.
   const std::string proposal = !PrintFileName().empty() ? PrintFileName() : FPrintFileProposal;
-  if (!proposal.empty()) dialog.selectFile(QString::fromStdString(proposal));
+  const QFileInfo proposed(QString::fromStdString(proposal));
+  const bool inFolder = proposal.find('/') != std::string::npos;
+  const std::string folder = inFolder ? proposed.absolutePath().toStdString() : std::string();
+  dialog.setDirectory(QString::fromStdString(IsOrdinaryFolder(folder) ? folder : DefaultPrintFolder()));
+  if (!proposal.empty()) dialog.selectFile(proposed.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   edPrintFile->setText(dialog.selectedFiles().front());
   chkPrintToFile->setChecked(true);

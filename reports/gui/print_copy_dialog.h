@@ -38,6 +38,12 @@ class TVrkValueEdit;
 
 namespace vrk::reports::gui {
 
+// "text" made the name of a file without folder: the characters a file name
+// cannot hold on any desktop (/ \\ : * ? " < > | and control characters)
+// become "-" or go, runs of blanks become one, blanks and dots at either end
+// go; "Printout" when nothing is left.
+std::string PrintFileNameOf(const std::string& text);
+
 class TPrintCopyDialog : public QDialog {
   Q_OBJECT
 
@@ -57,13 +63,21 @@ class TPrintCopyDialog : public QDialog {
   // Whether the settings file of the mode held remembered choices when the
   // dialog was made ("Set as default" of an earlier OK).
   bool HasRememberedChoices() const { return FHasRememberedChoices; }
-  // The file name the save dialog of "Print to file (PDF)" proposes.
-  void SetPrintFileProposal(const std::string& fileName) { FPrintFileProposal = fileName; }
+  // The file name the save dialog of "Print to file (PDF)" proposes, made
+  // a file name (PrintFileNameOf): a title holding "/" proposes no folder.
+  void SetPrintFileProposal(const std::string& fileName) { FPrintFileProposal = PrintFileNameOf(fileName); }
+  const std::string& PrintFileProposal() const { return FPrintFileProposal; }
+  // Hides the groups of the frame and its logo, for a printout that draws
+  // no frame (a table's); the groups below move up.
+  void HideFrameOptions();
   bool PrintToFile() const;
   // The PDF file chosen, empty before one is.
   std::string PrintFileName() const;
   // Asks for the PDF file with Qt's own save dialog (which asks before it
-  // replaces a file); false when cancelled, the former choice then stays.
+  // replaces a file), in the folder of the file proposed when that is an
+  // ordinary folder (IsOrdinaryFolder), else in DefaultPrintFolder; false
+  // when cancelled, the former choice then stays. The dialog tells file
+  // types by their names and never reads the files it lists.
   bool ChoosePrintFile();
 
   void LoadSettings(const TPrintSettings* settings);
@@ -157,6 +171,14 @@ class TPrintCopyDialog : public QDialog {
   int FTextScaleBoxWidth = 433;
   int FTextScaleBoxHeight = 53;
 };
+
+// Whether "folder" is a folder a printout may go to: absolute, there,
+// writable and not among the system's special folders (/proc, /sys, /dev).
+bool IsOrdinaryFolder(const std::string& folder);
+// The folder the save dialog of a printout starts in when its proposal
+// names none or no ordinary one: the user's documents, else the home
+// folder, else the temporary one.
+std::string DefaultPrintFolder();
 
 // The product logo: the product name (SetProductLogoName, "GORVAN" until
 // the program names its product) set in type, 390 x 120 pixels.

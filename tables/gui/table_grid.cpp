@@ -8,7 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "plot/gui/qpainter_canvas.h"
+#include "reports/gui/print_copy_dialog.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/replace_file.h"
@@ -1013,10 +1014,10 @@ bool TTableGrid::ExportToFile(bool onlySelection, const std::string& fileName) {
   return false;
 }
 
-void TTableGrid::OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProcedure& pageSetup) {
-  if (FTableManager == nullptr) return;
+bool TTableGrid::OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProcedure& pageSetup) {
+  if (FTableManager == nullptr) return true;
   QPainter painter(&printer);
-  if (!painter.isActive()) return;
+  if (!painter.isActive()) return false;
   const double scale = printer.resolution() / 96.0;
   const int rowPixels = std::max(1, RoundToInt(FRowHeight * scale));
   const int headerPixels = 2 * rowPixels;
@@ -1050,26 +1051,58 @@ void TTableGrid::OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProce
     printer.newPage();
     ++page;
   }
+  return true;
+}
+
+std::string TTableGrid::PrintTitle() const {
+  if (FPrintTitle) return FPrintTitle();
+  for (const QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget())
+    if (qobject_cast<const QMdiSubWindow*>(widget) != nullptr && !widget->windowTitle().isEmpty())
+      return widget->windowTitle().toStdString();
+  return FTableManager != nullptr ? FTableManager->Caption() : std::string();
 }
 
 void TTableGrid::PrintTable() {
   if (FTableManager == nullptr) return;
+  const std::string title = PrintTitle();
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromStdString(FTableManager->Caption()));
+  printer.setDocName(QString::fromStdString(title));
   if (FPrinterChooser) {
     if (!FPrinterChooser(printer)) return;
   } else {
-    QPrintDialog dialog(&printer, this);
+    reports::gui::TPrintCopyDialog dialog(this, false, false, false, reports::pcPrint, false);
+    dialog.setObjectName("PrintCopyDialog");
+    dialog.HideFrameOptions();
+    dialog.ShowDefaultCheckBox(false);
+    dialog.SetPrinter(&printer);
+    dialog.SetPrintFileProposal(title + ".pdf");
     if (dialog.exec() != QDialog::Accepted) return;
+    if (printer.outputFormat() == QPrinter::NativeFormat && !reports::gui::TPrintCopyDialog::IsPrinterAvailable()) {
+      runtime::ShowErrorMessage(runtime::TranslateUiText("There is no default printer available."),
+                                runtime::TranslateUiText("Error"));
+      return;
+    }
   }
-  // The page number at the foot of each page, below the table.
-  OutputToPrinter(printer, [](const QRect& bounds, QPainter& painter, int pageNumber, QRect& content) {
-    const int footer = painter.fontMetrics().height() * 2;
-    const QRect line(bounds.left(), bounds.bottom() - footer, bounds.width(), footer);
-    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
-                     QString::fromStdString(runtime::Format(runtime::TranslateUiText("Page %d"), {pageNumber})));
-    content.setBottom(line.top() - 1);
-  });
+  // The title at the head of each page, the page number at its foot.
+  const QString heading = QString::fromStdString(title);
+  const bool printed =
+      OutputToPrinter(printer, [&heading](const QRect& bounds, QPainter& painter, int pageNumber, QRect& content) {
+        const int line = painter.fontMetrics().height() * 2;
+        const QRect head(bounds.left(), bounds.top(), bounds.width(), line);
+        painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, heading);
+        const QRect foot(bounds.left(), bounds.bottom() - line, bounds.width(), line);
+        painter.drawText(foot, Qt::AlignHCenter | Qt::AlignVCenter,
+                         QString::fromStdString(runtime::Format(runtime::TranslateUiText("Page %d"), {pageNumber})));
+        content.setTop(head.bottom() + 1);
+        content.setBottom(foot.top() - 1);
+      });
+  if (!printed)
+    runtime::ShowErrorMessage(
+        printer.outputFormat() == QPrinter::PdfFormat
+            ? runtime::Format(runtime::TranslateUiText("The printout could not be written to \"%s\"."),
+                              {printer.outputFileName().toStdString()})
+            : runtime::TranslateUiText("The printer could not be started."),
+        runtime::TranslateUiText("Error"));
 }
 
 // ---- deferred commands ----

@@ -200,11 +200,20 @@ class TTableGrid : public QTableView {
   // The whole table page by page, each page framed by "pageSetup" (may be
   // empty), the header on every page; the columns that do not fit the
   // page's width are left out.
-  void OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProcedure& pageSetup);
-  // "Print..." of the popup menu: asks for the printer (the platform's print
-  // dialog, or the chooser set below) and prints the table on it, each page
-  // numbered at its foot. Nothing is printed when the choice is cancelled.
+  // False when the printer could not be started (a file it cannot write).
+  bool OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProcedure& pageSetup);
+  // "Print..." of the popup menu: asks for the printer (the program's print
+  // dialog, whose "Print to file (PDF)" proposes a file named after the
+  // print title, or the chooser set below) and prints the table on it, each
+  // page headed by the print title and numbered at its foot. Nothing is
+  // printed when the choice is cancelled; a printout that cannot be
+  // written is told.
   void PrintTable();
+  // What a printout of the table is (project, step, table): by default the
+  // title of the view that shows the grid, else the table's caption.
+  using TPrintTitle = std::function<std::string()>;
+  void SetPrintTitle(TPrintTitle title) { FPrintTitle = std::move(title); }
+  std::string PrintTitle() const;
   // Sets the printer up in place of the print dialog and answers whether to
   // print (a window with a print dialog of its own, or a test).
   using TPrinterChooser = std::function<bool(QPrinter& printer)>;
@@ -301,6 +310,7 @@ class TTableGrid : public QTableView {
   TGridPopupMenu FOnPopupMenu;
   TGridProgress FOnProgress;
   TPrinterChooser FPrinterChooser;
+  TPrintTitle FPrintTitle;
   TDumpFileChooser FDumpFileChooser;
   TColumn* FLastSearchColumn = nullptr;
   QIcon FFilterIcon;

@@ -34,7 +34,8 @@ std::string TManipulatorStructureSelection::GetHintDescription() const {
                         "Shift-Click toggles selection of a small group, straight line or plane",
                         "Alt-Click toggles selection of a large group, everything connected",
                         "Ctrl-Shift-Click toggles selection of all structures of the same type",
-                        "Escape clears the selection", "Enter shows the structure view of your selection"});
+                        "A click beside the structures or Escape clears the selection",
+                        "Enter shows the structure view of your selection"});
 }
 
 void TManipulatorStructureSelection::MouseDown(plot::TManMouseButton button, plot::TShiftState shift, int x, int y) {
@@ -58,7 +59,14 @@ void TManipulatorStructureSelection::MouseDown(plot::TManMouseButton button, plo
       }
     }
   }
+  FClearOnRelease = false;
   if (!rec || !rec->ElemSide() || !selection || !IsSelectableStructureComponent(rec->GetSideKind())) {
+    // Released where it was pressed, a plain click off the structures
+    // clears the selection.
+    FClearOnRelease = selection != nullptr && button == plot::TManMouseButton::mmbLeft &&
+                      (shift & (plot::ssShift | plot::ssCtrl | plot::ssAlt)) == 0;
+    FPressX = x;
+    FPressY = y;
     TManipulatorPanRotate::MouseDown(button, shift, x, y);
     return;
   }
@@ -82,6 +90,19 @@ void TManipulatorStructureSelection::MouseDown(plot::TManMouseButton button, plo
     selection->RemoveAllElements();
     selection->SelectStructuralElementGroup(side, plot::TStructureGroup::sgCurved, plot::TSelectionMode::smAddElement);
   }
+}
+
+void TManipulatorStructureSelection::MouseMove(int x, int y) {
+  if (std::abs(x - FPressX) + std::abs(y - FPressY) >= kCameraDragStartDistance) FClearOnRelease = false;
+  TManipulatorPanRotate::MouseMove(x, y);
+}
+
+void TManipulatorStructureSelection::MouseUp(int x, int y) {
+  const bool clear = FClearOnRelease && std::abs(x - FPressX) + std::abs(y - FPressY) < kCameraDragStartDistance;
+  FClearOnRelease = false;
+  TManipulatorPanRotate::MouseUp(x, y);
+  if (plot::ISelectionManager* selection = FView ? FView->SelectionManager() : nullptr; clear && selection != nullptr)
+    selection->RemoveAllElements();
 }
 
 std::string TManipulatorSoilSelectRect::GetHintDescription() const {

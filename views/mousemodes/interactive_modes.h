@@ -39,7 +39,15 @@ class TManipulatorStructureSelection : public TManipulatorPanRotate {
   using TManipulatorPanRotate::TManipulatorPanRotate;
   int GetImageIndex() const override { return Is2D() ? 17 : 8; }
   std::string GetHintDescription() const override;
+  // A plain left click (no drag) where no structure is clears the
+  // selection; a drag there moves the camera.
   void MouseDown(plot::TManMouseButton button, plot::TShiftState shift, int x, int y) override;
+  void MouseMove(int x, int y) override;
+  void MouseUp(int x, int y) override;
+
+ private:
+  bool FClearOnRelease = false;
+  int FPressX = 0, FPressY = 0;
 };
 
 // The common base of the rectangle modes: a rubber rectangle from the

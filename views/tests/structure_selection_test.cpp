@@ -104,5 +104,41 @@ TEST(StructureSelection, SoilAndEmptySpacePanOrRotate) {
   }
 }
 
+// A plain click where no structure is (empty space, soil, a structure that
+// a click does not select) clears the selection; a click with a key held,
+// with another button, or a press that becomes a drag does not.
+TEST(StructureSelection, APlainClickOffTheStructuresClearsTheSelection) {
+  model::T3DElemSide soil(model::esSoil_Tr_Front, 2);
+  plot::TPlotRecLine soilFace;
+  soilFace.SetElemSide(&soil);
+  struct TCase {
+    const char* What;
+    std::vector<plot::TPlotRec*> Hits;
+    plot::TManMouseButton Button;
+    plot::TShiftState Shift;
+    int ReleaseX;  // pressed at 10
+    bool Clears;
+  };
+  const TCase cases[] = {
+      {"empty space", {}, plot::TManMouseButton::mmbLeft, 0, 10, true},
+      {"soil", {&soilFace}, plot::TManMouseButton::mmbLeft, 0, 11, true},
+      {"a drag on the soil", {&soilFace}, plot::TManMouseButton::mmbLeft, 0, 60, false},
+      {"Ctrl-click", {&soilFace}, plot::TManMouseButton::mmbLeft, plot::ssCtrl, 10, false},
+      {"Shift-click", {}, plot::TManMouseButton::mmbLeft, plot::ssShift, 10, false},
+      {"right click", {}, plot::TManMouseButton::mmbRight, 0, 10, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TSelectionView view;
+    view.Hits = c.Hits;
+    TManipulatorStructureSelection mode(&view);
+    mode.Activate();
+    mode.MouseDown(c.Button, c.Shift, 10, 10);
+    mode.MouseMove(c.ReleaseX, 10);
+    mode.MouseUp(c.ReleaseX, 10);
+    EXPECT_EQ(view.Selection.Calls, c.Clears ? std::vector<std::string>{"clear"} : std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace vrk::views

@@ -38,6 +38,7 @@
 #include "curves/gui/form_cs_curves.h"
 #include "curves/gui/step_selection_dialog.h"
 #include "results/datamodel/data_model.h"
+#include "runtime/message_box.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/cross_section_dialogs.h"
 #include "views/gui/frm_visualization_cross_section.h"
@@ -133,6 +134,32 @@ void ChartExports() {
   // No extension: the chosen filter's.
   ExportChart(window, folder / "plain", offered.filter("bmp").value(0));
   EXPECT_EQ(Head(folder / "plain.bmp", 2), QByteArray("BM"));
+  // A picture type the chart is not written as: told, and the dialog asks
+  // again (cancelled here); no file under another extension.
+  {
+    runtime::TMessageBoxRecorder boxes;
+    int asked = 0;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      if (++asked == 1) {
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString((folder / "c3.gif").string()));
+        static_cast<QDialog*>(dialog)->accept();
+      } else {
+        dialog->reject();
+      }
+    });
+    answer.start();
+    window.Menus().ExportToFile->trigger();
+    answer.stop();
+    EXPECT_EQ(asked, 2) << "asked again";
+    ASSERT_EQ(boxes.Entries().size(), 1u) << "told";
+    EXPECT_NE(boxes.Entries()[0].Text.find("c3.gif"), std::string::npos) << boxes.Entries()[0].Text;
+    EXPECT_FALSE(fs::exists(folder / "c3.gif.svg"));
+    EXPECT_FALSE(fs::exists(folder / "c3.gif"));
+  }
 
   // A cross section's curves, as PNG.
   window.MdiArea()->setActiveSubWindow(model);
@@ -145,11 +172,13 @@ void ChartExports() {
   gui_testing::Settle(1000);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow());
   ASSERT_NE(section, nullptr);
-  EXPECT_TRUE(AnswerModal<curves::gui::TFormSelectSteps>([&] { section->MenuItem("mnuCSCurve")->trigger(); },
-                                                         [](curves::gui::TFormSelectSteps& dialog) {
-                                                           dialog.Frame()->SelectAll();
-                                                           dialog.accept();
-                                                         }));
+  EXPECT_TRUE(AnswerModal<curves::gui::TFormSelectSteps>(
+      [&] { section->MenuItem("mnuCSCurve")->trigger(); },
+      [](curves::gui::TFormSelectSteps& dialog) {
+        dialog.grab().save(QString::fromStdString(gui_testing::TestPictureFile("select_steps.png").string()));
+        dialog.Frame()->SelectAll();
+        dialog.accept();
+      }));
   gui_testing::Settle(1000);
   ASSERT_NE(dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow()), nullptr);
   ExportChart(window, folder / "section curves.png");

@@ -603,7 +603,7 @@ void CheckCreateChartOpensAChartView(ModelViewHooksTest& test, bool drawn) {
   QTreeWidget& charts = *window->CurveList();
   ASSERT_EQ(charts.topLevelItemCount(), 1);
   EXPECT_EQ(charts.topLevelItem(0)->text(0).toStdString(), graph.SettingsStrings.ChartTitle);
-  EXPECT_EQ(charts.topLevelItem(0)->text(1).toStdString(), "Step []");
+  EXPECT_EQ(charts.topLevelItem(0)->text(1).toStdString(), "Step") << "no empty unit brackets";
   EXPECT_FALSE(window->Preview()->pixmap().isNull()) << "the preview stored with the chart";
   ASSERT_TRUE(window->CopyButton()->isEnabled());
   QTest::mouseClick(window->CopyButton(), Qt::LeftButton);
@@ -1056,8 +1056,10 @@ TEST_F(StructureSelectionTest, ClicksSelectInTheProjectsSelectionAndEscapeClears
   QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
   EXPECT_EQ(Selected(), (std::vector<int>{A})) << "a plain click replaces the selection";
   World.Hits = {};
+  QTest::mouseClick(&Form->Plot(), Qt::LeftButton, Qt::ControlModifier, {150, 150});
+  EXPECT_EQ(Selected(), (std::vector<int>{A})) << "a Ctrl+click on empty space keeps the selection";
   QTest::mouseClick(&Form->Plot(), Qt::LeftButton, {}, {150, 150});
-  EXPECT_EQ(Selected(), (std::vector<int>{A})) << "a click on empty space pans";
+  EXPECT_TRUE(Selected().empty()) << "a plain click on empty space clears the selection (a drag there pans)";
 
   // By kind: every plate of the step, in list order, the geogrid not.
   World.Hits = {&plateB};

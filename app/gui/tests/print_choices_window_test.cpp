@@ -14,11 +14,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +179,73 @@ void PrintChoices() {
 
   // That printout's choices (rulers now) are the copies' too.
   EXPECT_NE(copied(), copyBefore);
+}
+
+// A printout to a file of the system's special folders fails and says so;
+// Ctrl+P then proposes no file, and "..." opens the save dialog in an
+// ordinary folder, telling the types of the files it lists by their names
+// (it never reads them: a special file can block a read for good). The
+// dialog's caption is "Print"; the file field's tool-tip shows the file
+// chosen.
+void FailedTargetNotProposedAgain() {
+  gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
+  ASSERT_TRUE(sample.Open("footing2d.v2dx"));
+  TQovOutMainForm& window = *sample.Window;
+  const fs::path special = "/proc/x.pdf";
+  // File > "&Print..." (Ctrl+P).
+  EXPECT_EQ(window.Menus().Print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  const auto ctrlP = [&] { window.Menus().Print->trigger(); };
+  runtime::TMessageBoxRecorder boxes;
+  EXPECT_TRUE(AnswerModal<reports::gui::TPrintCopyDialog>(ctrlP, [&](reports::gui::TPrintCopyDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Print");
+    EXPECT_EQ(dialog.edPrintFile->toolTip().toStdString(), "The file is asked for at printing");
+    dialog.chkPrintToFile->setChecked(true);
+    EXPECT_TRUE(AnswerModal<QFileDialog>([&] { QTest::mouseClick(dialog.btnPrintFile, Qt::LeftButton); },
+                                         [&](QFileDialog& files) { SaveAs(files, special); }));
+    EXPECT_EQ(dialog.PrintFileName(), special.string());
+    EXPECT_EQ(dialog.edPrintFile->toolTip().toStdString(), special.string()) << "the file chosen";
+    dialog.grab().save(QString::fromStdString(gui_testing::TestPictureFile("print_dialog_file_chosen.png").string()));
+    QTest::mouseClick(dialog.btnPrint, Qt::LeftButton);
+  }));
+  gui_testing::Settle(300);
+  ASSERT_EQ(boxes.Entries().size(), 1u) << "the failure is told";
+  EXPECT_NE(boxes.Entries()[0].Text.find(special.string()), std::string::npos) << boxes.Entries()[0].Text;
+
+  // A PNG picture in a file without extension: the dialog does not read it
+  // to tell its type (the default of Qt's dialog does).
+  const fs::path ordinary = reports::gui::DefaultPrintFolder();
+  const fs::path named = sample.Settings.Path() / "picture";
+  ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(named.string()), "PNG"));
+  QString startFolder;
+  QString namedType;
+  EXPECT_TRUE(AnswerModal<reports::gui::TPrintCopyDialog>(ctrlP, [&](reports::gui::TPrintCopyDialog& dialog) {
+    EXPECT_EQ(dialog.PrintFileName(), "") << "the failed file is not proposed again";
+    if (!reports::gui::TPrintCopyDialog::IsPrinterAvailable()) {
+      EXPECT_TRUE(dialog.PrintToFile());
+    }
+    dialog.chkPrintToFile->setChecked(true);
+    EXPECT_TRUE(AnswerModal<QFileDialog>([&] { QTest::mouseClick(dialog.btnPrintFile, Qt::LeftButton); },
+                                         [&](QFileDialog& files) {
+                                           startFolder = files.directory().absolutePath();
+                                           if (files.iconProvider() != nullptr)
+                                             namedType = files.iconProvider()->type(
+                                                 QFileInfo(QString::fromStdString(named.string())));
+                                           files.reject();
+                                         }));
+    dialog.reject();
+  }));
+  EXPECT_TRUE(reports::gui::IsOrdinaryFolder(startFolder.toStdString())) << startFolder.toStdString();
+  EXPECT_FALSE(startFolder.startsWith("/proc")) << startFolder.toStdString();
+  EXPECT_EQ(fs::path(startFolder.toStdString()), ordinary);
+  EXPECT_FALSE(namedType.isEmpty());
+  EXPECT_NE(namedType, QMimeDatabase().mimeTypeForName("image/png").comment()) << "told by the name alone";
+  EXPECT_EQ(boxes.Entries().size(), 1u);
+}
+
+TEST(PrintChoicesWindow, DISABLED_FailedTargetInChild) { FailedTargetNotProposedAgain(); }
+
+TEST(PrintChoicesWindow, AFailedTargetIsNotProposedAgainAndTheFileDialogStartsInAnOrdinaryFolder) {
+  test_support::RunInPrivateXServer("PrintChoicesWindow.DISABLED_FailedTargetInChild", "1280x1024x24");
 }
 
 TEST(PrintChoicesWindow, DISABLED_InChild) { PrintChoices(); }

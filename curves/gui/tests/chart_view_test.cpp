@@ -177,3 +177,47 @@ TEST_F(ChartViewTest, GraphTypesItKnows) {
 
 }  // namespace
 }  // namespace vrk::curves::gui
+
+namespace vrk::curves::gui {
+namespace {
+
+// The file a chart's export writes for the name typed and the filter
+// chosen: a picture type the chart is not written as is refused with the
+// reason, never hidden under another extension.
+TEST(ChartExportFileName, TheNameTypedWithTheFormatsExtensionOrRefused) {
+  const QStringList filters = ChartExportFilters();
+  ASSERT_EQ(filters.size(), 4);
+  const QString svg = filters[0], png = filters[1];
+  const struct {
+    const char* typed;
+    QString filter;
+    const char* written;  // empty: refused
+  } cases[] = {
+      {"/tmp/c3.png", svg, "/tmp/c3.png"},
+      {"/tmp/c3.SVG", png, "/tmp/c3.SVG"},
+      {"/tmp/c3.jpeg", svg, "/tmp/c3.jpeg"},
+      {"/tmp/c3", png, "/tmp/c3.png"},
+      {"/tmp/c3", svg, "/tmp/c3.svg"},
+      {"/tmp/chart.v1", svg, "/tmp/chart.v1.svg"},
+      {"/tmp/Step 2.5", png, "/tmp/Step 2.5.png"},
+      {"/tmp/c3.gif", svg, ""},
+      {"/tmp/c3.GIF", png, ""},
+      {"/tmp/c3.tiff", svg, ""},
+      {"/tmp/c3.pdf", svg, ""},
+      {"/tmp/c3.webp", png, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string error;
+    EXPECT_EQ(ChartExportFileNameOf(c.typed, c.filter, error), c.written);
+    if (*c.written == '\0') {
+      EXPECT_NE(error.find(c.typed), std::string::npos) << error;
+      EXPECT_NE(error.find("svg, png, jpg or bmp"), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(error, "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vrk::curves::gui

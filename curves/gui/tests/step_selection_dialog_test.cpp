@@ -97,6 +97,31 @@ TEST_F(StepSelectionDialogTest, KeysAndStyles) {
   EXPECT_EQ(FBoxes.Entries()[0].Text, "No steps are selected.");
 }
 
+// The phase rows and their step rows name the calculation type and the
+// load input as the phases' tables do, not by the kernel's codes; the
+// initial phase has no load input.
+TEST_F(StepSelectionDialogTest, CalculationTypeAndLoadInputByName) {
+  const int codes[3][2] = {{7, 0}, {1, 201}, {1, 202}};
+  for (int p = 0; p < 3; ++p) {
+    FPhases[p].Parameters().CalcType = static_cast<std::uint16_t>(codes[p][0]);
+    FPhases[p].Parameters().LoadInput = static_cast<std::uint16_t>(codes[p][1]);
+  }
+  TFormSelectSteps dialog(FSource, std::nullopt);
+  QStandardItemModel& model = *dialog.Frame()->Model();
+  EXPECT_EQ(model.horizontalHeaderItem(5)->text(), "Calculation type");
+  EXPECT_EQ(model.horizontalHeaderItem(6)->text(), "Load input");
+  const char* expected[3][2] = {
+      {"K0 procedure", "N/A"}, {"Plastic", "Staged construction"}, {"Plastic", "Total multipliers"}};
+  for (int p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(model.item(p, 5)->text().toStdString(), expected[p][0]);
+    EXPECT_EQ(model.item(p, 6)->text().toStdString(), expected[p][1]);
+    ASSERT_GT(model.item(p, 0)->rowCount(), 0);
+    EXPECT_EQ(model.item(p, 0)->child(0, 5)->text().toStdString(), expected[p][0]) << "its step";
+    EXPECT_EQ(model.item(p, 0)->child(0, 6)->text().toStdString(), expected[p][1]) << "its step";
+  }
+}
+
 // Exactly 50 steps go without a question; 51 ask, and "no" shows the
 // dialog again; cancelling then returns no steps and the selection left.
 TEST_F(StepSelectionDialogTest, FiftyAgainstFiftyOneSteps) {

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <unistd.h>
 
@@ -36,7 +38,7 @@ class PrintCopyDialogTest : public ::testing::Test {
 TEST_F(PrintCopyDialogTest, CaptionsPerMode) {
   TPrintCopyDialog print(nullptr, true, true, true, pcPrint, false);
   EXPECT_EQ(print.btnPrint->text(), "&Print");
-  EXPECT_EQ(print.windowTitle(), "Print ");
+  EXPECT_EQ(print.windowTitle(), "Print");
   EXPECT_EQ(print.gbPrintRange->title(), "Print range");
   EXPECT_FALSE(print.btnSetup->isHidden());
   EXPECT_EQ(print.SettingsFileName(), (FDir / "Gorvan" / "Output" / "Print.settings.xml").string());
@@ -113,6 +115,30 @@ TEST_F(PrintCopyDialogTest, PrintToAPdfFile) {
   again.SetPrinter(&printer);
   EXPECT_TRUE(again.PrintToFile());
   EXPECT_EQ(again.PrintFileName(), pdf);
+}
+
+// The folders a printout's save dialog may start in: the system's special
+// folders, a folder that is not there, a file and a relative name are not.
+TEST_F(PrintCopyDialogTest, OrdinaryFoldersForPrintouts) {
+  std::filesystem::create_directories(FDir / "prints");
+  std::ofstream(FDir / "prints" / "a.pdf") << "x";
+  const struct {
+    std::string folder;
+    bool ordinary;
+  } cases[] = {
+      {(FDir / "prints").string(), true},
+      {std::filesystem::temp_directory_path().string(), true},
+      {"/proc", false},
+      {"/proc/self", false},
+      {"/sys", false},
+      {"/dev", false},
+      {(FDir / "not there").string(), false},
+      {(FDir / "prints" / "a.pdf").string(), false},
+      {"prints", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOrdinaryFolder(c.folder), c.ordinary) << c.folder;
+  EXPECT_TRUE(IsOrdinaryFolder(DefaultPrintFolder())) << DefaultPrintFolder();
 }
 
 TEST_F(PrintCopyDialogTest, FirstOpenWritesProductLogo) {
