@@ -158,6 +158,13 @@ plot::TLegendMode TDisplayManager::GetLegendMode() const {
     case plot::ptShrinkContourLines: return plot::lmLines;
     case plot::ptColorContourLines:
     case plot::ptShrinkColorContourLines: return plot::lmColorLines;
+    // These diagrams take the colour of the value's sign, not of a legend
+    // interval: their legend is the length scale their height is read on.
+    case plot::ptDistribution:
+    case plot::ptDistributionPlane:
+    case plot::ptDistributionOpen:
+    case plot::ptDistributionEnvelope:
+    case plot::ptDistributionEnvelopeOpen: return plot::lmDistance;
     default: return plot::lmShading;
   }
 }

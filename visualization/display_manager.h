@@ -140,7 +140,8 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   virtual bool CanDisplayLegend() const;
   // How the legend is drawn for the current plot type: lines for contour
   // lines, coloured lines for coloured contour lines, the quality legend
-  // for mesh-quality measures, else the colour bar.
+  // for mesh-quality measures, the length scale for diagrams filled in the
+  // colour of the sign and for envelopes, else the colour bar.
   virtual plot::TLegendMode GetLegendMode() const;
   // The title of the plot: the displayed report's description with the
   // caption of its quantity; for a state parameter or a calculated result

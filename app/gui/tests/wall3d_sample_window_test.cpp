@@ -214,6 +214,11 @@ TEST(Wall3DSampleWindow, DISABLED_TheWallAlongASectionAndItsCurvesInChild) {
               1e-9);
   EXPECT_NEAR(wall->CSStructureData().DisplayManager().MaxDisplayedValue(), StepFactor(4) * (5 + 7 + 4 * kHeight),
               1e-9);
+  // The diagram takes the colour of the value's sign, so its legend is the
+  // length scale its height is read on, not a colour bar.
+  EXPECT_EQ(static_cast<int>(wall->CSStructureData().DisplayManager().PlotType()),
+            static_cast<int>(plot::ptDistribution));
+  EXPECT_EQ(wall->CSStructureData().DisplayManager().GetLegendMode(), plot::lmDistance);
   SaveWindowPicture(*window, "wall3d_wall_m11.png");
 
   // Geometry > "Cross section curves" for every saved step.
