@@ -23,6 +23,7 @@
 #include "app/visualization_project.h"
 #include "curves/data/curve_points.h"
 #include "files/binary_file.h"
+#include "files/virtual_block.h"
 #include "files/project/project_dir.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
@@ -59,6 +60,15 @@ void RemoveBlock(const fs::path& file, const std::string& name, files::TBlockTyp
   files::TBinaryFile blocks(file.string(), true);
   ASSERT_NE(blocks.GetByName(name, type), nullptr) << name;
   blocks.Delete(name, type);
+  blocks.SaveAsBinary(file.string());
+}
+
+// The step file with its block but no value in it.
+void EmptyBlock(const fs::path& file, const std::string& name, files::TBlockType type) {
+  files::TBinaryFile blocks(file.string(), true);
+  ASSERT_NE(blocks.GetByName(name, type), nullptr) << name;
+  blocks.GetOrCreateDataBlock(name, type, true);
+  ASSERT_EQ(blocks.GetByName(name, type)->Count(), 0) << name;
   blocks.SaveAsBinary(file.string());
 }
 
@@ -140,6 +150,25 @@ std::vector<TDamagedStep> DamageTable() {
       {"2D step ended by a renamed block", kFooting2D, 2, 1,
        [](const TFootingCopy& c) { RenameToEnd(c.Data("data.002"), "UTOT___R"); },
        "Step 2 of phase 1: data.002 holds no total displacements (DISPE0T or UTOT___)"},
+      // A block that is there without values is a missing block.
+      {"2D step with an empty DISPE0T", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "DISPE0T", btDouble); },
+       "Step 3 of phase 2: data.003 holds no total displacements (DISPE0T or UTOT___)"},
+      {"2D step with an empty UTOT___", kFooting2D, 2, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "UTOT___", btDouble); },
+       "Step 2 of phase 1: data.002 holds no total displacements (UTOT___)"},
+      {"2D step with empty stresses", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "SOILSTP", btDouble); },
+       "Step 3 of phase 2: data.003 holds no stresses (SOILSTP)", kReportCartesianStress},
+      {"2D step with an empty load file number", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "LXXFILE", files::btInteger); },
+       "Step 3 of phase 2: data.003 holds no load file number (LXXFILE)"},
+      {"3D step with an empty UTOT___", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "UTOT___", btDouble); },
+       "Step 3 of phase 2: data.003 holds no total displacements (UTOT___)"},
+      {"3D step with an empty stress component", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "SIG_XX0", btDouble); },
+       "Step 3 of phase 2: data.003 holds no stresses (SIG_XX0)", kReportCartesianStress},
       {"3D water file in place of a step file", kFooting3D, 3, 2,
        [](const TFootingCopy& c) { CopyOver(c.Data("data.w02"), c.Data("data.003")); },
        "Step 3 of phase 2: data.003 holds no total displacements (UTOT___)"},
