@@ -236,6 +236,10 @@ void TDisplayManager::ResetMinMaxValues() {
   FMaxDisplayedValue = kUnsetMax;
   FMeshPointNumberMinValue = FMeshPointNumberMaxValue = -1;
   FElementNumberMinValue = FElementNumberMaxValue = -1;
+  // The legend forgets the range of what was shown before, unless the user
+  // holds it: a quantity that then finds no value (one the step lacks) has
+  // no colour scale to explain.
+  if (!FMinMaxLocked) FLegendData->SetMinMaxValues(kUnsetMin, kUnsetMax);
   FOnMinMaxChanged.Notify()();
 }
 

@@ -202,7 +202,8 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void SetMinMaxValues(double minValue, double maxValue, std::int32_t minMeshPoint, std::int32_t maxMeshPoint,
                        std::int32_t minElement, std::int32_t maxElement, TMeshPointType minType,
                        TMeshPointType maxType);
-  // The range back to unset (1e100, -1e100), ids -1; raises OnMinMaxChanged.
+  // The range back to unset (1e100, -1e100), ids -1, and the legend's with
+  // it unless the range is locked; raises OnMinMaxChanged.
   void ResetMinMaxValues();
 
   // ---- scaling ----

@@ -55,6 +55,23 @@ int SideNodeCount(const model::TSoilElem& soilElem, int sideCode) {
   return soilElem.GetSideShapeData(static_cast<model::TModelComponentType>(sideCode)).NrNodeIndices();
 }
 
+// Whether every soil element and structure of the model has all its
+// nodes: the builders take each node of what they sum as set (the loaders
+// refuse a model with a node reference that names no node).
+bool ForceModelNodesSet(IForceModel& model) {
+  for (const model::TSoilElem* e : model.SoilElements()) {
+    if (e == nullptr) continue;
+    for (const model::TNode* node : e->Nodes())
+      if (node == nullptr) return false;
+  }
+  for (const model::TStructure* s : model.StructureList()) {
+    if (s == nullptr) continue;
+    for (const model::TNode* node : s->Nodes())
+      if (node == nullptr) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TSideTraction ResolveTraction2D(double sigxx, double sigyy, double sigxy, const TVrkPointRec& n) {
@@ -142,6 +159,8 @@ void TForceDataBuilder::Build(TForceData& forceData, const IEntityVisibility& vi
   FForceData = &forceData;
   FVisibility = &visibility;
   FForceData->Clear();
+  // A model with an unset node has no forces to show, not a crash.
+  if (!ForceModelNodesSet(FModel)) return;
   BuildGravity();
   FillSelectedNodes();
   BuildStructureInformation();
@@ -748,6 +767,8 @@ void TForceDataBuilder3D::Build(TForceData& forceData, const IEntityVisibility& 
   FForceData = &forceData;
   FVisibility = &visibility;
   FForceData->Clear();
+  // A model with an unset node has no forces to show, not a crash.
+  if (!ForceModelNodesSet(FModel)) return;
   BuildGravity();
   FillSelectedNodes();
   BuildStructureInformation();

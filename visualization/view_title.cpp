@@ -105,6 +105,14 @@ void DetermineRangeLines(const TDisplayManager& display, const std::string& unit
   }
   const double maxValue = display.MaxDisplayedValue();
   const double minValue = display.MinDisplayedValue();
+  // Nothing was drawn with a value (a quantity the step lacks): the legend
+  // may still hold the range of what the view showed before, but there is
+  // no extreme to tell.
+  if (!display.HasMinMax()) {
+    lines[1] = TitleText("No results");
+    lines[2] = " ";
+    return;
+  }
   if (display.LegendData().HasValidRange(false)) {
     lines[1] = notConnectivity
                    ? TitleText("Maximum value") + " = " + reports::FloatToRichText(maxValue, 4) + " " + unitText +

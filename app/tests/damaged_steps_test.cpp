@@ -24,6 +24,7 @@
 #include "curves/data/curve_points.h"
 #include "files/binary_file.h"
 #include "files/project/project_dir.h"
+#include "files/virtual_block.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "plot/color_table.h"
@@ -33,7 +34,9 @@
 #include "results/centerlines/center_line_helper.h"
 #include "results/datamodel/data_model.h"
 #include "results/store/result_data.h"
+#include "views/plot_result_type.h"
 #include "views/view_factory.h"
+#include "visualization/display_manager.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_model.h"
 
@@ -62,12 +65,31 @@ void RemoveBlock(const fs::path& file, const std::string& name, files::TBlockTyp
   blocks.SaveAsBinary(file.string());
 }
 
+// The step file with its block but no value in it.
+void EmptyBlock(const fs::path& file, const std::string& name, files::TBlockType type) {
+  files::TBinaryFile blocks(file.string(), true);
+  ASSERT_NE(blocks.GetByName(name, type), nullptr) << name;
+  blocks.GetOrCreateDataBlock(name, type, true);
+  ASSERT_EQ(blocks.GetByName(name, type)->Count(), 0) << name;
+  blocks.SaveAsBinary(file.string());
+}
+
 // The block's header renamed to the end block: the file ends there.
 void RenameToEnd(const fs::path& file, const std::string& fullName) {
   std::string bytes = files::testing::ReadFileBytes(file);
   const std::size_t at = bytes.find("$$" + fullName + "##");
   ASSERT_NE(at, std::string::npos) << fullName;
   bytes.replace(at + 2, 7, "ENDOFFI");
+  files::testing::WriteFileBytes(file, bytes);
+}
+
+// The step number of the file's header made unreadable ("0003" to "00?3").
+void BlurHeaderStep(const fs::path& file, const std::string& number) {
+  std::string bytes = files::testing::ReadFileBytes(file);
+  const std::size_t at = bytes.find(number);
+  ASSERT_NE(at, std::string::npos) << number;
+  ASSERT_LT(at, 80u);
+  bytes[at + number.size() - 2] = '?';
   files::testing::WriteFileBytes(file, bytes);
 }
 
@@ -140,6 +162,25 @@ std::vector<TDamagedStep> DamageTable() {
       {"2D step ended by a renamed block", kFooting2D, 2, 1,
        [](const TFootingCopy& c) { RenameToEnd(c.Data("data.002"), "UTOT___R"); },
        "Step 2 of phase 1: data.002 holds no total displacements (DISPE0T or UTOT___)"},
+      // A block that is there without values is a missing block.
+      {"2D step with an empty DISPE0T", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "DISPE0T", btDouble); },
+       "Step 3 of phase 2: data.003 holds no total displacements (DISPE0T or UTOT___)"},
+      {"2D step with an empty UTOT___", kFooting2D, 2, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "UTOT___", btDouble); },
+       "Step 2 of phase 1: data.002 holds no total displacements (UTOT___)"},
+      {"2D step with empty stresses", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "SOILSTP", btDouble); },
+       "Step 3 of phase 2: data.003 holds no stresses (SOILSTP)", kReportCartesianStress},
+      {"2D step with an empty load file number", kFooting2D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "LXXFILE", files::btInteger); },
+       "Step 3 of phase 2: data.003 holds no load file number (LXXFILE)"},
+      {"3D step with an empty UTOT___", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "UTOT___", btDouble); },
+       "Step 3 of phase 2: data.003 holds no total displacements (UTOT___)"},
+      {"3D step with an empty stress component", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "SIG_XX0", btDouble); },
+       "Step 3 of phase 2: data.003 holds no stresses (SIG_XX0)", kReportCartesianStress},
       {"3D water file in place of a step file", kFooting3D, 3, 2,
        [](const TFootingCopy& c) { CopyOver(c.Data("data.w02"), c.Data("data.003")); },
        "Step 3 of phase 2: data.003 holds no total displacements (UTOT___)"},
@@ -153,6 +194,18 @@ std::vector<TDamagedStep> DamageTable() {
       {"2D step file holding another step", kFooting2D, 2, 1,
        [](const TFootingCopy& c) { CopyOver(c.Data("data.003"), c.Data("data.002")); },
        "Step 2 of phase 1: data.002 holds the results of step 3"},
+      {"2D step file holding another step under a header without its number", kFooting2D, 2, 1,
+       [](const TFootingCopy& c) {
+         CopyOver(c.Data("data.003"), c.Data("data.002"));
+         BlurHeaderStep(c.Data("data.002"), "step 0003");
+       },
+       "Step 2 of phase 1: data.002 names no step in its header"},
+      {"3D step file holding another step under a header without its number", kFooting3D, 2, 1,
+       [](const TFootingCopy& c) {
+         CopyOver(c.Data("data.003"), c.Data("data.002"));
+         BlurHeaderStep(c.Data("data.002"), "s0003");
+       },
+       "Step 2 of phase 1: data.002 names no step in its header"},
       {"3D step file holding another step", kFooting3D, 2, 1,
        [](const TFootingCopy& c) { CopyOver(c.Data("data.003"), c.Data("data.002")); },
        "Step 2 of phase 1: data.002 holds the results of step 3"},
@@ -282,6 +335,85 @@ TEST_F(DamagedSteps, AGroupWhoseBlocksTheShownStepLacksIsToldAndNotThereToShow) 
   EXPECT_TRUE(copy.Boxes.Entries().empty());
   EXPECT_TRUE(project.Data().ResultData().IsContourTypePresent(model::ctSigyyE));
   EXPECT_EQ(stresses.DetermineTitleText()[1].rfind("Maximum value = ", 0), 0u) << stresses.DetermineTitleText()[1];
+}
+
+// A quantity the shown step lacks, or that a model opened without a step
+// (its generated mesh) has none of, answers "No results" in every view
+// made of it: a fresh view, a view switched to it through its result menu
+// (which had the range of the displacements before), and the views derived
+// from it (the principal stresses of the lacking stresses). Never a range
+// of +-10^99, never a failed data query.
+TEST_F(DamagedSteps, AQuantityNotThereSaysNoResultsInEveryViewOfIt) {
+  constexpr int kReportEffectivePrincipalStresses = 244;
+  struct TCase {
+    const char* Name;
+    TProject Project;
+    model::TCallType CallType;
+    int Step;  // -1: as opened
+    const char* Block;
+    std::vector<int> Reports;
+  };
+  const std::vector<TCase> cases = {
+      {"3D step without SIG_XX0",
+       kFooting3D,
+       CallType(10),
+       3,
+       "SIG_XX0",
+       {kReportEffectivePrincipalStresses, kReportCartesianStress}},
+      {"2D step without SOILSTP",
+       kFooting2D,
+       CallType(10),
+       3,
+       "SOILSTP",
+       {kReportEffectivePrincipalStresses, kReportCartesianStress}},
+      {"2D generated mesh",
+       kFooting2D,
+       model::TCallType::GeneratedMesh,
+       -1,
+       nullptr,
+       {views::kReportTotalDisplacements, kReportEffectivePrincipalStresses}},
+      {"3D generated mesh",
+       kFooting3D,
+       model::TCallType::GeneratedMesh,
+       -1,
+       nullptr,
+       {views::kReportTotalDisplacements, kReportEffectivePrincipalStresses}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFootingCopy copy(c.Project.Folder, c.Project.ProjectFile);
+    if (c.Block != nullptr) RemoveBlock(copy.Data("data.003"), c.Block, files::btDouble);
+    std::unique_ptr<TOutputProjectManager> project = copy.NewProject(c.CallType);
+    ASSERT_TRUE(project->InitializeProject(c.CallType == model::TCallType::GeneratedMesh ? 0 : -1))
+        << (copy.Boxes.Entries().empty() ? "" : copy.Boxes.Entries()[0].Text);
+    TOutputVisualizationProject adapter(*project);
+    if (c.Step >= 0) {
+      ASSERT_EQ(project->SetStep(c.Step), ceNone);
+    }
+    for (const int report : c.Reports) {
+      SCOPED_TRACE(report);
+      visualization::TVisualizationDataModel fresh(adapter, nullptr, Report(report));
+      ASSERT_NO_THROW({
+        fresh.Initialize();
+        fresh.Visualization()->DrawPlot();
+      });
+      EXPECT_EQ(fresh.DetermineTitleText()[1], "No results");
+      // A view that showed values first (the mesh of a generated mesh).
+      const int before = c.CallType == model::TCallType::GeneratedMesh ? views::kReportConnectivityPlot
+                                                                       : views::kReportTotalDisplacements;
+      visualization::TVisualizationDataModel switched(adapter, nullptr, Report(before));
+      switched.Initialize();
+      switched.Visualization()->DrawPlot();
+      ASSERT_NO_THROW({
+        views::ShowReport(switched, *Report(report), 0, true);
+        switched.Visualization()->DrawPlot();
+      });
+      EXPECT_EQ(switched.DetermineTitleText()[1], "No results");
+      EXPECT_FALSE(switched.DisplayManager().LegendData().HasValidRange(true));
+    }
+    for (const auto& box : copy.Boxes.Entries())
+      EXPECT_EQ(box.Text.find("Data-query failed"), std::string::npos) << box.Text;
+  }
 }
 
 // The top cluster of the 3D footing inactive at its last step: the title's

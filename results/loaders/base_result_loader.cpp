@@ -117,7 +117,16 @@ std::optional<int> TBaseResultLoader::StepNumberOfHeader() const {
 
 bool TBaseResultLoader::CheckStepOfHeader(int step) {
   const std::optional<int> named = StepNumberOfHeader();
-  if (!named || *named == step) return true;
+  if (!named) {
+    // A step header ("STEP2D ...", "STEP3D ...") whose number cannot be
+    // read could be any step's: refused rather than shown as this one.
+    const std::string& header = FXXXBinFile->Header();
+    const std::size_t start = header.find_first_not_of(" \t");
+    if (start == std::string::npos || header.compare(start, 4, "STEP") != 0) return true;
+    AddError(StepFileMessage(FXXXBinFile->FileName(), runtime::TranslateUiText("names no step in its header")));
+    return false;
+  }
+  if (*named == step) return true;
   AddError(StepFileMessage(FXXXBinFile->FileName(),
                            runtime::Format(runtime::TranslateUiText("holds the results of step %d"), {*named})));
   return false;

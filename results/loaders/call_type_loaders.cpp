@@ -5,9 +5,23 @@
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
 #include "results/loaders/result_2d_loader.h"
+#include "results/store/result_data.h"
 #include "runtime/translation.h"
 
 namespace vrk::results {
+
+namespace {
+
+// A model opened without a step (its generated mesh) has no result
+// quantity to show: a result view reopened there answers "No results"
+// instead of querying buffers no step filled.
+void MarkNoStepResults(TDataModel& dataModel) {
+  TResultGroupSet all;
+  for (int group = 1; group <= kMaxResultGroup; ++group) all.Include(static_cast<TResultGroup>(group));
+  dataModel.ResultData().SetResultGroupsNotPresent(all);
+}
+
+}  // namespace
 
 // ---- 2D ----
 
@@ -29,6 +43,7 @@ bool TDataLoader2DGeneratedMesh::Load(int /*step*/, int /*phase*/) {
     LoadResults();
     if (HasProblems()) return false;
     FDataModel.ProcessAfterResultsLoaded();
+    MarkNoStepResults(FDataModel);
     return true;
   });
 }
@@ -147,6 +162,7 @@ bool TDataLoader3DGeneratedMesh::Load(int /*step*/, int phase) {
     LoadResults();
     if (HasProblems()) return false;
     FDataModel.ProcessAfterResultsLoaded();
+    MarkNoStepResults(FDataModel);
     return !HasProblems();
   });
 }
@@ -330,6 +346,7 @@ bool TDataLoader3DGenerateLine::Load(int /*step*/, int phase) {
     if (HasProblems()) return false;
     FDataModel.ProcessAfterResultsLoaded();
     FDataModel.SwitchOnAllStructures();
+    MarkNoStepResults(FDataModel);
     return true;
   });
 }

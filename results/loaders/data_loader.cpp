@@ -11,6 +11,7 @@
 #include "materials/base/material_list.h"
 #include "materials/client/output_material_client.h"
 #include "model/phases/gen_info.h"
+#include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/call_type_loaders.h"
 #include "results/loaders/files_opened_ahead.h"
@@ -243,6 +244,36 @@ void TDataLoader::LoadRodkinMesh() {
   if (!binding) return;
   const std::string errorText = binding->LoadRodkinMesh(FDataModel);
   if (!errorText.empty()) FLoadProblems = errorText;
+  if (FLoadProblems.empty()) CheckStructureNodes();
+}
+
+bool TDataLoader::CheckStructureNodes() {
+  // A few lines name the structures; a file whose every reference is
+  // damaged is told in a count instead of thousands of lines.
+  constexpr int kNamed = 10;
+  int unset = 0;
+  std::string lines;
+  const model::TStructureList& structures = FDataModel.StructureList();
+  for (int s = 0; s < structures.Count(); ++s) {
+    const model::TStructure* structure = structures.Items(s);
+    if (structure == nullptr) continue;
+    std::string line;
+    for (int i = 0; i < structure->NodeCount() && line.empty(); ++i) {
+      const char* what = structure->GetNode(i) == nullptr     ? "Node %d of structure %d of type %d is not set"
+                         : structure->GetNodesW(i) == nullptr ? "Wall node %d of structure %d of type %d is not set"
+                                                              : nullptr;
+      if (what != nullptr)
+        line = runtime::Format(runtime::TranslateUiText(what),
+                               {i, structure->ID(), static_cast<int>(structure->StructureType())});
+    }
+    if (line.empty()) continue;
+    if (++unset <= kNamed) lines += (lines.empty() ? "" : "\r\n") + line;
+  }
+  if (unset > kNamed)
+    lines += "\r\n" + runtime::Format(runtime::TranslateUiText("%d structures more have nodes that are not set"),
+                                      {unset - kNamed});
+  if (!lines.empty()) AddLoadProblem(lines);
+  return unset == 0;
 }
 
 void TDataLoader::ResetForReload() {
@@ -288,7 +319,7 @@ bool TDataLoader2D::LoadInput() {
 
 bool TDataLoader2D::LoadMesh() {
   TMshLoader loader(FProjectDir.MSH(), FDataModel);
-  return LoadBlockFile(loader);
+  return LoadBlockFile(loader) && CheckStructureNodes();
 }
 
 void TDataLoader2D::LoadPhaseSettings() {
@@ -300,6 +331,7 @@ void TDataLoader2D::LoadResults() {
   TResult2DLoader loader(FProjectDir, FDataModel);
   loader.Load();
   MergeLoadProblems(loader.ErrorText());
+  if (!HasProblems()) CheckStructureNodes();
 }
 
 void TDataLoader2D::LoadResultGroupFiles(TResultGroupSet resultGroups) {
@@ -346,10 +378,10 @@ bool TDataLoader3D::LoadMesh() {
     const std::string fsd = FProjectDir.FSD();
     if (DataLoaderFileExists(fsd)) {
       TFsdLoader frames(fsd, FDataModel);
-      return LoadBlockFile(frames);
+      if (!LoadBlockFile(frames)) return false;
     }
   }
-  return true;
+  return CheckStructureNodes();
 }
 
 void TDataLoader3D::LoadPhaseSettings() {
@@ -366,6 +398,7 @@ void TDataLoader3D::LoadResults() {
   loader.UseStepFileNames(FStepNames.get());
   loader.Load();
   MergeLoadProblems(loader.ErrorText());
+  if (!HasProblems()) CheckStructureNodes();
 }
 
 void TDataLoader3D::EndFilesAhead() {

@@ -137,6 +137,12 @@ class TDataLoader {
   bool LoadBlockFile(TBaseloader& loader);
   bool LoadMaterials();
   bool LoadMaterialsWithRetry();
+  // A problem for each structure with a node the files left unset (a node
+  // number that names no node of the mesh): "Node 1 of structure 3 of type
+  // 4 is not set". The data model's steps and the views take every node of
+  // a structure as set; every call type runs this after the mesh and after
+  // a step's structures were built. Answers whether all were set.
+  bool CheckStructureNodes();
   void LoadRodkinMesh();
   void ResetForReload();
   void SetPhase(int phase);

@@ -86,9 +86,9 @@ void TResult2DStructureReader::ReadLoadFileNumber() {
   if (!Ready(StepFile())) return;
   const TIntBlockView block = Step().Ints("LXXFILE", TBlockNeed::Optional);
   // Every step names the load file of its phase; a file without the number
-  // is no step file (a water file in its place).
-  if (!block.Present()) return FHost->AddStepLacks("load file number", "LXXFILE");
-  if (!block.HasValues()) return block.ReportWrongSize();
+  // (or with the block but no value in it) is no step file (a water file in
+  // its place).
+  if (!block.HasValues()) return FHost->AddStepLacks("load file number", "LXXFILE");
   Model().SetLFile(block.Get(0));
   Model().SetWFile(block.Get(0));
 }

@@ -137,17 +137,15 @@ bool TResult2DLoader::CopyNodeVectors(const TDblBlockView& values, std::int64_t 
 
 void TResult2DLoader::ReadTotalDisplacements() {
   if (!StepFile() || HasErrors()) return;
-  if (!Fetch(StepFile(), "XXX", "DISPE0T", FDoubles)) {
+  // A block without values is no block: the step's displacements are then
+  // those of UTOT___, or told missing (never zeros).
+  if (!Fetch(StepFile(), "XXX", "DISPE0T", FDoubles) || !FDoubles.HasValues()) {
     if (HasErrors()) return;
     ReadPlainTotalDisplacements();
   } else {
-    TBufNodeVectorData& buffer = FResultData.GetVectorContourBuffer(model::ctUtot);
     // The first 4L values are the initial positions of the node list.
     const std::int64_t l = FDataModel.Nodes().Count();
-    if (!FDoubles.HasValues())
-      buffer.ZeroValues();
-    else
-      CopyNodeVectors(FDoubles, 4 * l, buffer);
+    CopyNodeVectors(FDoubles, 4 * l, FResultData.GetVectorContourBuffer(model::ctUtot));
   }
   UpdateNodeCoordinates();
 }

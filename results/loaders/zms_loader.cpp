@@ -167,6 +167,20 @@ void TZmsLoader::ReadSoilElements() {
   endLargeAdd.Release();
 
   CompleteSoilElements(elements, DataModel().Nodes(), connectivity.Values(), nodesPerElement);
+  // An element that names a node twice but whose corners do not all
+  // coincide stays in the mesh, flat or twisted: it is refused, named as
+  // the mesh names any element with a repeated node.
+  if (repeats)
+    for (int e = 0; e < elements.Count(); ++e) {
+      const model::TSoilElem* element = elements.Items(e);
+      if (element == nullptr || element->IsFiltered()) continue;
+      const std::int32_t node =
+          FirstRepeatedNode(references.subspan(static_cast<std::size_t>(e) * nodesPerElement, nodesPerElement));
+      if (node != 0) {
+        AddError(RepeatedNodeText(e + 1, node, blockName));
+        return;
+      }
+    }
   if (repeats)
     for (int e = 0; e < elements.Count(); ++e)
       if (const model::TSoilElem* element = elements.Items(e); element != nullptr && element->IsFiltered()) {

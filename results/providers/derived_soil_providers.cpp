@@ -106,6 +106,8 @@ TElementNodeStressReader::TElementNodeStressReader(const TResultData& store, con
                                                    TContourType contourType, bool smoothed)
     : FContourType(contourType), FSmoothed(smoothed) {
   if (!IsEffectiveStressMeasure(contourType)) return;
+  // A quantity the step lacks has no value, which the chain answers.
+  if (!store.IsContourTypePresent(contourType)) return;
   // The registry's soil-node chain up to the stress provider, of exactly
   // these classes: the first seven decline these quantities whatever the
   // element and node (the first answers only the tensor ctSig, from the

@@ -56,7 +56,8 @@ class TElementNodeStressReader {
   TElementNodeStressReader(const TResultData& store, const TRootDataProvider& chain, model::TContourType contourType,
                            bool smoothed);
 
-  // False where the chain must answer: another chain or quantity.
+  // False where the chain must answer: another chain or quantity, or a
+  // quantity the step lacks.
   bool Ready() const { return FStress != nullptr; }
   // The chain's answer at the node of the element, smoothed or not as
   // made; false (nothing written) where the buffer raises, so that the

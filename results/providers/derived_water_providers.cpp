@@ -194,6 +194,8 @@ TNodeDisplacementReader::TNodeDisplacementReader(const TResultData& store, const
                                                  TContourType contourType) {
   const int t = contourType;
   if (t < ctUx || t > ctAtot) return;
+  // A quantity the step lacks has no value, which the chain answers.
+  if (!store.IsContourTypePresent(contourType)) return;
   // The registry's soil-node chain, its first five providers of exactly
   // these classes: the first four decline these quantities whatever the
   // node, the fifth answers them from the vector the first one reads.

@@ -70,8 +70,8 @@ class TNodeDisplacementReader {
   TNodeDisplacementReader() = default;
   TNodeDisplacementReader(const TResultData& store, const TRootDataProvider& chain, model::TContourType contourType);
 
-  // False where the chain must answer: another chain or quantity, or a
-  // buffer that holds no node values.
+  // False where the chain must answer: another chain or quantity, a
+  // quantity the step lacks, or a buffer that holds no node values.
   bool Ready() const { return FValues != nullptr; }
   // The chain's answer at the node; false (nothing written) for a node
   // beyond the buffer, where the chain raises.

@@ -182,6 +182,16 @@ std::vector<std::string> TRootDataProvider::DiagnosticLines(const EDataProvider&
 template <class V, class Ask>
 bool TRootDataProvider::Walk(const TDataQueryContext& context, V& value, const V& defaultValue, Ask ask) {
   bool result = false;
+  // A quantity the step was found to lack (a block missing or empty) has no
+  // value anywhere: every view that derives from it gets the default, never
+  // the stale or empty buffer behind it, nor a failed query.
+  const auto type = static_cast<std::size_t>(context.FContourType);
+  if (context.FResultData != nullptr && type < model::kContourTypeCount &&
+      !context.FResultData->IsContourTypePresent(context.FContourType)) {
+    if (context.FErrorReportingMode == ermSetErrorStatus) context.SetErrorStatus(true);
+    value = defaultValue;
+    return false;
+  }
   try {
     TDataProvider* cached =
         FHintBasedDataProviderCache != nullptr ? FHintBasedDataProviderCache->GetDataProviderFor(context) : nullptr;

@@ -247,6 +247,33 @@ TEST_P(DataLoaderPerDimension, AnElementNamingANodeTwiceIsNamedWithItsBlock) {
   }
 }
 
+// An element that names one corner node twice, its other nodes its own: in
+// 2D the triangle's corners then coincide and it is left out, in 3D the
+// tetrahedron would stay in the mesh flattened; either way the opening
+// fails naming the element, the node and the block.
+TEST_P(DataLoaderPerDimension, AnElementNamingOneCornerTwiceIsNamed) {
+  const bool is3D = GetParam().Is3D;
+  const std::string blockName = is3D ? "FSSOILC" : "SOILELM";
+  const int perElement = is3D ? 10 : 6;
+  const int first = is3D ? 0 : 1;
+  const int element = 7;
+  TOpenedProjectCopy project(GetParam(), TCallType::CalculationResults);
+  const std::string mesh = (project.Data() / (is3D ? "data.zms" : "data.msh")).string();
+  std::int32_t node = 0;
+  {
+    files::TBinaryFile file(mesh, true);
+    const int row = first + (element - 1) * perElement;
+    node = file.GetIntValue(blockName, row);
+    file.SetIntValue(blockName, row + 1, node);
+    file.SaveAsBinary(mesh);
+  }
+  std::unique_ptr<TDataLoader> loader = project.NewLoader();
+  EXPECT_FALSE(loader->Load(4, 2));
+  const std::string expected = "Element " + std::to_string(element) + " of " + (is3D ? "ZMS." : "MSH.") + blockName +
+                               "I names node " + std::to_string(node) + " more than once";
+  EXPECT_NE(loader->LoadProblems().find(expected), std::string::npos) << loader->LoadProblems();
+}
+
 INSTANTIATE_TEST_SUITE_P(Projects, DataLoaderPerDimension, ::testing::Values(kFooting2D, kFooting3D),
                          [](const auto& info) { return std::string(info.param.Is3D ? "Footing3D" : "Footing2D"); });
 

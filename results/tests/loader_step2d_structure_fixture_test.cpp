@@ -211,7 +211,8 @@ TEST_P(Step2DStructureFixtureTest, DamagedBlocksAreNamed) {
   const TCase cases[] = {
       {'X', "LXXFILE", true, dmRemoved, "Step -1 of phase 0: data.004 holds no load file number (LXXFILE)"},
       {'X', "LXXFILE", true, dmOtherType, "Step -1 of phase 0: data.004 holds no load file number (LXXFILE)"},
-      {'X', "LXXFILE", true, dmShort, "Wrong size of XXX.LXXFILEI"},
+      // Its one value taken away: an empty block is a missing one.
+      {'X', "LXXFILE", true, dmShort, "Step -1 of phase 0: data.004 holds no load file number (LXXFILE)"},
       {'X', "MULTIPN", false, dmRemoved, "Unable to find XXX.MULTIPNR"},
       {'X', "MULTIPN", false, dmShort, "Wrong size of XXX.MULTIPNR"},
       {'X', "MULTIPN", false, dmOtherType, "Unable to find XXX.MULTIPNR"},

@@ -109,5 +109,33 @@ TEST(NodeDisplacementReader, StandsAsideForAnyOtherChain) {
   EXPECT_FALSE(TNodeDisplacementReader(store, empty, model::ctUtot).Ready());
 }
 
+// A quantity marked not present (a step found to lack it) has no value
+// anywhere: the chain answers NaN for it and for what derives from it
+// instead of the buffer behind it, and neither buffer reader takes it. The
+// quantities still present keep their values.
+TEST(NodeDisplacementReader, AQuantityNotPresentHasNoValueAnywhere) {
+  TOpenedProjectCopy project(data_loader_testing::kFooting2D, model::TCallType::CalculationResults);
+  std::unique_ptr<TDataLoader> loader;
+  ASSERT_TRUE(OpenStep(project, loader, 4, 2, {model::ctUtot, model::ctdUtot, model::ctSigxxE}));
+  TDataModel& model = *project.Model;
+  model::TSoilElem* element = model.SoilElementList().Items(0);
+  model::TNode* node = element->Nodes()[0];
+  ASSERT_TRUE(std::isfinite(model.GetSoilNodeContourTypeData(model::ctUy, element, node, 0, 0.0, false)));
+  ASSERT_TRUE(std::isfinite(model.GetSoilNodeContourTypeData(model::ctSigxxE, element, node, 0, 0.0, false)));
+  ASSERT_TRUE(model.NodeValueReader(model::ctUy).Ready());
+  ASSERT_TRUE(model.ElementNodeValueReader(model::ctSigmaEffective1, false).Ready());
+
+  model.ResultData().SetResultGroupsNotPresent({rgTotalDisplacements, rgStresses});
+  for (const model::TContourType type :
+       {model::ctUy, model::ctUtot, model::ctSigxxE, model::ctSigmaEffective1, model::ctPrincipalEffectiveStress}) {
+    SCOPED_TRACE(type);
+    EXPECT_TRUE(std::isnan(model.GetSoilNodeContourTypeData(type, element, node, 0, 0.0, false)));
+  }
+  EXPECT_FALSE(model.NodeValueReader(model::ctUy).Ready());
+  EXPECT_FALSE(model.ElementNodeValueReader(model::ctSigmaEffective1, false).Ready());
+  // The incremental displacements are another group: still there.
+  EXPECT_TRUE(std::isfinite(model.GetSoilNodeContourTypeData(model::ctdUtot, element, node, 0, 0.0, false)));
+}
+
 }  // namespace
 }  // namespace vrk::results

@@ -292,6 +292,31 @@ TEST(ForceBuilder2D, AnchorsPointLoadsAndPlatesActOnTheBody) {
   ExpectPoint(plates[1]->Location, {0, 0, 0}, 0, "support node");
 }
 
+// A plate whose middle node names no node of the mesh (a damaged file
+// that reached the builder): the builder makes no forces instead of
+// following the empty slot; the same model with the node builds them.
+TEST(ForceBuilder2D, AStructureWithAnUnsetNodeBuildsNoForces) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "node unset" : "node set");
+    TGrid grid(4, 4);
+    grid.Source.Weights = {10, 10};
+    auto& plate =
+        grid.AddStructure<model::TStructurePlate2D>({grid.NodeAt(0, 4), grid.NodeAt(0.5, 4), grid.NodeAt(1, 4)}, 1, 3);
+    plate.LocalCoords().Axis1 = {1, 0, 0};
+    plate.LocalCoords().Axis2 = {0, 1, 0};
+    if (damaged) plate.SetNode(1, nullptr);
+    TSoilVisibility visibility;
+    TForceData data;
+    grid.Build(data, visibility);
+    if (damaged) {
+      EXPECT_EQ(data.Weight(), 0);
+      EXPECT_TRUE(data.StructureInformation().StructuresForces.empty());
+    } else {
+      EXPECT_NEAR(data.Weight(), 160, 1e-9);
+    }
+  }
+}
+
 TEST(ForceBuilder3D, IsotropicStressPressesEveryFaceWithoutShear) {
   model::TNodeList nodes;
   cube_mesh::TCubeTetraMesh mesh;

@@ -1,7 +1,8 @@
 // A step whose file lacks what its kind of step writes, chosen in the real
 // main window's steps box as a user chooses it (2D and 3D): one box names
-// the step, its file and the block; the window stays on the step it showed,
-// whose view keeps its values (never a uniform zero).
+// the step, its file and the block (a block there without values is told
+// as a missing one); the window stays on the step it showed, whose view
+// keeps its values (never a uniform zero).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -33,6 +34,8 @@ struct TDamagedStepRun {
   const char* Block;  // removed from data.003
   std::string Message;
   const char* Picture;
+  // The block kept without its values instead: a missing block all the same.
+  bool Emptied = false;
 };
 
 void ChooseDamagedStep(const TDamagedStepRun& run) {
@@ -41,7 +44,10 @@ void ChooseDamagedStep(const TDamagedStepRun& run) {
     const std::string step = opened.Footing.Data("data.003").string();
     files::TBinaryFile blocks(step, true);
     ASSERT_NE(blocks.GetByName(run.Block, files::btDouble), nullptr);
-    blocks.Delete(run.Block, files::btDouble);
+    if (run.Emptied)
+      blocks.GetOrCreateDataBlock(run.Block, files::btDouble, true);
+    else
+      blocks.Delete(run.Block, files::btDouble);
     blocks.SaveAsBinary(step);
   }
   ASSERT_TRUE(opened.Open());
@@ -92,6 +98,9 @@ TEST(DamagedStepsWindow, DISABLED_A2DAnd3DStepWithoutDisplacementsIsRefusedNamin
                      "damaged_step_2d.png"});
   ChooseDamagedStep({files::pt3D, "footing3d", "footing3d.v3d", "UTOT___",
                      "Step 3 of phase 2: data.003 holds no total displacements (UTOT___)", "damaged_step_3d.png"});
+  ChooseDamagedStep({files::pt2DX, "footing2d", "footing2d.v2dx", "DISPE0T",
+                     "Step 3 of phase 2: data.003 holds no total displacements (DISPE0T or UTOT___)",
+                     "damaged_step_2d_empty_block.png", true});
 }
 
 TEST(DamagedStepsWindow, A2DAnd3DStepWithoutDisplacementsIsRefusedNamingIt) {

@@ -98,7 +98,12 @@ void ExpectSameCut(const results::TBaseCrossSection& made, const results::TBaseC
     EXPECT_EQ(p->Coord(), q->Coord());
     ASSERT_EQ(p->ValueCount(), q->ValueCount());
     ASSERT_GT(p->ValueCount(), 0);
-    for (int i = 0; i < p->ValueCount(); ++i) EXPECT_EQ(p->GetValue(i), q->GetValue(i)) << "value " << i;
+    // A quantity the step lacks has no value (NaN) in both.
+    for (int i = 0; i < p->ValueCount(); ++i) {
+      if (!std::isnan(p->GetValue(i)) || !std::isnan(q->GetValue(i))) {
+        EXPECT_EQ(p->GetValue(i), q->GetValue(i)) << "value " << i;
+      }
+    }
   }
 }
 

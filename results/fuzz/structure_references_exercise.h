@@ -1,0 +1,135 @@
+#pragma once
+// Loads a copy of the wall2d reference project (plates, interfaces, a
+// geogrid and an anchor) under one call type after one structure block of
+// its mesh file was damaged as the input says; then reloads another step
+// where the call type has steps. Input: byte 0 the call type (1, 2, 3, 4 or
+// 5), byte 1 the block, byte 2 the damage (0: values at positions, 1:
+// the block cut to a length, 2: the block replaced), then little-endian
+// 32-bit words (0: position, value pairs; 1: the length; 2: the values).
+// Whatever the bytes, the loader answers with problem lines, and a model it
+// loads has every node of every structure set: an exception, a crash, a
+// sanitizer report or a structure with an unset node is a fault. Shared by
+// the fuzz target and the test that replays its corpus.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/binary_file.h"
+#include "files/numerical_block.h"
+#include "files/project/project_dir.h"
+#include "files/project/project_loader.h"
+#include "materials/base/material_list.h"
+#include "materials/client/material_client.h"
+#include "materials/soil/soil_material.h"
+#include "model/definitions/data_model_texts.h"
+#include "model/mesh/node.h"
+#include "model/phases/phase_data.h"
+#include "model/structures/structure.h"
+#include "objectmodel/object_manager.h"
+#include "results/datamodel/data_model.h"
+#include "results/loaders/data_loader.h"
+
+namespace vrk::results::fuzz {
+
+// VRK_SOURCE_DIR is the repository's root (the test build and build.sh
+// define it).
+inline std::filesystem::path StructureReferencesFixture() {
+  return std::filesystem::path(VRK_SOURCE_DIR) / "results" / "tests" / "data" / "wall2d";
+}
+
+// The integer blocks of the mesh file that name structure nodes.
+inline constexpr const char* kStructureReferenceBlocks[] = {"MINBEAM", "TEXTILE", "INTFACE",
+                                                            "INTCHAI", "FIXANCH", "NODANCH"};
+
+inline std::vector<std::int32_t> StructureReferenceWords(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::int32_t> words(size / 4);
+  for (std::size_t i = 0; i < words.size(); ++i) std::memcpy(&words[i], data + 4 * i, 4);
+  return words;
+}
+
+inline void DamageStructureBlock(files::TBinaryFile& mesh, const char* name, int damage,
+                                 const std::vector<std::int32_t>& words) {
+  auto* block = dynamic_cast<files::TIntegerBlock*>(mesh.GetByName(name, files::btInteger));
+  switch (damage % 3) {
+    case 0:
+      if (block == nullptr || block->Count() == 0) return;
+      for (std::size_t i = 0; i + 1 < words.size(); i += 2)
+        block->SetValue(static_cast<int>(static_cast<std::uint32_t>(words[i]) % block->Count()), words[i + 1]);
+      return;
+    case 1: {
+      if (block == nullptr || words.empty()) return;
+      const int length = static_cast<int>(static_cast<std::uint32_t>(words[0]) % (block->Count() + 1));
+      while (block->Count() > length) block->Delete(block->Count() - 1);
+      return;
+    }
+    default: {
+      mesh.Delete(name, files::btInteger);
+      auto& replaced = dynamic_cast<files::TIntegerBlock&>(mesh.GetOrCreateDataBlock(name, files::btInteger, true));
+      for (std::size_t i = 0; i < words.size() && i < 4096; ++i) replaced.Add(words[i]);
+    }
+  }
+}
+
+// "scratchFolder" receives the project copy (made once, its mesh restored
+// after every input); it must exist.
+inline void ExerciseStructureReferences(const std::uint8_t* data, std::size_t size, const std::string& scratchFolder) {
+  namespace fs = std::filesystem;
+  if (size < 3) return;
+  static constexpr int kCallTypes[] = {1, 2, 3, 4, 5};
+  const int callType = kCallTypes[data[0] % std::size(kCallTypes)];
+  const char* block = kStructureReferenceBlocks[data[1] % std::size(kStructureReferenceBlocks)];
+  const fs::path project = fs::path(scratchFolder) / "wall2d";
+  const fs::path mesh = project / "wall2d.v2dxdat" / "data.msh";
+  if (!fs::exists(project)) fs::copy(StructureReferencesFixture(), project, fs::copy_options::recursive);
+  {
+    files::TBinaryFile file(mesh.string(), true);
+    DamageStructureBlock(file, block, data[2], StructureReferenceWords(data + 3, size - 3));
+    file.SaveAsBinary(mesh.string());
+  }
+  model::InitializeDataModelTexts();
+  materials::RegisterSoilMaterialClass();
+  {
+    files::TProjectDir dir((project / "wall2d.v2dx").string(), scratchFolder, files::omNormal);
+    model::TPhaseDataList phases;
+    if (auto projectLoader = files::TProjectLoaderDispencer::GetProjectLoader(dir)) {
+      if (projectLoader->Load()) projectLoader->LoadPhases(phases);
+    }
+    objectmodel::TUniqueIDRegister idRegister;
+    objectmodel::TVrkObjectManager manager(&idRegister);
+    objectmodel::TVrkOwned<materials::TVrkMaterialList> list(
+        objectmodel::VrkNew<materials::TVrkMaterialList>(&manager, true));
+    TDataModel model(&phases, nullptr);
+    model.SetCallType(static_cast<model::TCallType>(callType));
+    std::unique_ptr<TDataLoader> loader = TDataLoader::GetDataLoader(model, dir);
+    loader->SetMaterialList(list.get());
+    const bool results = callType == 5;
+    const bool preview = callType == 3 || callType == 4;
+    if (loader->Load(results ? 3 : -1, results || preview ? 2 : 0)) {
+      const auto everyNodeSet = [&model] {
+        const model::TStructureList& structures = model.StructureList();
+        double sum = 0;
+        for (int s = 0; s < structures.Count(); ++s)
+          for (const model::TNode* node : structures.Items(s)->Nodes()) {
+            if (node == nullptr) std::abort();
+            sum += node->Coord().X;
+          }
+        return sum;
+      };
+      (void)everyNodeSet();
+      if ((results && loader->Reload(2, 2)) || (preview && loader->Reload(-1, 1))) (void)everyNodeSet();
+    }
+    (void)loader->LoadProblems();
+    list.reset();
+    materials::FreeMaterialClient();
+  }
+  fs::copy_file(StructureReferencesFixture() / "wall2d.v2dxdat" / "data.msh", mesh,
+                fs::copy_options::overwrite_existing);
+}
+
+}  // namespace vrk::results::fuzz
