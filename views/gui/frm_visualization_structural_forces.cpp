@@ -225,14 +225,12 @@ void TFrmVisualizationStructuralForces::UpdateContourType(model::TContourType co
   if (data == nullptr) return;
   data->SetContourType(contourType);
   data->GetCenterLines().CalculateCenterlines();
-  Invalidate(true);
-  RefreshCenterLinesCurvesEntry();
+  CenterLinesChanged();
 }
 
 void TFrmVisualizationStructuralForces::ClearAllCenterLines() {
   if (visualization::TVisualizationDataStructuralForces* data = StructuralForcesData()) data->GetCenterLines().Clear();
-  Invalidate(true);
-  RefreshCenterLinesCurvesEntry();
+  CenterLinesChanged();
 }
 
 // ---- 3D ----
@@ -402,8 +400,7 @@ void TFrmVisualizationSoilStructureForces::CenterLinePointsFinished(const geomet
   const geometry::TVrkPointRecList drawn = points;
   SetDefaultManipulator();
   if (OnCenterLinePoints) OnCenterLinePoints(drawn);
-  Invalidate(true);
-  RefreshCenterLinesCurvesEntry();
+  CenterLinesChanged();
 }
 
 // ---- free cross sections ----
@@ -471,15 +468,13 @@ void TFrmVisualizationStructuralForcesCrossSection::UpdateContourType(model::TCo
   if (data == nullptr) return;
   data->SetContourType(contourType);
   data->GetCenterLines().CalculateCenterlines();
-  Invalidate(true);
-  RefreshCenterLinesCurvesEntry();
+  CenterLinesChanged();
 }
 
 void TFrmVisualizationStructuralForcesCrossSection::ClearAllCenterLines() {
   if (visualization::TVisualizationDataStructuralForcesCrossSection* data = StructuralForcesData())
     data->GetCenterLines().Clear();
-  Invalidate(true);
-  RefreshCenterLinesCurvesEntry();
+  CenterLinesChanged();
 }
 
 QAction* TFrmVisualizationStructuralForcesCrossSection::ForceMenuItem(model::TContourType contourType) const {

@@ -52,7 +52,8 @@ class TFrmVisualizationStructuralForces : public TFrmVisualizationModel {
   void UpdateContourType(model::TContourType contourType);
   // "Clear all": the view's centre lines go.
   virtual void ClearAllCenterLines();
-  // The view drawn anew after commands changed its centre lines.
+  // The view drawn anew after its centre lines changed (commands, tools,
+  // "Clear all", another component), its "Cross section curves" refreshed.
   void CenterLinesChanged();
   // The Forces menu's components, in menu order.
   const std::vector<model::TContourType>& ForceMenuContourTypes() const { return FForceMenuTypes; }
@@ -177,7 +178,8 @@ class TFrmVisualizationStructuralForcesCrossSection final : public TFrmVisualiza
   visualization::TVisualizationDataStructuralForcesCrossSection* StructuralForcesData() const;
   void UpdateContourType(model::TContourType contourType);
   void ClearAllCenterLines();
-  // The view drawn anew after commands changed its centre lines.
+  // The view drawn anew after its centre lines changed (commands, tools,
+  // "Clear all", another component), its "Cross section curves" refreshed.
   void CenterLinesChanged();
   QAction* ForceMenuItem(model::TContourType contourType) const;
   // As TFrmVisualizationStructuralForces::OnCenterLinesCurves.
