@@ -22,7 +22,9 @@
 // change or another contour type), computed. Compute leads from either
 // pending state to computed; a failure leaves the flags not yet cleared
 // set, so the next Compute tries again. A step change keeps the cuts and
-// recomputes the values only.
+// recomputes the values only; so does Compute when the data model holds
+// other values than those evaluated (its StepValuesVersion), also without
+// a step event: the values always belong to the model's current step.
 //
 // Secondary cuts: 2D a line along local axis 2 of half-length R through the
 // point (R the half-width, varying linearly between the radii at the ends
@@ -39,6 +41,7 @@
 // result store does not unload result groups while the evaluation runs.
 // Everything else, and every event, belongs to the user-interface thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -199,6 +202,8 @@ class TStructuralForcesSegment {
   bool FIsIntersectionInvalid = true;
   bool FIsEvaluationInvalid = true;
   bool FStepHandlerAttached = false;
+  // The data model's StepValuesVersion the values were evaluated at.
+  std::uint64_t FEvaluatedStepValues = 0;
 };
 
 class TCenterLineSegment2D final : public TStructuralForcesSegment {
