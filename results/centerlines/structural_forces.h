@@ -120,6 +120,8 @@ class TStructuralForcesSegment {
   geometry::TVrkPointRec SegmentStartPoint() { return GetCrossSectionStartPoint(GetCrossSection()); }
   geometry::TVrkPointRec SegmentEndPoint() { return GetCrossSectionEndPoint(GetCrossSection()); }
   TSampleEvaluator& SampleEvaluator() const { return *FSampleEvaluator; }
+  // Computed and not invalidated since; values computed at another step
+  // than the model's are computed again by the next Compute all the same.
   bool IsCalculated() const { return FCrossSection != nullptr && !FIsIntersectionInvalid && !FIsEvaluationInvalid; }
   runtime::TMulticastEvent<TInvalidationEvent>& OnInvalidated() { return *FOnInvalidated; }
   const TLocalAxes& LocalAxes() const { return FLocalAxes; }

@@ -110,7 +110,7 @@ TEST(ValuesOfTheStep, ASectionEvaluatedAgainAfterAnUntoldStepChangeHasThatStepsV
   const TSectionCase cases[] = {
       {"2D along the element edges at y = 5", &kFooting2D, {0, 5, 0}, {20, 5, 0}, model::ctSigyyE},
       {"2D through the elements at y = 5.5", &kFooting2D, {0, 5.5, 0}, {20, 5.5, 0}, model::ctPActive},
-      {"3D down the element edges at (5, 5)", &kFooting3D, {5, 5, 0}, {5, 5, -5}, model::ctSigzzE},
+      {"3D down the element edges at (4, 4)", &kFooting3D, {4, 4, 0}, {4, 4, -5}, model::ctSigzzE},
       {"3D down through the elements at (5.3, 4.6)", &kFooting3D, {5.3, 4.6, 0}, {5.3, 4.6, -5}, model::ctUtot},
   };
   for (const TSectionCase& c : cases) {
@@ -163,11 +163,17 @@ std::vector<double> FreshLine(TSteppedProject& project, const TLineCase& c) {
 TEST(ValuesOfTheStep, ACentreLineReadAgainAfterAnUntoldStepChangeHasThatStepsForces) {
   const TLineCase cases[] = {
       {"2D plate along the element edges at y = 5", &kFooting2D, {{4, 5, 0}, {16, 5, 0}}, model::ct2DNx},
-      {"2D plate through the elements at y = 5.5", &kFooting2D, {{4, 5.5, 0}, {10, 5.5, 0}, {16, 5.5, 0}},
+      {"2D plate through the elements at y = 5.5",
+       &kFooting2D,
+       {{4, 5.5, 0}, {10, 5.5, 0}, {16, 5.5, 0}},
        model::ct2DM},
-      {"3D pile through the elements at (5.3, 4.6)", &kFooting3D, {{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}},
+      {"3D pile through the elements at (5.3, 4.6)",
+       &kFooting3D,
+       {{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}},
        model::ctLinearStructureN},
-      {"3D pile in the sand at (2.5, 2.5)", &kFooting3D, {{2.5, 2.5, -0.2}, {2.5, 2.5, -1.8}},
+      {"3D pile in the sand at (2.5, 2.5)",
+       &kFooting3D,
+       {{2.5, 2.5, -0.2}, {2.5, 2.5, -1.8}},
        model::ctLinearStructureM2},
   };
   for (const TLineCase& c : cases)

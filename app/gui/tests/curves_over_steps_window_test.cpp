@@ -53,6 +53,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
@@ -63,7 +64,6 @@
 #include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
-#include "app/center_lines_manager.h"
 #include "app/output_project_manager.h"
 #include "app/project_views.h"
 #include "curves/charts/graph.h"
@@ -76,20 +76,20 @@
 #include "curves/gui/visualization_cs_curves.h"
 #include "model/definitions/contour_type_tables.h"
 #include "objectmodel/hidden_toggles.h"
+#include "plot/renderer.h"
 #include "reports/menu_tree.h"
 #include "reports/report_information.h"
 #include "results/centerlines/center_line_helper.h"
 #include "results/crosssections/mesh_cross_section.h"
+#include "results/datamodel/data_model.h"
 #include "tables/engine/table_manager.h"
 #include "tables/gui/result_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_import_center_lines.h"
+#include "views/gui/frm_mdi_view_base.h"
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_cs_structures.h"
-#include "views/gui/frm_mdi_view_base.h"
 #include "views/gui/frm_visualization_structural_forces.h"
-#include "plot/renderer.h"
-#include "results/datamodel/data_model.h"
 #include "views/observable_plot.h"
 #include "views/output_view_list.h"
 #include "visualization/visualization_cs_structures.h"
@@ -349,8 +349,7 @@ TRoadView CenterLinesView(TQovOutMainForm& window, const std::vector<std::vector
   if (plot == nullptr) return road;
   for (const std::vector<geometry::TVrkPointRec>& points : lines) {
     objectmodel::TVrkOwned<results::TCenterLine> made = results::TCenterLineHelper::PointsToCenterLine(
-        points, project->CenterLines()->CenterLines().GetObjectManager(), results::TCenterLineType::cltManual, is3D,
-        0);
+        points, project->CenterLines()->CenterLines().GetObjectManager(), results::TCenterLineType::cltManual, is3D, 0);
     results::TCenterLine* line = made.release();
     project->CenterLines()->CenterLines().Add(line);
     if (!project->Interpreter().Interpret("add " + plot->Name() + " " + line->Name())) return road;
@@ -377,8 +376,8 @@ TRoadView CenterLinesView(TQovOutMainForm& window, const std::vector<std::vector
 // the structure-selection mode's double click on the cut.
 TRoadView StructuresAlongSectionView(TQovOutMainForm& window, double height, double y, double fromX, double toX) {
   TRoadView road;
-  EXPECT_EQ(HandleMainWindowCommand(window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstHorizontal " +
-                                                std::to_string(height) + "\""),
+  EXPECT_EQ(HandleMainWindowCommand(
+                window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstHorizontal " + std::to_string(height) + "\""),
             "");
   gui_testing::Settle(1200);
   auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow());
@@ -475,6 +474,7 @@ void CheckRow(TQovOutMainForm& window, const TRoadView& road, const TCurvesRow& 
     const TValues shown = road.Shown(row.Quantity);
     EXPECT_GT(shown.size(), 2u) << "step " << row.Steps[s] << ": the view shows values";
     EXPECT_EQ(CompareWithView(curves[s], shown, row.Steps[s]), static_cast<int>(shown.size()));
+    EXPECT_EQ(curves[s].size(), shown.size()) << "step " << row.Steps[s] << ": the curve's positions are the view's";
   }
   CloseChart(window, chartWindow, graph);
 }
@@ -622,8 +622,8 @@ void CheckPointRow(TQovOutMainForm& window, const TPointRow& row) {
   const model::TStressPoint* stressPoint = row.Caption == "Node" ? nullptr : data.StressPoints().Get(row.Number);
   ASSERT_TRUE(node != nullptr || stressPoint != nullptr);
   const geometry::TVrkPointRec position = node != nullptr ? node->Coord() : stressPoint->Coord();
-  curves::gui::TFrmChart* chart = NewPointChart(window, QString("%1 %2").arg(row.Caption).arg(row.Number),
-                                                row.QuantityText);
+  curves::gui::TFrmChart* chart =
+      NewPointChart(window, QString("%1 %2").arg(row.Caption).arg(row.Number), row.QuantityText);
   ASSERT_NE(chart, nullptr) << "the chart opens";
   ASSERT_EQ(chart->Graph().NrCurves(), 1);
   // The curve's point of each step (its x the step, as the chart draws it).
@@ -643,8 +643,8 @@ void CheckPointRow(TQovOutMainForm& window, const TPointRow& row) {
     ASSERT_FALSE(listed.empty()) << "step " << step << ": the table lists the point";
     ASSERT_TRUE(curve.contains(step)) << "step " << step << " on the curve";
     for (const double value : listed)
-      EXPECT_TRUE(Near(curve[step], value)) << "step " << step << ": the curve has " << curve[step]
-                                            << ", the table lists " << value;
+      EXPECT_TRUE(Near(curve[step], value))
+          << "step " << step << ": the curve has " << curve[step] << ", the table lists " << value;
     distinct.insert(curve[step]);
   }
   EXPECT_GE(distinct.size(), 2u) << "the quantity changes over the steps, or the row shows nothing";
@@ -675,11 +675,11 @@ void Footing2D() {
   // Centre lines of the volume plates, from the model view: one along the
   // edges at y = 5, one through the elements at y = 5.5.
   ASSERT_NO_FATAL_FAILURE(Activate(window, gui_testing::ModelViewOf(window)));
-  ASSERT_NO_FATAL_FAILURE(CheckRows(
-      window,
-      CenterLinesView<views::gui::TFrmVisualizationSoilStructureForces>(
-          window, {{{4, 5, 0}, {16, 5, 0}}, {{4, 5.5, 0}, {16, 5.5, 0}}}, false),
-      "the volume plates' centre lines", {{model::ct2DNx, {0, 3, 4}, 2}, {model::ct2DM, {1, 2, 4}, 3}}));
+  ASSERT_NO_FATAL_FAILURE(CheckRows(window,
+                                    CenterLinesView<views::gui::TFrmVisualizationSoilStructureForces>(
+                                        window, {{{4, 5, 0}, {16, 5, 0}}, {{4, 5.5, 0}, {16, 5.5, 0}}}, false),
+                                    "the volume plates' centre lines",
+                                    {{model::ct2DNx, {0, 3, 4}, 2}, {model::ct2DM, {1, 2, 4}, 3}}));
   // Node 431 at the surface (10, 10); stress point 301 (element 101, in
   // the clay under the footing).
   ASSERT_NO_FATAL_FAILURE(CheckPointRow(window, {"Node", 431, model::ctUy, "u_y", 2, {4, 0, 3, 1}}));
@@ -693,35 +693,33 @@ void Footing3D() {
   ASSERT_TRUE(sample.Open("footing3d.v3d"));
   TQovOutMainForm& window = *sample.Window;
   const std::vector<TCurvesRow> soil = SoilRows(model::ctSigzzE);
-  // Down the edges of the elements at (5, 5), down through them at
+  // Down the edges of the elements at (4, 4), down through them at
   // (5.3, 4.6).
   ASSERT_NO_FATAL_FAILURE(
-      CheckRows(window, SoilSectionView(window, "cst3DLine 5 5 0 5 5 -5"), "the line down (5, 5)", soil));
+      CheckRows(window, SoilSectionView(window, "cst3DLine 4 4 0 4 4 -5"), "the line down (4, 4)", soil));
   ASSERT_NO_FATAL_FAILURE(
       CheckRows(window, SoilSectionView(window, "cst3DLine 5.3 4.6 0 5.3 4.6 -5"), "the line down (5.3, 4.6)", soil));
   // Centre lines of volume piles from the model view: along the elements'
-  // edges at (5, 5) and through them at (5.3, 4.6).
+  // edges at (4, 4) and through them at (5.3, 4.6).
   ASSERT_NO_FATAL_FAILURE(Activate(window, gui_testing::ModelViewOf(window)));
-  ASSERT_NO_FATAL_FAILURE(CheckRows(
-      window,
-      CenterLinesView<views::gui::TFrmVisualizationStructuralForces3D>(
-          window, {{{5, 5, -0.3}, {5, 5, -4.7}}, {{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}}}, true),
-      "the volume piles' centre lines",
-      {{model::ctLinearStructureN, {0, 3, 4}, 2}, {model::ctLinearStructureM2, {1, 3, 4}, 0}}));
+  ASSERT_NO_FATAL_FAILURE(
+      CheckRows(window,
+                CenterLinesView<views::gui::TFrmVisualizationStructuralForces3D>(
+                    window, {{{4, 4, -0.3}, {4, 4, -4.7}}, {{5.3, 4.6, -0.3}, {5.3, 4.6, -4.7}}}, true),
+                "the volume piles' centre lines",
+                {{model::ctLinearStructureN, {0, 3, 4}, 2}, {model::ctLinearStructureM2, {1, 3, 4}, 0}}));
   // Volume plates in the plane of a free section, sloping down towards +y.
   ASSERT_EQ(HandleMainWindowCommand(window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cstFree 0 3 0 10 3 0 0 7 -5\""), "");
   gui_testing::Settle(1200);
   ASSERT_NO_FATAL_FAILURE(CheckRows(window,
                                     CenterLinesView<views::gui::TFrmVisualizationStructuralForcesCrossSection>(
                                         window, {{{5.3, 3.24, -0.3}, {5.3, 6.76, -4.7}}}, true),
-                                    "the centre line in a free section",
-                                    {{model::ctPlaneStructureN11, {0, 3, 4}, 1}}));
+                                    "the centre line in a free section", {{model::ctPlaneStructureN11, {0, 3, 4}, 1}}));
   // Node 1271 at the surface (5, 5, 0); stress point 1201 (element 301,
   // the clay's first).
   ASSERT_NO_FATAL_FAILURE(CheckPointRow(window, {"Node", 1271, model::ctUz, "u_z", 2, {4, 0, 3, 1}}));
   ASSERT_NO_FATAL_FAILURE(CheckPointRow(window, {"Stress point", 1201, model::ctSigzzE, "σ'_zz", 1, {3, 0, 4, 2}}));
-  ASSERT_NO_FATAL_FAILURE(
-      CheckPointRow(window, {"Stress point", 1201, model::ctPActive, "p_active", 4, {2, 3, 0, 4}}));
+  ASSERT_NO_FATAL_FAILURE(CheckPointRow(window, {"Stress point", 1201, model::ctPActive, "p_active", 4, {2, 3, 0, 4}}));
   objectmodel::SetHiddenSetting("STRUCTURAL_FORCES_CROSS_SECTION", false);
 }
 
@@ -752,7 +750,6 @@ void Wall2D() {
   ASSERT_NO_FATAL_FAILURE(CheckPointRow(window, {"Node", 645, model::ctUy, "u_y", 2, {3, 0, 1}}));
 }
 
-
 // The issue's road: footing3d at its last step, "Structural forces in
 // volume piles", "Import centerlines" of the sand layer, Geometry > "Cross
 // section curves" with every phase's last step (0, 2, 4), then another
@@ -776,10 +773,9 @@ void ImportedPileCurves() {
   auto* form = dynamic_cast<views::gui::TFrmVisualizationStructuralForces3D*>(window.MdiArea()->currentSubWindow());
   ASSERT_NE(form, nullptr);
   visualization::TVisualizationDataStructuralForces& data = *form->StructuralForcesData();
-  const std::string write = std::string("/usr/bin/python3 ") + VRK_SOURCE_DIR +
-                            "/results/tests/write_cylinder_definitions.py '" +
-                            (sample.Project.Path() / "footing3d.v3ddat" / "data.centerlines").string() + "' '" +
-                            kPileCylinders + "'";
+  const std::string write =
+      std::string("/usr/bin/python3 ") + VRK_SOURCE_DIR + "/results/tests/write_cylinder_definitions.py '" +
+      (sample.Project.Path() / "footing3d.v3ddat" / "data.centerlines").string() + "' '" + kPileCylinders + "'";
   ASSERT_EQ(std::system(write.c_str()), 0) << write;
   int button = -1;
   for (int i = 0; i < form->ManipulatorList().Count(); ++i)
@@ -818,7 +814,8 @@ void ImportedPileCurves() {
     ASSERT_NO_FATAL_FAILURE(ShowStep(window, 4));
     curves::gui::TFormCSCurves* chart = chartOf(steps, style);
     ASSERT_NE(chart, nullptr) << "a cross-section curves view";
-    ASSERT_EQ(chart->CurvesData().VisualizationCSCurves()->Steps(), std::vector<std::int32_t>(steps.begin(), steps.end()));
+    ASSERT_EQ(chart->CurvesData().VisualizationCSCurves()->Steps(),
+              std::vector<std::int32_t>(steps.begin(), steps.end()));
     window.grab().save(QString::fromStdString(
         gui_testing::TestPictureFile("footing3d_sand_pile_curves_" + std::to_string(steps.front()) + ".png").string()));
     const std::vector<TValues> curves = CurveValues(chart->Graph().CsCurveGraphState()->CrossSectionCurvesData());
