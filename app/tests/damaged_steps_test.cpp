@@ -116,6 +116,17 @@ void SetStepInteger(const fs::path& file, const std::string& name, int index, st
   blocks.SaveAsBinary(file.string());
 }
 
+// One 6-node water load triangle on nodes 1 to 5 and "lastNode", with its
+// pressures.
+void PutWaterLoad(const fs::path& file, std::int32_t lastNode) {
+  files::TBinaryFile blocks(file.string(), true);
+  auto& nodes = dynamic_cast<files::TIntegerBlock&>(blocks.GetOrCreateDataBlock("FSEWPRC", files::btInteger, true));
+  for (const std::int32_t value : {-1, 1, 2, 3, 4, 5, lastNode, 0}) nodes.Add(value);
+  auto& pressures = dynamic_cast<files::TDoubleBlock&>(blocks.GetOrCreateDataBlock("FSEWPRS", files::btDouble, true));
+  for (int k = 0; k < 18; ++k) pressures.Add(-10.0);
+  blocks.SaveAsBinary(file.string());
+}
+
 // A double block of the step file with one value less.
 void CutDoubleBlock(const fs::path& file, const std::string& name) {
   files::TBinaryFile blocks(file.string(), true);
@@ -244,6 +255,10 @@ std::vector<TDamagedStep> DamageTable() {
        [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.002"), "ANFORMX"); }, "Wrong size of XXX.ANFORMXR"},
       {"2D plate forces one value short", kWall2D, 1, 1,
        [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.001"), "BEAMFST"); }, "Wrong size of XXX.BEAMFSTR"},
+      // A water load the step builds on a node the mesh lacks.
+      {"3D water load on a node the mesh lacks", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { PutWaterLoad(c.Data("data.003"), 1000000); },
+       "Node 5 of structure 1 of type 12 is not set"},
       // The entity tree of the step's phase, which the views build on.
       {"2D entity file of the step's phase cut", kFooting2D, 2, 1,
        [](const TFootingCopy& c) {
