@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,6 +31,8 @@
 #include "plot/title_drawer.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/message_box.h"
+#include "tables/gui/project_tables.h"
+#include "tables/gui/result_table_form.h"
 
 namespace vrk::app::damaged_steps_window_test {
 namespace {
@@ -220,6 +223,72 @@ TEST(DamagedStepsWindow, DISABLED_ARefusedStepGivesStep3BackWithItsValuesInChild
     EXPECT_EQ(opened.ActiveData().TitleDrawer().TitleText()[1], before);
     SavePicture(opened, stepBeingWritten ? "refused_step_yes_2d.png" : "refused_step_2d.png");
   }
+}
+
+// Step 2 of the wall (the anchor active) names node 0 for its anchor: the
+// step opens with the anchor kept without a node; its view draws and the
+// table of fixed-end anchors (as the result menus open it) opens without
+// meeting a node. Step 3 gives the anchor its node and force again.
+TEST(DamagedStepsWindow, DISABLED_AnAnchorWithoutANodeIsShownWithoutItInChild) {
+  gui_testing::TOpenedMainWindow opened(files::pt2DX, "wall2d", "wall2d.v2dx");
+  {
+    const std::string step = opened.Footing.Data("data.002").string();
+    files::TBinaryFile blocks(step, true);
+    blocks.SetIntValue("FIXANCH", 0, 0);
+    blocks.SaveAsBinary(step);
+  }
+  ASSERT_TRUE(opened.Open());
+  gui_testing::Settle(1500);
+  TOutputProjectManager* project = opened.Window->GetActiveProject();
+  ASSERT_NE(project, nullptr);
+  ExpectStep3OfTheWall(*project);
+  opened.Footing.Boxes.Clear();
+
+  gui::TStepsToolBar& bar = *opened.Window->StepsToolBar();
+  if (!bar.Box().StepMode()) QTest::mouseClick(bar.StepPhasesButton(), Qt::LeftButton);
+  gui_testing::Settle(300);
+  ASSERT_TRUE(bar.Box().StepMode());
+  int second = -1;
+  const std::vector<TStepsBoxItem>& items = bar.Box().Items();
+  for (int i = 0; i < static_cast<int>(items.size()); ++i)
+    if (items[i].Step && items[i].Step->Step() == 2) second = i;
+  ASSERT_GE(second, 0);
+  QComboBox* steps = bar.StepsCombo();
+  steps->setCurrentIndex(second);
+  emit steps->activated(second);
+  gui_testing::Settle(1500);
+
+  EXPECT_TRUE(opened.Footing.Boxes.Entries().empty());
+  ASSERT_EQ(project->GetStep(), 2);
+  const model::TStructure& anchor = *project->Data().GetStructureTypeList(model::fsFixedAnchor).Items(0);
+  EXPECT_EQ(anchor.NodeCount(), 0);
+  EXPECT_EQ(anchor.Forces().Count(), 0);
+  const std::string range = opened.ActiveData().TitleDrawer().TitleText()[1];
+  EXPECT_EQ(range.rfind("Maximum value = ", 0), 0u) << range;
+
+  auto* tables = opened.ActiveForm()->findChild<tables::gui::TProjectTables*>("ModelViewTables");
+  ASSERT_NE(tables, nullptr);
+  ASSERT_TRUE(tables->ShowStructureTableReport(tables::gui::kReportFixedAnchors, false));
+  gui_testing::Settle(1000);
+  const QList<tables::gui::TFrmResultTable*> shown = opened.Window->findChildren<tables::gui::TFrmResultTable*>();
+  ASSERT_EQ(shown.size(), 1);
+  for (const auto& box : opened.Footing.Boxes.Entries()) ADD_FAILURE() << box.Caption << ": " << box.Text;
+  // No node, no row of it.
+  EXPECT_EQ(shown[0]->RowCountPanel()->text().toStdString(), "0 rows");
+  SavePicture(opened, "anchor_without_node_2d.png");
+  shown[0]->close();
+  gui_testing::Settle(300);
+
+  steps->setCurrentIndex(second + 1);
+  emit steps->activated(second + 1);
+  gui_testing::Settle(1500);
+  ExpectStep3OfTheWall(*project);
+  EXPECT_TRUE(opened.Footing.Boxes.Entries().empty());
+}
+
+TEST(DamagedStepsWindow, AnAnchorWithoutANodeIsShownWithoutIt) {
+  test_support::RunInPrivateXServer("DamagedStepsWindow.DISABLED_AnAnchorWithoutANodeIsShownWithoutItInChild",
+                                    "1280x900x24");
 }
 
 TEST(DamagedStepsWindow, ARefusedStepGivesStep3BackWithItsValues) {
