@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "files/fuzz/byte_mutations.h"
 #include "results/fuzz/result2d_step_exercise.h"
 #include "results/fuzz/result3d_loader_exercise.h"
 #include "results/fuzz/structure_references_exercise.h"
@@ -36,9 +37,8 @@ namespace {
 // structure-reference inputs: after their three selector bytes), or -1 for
 // values anywhere.
 std::string Mutated(std::mt19937_64& random, const std::vector<std::string>& inputs, long words) {
-  const auto pick = [&random](std::size_t count) {
-    return count == 0 ? std::size_t{0} : static_cast<std::size_t>(random() % count);
-  };
+  using namespace vrk::files::fuzz;
+  const auto pick = [&random](std::size_t count) { return PickBelow(random, count); };
   std::string bytes = inputs[pick(inputs.size())];
   const int steps = 1 + static_cast<int>(random() % 4);
   for (int step = 0; step < steps; ++step) {
@@ -62,29 +62,10 @@ std::string Mutated(std::mt19937_64& random, const std::vector<std::string>& inp
         if (!bytes.empty())
           bytes[words >= 0 && random() % 2 == 0 ? pick(3) : pick(bytes.size())] = static_cast<char>(random());
         break;
-      case 3:  // bytes inserted
-        bytes.insert(at, std::string(1 + pick(8), static_cast<char>(random())));
-        break;
-      case 4:  // cut short or a stretch left out
-        if (random() % 2 != 0)
-          bytes.resize(at);
-        else
-          bytes.erase(at, pick(64));
-        break;
-      case 5: {  // a stretch repeated
-        const std::size_t length = 1 + pick(24);
-        if (at + length > bytes.size()) break;
-        const std::string stretch = bytes.substr(at, length);
-        std::string repeated;
-        for (std::size_t n = 1 + pick(3000); n > 0; --n) repeated += stretch;
-        bytes.insert(at, repeated);
-        break;
-      }
-      default: {  // spliced with another input
-        const std::string& other = inputs[pick(inputs.size())];
-        bytes = bytes.substr(0, at) + other.substr(pick(other.size() + 1));
-        break;
-      }
+      case 3: InsertBytes(random, bytes, at); break;
+      case 4: CutOrLeaveOut(random, bytes, at); break;
+      case 5: RepeatStretch(random, bytes, at); break;
+      default: SpliceWithAnother(random, bytes, at, inputs); break;
     }
   }
   return bytes;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/gui/steps_tool_bar.h"
+#include "app/gui/tests/choose_step.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/settle.h"
 #include "app/output_project_manager.h"
@@ -71,22 +72,13 @@ void ChooseDamagedStep(const TDamagedStepRun& run) {
   ASSERT_EQ(before.rfind("Maximum value = ", 0), 0u) << before;
   opened.Footing.Boxes.Clear();
 
-  // The steps box lists the steps (its step/phase button), and the user
-  // picks step 3.
+  // The user lists the steps (the step/phase button) and picks step 3.
   gui::TStepsToolBar& bar = *opened.Window->StepsToolBar();
   if (!bar.Box().StepMode()) QTest::mouseClick(bar.StepPhasesButton(), Qt::LeftButton);
   gui_testing::Settle(300);
-  ASSERT_TRUE(bar.Box().StepMode());
-  int third = -1;
-  const std::vector<TStepsBoxItem>& items = bar.Box().Items();
-  for (int i = 0; i < static_cast<int>(items.size()); ++i)
-    if (items[i].Step && items[i].Step->Step() == 3) third = i;
-  ASSERT_GE(third, 0);
   QComboBox* steps = bar.StepsCombo();
   const QString shownBefore = steps->currentText();
-  steps->setCurrentIndex(third);
-  emit steps->activated(third);
-  gui_testing::Settle(1500);
+  ASSERT_NO_FATAL_FAILURE(gui_testing::ChooseStep(*opened.Window, 3));
 
   ASSERT_EQ(opened.Footing.Boxes.Entries().size(), 1u);
   EXPECT_EQ(opened.Footing.Boxes.Entries()[0].Caption, "Data model status");
@@ -138,6 +130,28 @@ void ExpectStep3OfTheWall(TOutputProjectManager& project) {
   EXPECT_NEAR(anchor.Forces()[0].GetResult(model::TStructureForces::rtN), kAnchorForceAtStep3, 1e-9);
 }
 
+// The wall opened at step 3 after the anchor's node of a step file ("file")
+// was set to "node".
+TOutputProjectManager* OpenWallWithAnchorNode(gui_testing::TOpenedMainWindow& opened, const char* file,
+                                              std::int32_t node) {
+  {
+    const std::string step = opened.Footing.Data(file).string();
+    files::TBinaryFile blocks(step, true);
+    EXPECT_NE(blocks.GetByName("FIXANCH", files::btInteger), nullptr);
+    blocks.SetIntValue("FIXANCH", 0, node);
+    blocks.SaveAsBinary(step);
+  }
+  EXPECT_TRUE(opened.Open());
+  gui_testing::Settle(1500);
+  TOutputProjectManager* project = opened.Window->GetActiveProject();
+  if (project == nullptr) {
+    ADD_FAILURE() << "the wall did not open";
+    return nullptr;
+  }
+  ExpectStep3OfTheWall(*project);
+  return project;
+}
+
 // Answers the message boxes through "answer" (given the caption) while it
 // lives.
 class TAnsweredBoxes final : public runtime::IMessageBoxPresenter {
@@ -174,18 +188,9 @@ TEST(DamagedStepsWindow, DISABLED_ARefusedStepGivesStep3BackWithItsValuesInChild
   for (const bool stepBeingWritten : {false, true}) {
     SCOPED_TRACE(stepBeingWritten ? "step 3 being written" : "step 3 sound");
     gui_testing::TOpenedMainWindow opened(files::pt2DX, "wall2d", "wall2d.v2dx");
-    {
-      const std::string step = opened.Footing.Data("data.001").string();
-      files::TBinaryFile blocks(step, true);
-      ASSERT_NE(blocks.GetByName("FIXANCH", files::btInteger), nullptr);
-      blocks.SetIntValue("FIXANCH", 0, -689);
-      blocks.SaveAsBinary(step);
-    }
-    ASSERT_TRUE(opened.Open());
-    gui_testing::Settle(1500);
-    TOutputProjectManager* project = opened.Window->GetActiveProject();
+    TOutputProjectManager* project = nullptr;
+    ASSERT_NO_FATAL_FAILURE(project = OpenWallWithAnchorNode(opened, "data.001", -689));
     ASSERT_NE(project, nullptr);
-    ExpectStep3OfTheWall(*project);
     const std::string before = opened.ActiveData().TitleDrawer().TitleText()[1];
     ASSERT_NE(before.find("Maximum value = "), std::string::npos) << before;
     gui::TStepsToolBar& bar = *opened.Window->StepsToolBar();
@@ -231,32 +236,12 @@ TEST(DamagedStepsWindow, DISABLED_ARefusedStepGivesStep3BackWithItsValuesInChild
 // meeting a node. Step 3 gives the anchor its node and force again.
 TEST(DamagedStepsWindow, DISABLED_AnAnchorWithoutANodeIsShownWithoutItInChild) {
   gui_testing::TOpenedMainWindow opened(files::pt2DX, "wall2d", "wall2d.v2dx");
-  {
-    const std::string step = opened.Footing.Data("data.002").string();
-    files::TBinaryFile blocks(step, true);
-    blocks.SetIntValue("FIXANCH", 0, 0);
-    blocks.SaveAsBinary(step);
-  }
-  ASSERT_TRUE(opened.Open());
-  gui_testing::Settle(1500);
-  TOutputProjectManager* project = opened.Window->GetActiveProject();
+  TOutputProjectManager* project = nullptr;
+  ASSERT_NO_FATAL_FAILURE(project = OpenWallWithAnchorNode(opened, "data.002", 0));
   ASSERT_NE(project, nullptr);
-  ExpectStep3OfTheWall(*project);
   opened.Footing.Boxes.Clear();
 
-  gui::TStepsToolBar& bar = *opened.Window->StepsToolBar();
-  if (!bar.Box().StepMode()) QTest::mouseClick(bar.StepPhasesButton(), Qt::LeftButton);
-  gui_testing::Settle(300);
-  ASSERT_TRUE(bar.Box().StepMode());
-  int second = -1;
-  const std::vector<TStepsBoxItem>& items = bar.Box().Items();
-  for (int i = 0; i < static_cast<int>(items.size()); ++i)
-    if (items[i].Step && items[i].Step->Step() == 2) second = i;
-  ASSERT_GE(second, 0);
-  QComboBox* steps = bar.StepsCombo();
-  steps->setCurrentIndex(second);
-  emit steps->activated(second);
-  gui_testing::Settle(1500);
+  ASSERT_NO_FATAL_FAILURE(gui_testing::ChooseStep(*opened.Window, 2));
 
   EXPECT_TRUE(opened.Footing.Boxes.Entries().empty());
   ASSERT_EQ(project->GetStep(), 2);
@@ -279,9 +264,7 @@ TEST(DamagedStepsWindow, DISABLED_AnAnchorWithoutANodeIsShownWithoutItInChild) {
   shown[0]->close();
   gui_testing::Settle(300);
 
-  steps->setCurrentIndex(second + 1);
-  emit steps->activated(second + 1);
-  gui_testing::Settle(1500);
+  ASSERT_NO_FATAL_FAILURE(gui_testing::ChooseStep(*opened.Window, 3));
   ExpectStep3OfTheWall(*project);
   EXPECT_TRUE(opened.Footing.Boxes.Entries().empty());
 }
