@@ -4,11 +4,9 @@
 // NaN for a step without results; and its refusals.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +22,7 @@
 #include "model/mesh/node.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/format.h"
+#include "test_support/file_size_limit.h"
 
 namespace vrk::app {
 namespace {
@@ -352,19 +351,13 @@ TEST_F(PreCalcCurvePointsTest, AListNotReadWholeIsNotWrittenWithoutACopy) {
   std::unique_ptr<TOutputProjectManager> project = OpenForChoosing();
   project->CurvesManager()->PreCalc().AddIfNotExists(model::TPointVariant(project->Data().Nodes().Get(432)));
   Copy.Boxes.Clear();
-  struct rlimit previous {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct sigaction ignore {
-  }, oldAction{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &oldAction);
-  struct rlimit small = previous;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   commands::TVrkInterpreter& interpreter = project->Interpreter();
-  const bool done = interpreter.Interpret("savecurvepointsprecalc CurvePoints");
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::sigaction(SIGXFSZ, &oldAction, nullptr);
+  bool done = true;
+  {
+    const test_support::TFileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.Took());
+    done = interpreter.Interpret("savecurvepointsprecalc CurvePoints");
+  }
   EXPECT_FALSE(done);
   EXPECT_NE(interpreter.LastExtraInfo().find("Unable to save the CPS file"), std::string::npos)
       << interpreter.LastExtraInfo();

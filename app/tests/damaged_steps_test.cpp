@@ -126,6 +126,17 @@ void CopyOver(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
+// Step 1's results as step 2's file (in the text form when "asText"), under
+// a header of "fill".
+std::function<void(const TFootingCopy&)> StepOneUnderABlankHeader(char fill, bool asText = false) {
+  return [fill, asText](const TFootingCopy& c) {
+    CopyOver(c.Data("data.001"), c.Data("data.002"));
+    if (asText) SaveAsText(c.Data("data.002"));
+    BlankHeader(c.Data("data.002"), fill);
+  };
+}
+const char* const kNamesNoStep = "Step 2 of phase 1: data.002 names no step in its header";
+
 void PutFolder(const fs::path& file) {
   fs::remove(file);
   fs::create_directory(file);
@@ -269,43 +280,18 @@ std::vector<TDamagedStep> DamageTable() {
        "Step 2 of phase 1: data.002 names no step in its header"},
       // A header cut to its padding, or overwritten with blanks, names no
       // step: the file could hold any step's results (here step 1's).
-      {"2D step file of another step under a header of blanks", kFooting2D, 2, 1,
-       [](const TFootingCopy& c) {
-         CopyOver(c.Data("data.001"), c.Data("data.002"));
-         BlankHeader(c.Data("data.002"), ' ');
-       },
-       "Step 2 of phase 1: data.002 names no step in its header"},
-      {"2D step file of another step under a header of padding", kFooting2D, 2, 1,
-       [](const TFootingCopy& c) {
-         CopyOver(c.Data("data.001"), c.Data("data.002"));
-         BlankHeader(c.Data("data.002"), '\x1A');
-       },
-       "Step 2 of phase 1: data.002 names no step in its header"},
-      {"3D step file of another step under a header of blanks", kFooting3D, 2, 1,
-       [](const TFootingCopy& c) {
-         CopyOver(c.Data("data.001"), c.Data("data.002"));
-         BlankHeader(c.Data("data.002"), ' ');
-       },
-       "Step 2 of phase 1: data.002 names no step in its header"},
-      {"3D step file of another step under a header of padding", kFooting3D, 2, 1,
-       [](const TFootingCopy& c) {
-         CopyOver(c.Data("data.001"), c.Data("data.002"));
-         BlankHeader(c.Data("data.002"), '\x1A');
-       },
-       "Step 2 of phase 1: data.002 names no step in its header"},
+      {"2D step file of another step under a header of blanks", kFooting2D, 2, 1, StepOneUnderABlankHeader(' '),
+       kNamesNoStep},
+      {"2D step file of another step under a header of padding", kFooting2D, 2, 1, StepOneUnderABlankHeader('\x1A'),
+       kNamesNoStep},
+      {"3D step file of another step under a header of blanks", kFooting3D, 2, 1, StepOneUnderABlankHeader(' '),
+       kNamesNoStep},
+      {"3D step file of another step under a header of padding", kFooting3D, 2, 1, StepOneUnderABlankHeader('\x1A'),
+       kNamesNoStep},
       {"2D text-form step file of another step under a blank header", kFooting2DText, 2, 1,
-       [](const TFootingCopy& c) {
-         CopyOver(c.Data("data.001"), c.Data("data.002"));
-         BlankHeader(c.Data("data.002"), ' ');
-       },
-       "Step 2 of phase 1: data.002 names no step in its header"},
+       StepOneUnderABlankHeader(' '), kNamesNoStep},
       {"3D text-form step file of another step under a blank header", kFooting3D, 2, 1,
-       [](const TFootingCopy& c) {
-         CopyOver(c.Data("data.001"), c.Data("data.002"));
-         SaveAsText(c.Data("data.002"));
-         BlankHeader(c.Data("data.002"), '\x1A');
-       },
-       "Step 2 of phase 1: data.002 names no step in its header"},
+       StepOneUnderABlankHeader('\x1A', true), kNamesNoStep},
       {"3D step file holding another step", kFooting3D, 2, 1,
        [](const TFootingCopy& c) { CopyOver(c.Data("data.003"), c.Data("data.002")); },
        "Step 2 of phase 1: data.002 holds the results of step 3"},

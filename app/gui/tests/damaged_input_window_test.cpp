@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QTest>
-#include <QToolButton>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/gui/steps_tool_bar.h"
+#include "app/gui/tests/choose_step.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/settle.h"
 #include "app/output_project_manager.h"
@@ -48,20 +46,7 @@ void ChooseStepUnderABlankHeader(const TBlankHeaderRun& run) {
   ASSERT_EQ(before.rfind("Maximum value = ", 0), 0u) << before;
   opened.Footing.Boxes.Clear();
 
-  gui::TStepsToolBar& bar = *opened.Window->StepsToolBar();
-  if (!bar.Box().StepMode()) QTest::mouseClick(bar.StepPhasesButton(), Qt::LeftButton);
-  gui_testing::Settle(300);
-  ASSERT_TRUE(bar.Box().StepMode());
-  int second = -1;
-  const std::vector<TStepsBoxItem>& items = bar.Box().Items();
-  for (int i = 0; i < static_cast<int>(items.size()); ++i)
-    if (items[i].Step && items[i].Step->Step() == 2) second = i;
-  ASSERT_GE(second, 0);
-  QComboBox* steps = bar.StepsCombo();
-  const QString shownBefore = steps->currentText();
-  steps->setCurrentIndex(second);
-  emit steps->activated(second);
-  gui_testing::Settle(1500);
+  ASSERT_NO_FATAL_FAILURE(gui_testing::ChooseStep(*opened.Window, 2));
 
   ASSERT_EQ(opened.Footing.Boxes.Entries().size(), 1u);
   EXPECT_EQ(opened.Footing.Boxes.Entries()[0].Caption, "Data model status");
@@ -69,7 +54,9 @@ void ChooseStepUnderABlankHeader(const TBlankHeaderRun& run) {
             std::string::npos)
       << opened.Footing.Boxes.Entries()[0].Text;
   EXPECT_EQ(project->GetStep(), 4);
-  EXPECT_EQ(steps->currentText(), shownBefore);
+  // The steps box lists the steps now, and shows step 4 again.
+  const QString shown = opened.Window->StepsToolBar()->StepsCombo()->currentText();
+  EXPECT_TRUE(shown.startsWith("Step 4 (")) << shown.toStdString();
   EXPECT_EQ(opened.ActiveData().TitleDrawer().TitleText()[1], before);
   const char* folder = std::getenv("VRK_TEST_PICTURES");
   opened.Window->grab().toImage().save(
