@@ -64,12 +64,12 @@ fs::path PrivateFolderOrSubstitute(const fs::path& name) {
   while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
   pattern += "-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr)
-    throw ERuntimeError("Cannot use the folder " + Quoted(name) + " (" + refusal + "), nor make one beside it: " +
-                        std::strerror(errno));
+    throw ERuntimeError("Cannot use the folder " + Quoted(name) + " (" + refusal +
+                        "), nor make one beside it: " + std::strerror(errno));
   const fs::path made(pattern);
   substitutes.Folders[key] = made;
-  const std::string told =
-      "The folder " + Quoted(name) + " is left alone (" + refusal + "); this program uses " + Quoted(made) + " instead.";
+  const std::string told = "The folder " + Quoted(name) + " is left alone (" + refusal + "); this program uses " +
+                           Quoted(made) + " instead.";
   LogInfo(told);
   std::fprintf(stderr, "%s\n", told.c_str());
   return made;

@@ -247,7 +247,8 @@ bool WriteCount(const TReplayStoreFile& store, const std::string& tag, const std
                 std::uint64_t codes) {
   // In place and of one length: never empty in between.
   const std::string line = CountLine(tag, generation, codes);
-  return store.WriteAt(0, line.data(), line.size()) && (store.Size() == line.size() || ::ftruncate(store.Descriptor(), static_cast<off_t>(line.size())) == 0);
+  return store.WriteAt(0, line.data(), line.size()) &&
+         (store.Size() == line.size() || ::ftruncate(store.Descriptor(), static_cast<off_t>(line.size())) == 0);
 }
 
 }  // namespace
@@ -305,13 +306,14 @@ bool ReadRetired(const TReplayStoreFile& store, std::vector<std::string>& tags, 
   // passwords it retired cannot be told from it.
   constexpr std::uint64_t kMaxBytes = TReplayGuard::kMaxRetiredPasswords * kRetiredLineSize;
   if (store.Size() > kMaxBytes) {
-    error = CannotKeep(file, "it holds " + std::to_string(store.Size()) + " bytes, more than the " +
-                                 std::to_string(kMaxBytes) + " that " +
-                                 std::to_string(TReplayGuard::kMaxRetiredPasswords) + " retired passwords take",
-                       kRetiredPasswords) +
-            ". Until it can, the server serves no request (a password set back could serve its copied requests "
-            "again): remove \"" +
-            file.string() + "\" (the passwords it kept retired are then forgotten).";
+    error =
+        CannotKeep(file,
+                   "it holds " + std::to_string(store.Size()) + " bytes, more than the " + std::to_string(kMaxBytes) +
+                       " that " + std::to_string(TReplayGuard::kMaxRetiredPasswords) + " retired passwords take",
+                   kRetiredPasswords) +
+        ". Until it can, the server serves no request (a password set back could serve its copied requests "
+        "again): remove \"" +
+        file.string() + "\" (the passwords it kept retired are then forgotten).";
     return false;
   }
   const std::uint64_t size = store.Size() / kRetiredLineSize * kRetiredLineSize;

@@ -636,8 +636,7 @@ TEST_F(SealedRequestsTest, ACapturedRequestNeverRunsAgainInAnyStateOfTheCodesFil
     TEncryptionHandlerClient client(kPassword);
     // One request before, so that the older copy holds a code.
     TEncryptionHandlerClient before(kPassword);
-    ASSERT_EQ(Send(EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 0 0\"]}}", before)).ResponseNo,
-              200);
+    ASSERT_EQ(Send(EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 0 0\"]}}", before)).ResponseNo, 200);
     older = FileBytes(file);
     const TRequestInfo captured = EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 1 2\"]}}", client);
     ASSERT_EQ(Send(captured).ResponseNo, 200);
@@ -729,8 +728,7 @@ TEST_F(SealedRequestsTest, AProgramWhosePasswordAnotherReplacedServesItNoMore) {
                           (Folder / "server-reply-codes").string() +
                           "\" keeps its reply codes): the one before serves no more requests.");
   TEncryptionHandlerClient other(kPassword);
-  EXPECT_EQ(Send(EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 3 4\"]}}", other)).ResponseNo,
-            503);
+  EXPECT_EQ(Send(EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 3 4\"]}}", other)).ResponseNo, 503);
   // The new one taken up: served, and what the other program accepted
   // under it is known.
   ASSERT_TRUE(Server->ReplyCodes().KeepsCodesFor("the password the other one made"));
