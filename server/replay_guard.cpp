@@ -311,8 +311,8 @@ bool ReadRetired(const TReplayStoreFile& store, std::vector<std::string>& tags, 
                    "it holds " + std::to_string(store.Size()) + " bytes, more than the " + std::to_string(kMaxBytes) +
                        " that " + std::to_string(TReplayGuard::kMaxRetiredPasswords) + " retired passwords take",
                    kRetiredPasswords) +
-        ". Until it can, the server serves no request (a password set back could serve its copied requests "
-        "again): remove \"" +
+        ".\nUntil it can, the server serves no request (a password set back could serve its copied requests "
+        "again):\nremove \"" +
         file.string() + "\" (the passwords it kept retired are then forgotten).";
     return false;
   }

@@ -449,9 +449,9 @@ TEST_F(ReplayGuardFile, FilesPastTheirBoundsAreNotRead) {
   fs::resize_file(retired, std::uintmax_t(300) << 20);
   guard->SetPassword("the third password");
   const std::string told = "The retired passwords cannot be kept in \"" + retired.string() +
-                           "\": it holds 314572800 bytes, more than the 2162688 that 65536 retired passwords take. "
+                           "\": it holds 314572800 bytes, more than the 2162688 that 65536 retired passwords take.\n"
                            "Until it can, the server serves no request (a password set back could serve its copied "
-                           "requests again): remove \"" +
+                           "requests again):\nremove \"" +
                            retired.string() + "\" (the passwords it kept retired are then forgotten).";
   EXPECT_EQ(guard->Admit(Code(1), error), TAdmission::Failed);
   EXPECT_EQ(error, told);
