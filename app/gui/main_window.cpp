@@ -178,8 +178,10 @@ std::string WithTrailingSlash(std::string folder) {
 TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProductType(StartValues().ProductType) {
   setObjectName("QovOutMainForm");
   // The user's formulas, for the whole run: read only under the hidden
-  // toggle FORMULA_EDITOR; a damaged file leaves the list empty.
-  files::GlobalCalculatedResults().LoadFromFile(files::TCalculatedResults::GetGlobalFilename());
+  // toggle FORMULA_EDITOR; a damaged file leaves the list empty, and is
+  // told once the window shows.
+  FUserFormulasFile = files::TCalculatedResults::GetGlobalFilename();
+  FUserFormulasProblem = files::GlobalCalculatedResults().LoadFromFile(FUserFormulasFile);
   // The print dialog's default logo names the product.
   reports::gui::SetProductLogoName(StartValues().EnglishApplicationName);
   FMdiArea = new QMdiArea(this);
@@ -417,6 +419,10 @@ QMenu* TQovOutMainForm::HelpMenu() const { return FMenus->HelpMenu; }
 void TQovOutMainForm::DeferredStart() {
   if (FStarted) return;
   FStarted = true;
+  if (!FUserFormulasProblem.empty())
+    runtime::ShowWarningMessage(Tr("The user formulas were not read.") + "\n" +
+                                    runtime::Format(Tr("%s: %s"), {FUserFormulasFile, FUserFormulasProblem}),
+                                Tr("User formulas"));
   // The input program sends its request (or a request already opened a
   // project); nothing to decide here.
   if (StartValues().CalledFromInput || FProjectList.Count() > 0) return;

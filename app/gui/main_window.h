@@ -451,6 +451,10 @@ class TQovOutMainForm : public QMainWindow,
   QPointer<QDialog> FStartupForm;
   bool FUpdatePosted = false;
   bool FStarted = false;
+  // Where the user's formulas were read from, and why they were not (empty
+  // when they were), told at the start.
+  std::string FUserFormulasFile;
+  std::string FUserFormulasProblem;
   int FRedrawLocks = 0;
   bool FF5Down = false;
   bool FF9Down = false;
