@@ -58,6 +58,7 @@
 #include "app/gui/main_window_menus.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/steps_tool_bar.h"
+#include "app/gui/tests/choose_step.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
@@ -106,22 +107,11 @@ namespace fs = std::filesystem;
 
 // ---- what a user does ----
 
-// The steps box in its step list, the step chosen there.
+// The steps box in its step list, the step chosen there: the project shows
+// it.
 void ShowStep(TQovOutMainForm& window, int step) {
-  gui::TStepsToolBar& bar = *window.StepsToolBar();
-  if (!bar.Box().StepMode()) QTest::mouseClick(bar.StepPhasesButton(), Qt::LeftButton);
-  gui_testing::Settle(200);
-  ASSERT_TRUE(bar.Box().StepMode());
-  int index = -1;
-  const std::vector<TStepsBoxItem>& items = bar.Box().Items();
-  for (int i = 0; i < static_cast<int>(items.size()); ++i)
-    if (items[i].Step && items[i].Step->Step() == step) index = i;
-  ASSERT_GE(index, 0) << "step " << step << " in the steps box";
-  QComboBox* steps = bar.StepsCombo();
-  ASSERT_TRUE(steps->isEnabled());
-  steps->setCurrentIndex(index);
-  emit steps->activated(index);
-  gui_testing::Settle(1200);
+  ASSERT_TRUE(window.StepsToolBar()->StepsCombo()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(gui_testing::ChooseStep(window, step));
   ASSERT_EQ(window.GetActiveProject()->GetStep(), step);
 }
 
@@ -155,42 +145,6 @@ void ChooseStepsWhenAsked(std::set<int> steps, int style = 1, bool all = false) 
     }
     dialog->accept();
   });
-}
-
-// The report entry of the view's menu tree an action of the menu bar
-// stands for.
-const reports::TReportInformation* ReportOfEntry(const reports::TVrkMenuItem& item, const QAction& action) {
-  for (int i = 0; i < item.Count(); ++i) {
-    const reports::TVrkMenuItem& child = *item.Items(i);
-    if (const auto* entry = dynamic_cast<const reports::TReportMenuItem*>(&child);
-        entry != nullptr && entry->ReportInformation() != nullptr && action.objectName().toStdString() == child.Name())
-      return entry->ReportInformation();
-    if (const reports::TReportInformation* found = ReportOfEntry(child, action)) return found;
-  }
-  return nullptr;
-}
-
-QAction* PlotEntryIn(views::gui::TFrmVisualization& form, QMenu& menu, model::TContourType quantity) {
-  emit menu.aboutToShow();
-  for (QAction* action : menu.actions()) {
-    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
-    if (action->menu() != nullptr) {
-      if (QAction* found = PlotEntryIn(form, *action->menu(), quantity)) return found;
-    } else if (const reports::TReportInformation* report = ReportOfEntry(form.MainMenu(), *action);
-               report != nullptr && report->OutputType() == reports::otImage &&
-               report->GetMainContourType() == quantity) {
-      return action;
-    }
-  }
-  return nullptr;
-}
-
-// The menu-bar entry that shows the quantity in the active view.
-QAction* PlotEntry(TQovOutMainForm& window, views::gui::TFrmVisualization& form, model::TContourType quantity) {
-  for (QAction* top : window.menuBar()->actions())
-    if (top->menu() != nullptr && top->isVisible())
-      if (QAction* found = PlotEntryIn(form, *top->menu(), quantity)) return found;
-  return nullptr;
 }
 
 // The curves view made last, closed without the question a changed chart
@@ -297,7 +251,7 @@ TRoadView SoilSectionView(TQovOutMainForm& window, const std::string& points) {
     // displacement.
     const reports::TReportInformation* shown = section->CrossSectionData()->DisplayManager().DisplayType();
     if (shown != nullptr && shown->GetMainContourType() == quantity) return;
-    QAction* entry = PlotEntry(*shownIn, *section, quantity);
+    QAction* entry = gui_testing::PlotEntry(*shownIn, *section, quantity);
     ASSERT_NE(entry, nullptr) << "the section offers " << model::ContourTypeCaptions()[quantity];
     entry->trigger();
     gui_testing::Settle(800);
@@ -405,7 +359,7 @@ TRoadView StructuresAlongSectionView(TQovOutMainForm& window, double height, dou
   road.View = structures;
   TQovOutMainForm* shownIn = &window;
   road.Show = [shownIn, structures](model::TContourType quantity) {
-    QAction* entry = PlotEntry(*shownIn, *structures, quantity);
+    QAction* entry = gui_testing::PlotEntry(*shownIn, *structures, quantity);
     ASSERT_NE(entry, nullptr) << "the view offers " << model::ContourTypeCaptions()[quantity];
     entry->trigger();
     gui_testing::Settle(800);
@@ -568,7 +522,7 @@ std::vector<double> TableValuesAt(TQovOutMainForm& window, model::TContourType q
   EXPECT_NE(model, nullptr);
   if (model == nullptr) return values;
   Activate(window, model);
-  QAction* entry = PlotEntry(window, *model, quantity);
+  QAction* entry = gui_testing::PlotEntry(window, *model, quantity);
   EXPECT_NE(entry, nullptr) << "the model view offers " << model::ContourTypeCaptions()[quantity];
   if (entry == nullptr) return values;
   entry->trigger();
