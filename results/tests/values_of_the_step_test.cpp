@@ -15,11 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "results/centerlines/center_line.h"
-#include "results/centerlines/center_line_helper.h"
 #include "results/centerlines/structural_forces.h"
 #include "results/crosssections/cross_section_points.h"
 #include "results/crosssections/mesh_cross_section.h"
+#include "results/tests/center_line_support.h"
 #include "results/tests/data_loader_support.h"
 
 namespace vrk::results {
@@ -58,12 +57,7 @@ class TSteppedProject : public IStructuralForcesProject {
   runtime::TMulticastEvent<TStructuralForcesStepChanged>* OnStepChanged() override { return nullptr; }
 
   objectmodel::TVrkOwned<TStructuralForcesCenterLine> LineThrough(const std::vector<TVrkPointRec>& points) {
-    Lines.push_back(TCenterLineHelper::PointsToCenterLine(points, &Project.Manager, TCenterLineType::cltManual,
-                                                          DataModel().Is3D(), 0));
-    objectmodel::TVrkOwned<TStructuralForcesCenterLine> line =
-        objectmodel::VrkNew<TStructuralForcesCenterLine>(&Project.Manager, *Lines.back());
-    line->GenerateSegments(*Lines.back(), this, false, std::nullopt, nullptr, nullptr, false);
-    return line;
+    return center_line_testing::StructuralForcesLineThrough(points, Project.Manager, *this, Lines);
   }
 
   TOpenedProjectCopy Project;
