@@ -19,6 +19,7 @@
 
 #include "plot/gui/qpainter_canvas.h"
 #include "reports/gui/print_copy_dialog.h"
+#include "reports/proposed_file_name.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/replace_file.h"
@@ -1075,7 +1076,7 @@ void TTableGrid::PrintTable() {
     dialog.HideFrameOptions();
     dialog.ShowDefaultCheckBox(false);
     dialog.SetPrinter(&printer);
-    dialog.SetPrintFileProposal(title + ".pdf");
+    dialog.SetPrintFileProposal(reports::ProposedFileName(title, ".pdf"));
     if (dialog.exec() != QDialog::Accepted) return;
     if (printer.outputFormat() == QPrinter::NativeFormat && !reports::gui::TPrintCopyDialog::IsPrinterAvailable()) {
       runtime::ShowErrorMessage(runtime::TranslateUiText("There is no default printer available."),
