@@ -5,7 +5,13 @@
 //   printout): the step's "(2/4)" stays "(2-4)", "|u|" gives "u";
 // - Escape closes "Material sets" and "Run commands", as it closes the
 //   other windows with a Close button, also with the keyboard in their
-//   fields.
+//   fields;
+// - the Mesh menu of a 2D model view lists "Quality" and "Table of quality"
+//   once each, and the uniform quality of the sample's mesh (0.6833
+//   everywhere) draws the soil in the legend's colour of that value;
+// - a line section's view offers the Deformations menu: after Stresses >
+//   sigma'yy, Deformations > Total displacements > |u| shows the
+//   displacements along the section again.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintilla.h>
@@ -21,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +44,8 @@
 #include "commands/gui/run_commands_form.h"
 #include "curves/gui/chart_view.h"
 #include "curves/gui/curve_chart.h"
+#include "plot/gui/opengl_window_output.h"
+#include "plot/gui/qpainter_canvas.h"
 #include "reports/gui/print_copy_dialog.h"
 #include "reports/proposed_file_name.h"
 #include "reports/report_manager.h"
@@ -44,8 +53,11 @@
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/table_grid.h"
 #include "test_support/private_xserver.h"
+#include "views/gui/cross_section_dialogs.h"
 #include "views/gui/frm_visualization.h"
+#include "views/gui/frm_visualization_cross_section.h"
 #include "visualization/visualization_data.h"
+#include "visualization/visualization_data_cross_section.h"
 
 namespace vrk::app {
 namespace {
@@ -225,7 +237,123 @@ void EscapeCloses() {
   EXPECT_FALSE(run->isVisible()) << "Escape closes Run commands";
 }
 
+// The entries of the menu bar's menu "menu" (at any depth) whose caption,
+// without its accelerator, is "caption" and which a user sees.
+int ShownEntries(TQovOutMainForm& window, const QString& menu, const QString& caption) {
+  int count = 0;
+  std::vector<QMenu*> open;
+  for (QAction* top : window.menuBar()->actions())
+    if (top->isVisible() && top->menu() != nullptr && top->text().remove('&') == menu) open.push_back(top->menu());
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    emit open[i]->aboutToShow();
+    for (QAction* entry : open[i]->actions()) {
+      if (!entry->isVisible() || entry->isSeparator()) continue;
+      if (entry->menu() != nullptr)
+        open.push_back(entry->menu());
+      else
+        count += entry->text().remove('&') == caption;
+    }
+  }
+  return count;
+}
+
+// The share of the picture's pixels within 8 of "colour" in every channel.
+double ShareOfColour(const QImage& picture, const QColor& colour) {
+  int near = 0, all = 0;
+  for (int y = 0; y < picture.height(); y += 2)
+    for (int x = 0; x < picture.width(); x += 2) {
+      const QColor pixel = picture.pixelColor(x, y);
+      ++all;
+      near += std::abs(pixel.red() - colour.red()) <= 8 && std::abs(pixel.green() - colour.green()) <= 8 &&
+              std::abs(pixel.blue() - colour.blue()) <= 8;
+    }
+  return all == 0 ? 0 : static_cast<double>(near) / all;
+}
+
+void MeshQuality() {
+  gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
+  ASSERT_TRUE(sample.Open("footing2d.v2dx"));
+  TQovOutMainForm& window = *sample.Window;
+  EXPECT_EQ(ShownEntries(window, "Mesh", "Quality"), 1);
+  EXPECT_EQ(ShownEntries(window, "Mesh", "Table of quality"), 1);
+  QAction* quality = BarEntry(window, "Quality");
+  ASSERT_NE(quality, nullptr);
+  quality->trigger();
+  gui_testing::Settle(800);
+  views::gui::TFrmVisualization* view = window.ActivePlotForm();
+  ASSERT_NE(view, nullptr);
+  auto* data = dynamic_cast<visualization::TVisualizationData*>(view->VisualizationData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->DisplayManager().MainContourType(), model::ctQualityMesh);
+  EXPECT_EQ(data->TitleDrawer().TitleText()[1].rfind("Uniform value of 0.6833", 0), 0u)
+      << data->TitleDrawer().TitleText()[1];
+  // The soil in the legend's colour of the value, no longer in the colours
+  // of its materials.
+  const double value = data->DisplayManager().MaxDisplayedValue();
+  const QColor legendColour =
+      plot::gui::TQPainterCanvas::ToQColor(data->DisplayManager().LegendData().GetValueColor(value, 0));
+  auto* canvas = view->findChild<plot::gui::TOpenGLWindowOutput*>("PlotCanvas");
+  ASSERT_NE(canvas, nullptr);
+  const QImage frame = canvas->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  SavePicture(window, "uniform_quality.png");
+  EXPECT_GT(ShareOfColour(frame, legendColour), 0.25) << "the soil in the legend's colour";
+}
+
+void SectionDeformations() {
+  gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
+  ASSERT_TRUE(sample.Open("footing2d.v2dx"));
+  TQovOutMainForm& window = *sample.Window;
+  // Tools > Cross section > "Line cross section...", OK on the line the
+  // form proposes.
+  QAction* line = BarEntry(window, "Line cross section...");
+  ASSERT_NE(line, nullptr);
+  line->trigger();
+  gui_testing::Settle(300);
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
+  ASSERT_NE(model, nullptr);
+  auto* form = dynamic_cast<views::gui::TFrmCrossSectionPoints*>(model->NewSectionForm());
+  ASSERT_NE(form, nullptr);
+  QTest::mouseClick(form->OkButton(), Qt::LeftButton);
+  gui_testing::Settle(1000);
+  auto* section = dynamic_cast<views::gui::TFrmVisualizationCrossSection*>(window.MdiArea()->currentSubWindow());
+  ASSERT_NE(section, nullptr);
+  visualization::TVisualizationDataCrossSection* data = section->CrossSectionData();
+  ASSERT_NE(data, nullptr);
+  // The curves manager is the model view's, not the section's.
+  EXPECT_EQ(ShownEntries(window, "Tools", "Curves manager..."), 0);
+
+  QAction* stress = BarEntry(window, "\u03C3'yy");
+  ASSERT_NE(stress, nullptr) << "Stresses > Cartesian effective stresses > sigma'yy";
+  stress->trigger();
+  gui_testing::Settle(800);
+  EXPECT_EQ(data->DisplayManager().MainContourType(), model::ctSigyyE);
+  const QImage stresses = section->widget()->grab().toImage();
+  SavePicture(window, "section_stress.png");
+
+  QAction* magnitude = BarEntry(window, "|u|");
+  ASSERT_NE(magnitude, nullptr) << "the section's Deformations > Total displacements > |u|";
+  magnitude->trigger();
+  gui_testing::Settle(800);
+  EXPECT_EQ(data->DisplayManager().MainContourType(), model::ctUtot);
+  EXPECT_EQ(data->TitleDrawer().TitleText()[0].rfind("Total displacements |u|", 0), 0u)
+      << data->TitleDrawer().TitleText()[0];
+  EXPECT_TRUE(data->DisplayManager().HasMinMax());
+  EXPECT_GT(data->DisplayManager().MaxDisplayedValue(), 0) << "the footing's settlement along the section";
+  EXPECT_NE(section->widget()->grab().toImage(), stresses) << "the view shows the displacements";
+  SavePicture(window, "section_displacements.png");
+}
+
 TEST(TextsAndKeysWindow, DISABLED_FileNamesInChild) { FileNames(); }
+TEST(TextsAndKeysWindow, DISABLED_MeshQualityInChild) { MeshQuality(); }
+TEST(TextsAndKeysWindow, DISABLED_SectionDeformationsInChild) { SectionDeformations(); }
+
+TEST(TextsAndKeysWindow, TheMeshMenuOffersQualityOnceAndAUniformQualityTakesTheLegendsColour) {
+  test_support::RunInPrivateXServer("TextsAndKeysWindow.DISABLED_MeshQualityInChild", "1280x900x24");
+}
+
+TEST(TextsAndKeysWindow, ALineSectionOffersItsDeformations) {
+  test_support::RunInPrivateXServer("TextsAndKeysWindow.DISABLED_SectionDeformationsInChild", "1280x900x24");
+}
 TEST(TextsAndKeysWindow, DISABLED_EscapeClosesInChild) { EscapeCloses(); }
 
 TEST(TextsAndKeysWindow, EverySaveDialogProposesANameByOneRule) {

@@ -15,12 +15,14 @@
 //
 // And what ships with the sample, as a newcomer meets it: Project >
 // "Structures per phase" marks the wall's plates active in Phase_1 and
-// Phase_2 and not in the initial phase; the piles view ("Structural forces
+// Phase_2 and not in the initial phase (its headers read out as they show,
+// "Settlement [Phase_1]"); the piles view ("Structural forces
 // in volume piles") imports the sample's cylinder definitions with its
 // button "Import centerlines", after which Geometry > "Cross section curves"
 // is enabled and opens the curves along the centre lines.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -273,12 +275,16 @@ TEST(Wall3DSampleWindow, DISABLED_TheWallAlongASectionAndItsCurvesInChild) {
   SaveWindowPicture(*window, "wall3d_curves_m22.png");
 }
 
-// The texts of a table grid's header and rows as the grid shows them.
-std::vector<std::vector<std::string>> GridTexts(const tables::gui::TTableGrid& grid) {
+// The texts of a table grid as a screen reader reads them: the names of
+// its column headers, then its rows.
+std::vector<std::vector<std::string>> GridTexts(tables::gui::TTableGrid& grid) {
   const QAbstractItemModel& model = *grid.model();
   std::vector<std::vector<std::string>> rows(1);
-  for (int c = 0; c < model.columnCount(); ++c)
-    rows[0].push_back(model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+  if (table != nullptr)
+    for (int i = 0; i < table->childCount(); ++i)
+      if (QAccessibleInterface* cell = table->child(i); cell != nullptr && cell->role() == QAccessible::ColumnHeader)
+        rows[0].push_back(cell->text(QAccessible::Name).toStdString());
   for (int r = 0; r < model.rowCount(); ++r) {
     std::vector<std::string>& row = rows.emplace_back();
     for (int c = 0; c < model.columnCount(); ++c) row.push_back(model.index(r, c).data().toString().toStdString());
@@ -308,7 +314,7 @@ TEST(Wall3DSampleWindow, DISABLED_StructuresPerPhaseAndThePilesCurvesFromShipped
   ASSERT_LT(static_cast<std::size_t>(plateTab), table.Grids().size());
   const std::vector<std::vector<std::string>> plates = GridTexts(*table.Grids()[static_cast<std::size_t>(plateTab)]);
   const std::vector<std::vector<std::string>> expected = {
-      {"Id", "Initial phase [InitialPhase]", "Settlement [Phase\\_1]", "Footing load [Phase\\_2]"},
+      {"Id", "Initial phase [InitialPhase]", "Settlement [Phase_1]", "Footing load [Phase_2]"},
       {"1", "", "X", "X"},
       {"2", "", "X", "X"}};
   EXPECT_EQ(plates, expected) << "the wall installed in phase 1";
