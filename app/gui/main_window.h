@@ -256,6 +256,7 @@ class TQovOutMainForm : public QMainWindow,
   bool StartRequestServer(std::string& error);
   // Brings the window to the front (restored when minimised).
   void BringToFront();
+  // The caption (app/main_window_caption.h) with the active view's title.
   void UpdateCaption();
   gui::TStepsToolBar* StepsToolBar() const { return FStepsToolBar; }
 

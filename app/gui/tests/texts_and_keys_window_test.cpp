@@ -69,12 +69,15 @@ void SavePicture(QWidget& widget, const std::string& name) {
   widget.grab().save(QString::fromStdString(gui_testing::TestPictureFile(name).string()));
 }
 
-// The visible entry of the menu bar's menus (at any depth) whose caption,
-// without its accelerator, is "caption"; null when there is none.
-QAction* BarEntry(TQovOutMainForm& window, const QString& caption) {
+// The entries a user sees in the menu bar's menus (all of them, or the one
+// captioned "menu"), at any depth, whose caption without its accelerator
+// is "caption".
+std::vector<QAction*> BarEntries(TQovOutMainForm& window, const QString& caption, const QString& menu = {}) {
+  std::vector<QAction*> found;
   std::vector<QMenu*> open;
   for (QAction* top : window.menuBar()->actions())
-    if (top->isVisible() && top->menu() != nullptr) open.push_back(top->menu());
+    if (top->isVisible() && top->menu() != nullptr && (menu.isEmpty() || top->text().remove('&') == menu))
+      open.push_back(top->menu());
   for (std::size_t i = 0; i < open.size(); ++i) {
     emit open[i]->aboutToShow();
     for (QAction* entry : open[i]->actions()) {
@@ -82,10 +85,16 @@ QAction* BarEntry(TQovOutMainForm& window, const QString& caption) {
       if (entry->menu() != nullptr)
         open.push_back(entry->menu());
       else if (entry->text().remove('&') == caption)
-        return entry;
+        found.push_back(entry);
     }
   }
-  return nullptr;
+  return found;
+}
+
+// The first of them; null when there is none.
+QAction* BarEntry(TQovOutMainForm& window, const QString& caption) {
+  const std::vector<QAction*> found = BarEntries(window, caption);
+  return found.empty() ? nullptr : found.front();
 }
 
 // The file name Export to file proposes, the dialog pictured into
@@ -237,26 +246,6 @@ void EscapeCloses() {
   EXPECT_FALSE(run->isVisible()) << "Escape closes Run commands";
 }
 
-// The entries of the menu bar's menu "menu" (at any depth) whose caption,
-// without its accelerator, is "caption" and which a user sees.
-int ShownEntries(TQovOutMainForm& window, const QString& menu, const QString& caption) {
-  int count = 0;
-  std::vector<QMenu*> open;
-  for (QAction* top : window.menuBar()->actions())
-    if (top->isVisible() && top->menu() != nullptr && top->text().remove('&') == menu) open.push_back(top->menu());
-  for (std::size_t i = 0; i < open.size(); ++i) {
-    emit open[i]->aboutToShow();
-    for (QAction* entry : open[i]->actions()) {
-      if (!entry->isVisible() || entry->isSeparator()) continue;
-      if (entry->menu() != nullptr)
-        open.push_back(entry->menu());
-      else
-        count += entry->text().remove('&') == caption;
-    }
-  }
-  return count;
-}
-
 // The share of the picture's pixels within 8 of "colour" in every channel.
 double ShareOfColour(const QImage& picture, const QColor& colour) {
   int near = 0, all = 0;
@@ -274,8 +263,8 @@ void MeshQuality() {
   gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
   ASSERT_TRUE(sample.Open("footing2d.v2dx"));
   TQovOutMainForm& window = *sample.Window;
-  EXPECT_EQ(ShownEntries(window, "Mesh", "Quality"), 1);
-  EXPECT_EQ(ShownEntries(window, "Mesh", "Table of quality"), 1);
+  EXPECT_EQ(BarEntries(window, "Quality", "Mesh").size(), 1u);
+  EXPECT_EQ(BarEntries(window, "Table of quality", "Mesh").size(), 1u);
   QAction* quality = BarEntry(window, "Quality");
   ASSERT_NE(quality, nullptr);
   quality->trigger();
@@ -320,7 +309,7 @@ void SectionDeformations() {
   visualization::TVisualizationDataCrossSection* data = section->CrossSectionData();
   ASSERT_NE(data, nullptr);
   // The curves manager is the model view's, not the section's.
-  EXPECT_EQ(ShownEntries(window, "Tools", "Curves manager..."), 0);
+  EXPECT_TRUE(BarEntries(window, "Curves manager...", "Tools").empty());
 
   QAction* stress = BarEntry(window, "\u03C3'yy");
   ASSERT_NE(stress, nullptr) << "Stresses > Cartesian effective stresses > sigma'yy";
