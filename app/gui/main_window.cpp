@@ -318,7 +318,7 @@ void TQovOutMainForm::ConnectMenus() {
     if (auto* view = qobject_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow())) CloseView(view);
   });
   connect(menus.WindowMenu, &QMenu::aboutToShow, this, &TQovOutMainForm::UpdateWindowList);
-  connect(menus.Cascade, &QAction::triggered, FMdiArea, &QMdiArea::cascadeSubWindows);
+  connect(menus.Cascade, &QAction::triggered, this, &TQovOutMainForm::CascadeSubWindows);
   connect(menus.TileHorizontally, &QAction::triggered, this, [this] { TileSubWindows(Qt::Horizontal); });
   connect(menus.TileVertically, &QAction::triggered, this, [this] { TileSubWindows(Qt::Vertical); });
   // Each entry tells the user when there is nothing to open or nothing to
@@ -726,6 +726,11 @@ void TQovOutMainForm::OpenProjectFromMenu() {
 void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owner) {
   auto* form = dynamic_cast<views::gui::TFrmMDIViewBase*>(&view);
   if (form == nullptr) return;
+  // The caption follows the active view's title (a step change renames
+  // it), also once the view is no longer maximised: leaving that state
+  // puts back the caption the view found when it was maximised.
+  connect(form, &QWidget::windowTitleChanged, this, &TQovOutMainForm::UpdateCaption);
+  connect(form, &QMdiSubWindow::windowStateChanged, this, &TQovOutMainForm::UpdateCaption, Qt::QueuedConnection);
   if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
@@ -1152,6 +1157,11 @@ void TQovOutMainForm::UpdateCaption() {
   const TCaptionServerFields server = ServerCaptionFields();
   source.ServerPort = server.Port;
   source.ServerHasPassword = server.HasPassword;
+  // The active view names itself (and its project) whether it is maximised,
+  // tiled or cascaded. A maximised view extends the caption in the same
+  // form, so the sub-window finds its title there and adds nothing.
+  if (const QMdiSubWindow* active = FMdiArea != nullptr ? FMdiArea->currentSubWindow() : nullptr)
+    source.ActiveViewTitle = active->windowTitle().toStdString();
   // The caption only: a display name set for the application would be
   // added to it once more by the window system whenever a maximised view
   // extends the title.

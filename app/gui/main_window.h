@@ -256,6 +256,7 @@ class TQovOutMainForm : public QMainWindow,
   bool StartRequestServer(std::string& error);
   // Brings the window to the front (restored when minimised).
   void BringToFront();
+  // The caption (app/main_window_caption.h) with the active view's title.
   void UpdateCaption();
   gui::TStepsToolBar* StepsToolBar() const { return FStepsToolBar; }
 
@@ -379,6 +380,10 @@ class TQovOutMainForm : public QMainWindow,
   // other, each as wide as the area; "Tile vertically": side by side, each
   // as high as the area. Minimized windows stay where they are.
   void TileSubWindows(Qt::Orientation orientation);
+  // Window > "Cascade": the views (not minimised) one below and beside the
+  // other by a title bar's height, each as large as most of the area, the
+  // active one in front.
+  void CascadeSubWindows();
   gui::TActiveChildInfo ActiveChildInfo() const;
   // After a plot type was chosen for a view: its scripting plot follows.
   void PlotTypeChosen(views::gui::TFrmVisualization& form, plot::TPlotType plotType);

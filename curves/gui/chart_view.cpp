@@ -20,6 +20,7 @@
 #include "curves/gui/curve_options_dialog.h"
 #include "curves/gui/curve_table_windows.h"
 #include "curves/gui/phase_dialogs.h"
+#include "reports/proposed_file_name.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
@@ -484,7 +485,8 @@ void TFrmChart::PrintDisplay(visualization::TCopyDestination destination, const 
   switch (destination) {
     case visualization::TCopyDestination::cdClipBoard: ChartData().PlotToClipboardBM(record); break;
     case visualization::TCopyDestination::cdExport: {
-      const QString proposal = QString::fromStdString(reports::StripSpecialChars(Graph().GetChartTitle())) + ".svg";
+      // Named as its printout is: after the chart's description.
+      const QString proposal = QString::fromStdString(reports::ProposedFileName(GetDescription(), ".svg"));
       ChartData().ExportPlot(AskChartExportFileName(this, ChartViewText("Export curve"), proposal), record);
       break;
     }

@@ -18,7 +18,9 @@
 #include <fstream>
 
 #include "plot/gui/qpainter_canvas.h"
+#include "reports/gui/menu_adapter.h"
 #include "reports/gui/print_copy_dialog.h"
+#include "reports/proposed_file_name.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/replace_file.h"
@@ -67,9 +69,13 @@ QVariant TTableGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TTableGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal || FManager == nullptr) return {};
+  if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || orientation != Qt::Horizontal ||
+      FManager == nullptr)
+    return {};
   const TColumn* column = FManager->GetMappedColumn(section);
-  return column != nullptr ? QString::fromStdString(column->Header()) : QVariant();
+  // The caption as the header shows it and a screen reader reads it: its
+  // mark-up resolved ("Phase\_1" is "Phase_1", "@s" is sigma).
+  return column != nullptr ? reports::gui::MenuCaptionText(column->Header()) : QVariant();
 }
 
 // ---- the frozen view's rows ----
@@ -1075,7 +1081,7 @@ void TTableGrid::PrintTable() {
     dialog.HideFrameOptions();
     dialog.ShowDefaultCheckBox(false);
     dialog.SetPrinter(&printer);
-    dialog.SetPrintFileProposal(title + ".pdf");
+    dialog.SetPrintFileProposal(reports::ProposedFileName(title, ".pdf"));
     if (dialog.exec() != QDialog::Accepted) return;
     if (printer.outputFormat() == QPrinter::NativeFormat && !reports::gui::TPrintCopyDialog::IsPrinterAvailable()) {
       runtime::ShowErrorMessage(runtime::TranslateUiText("There is no default printer available."),

@@ -65,6 +65,8 @@ class TTableGridModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : FColumns; }
   // The cell text (DisplayRole), for accessibility and tests.
   QVariant data(const QModelIndex& index, int role) const override;
+  // A column's caption as its header shows it, without the caption
+  // mark-up (DisplayRole and AccessibleTextRole alike).
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
