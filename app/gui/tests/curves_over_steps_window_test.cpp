@@ -681,10 +681,11 @@ void Wall3D() {
   gui_testing::TOpenedSampleWindow sample(files::pt3D, "wall3d");
   ASSERT_TRUE(sample.Open("wall3d.v3d"));
   TQovOutMainForm& window = *sample.Window;
-  // The wall along a horizontal section at z = -1.25.
+  // The wall along a horizontal section at z = -1.25, at the steps it is
+  // installed (from step 1 on).
   ASSERT_NO_FATAL_FAILURE(CheckRows(window, StructuresAlongSectionView(window, -1.25, 5, 5.5, 6.9),
                                     "the wall along a horizontal section",
-                                    {{model::ctPlaneStructureM11, {0, 2, 4}, 3}, {model::ctUz, {1, 3, 4}, 0}}));
+                                    {{model::ctPlaneStructureM11, {1, 2, 4}, 3}, {model::ctUz, {1, 3, 4}, 2}}));
 }
 
 void Wall2D() {
