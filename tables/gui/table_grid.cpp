@@ -38,8 +38,9 @@ QString UiText(const char* text) { return QString::fromStdString(runtime::Transl
 int RoundToInt(double value) { return static_cast<int>(runtime::Round(value)); }
 
 // The part of the page a printout uses: the printer's printable area, kept
-// at least kPaperMarginMillimetres away from every edge of the paper (a printer may
-// report margins of a few points, too little for most of them to print).
+// at least kPaperMarginMillimetres away from every edge of the paper (a
+// printer may report margins of a few points, too little for most printers
+// to print in).
 constexpr double kPaperMarginMillimetres = 10;
 
 QRect PrintBounds(QPrinter& printer, const QRect& viewport) {

@@ -13,18 +13,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -34,13 +28,11 @@
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/steps_tool_bar.h"
-#include "app/gui/tests/modal_answer.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/table_printout.h"
 #include "app/gui/tests/window_pictures.h"
-#include "reports/gui/print_copy_dialog.h"
 #include "reports/rich_text_conversions.h"
-#include "runtime/message_box.h"
 #include "tables/engine/table_manager.h"
 #include "tables/gui/result_table_form.h"
 #include "tables/gui/table_grid.h"
@@ -53,17 +45,8 @@ namespace table_step_printout {
 
 namespace fs = std::filesystem;
 
-using gui_testing::AnswerModal;
-
-std::string OutputOf(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return output;
-}
+using gui_testing::PrintTableThroughItsMenu;
+using gui_testing::TTablePrintout;
 
 std::string WithoutBlanks(std::string text) {
   std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\t'; });
@@ -99,82 +82,6 @@ std::vector<std::string> WindowMenuTexts(TQovOutMainForm& window) {
   for (QAction* entry : menu->actions())
     if (!entry->isSeparator()) texts.push_back(entry->text().toStdString());
   return texts;
-}
-
-struct TPrintout {
-  std::string Proposal;
-  std::vector<std::string> Pages;
-  // Every word's box on the pages: x min, y min, x max, y max (points),
-  // and the page's width and height.
-  struct TBox {
-    double XMin, YMin, XMax, YMax, Width, Height;
-    std::string Word;
-  };
-  std::vector<TBox> Words;
-};
-
-// Right click on the table, "Print...", "Print to file (PDF)" with the
-// save dialog answered by "pdf", then "Print".
-TPrintout PrintThroughThePopupMenu(tables::gui::TTableGrid& grid, const fs::path& pdf) {
-  TPrintout printout;
-  runtime::TMessageBoxRecorder boxes;
-  bool offered = false;
-  const auto rightClickPrint = [&] {
-    QTimer::singleShot(300, [&] {
-      auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (popup == nullptr) return;
-      QAction* print = nullptr;
-      for (QAction* entry : popup->actions())
-        if (QString(entry->text()).remove('&') == "Print...") print = entry;
-      offered = print != nullptr && print->isEnabled();
-      popup->close();
-      if (offered) print->trigger();
-    });
-    const QRect cell = grid.visualRect(grid.model()->index(0, grid.FixedColumnCount()));
-    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cell.center());
-    QTest::qWait(400);
-  };
-  EXPECT_TRUE(AnswerModal<reports::gui::TPrintCopyDialog>(rightClickPrint, [&](reports::gui::TPrintCopyDialog& dialog) {
-    printout.Proposal = dialog.PrintFileProposal();
-    dialog.chkPrintToFile->setChecked(true);
-    EXPECT_TRUE(AnswerModal<QFileDialog>([&] { QTest::mouseClick(dialog.btnPrintFile, Qt::LeftButton); },
-                                         [&](QFileDialog& files) {
-                                           auto* name = files.findChild<QLineEdit*>("fileNameEdit");
-                                           ASSERT_NE(name, nullptr);
-                                           name->setText(QString::fromStdString(pdf.string()));
-                                           static_cast<QDialog&>(files).accept();
-                                         }));
-    QTest::mouseClick(dialog.btnPrint, Qt::LeftButton);
-  }));
-  EXPECT_TRUE(offered) << "the popup menu offers Print...";
-  EXPECT_TRUE(boxes.Entries().empty()) << boxes.Entries().front().Text;
-  if (!fs::exists(pdf)) {
-    ADD_FAILURE() << "no printout";
-    return printout;
-  }
-  const std::string text = OutputOf("pdftotext -layout '" + pdf.string() + "' -");
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t to = std::min(text.find('\f', from), text.size());
-    if (to > from) printout.Pages.push_back(text.substr(from, to - from));
-    from = to + 1;
-  }
-  // pdftotext -bbox: <page width="595" height="842"> and
-  // <word xMin=".." yMin=".." xMax=".." yMax="..">text</word>.
-  const std::string pdfBoxes = OutputOf("pdftotext -bbox '" + pdf.string() + "' -");
-  const std::regex page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-  const std::regex word(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-  // Every page of a printout has the same size.
-  double width = 0, height = 0;
-  std::smatch size;
-  if (std::regex_search(pdfBoxes, size, page)) {
-    width = std::stod(size[1]);
-    height = std::stod(size[2]);
-  }
-  for (std::sregex_iterator it(pdfBoxes.begin(), pdfBoxes.end(), word), end; it != end; ++it)
-    printout.Words.push_back(
-        {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), width, height, (*it)[5]});
-  return printout;
 }
 
 void TitleFollowsTheStep() {
@@ -240,7 +147,7 @@ void TitleFollowsTheStep() {
   gui_testing::Settle(300);
 
   // Print...: the proposal and every page's head name that step.
-  const TPrintout printout = PrintThroughThePopupMenu(*table->TableGrid(), sample.Settings.Path() / "stepped.pdf");
+  const TTablePrintout printout = PrintTableThroughItsMenu(*table->TableGrid(), sample.Settings.Path() / "stepped.pdf");
   EXPECT_NE(printout.Proposal.find(steps->currentText().toStdString().substr(0, 12)), std::string::npos)
       << printout.Proposal;
   ASSERT_GT(printout.Pages.size(), 1u);
@@ -266,7 +173,8 @@ void EveryColumnPrinted() {
   ASSERT_FALSE(headers.empty());
   EXPECT_EQ(headers.back(), "|u|") << "the table of total displacements ends with |u|";
 
-  const TPrintout printout = PrintThroughThePopupMenu(*table->TableGrid(), sample.Settings.Path() / "footing3d.pdf");
+  const TTablePrintout printout =
+      PrintTableThroughItsMenu(*table->TableGrid(), sample.Settings.Path() / "footing3d.pdf");
   ASSERT_GT(printout.Pages.size(), 1u);
   // The first page's picture, to look at.
   (void)std::system(("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" +
@@ -280,10 +188,11 @@ void EveryColumnPrinted() {
   // Nothing within 10 mm (28.3 pt) of the paper's edge.
   ASSERT_FALSE(printout.Words.empty());
   const double margin = 28;
-  for (const TPrintout::TBox& box : printout.Words) {
-    if (box.XMin < margin || box.YMin < margin || box.XMax > box.Width - margin || box.YMax > box.Height - margin) {
-      ADD_FAILURE() << "\"" << box.Word << "\" at " << box.XMin << ", " << box.YMin << " - " << box.XMax << ", "
-                    << box.YMax << " on a page of " << box.Width << " x " << box.Height;
+  for (const TTablePrintout::TWord& box : printout.Words) {
+    if (box.XMin < margin || box.YMin < margin || box.XMax > box.PageWidth - margin ||
+        box.YMax > box.PageHeight - margin) {
+      ADD_FAILURE() << "\"" << box.Text << "\" at " << box.XMin << ", " << box.YMin << " - " << box.XMax << ", "
+                    << box.YMax << " on a page of " << box.PageWidth << " x " << box.PageHeight;
       break;
     }
   }

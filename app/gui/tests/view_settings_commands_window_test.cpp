@@ -34,6 +34,7 @@
 #include "app/gui/steps_tool_bar.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "commands/gui/command_editors.h"
 #include "commands/gui/run_commands_form.h"
@@ -50,29 +51,8 @@ namespace vrk::app {
 namespace {
 namespace view_settings_commands {
 
-// The first report entry of the menu bar whose path holds every part.
-QAction* ReportEntry(QMenu& menu, const std::vector<QString>& parts, const QString& path = {}) {
-  for (QAction* action : menu.actions()) {
-    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
-    const QString caption = path + " > " + action->text();
-    if (action->menu() != nullptr) {
-      if (QAction* found = ReportEntry(*action->menu(), parts, caption)) return found;
-      continue;
-    }
-    if (!action->objectName().startsWith("DynamicMenu")) continue;
-    bool all = true;
-    for (const QString& part : parts) all = all && caption.contains(part);
-    if (all) return action;
-  }
-  return nullptr;
-}
-
-QAction* BarReport(TQovOutMainForm& window, const std::vector<QString>& parts) {
-  for (QAction* top : window.menuBar()->actions())
-    if (top->isVisible() && top->menu() != nullptr)
-      if (QAction* found = ReportEntry(*top->menu(), parts, top->text())) return found;
-  return nullptr;
-}
+using gui_testing::BarReport;
+using gui_testing::DifferingShare;
 
 QAction* ExpertEntry(TQovOutMainForm& window, const QString& caption) {
   for (QAction* menu : window.menuBar()->actions()) {
@@ -98,14 +78,6 @@ std::string Title(TQovOutMainForm& window) {
   std::string title;
   for (const std::string& line : lines) title += line + "\n";
   return title;
-}
-
-double DifferingShare(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.isNull()) return 1;
-  long differing = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-  return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
 }
 
 // Where the soil lies in the plot: the box of the records drawn for its
