@@ -15,30 +15,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "app/gui/tests/command_output.h"
 #include "app/gui/tests/modal_answer.h"
 #include "reports/gui/print_copy_dialog.h"
 #include "runtime/message_box.h"
 #include "tables/gui/table_grid.h"
 
 namespace vrk::app::gui_testing {
-
-// What a command prints to standard output.
-inline std::string CommandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return output;
-}
 
 struct TTablePrintout {
   // The print dialog's proposal for "Print to file (PDF)", and the name its
