@@ -1,6 +1,6 @@
 // A Table of results as a new user meets it after a step change, and its
 // printout, in the main window under a private X server:
-// - samples/footing2d, the "Table" button, then Ctrl+Up and the step box:
+// - samples/footing2d, the "Table" button, then the step box and Ctrl+Down:
 //   the view's title, the main window's caption and the Window menu name
 //   the step the table lists, as a table opened afresh at that step does
 //   (same title, same values), and Print... proposes and heads every page
@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +27,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/steps_tool_bar.h"
+#include "app/gui/tests/choose_step.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
 #include "app/gui/tests/table_printout.h"
@@ -100,42 +100,45 @@ void TitleFollowsTheStep() {
   };
   const std::vector<std::string> openedValues = lastColumn(*table);
 
-  // The step box, then Ctrl+Down: two other steps, neither the one opened
-  // (the sample keeps the last step of each phase).
-  QComboBox* steps = window.StepsToolBar()->StepsCombo();
-  const std::regex stepItem(R"((.*) \(Step ([0-9]+)\))");
+  // The step box's list of steps, then Ctrl+Down: two other steps, neither
+  // the one opened.
+  gui::TStepsToolBar& bar = *window.StepsToolBar();
+  // "Step 1 (Settlement [Phase_1])" in the box: "Settlement [Phase_1] (1/1)"
+  // in the title.
+  const std::regex stepItem(R"(Step ([0-9]+) \((.*)\))");
+  std::string phaseName;
   const auto expectStepShown = [&](const std::string& how) {
     SCOPED_TRACE(how);
     gui_testing::Settle(800);
     ASSERT_EQ(ActiveTable(window), table);
+    ASSERT_TRUE(bar.Box().StepMode());
+    const TStepsBoxItem& selected = bar.Box().Items().at(static_cast<std::size_t>(bar.Box().SelectedIndex()));
+    ASSERT_TRUE(selected.Step.has_value());
     std::smatch item;
-    const std::string chosen = steps->currentText().toStdString();
-    ASSERT_TRUE(std::regex_match(chosen, item, stepItem)) << chosen;
+    ASSERT_TRUE(std::regex_match(selected.Text, item, stepItem)) << selected.Text;
+    phaseName = item[2].str();
+    const std::string expected =
+        phaseName + " (" + std::to_string(selected.Step->Phase()) + "/" + std::to_string(selected.Step->Step()) + ")";
     const std::string title = table->windowTitle().toStdString();
-    // "Settlement [Phase_1] (Step 2)" in the box: "Settlement [Phase_1] (1/2)".
-    EXPECT_NE(title.find(item[1].str() + " ("), std::string::npos) << title << " for " << chosen;
-    EXPECT_NE(title.find("/" + item[2].str() + ")"), std::string::npos) << title << " for " << chosen;
+    EXPECT_NE(title.find(expected), std::string::npos) << title << " for " << selected.Text;
     EXPECT_NE(title, opened);
     EXPECT_NE(window.windowTitle().toStdString().find(title), std::string::npos) << window.windowTitle().toStdString();
     bool listed = false;
     for (const std::string& entry : WindowMenuTexts(window)) listed = listed || entry.ends_with(title);
     EXPECT_TRUE(listed) << "the Window menu lists " << title;
   };
-  ASSERT_GE(steps->count(), 3);
-  ASSERT_TRUE(steps->itemText(0).startsWith("Initial phase")) << steps->itemText(0).toStdString();
-  steps->setCurrentIndex(0);
-  emit steps->activated(0);
+  gui_testing::ChooseStep(window, 0);
   expectStepShown("the step box");
   QTest::keyClick(table->TableGrid(), Qt::Key_Down, Qt::ControlModifier);
   expectStepShown("Ctrl+Down");
-  EXPECT_TRUE(steps->currentText().contains("Phase_1")) << steps->currentText().toStdString();
+  EXPECT_NE(phaseName.find("Phase_1"), std::string::npos) << phaseName;
   window.grab().save(QString::fromStdString(gui_testing::TestPictureFile("table_after_step_change.png").string()));
 
   // A table opened afresh at that step from the model view: the same title
   // (told apart by its number) over the same values.
   const std::string title = table->windowTitle().toStdString();
   const std::vector<std::string> shown = lastColumn(*table);
-  EXPECT_NE(shown, openedValues) << "step 2 lists other values than step 4";
+  EXPECT_NE(shown, openedValues) << "step 1 lists other values than step 4";
   window.MdiArea()->setActiveSubWindow(model);
   gui_testing::Settle(300);
   tables::gui::TFrmResultTable* fresh = OpenTable(window);
@@ -148,8 +151,8 @@ void TitleFollowsTheStep() {
 
   // Print...: the proposal and every page's head name that step.
   const TTablePrintout printout = PrintTableThroughItsMenu(*table->TableGrid(), sample.Settings.Path() / "stepped.pdf");
-  EXPECT_NE(printout.Proposal.find(steps->currentText().toStdString().substr(0, 12)), std::string::npos)
-      << printout.Proposal;
+  EXPECT_NE(printout.Proposal.find("Settlement"), std::string::npos) << printout.Proposal;
+  EXPECT_EQ(printout.Proposal.find("Footing load"), std::string::npos) << printout.Proposal;
   ASSERT_GT(printout.Pages.size(), 1u);
   for (std::size_t page = 0; page < printout.Pages.size(); ++page)
     EXPECT_NE(printout.Pages[page].find(title), std::string::npos) << "page " << page + 1;
