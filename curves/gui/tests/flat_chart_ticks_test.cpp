@@ -1,0 +1,151 @@
+// Charts of a constant quantity in every kind of chart the chart view
+// draws (curves over steps and time, the spectra, cross-section curves):
+// exactly flat, flat up to rounding at 60, 1e+10 and 1e-10, a single point,
+// no number at all, and a flat curve zoomed into by 200 turns of the
+// wheel. Each opens with axes a sound width apart and a bounded count of
+// ticks, in a process of its own whose address space may grow by at most
+// 2 GB (a runaway of Qt's tick items ends that process, not the machine).
+#include <gtest/gtest.h>
+
+#include <QAbstractAxis>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QGraphicsScene>
+#include <QValueAxis>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "curves/gui/chart_view.h"
+#include "test_support/address_space_limit.h"
+
+namespace vrk::curves::gui {
+namespace {
+
+class TBareProject : public ICurvesProject {
+ public:
+  TCurvesManager* CurvesManager() override { return nullptr; }
+  TCurvePoints* CurvePointObjects() override { return nullptr; }
+  visualization::IVisualizationProject* VisualizationProject() override { return nullptr; }
+  views::TOutputViewList* ViewList() override { return nullptr; }
+  tables::ITableProject* TableProject() override { return nullptr; }
+  visualization::TSelectionManager* SelectionManager() override { return nullptr; }
+  std::string ProjectFile() const override { return "/tmp/flat.p2dx"; }
+  model::TCallType CallType() const override { return model::TCallType::CalculationResults; }
+  std::string CallTypeName() const override { return "Calculation results"; }
+  std::string PhaseStepDescription() const override { return {}; }
+  std::string CurrentProjectDescription() const override { return "flat"; }
+  plot::TPlotFrameData PlotFrameData() const override { return {}; }
+  bool Is3D() const override { return false; }
+  bool IsPostCalc() const override { return true; }
+  TNodeSelectionMode NodeSelectionMode() const override { return nsmPostCalc; }
+  TStepSelectionSource StepSelectionSource() override { return {}; }
+  std::string LengthUnit() const override { return "m"; }
+  bool AddView(std::unique_ptr<visualization::TVisualizationDataBase>) override { return false; }
+  void ChartsChanged() override {}
+};
+
+// The values of a curve over 64 time steps of 0.01 s.
+struct TFlatCase {
+  const char* Name;
+  std::function<double(int)> Value;
+  int Count = 64;
+  int WheelTurns = 0;  // turns of the wheel into the middle of the plot
+};
+
+double Jitter(double value, int k) {
+  // The value and its neighbouring doubles: flat up to rounding.
+  if (k % 3 == 1) return std::nextafter(value, 2 * value);
+  if (k % 3 == 2) return std::nextafter(value, 0.0);
+  return value;
+}
+
+std::vector<TFlatCase> FlatCases() {
+  return {
+      {"exactly flat", [](int) { return -60.0; }},
+      {"flat up to rounding at -60", [](int k) { return Jitter(-60.0, k); }},
+      {"flat up to rounding at 1e+10", [](int k) { return Jitter(1e10, k); }},
+      {"flat up to rounding at 1e-10", [](int k) { return Jitter(1e-10, k); }},
+      {"exactly zero", [](int) { return 0.0; }},
+      {"not flat, all below 1e-12", [](int k) { return 1e-14 * k; }},
+      {"near the largest doubles", [](int k) { return k % 2 == 0 ? 1e308 : -1e308; }},
+      {"a single point", [](int) { return 586.0; }, 1},
+      {"no number at all", [](int) { return std::numeric_limits<double>::quiet_NaN(); }},
+      {"flat, zoomed into by 200 wheel turns", [](int k) { return Jitter(-60.0, k); }, 64, 200},
+  };
+}
+
+// What makes the chart's axes sound: each linear axis at least a billionth
+// of its values' size wide with at most 200 major steps from end to end,
+// and the chart as drawn a bounded count of items.
+void ExpectBoundedAxes(TGorvanChart& chart, const std::string& what) {
+  (void)chart.grab();
+  EXPECT_LT(chart.scene()->items().size(), 5000) << what;
+  int linearAxes = 0;
+  for (QAbstractAxis* axis : chart.chart()->axes()) {
+    // The labels' axes beside the value axes are category axes.
+    auto* linear = qobject_cast<QValueAxis*>(axis);
+    if (linear == nullptr || qobject_cast<QCategoryAxis*>(axis) != nullptr) continue;
+    ++linearAxes;
+    const double width = linear->max() - linear->min();
+    const double size = std::max(std::fabs(linear->min()), std::fabs(linear->max()));
+    EXPECT_TRUE(std::isfinite(width)) << what;
+    EXPECT_GE(width, 1e-9 * size) << what << ": " << linear->min() << " to " << linear->max();
+    EXPECT_GT(width, 0) << what;
+    if (linear->tickType() == QValueAxis::TicksDynamic) {
+      ASSERT_GT(linear->tickInterval(), 0) << what;
+      EXPECT_LE(width / linear->tickInterval(), 200) << what;
+      EXPECT_GT(linear->tickInterval() / (linear->minorTickCount() + 1), size * 1e-12) << what;
+    }
+  }
+  EXPECT_EQ(linearAxes, 2) << what;
+  for (const TAxisSide side : {TAxisSide::asBottom, TAxisSide::asLeft}) {
+    const std::vector<std::string> labels = chart.AxisLabelTexts(side);
+    EXPECT_GE(std::set<std::string>(labels.begin(), labels.end()).size(), 2u)
+        << what << ": the axis reads distinct values, not " << ::testing::PrintToString(labels);
+  }
+}
+
+void CheckChartKind(TGraphType type) {
+  for (const TFlatCase& flat : FlatCases()) {
+    const std::string what = std::string(flat.Name) + " in chart kind " + std::to_string(static_cast<int>(type));
+    SCOPED_TRACE(what);
+    TBareProject project;
+    TGraph graph(nullptr);
+    graph.SetGraphType(type);
+    std::string text;
+    for (int k = 0; k < flat.Count; ++k) text += std::to_string(0.01 * k) + "\t0\n";
+    graph.AddCurveFromClipboard(text);
+    ASSERT_EQ(graph.NrCurves(), 1);
+    TCurve& curve = graph.Curve(0);
+    for (int k = 0; k < flat.Count; ++k) curve.Points[static_cast<std::size_t>(k)].FCoordinates[YAxis] = flat.Value(k);
+    curve.RecalcTimeStep();
+    TFrmChart view(std::make_unique<TVisualizationDataCurves>(project, graph), nullptr);
+    view.resize(900, 600);
+    view.show();
+    view.UpdateGraph();
+    TVisualizationCurveChart& chart = view.Chart();
+    for (int turn = 0; turn < flat.WheelTurns; ++turn) chart.HandleMouseWheel(120, chart.PlotRect().center());
+    ExpectBoundedAxes(chart, what);
+    graph.SetChanged(false);
+  }
+}
+
+TEST(FlatChartTicksDeathTest, EveryChartKindOpensWithBoundedTicks) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const TGraphType type : {gtNormal, gtFourierPower, gtFourierAmplitude, gtPSA, gtDRF, gtAmplification, gtArias,
+                                gtCrossSectionCurves}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    EXPECT_EXIT(test_support::RunBounded([type] { CheckChartKind(type); }, rlim_t{2} << 30),
+                ::testing::ExitedWithCode(0), "")
+        << "chart kind " << static_cast<int>(type);
+  }
+}
+
+}  // namespace
+}  // namespace vrk::curves::gui
