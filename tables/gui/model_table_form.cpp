@@ -1,5 +1,8 @@
 #include "tables/gui/model_table_form.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 #include <QBoxLayout>
 
 #include "runtime/gui/translate_component.h"
@@ -61,6 +64,9 @@ TFrmModelTable::TFrmModelTable(QWidget* owner, std::unique_ptr<TTabelDataModel> 
   buttons->addWidget(btnClose);
   layout->addLayout(buttons);
   connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+  // Escape closes the window as "Close" does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   TTabelDataModel& model = *FTabelDataModel;
   if (model.NrTabels() == 1) {

@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QXYSeries>
 
+#include <limits>
+#include <vector>
+
 #include "curves/curves_errors.h"
 #include "curves/gui/chart_view.h"
 
@@ -163,6 +166,28 @@ TEST_F(ChartViewTest, ResetViewUndoesTheZoomAndTellsTheMainWindow) {
   ASSERT_FALSE(notices.empty());
   EXPECT_TRUE(notices.front());
   EXPECT_FALSE(notices.back());
+}
+
+// A step that lacks the quantity (its value not a number) leaves a gap in
+// the curve over steps: the line stops before it and starts again after
+// it, without a line across it or a marker at it, and the axis spans the
+// values there are.
+TEST_F(ChartViewTest, AStepWithoutAValueLeavesAGap) {
+  Graph.AddCurveFromClipboard("0\t1\n1\t2\n2\t3\n3\t4\n4\t5\n");
+  Graph.Curve(0).Points[2].FCoordinates[YAxis] = std::numeric_limits<double>::quiet_NaN();
+  View->UpdateGraph();
+  TVisualizationCurveChart& chart = View->Chart();
+  std::vector<QList<QPointF>> runs;
+  for (int i = 0; i < chart.SeriesCount(); ++i)
+    if (chart.Series(i).ShowInLegend)
+      for (QXYSeries* part : chart.QtSeriesOf(chart.Series(i))) runs.push_back(part->points());
+  ASSERT_EQ(runs.size(), 2u) << "two runs of values";
+  EXPECT_EQ(runs[0], (QList<QPointF>{{0, 1}, {1, 2}}));
+  EXPECT_EQ(runs[1], (QList<QPointF>{{3, 4}, {4, 5}}));
+  double minimum, maximum;
+  ASSERT_TRUE(chart.GetChartMinMaxExtents(TAxisSide::asLeft, minimum, maximum));
+  EXPECT_EQ(minimum, 1);
+  EXPECT_EQ(maximum, 5);
 }
 
 TEST_F(ChartViewTest, GraphTypesItKnows) {

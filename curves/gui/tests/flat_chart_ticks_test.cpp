@@ -7,21 +7,15 @@
 // 2 GB (a runaway of Qt's tick items ends that process, not the machine).
 #include <gtest/gtest.h>
 
-#include <QAbstractAxis>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QGraphicsScene>
-#include <QValueAxis>
-
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "curves/gui/chart_view.h"
+#include "curves/gui/tests/chart_axes_check.h"
 #include "test_support/address_space_limit.h"
 
 namespace vrk::curves::gui {
@@ -80,36 +74,7 @@ std::vector<TFlatCase> FlatCases() {
   };
 }
 
-// What makes the chart's axes sound: each linear axis at least a billionth
-// of its values' size wide with at most 200 major steps from end to end,
-// and the chart as drawn a bounded count of items.
-void ExpectBoundedAxes(TGorvanChart& chart, const std::string& what) {
-  (void)chart.grab();
-  EXPECT_LT(chart.scene()->items().size(), 5000) << what;
-  int linearAxes = 0;
-  for (QAbstractAxis* axis : chart.chart()->axes()) {
-    // The labels' axes beside the value axes are category axes.
-    auto* linear = qobject_cast<QValueAxis*>(axis);
-    if (linear == nullptr || qobject_cast<QCategoryAxis*>(axis) != nullptr) continue;
-    ++linearAxes;
-    const double width = linear->max() - linear->min();
-    const double size = std::max(std::fabs(linear->min()), std::fabs(linear->max()));
-    EXPECT_TRUE(std::isfinite(width)) << what;
-    EXPECT_GE(width, 1e-9 * size) << what << ": " << linear->min() << " to " << linear->max();
-    EXPECT_GT(width, 0) << what;
-    if (linear->tickType() == QValueAxis::TicksDynamic) {
-      ASSERT_GT(linear->tickInterval(), 0) << what;
-      EXPECT_LE(width / linear->tickInterval(), 200) << what;
-      EXPECT_GT(linear->tickInterval() / (linear->minorTickCount() + 1), size * 1e-12) << what;
-    }
-  }
-  EXPECT_EQ(linearAxes, 2) << what;
-  for (const TAxisSide side : {TAxisSide::asBottom, TAxisSide::asLeft}) {
-    const std::vector<std::string> labels = chart.AxisLabelTexts(side);
-    EXPECT_GE(std::set<std::string>(labels.begin(), labels.end()).size(), 2u)
-        << what << ": the axis reads distinct values, not " << ::testing::PrintToString(labels);
-  }
-}
+using chart_checks::ExpectBoundedAxes;
 
 void CheckChartKind(TGraphType type) {
   for (const TFlatCase& flat : FlatCases()) {
@@ -138,8 +103,8 @@ void CheckChartKind(TGraphType type) {
 
 TEST(FlatChartTicksDeathTest, EveryChartKindOpensWithBoundedTicks) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (const TGraphType type : {gtNormal, gtFourierPower, gtFourierAmplitude, gtPSA, gtDRF, gtAmplification, gtArias,
-                                gtCrossSectionCurves}) {
+  for (const TGraphType type :
+       {gtNormal, gtFourierPower, gtFourierAmplitude, gtPSA, gtDRF, gtAmplification, gtArias, gtCrossSectionCurves}) {
     SCOPED_TRACE(static_cast<int>(type));
     EXPECT_EXIT(test_support::RunBounded([type] { CheckChartKind(type); }, rlim_t{2} << 30),
                 ::testing::ExitedWithCode(0), "")
