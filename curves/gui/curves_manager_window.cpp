@@ -30,7 +30,12 @@ namespace vrk::curves::gui {
 namespace {
 
 QString ManagerText(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
-QString Plain(const std::string& text) { return QString::fromStdString(reports::StripSpecialChars(text)); }
+// A caption as the chart shows it, without its mark-up: Greek letters
+// resolved, sub- and superscripts in line ("@s#'_yy#" reads "σ'yy"); every
+// other character stays ("Cross section A-A*", "|u| [m]").
+QString Plain(const std::string& text) {
+  return QString::fromStdString(reports::ReplaceRichTextMarkup(reports::ReplaceSymbolMarkup(text), 0));
+}
 
 bool OffersCharts(const ICurvesProject* project) {
   if (project == nullptr) return false;

@@ -1,9 +1,7 @@
 #include "tables/gui/model_table_form.h"
 
-#include <QKeySequence>
-#include <QShortcut>
-
 #include <QBoxLayout>
+#include <QKeyEvent>
 
 #include "runtime/gui/translate_component.h"
 #include "tables/table_texts.h"
@@ -64,9 +62,6 @@ TFrmModelTable::TFrmModelTable(QWidget* owner, std::unique_ptr<TTabelDataModel> 
   buttons->addWidget(btnClose);
   layout->addLayout(buttons);
   connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-  // Escape closes the window as "Close" does.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   TTabelDataModel& model = *FTabelDataModel;
   if (model.NrTabels() == 1) {
@@ -102,6 +97,15 @@ TFrmModelTable::~TFrmModelTable() {
   }
   FTableGridList.clear();
   FGrids.reset();
+}
+
+void TFrmModelTable::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window as "Close" does (the grids pass it on).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace vrk::tables::gui

@@ -62,6 +62,9 @@ class TFrmModelTable : public QWidget {
   QTabWidget* MainPageControl;
   QPushButton* btnClose;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   std::unique_ptr<TTabelDataModel> FTabelDataModel;
   std::unique_ptr<TModelTableGrids> FGrids;
