@@ -16,33 +16,12 @@
 
 #include "curves/curves_errors.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/tests/bare_curves_project.h"
 
 namespace vrk::curves::gui {
 namespace {
 
-// A project without data: charts of clipboard curves need none.
-class TBareCurvesProject : public ICurvesProject {
- public:
-  TCurvesManager* CurvesManager() override { return nullptr; }
-  TCurvePoints* CurvePointObjects() override { return nullptr; }
-  visualization::IVisualizationProject* VisualizationProject() override { return nullptr; }
-  views::TOutputViewList* ViewList() override { return nullptr; }
-  tables::ITableProject* TableProject() override { return nullptr; }
-  visualization::TSelectionManager* SelectionManager() override { return nullptr; }
-  std::string ProjectFile() const override { return "/tmp/bare.p2dx"; }
-  model::TCallType CallType() const override { return model::TCallType::CalculationResults; }
-  std::string CallTypeName() const override { return "Calculation results"; }
-  std::string PhaseStepDescription() const override { return {}; }
-  std::string CurrentProjectDescription() const override { return "bare"; }
-  plot::TPlotFrameData PlotFrameData() const override { return {}; }
-  bool Is3D() const override { return false; }
-  bool IsPostCalc() const override { return true; }
-  TNodeSelectionMode NodeSelectionMode() const override { return nsmPostCalc; }
-  TStepSelectionSource StepSelectionSource() override { return {}; }
-  std::string LengthUnit() const override { return "m"; }
-  bool AddView(std::unique_ptr<visualization::TVisualizationDataBase>) override { return false; }
-  void ChartsChanged() override {}
-};
+using test_projects::TBareCurvesProject;
 
 class ChartViewTest : public ::testing::Test {
  protected:

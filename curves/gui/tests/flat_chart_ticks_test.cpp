@@ -15,34 +15,12 @@
 #include <vector>
 
 #include "curves/gui/chart_view.h"
+#include "curves/gui/tests/bare_curves_project.h"
 #include "curves/gui/tests/chart_axes_check.h"
 #include "test_support/address_space_limit.h"
 
 namespace vrk::curves::gui {
 namespace {
-
-class TBareProject : public ICurvesProject {
- public:
-  TCurvesManager* CurvesManager() override { return nullptr; }
-  TCurvePoints* CurvePointObjects() override { return nullptr; }
-  visualization::IVisualizationProject* VisualizationProject() override { return nullptr; }
-  views::TOutputViewList* ViewList() override { return nullptr; }
-  tables::ITableProject* TableProject() override { return nullptr; }
-  visualization::TSelectionManager* SelectionManager() override { return nullptr; }
-  std::string ProjectFile() const override { return "/tmp/flat.p2dx"; }
-  model::TCallType CallType() const override { return model::TCallType::CalculationResults; }
-  std::string CallTypeName() const override { return "Calculation results"; }
-  std::string PhaseStepDescription() const override { return {}; }
-  std::string CurrentProjectDescription() const override { return "flat"; }
-  plot::TPlotFrameData PlotFrameData() const override { return {}; }
-  bool Is3D() const override { return false; }
-  bool IsPostCalc() const override { return true; }
-  TNodeSelectionMode NodeSelectionMode() const override { return nsmPostCalc; }
-  TStepSelectionSource StepSelectionSource() override { return {}; }
-  std::string LengthUnit() const override { return "m"; }
-  bool AddView(std::unique_ptr<visualization::TVisualizationDataBase>) override { return false; }
-  void ChartsChanged() override {}
-};
 
 // The values of a curve over 64 time steps of 0.01 s.
 struct TFlatCase {
@@ -80,7 +58,7 @@ void CheckChartKind(TGraphType type) {
   for (const TFlatCase& flat : FlatCases()) {
     const std::string what = std::string(flat.Name) + " in chart kind " + std::to_string(static_cast<int>(type));
     SCOPED_TRACE(what);
-    TBareProject project;
+    test_projects::TBareCurvesProject project("/tmp/flat.p2dx", "flat");
     TGraph graph(nullptr);
     graph.SetGraphType(type);
     std::string text;
