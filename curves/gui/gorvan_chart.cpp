@@ -259,7 +259,9 @@ std::vector<TAxisLabel> AxisStepLabels(double minimum, double maximum, double in
   // keeps the label, whatever the division leaves over.
   const double first = std::ceil(minimum / interval - 1e-9);
   const double last = std::floor(maximum / interval + 1e-9);
-  if (!(last - first < 1000)) return labels;
+  // Steps counted beyond 2^52 from zero no longer add up (k + 1 == k): no
+  // labels then, as for more than a thousand of them.
+  if (!(last - first < 1000) || !(std::fabs(first) < 0x1p52) || !(std::fabs(last) < 0x1p52)) return labels;
   // The place of the step's last significant digit (-2 for 0.25, 5 for
   // 2e5): what the labels are rounded to.
   int stepExponent = static_cast<int>(std::floor(std::log10(interval) + 1e-9));
@@ -269,7 +271,9 @@ std::vector<TAxisLabel> AxisStepLabels(double minimum, double maximum, double in
     --stepExponent;
   }
   const int decimals = std::max(0, -stepExponent);
-  for (double k = first; k <= last; ++k) {
+  const int count = static_cast<int>(last - first) + 1;
+  for (int n = 0; n < count; ++n) {
+    const double k = first + n;
     const double value = k * interval;
     if (k == 0) {
       labels.push_back({0.0, "0"});
