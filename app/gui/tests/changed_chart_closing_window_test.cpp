@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
@@ -39,15 +38,12 @@
 #include "app/gui/main_window.h"
 #include "app/gui/project_manager_dialog.h"
 #include "app/gui/startup_form.h"
-#include "app/gui/tests/opened_sample_window.h"
+#include "app/gui/tests/section_chart_window.h"
 #include "app/gui/tests/settle.h"
-#include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
-#include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
 #include "curves/charts/curves_manager.h"
 #include "curves/gui/form_cs_curves.h"
-#include "curves/gui/step_selection_dialog.h"
 #include "runtime/gui/qt_message_box.h"
 #include "runtime/message_box.h"
 #include "test_support/private_xserver.h"
@@ -147,50 +143,14 @@ TStoredCharts StoredCharts(const std::string& chartFile, const std::string& prev
   return stored;
 }
 
-// footing2d in the main window with the view of a line section at x = 9.3
-// and a new chart of its curves over the last step of each phase.
-class TChangedChartWindow {
- public:
-  TChangedChartWindow() : Sample(files::pt2DX, "footing2d") {
-    Ok = Sample.Open("footing2d.v2dx");
-    if (!Ok) return;
-    TQovOutMainForm& window = *Sample.Window;
-    EXPECT_EQ(HandleMainWindowCommand(window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cst2D 9.3 10 0 9.3 0 0\""), "");
-    gui_testing::Settle(1200);
-    Project = window.GetActiveProject();
-    QAction* entry = gui_testing::MenuBarEntry(window, "Geometry", "mnuCSCurve");
-    if (Project == nullptr || entry == nullptr) {
-      ADD_FAILURE() << "no section view with cross-section curves";
-      Ok = false;
-      return;
-    }
+// The section chart window, and where the project keeps its charts.
+struct TChangedChartWindow : gui_testing::TSectionChartWindow {
+  TChangedChartWindow() {
+    if (Project == nullptr) return;
     ChartFile = Project->ProjectDir().GXL();
     PreviewFile = Project->ProjectDir().GPV();
-    QTimer::singleShot(200, [] { AnswerLastStepsWhenAsked(); });
-    entry->trigger();
-    gui_testing::Settle(1500);
-    View = dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow());
-    Ok = View != nullptr && View->Graph().Changed() && !View->Graph().OnDisk();
-    if (!Ok) ADD_FAILURE() << "no new, changed chart of the section's curves";
   }
-
-  static void AnswerLastStepsWhenAsked() {
-    auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      QTimer::singleShot(100, [] { AnswerLastStepsWhenAsked(); });
-      return;
-    }
-    dialog->StyleBox()->setCurrentIndex(0);
-    dialog->Frame()->SelectAll();
-    dialog->accept();
-  }
-
   int ChartViews() const { return Sample.Window->MdiArea()->findChildren<curves::gui::TFormCSCurves*>().size(); }
-
-  gui_testing::TOpenedSampleWindow Sample;
-  bool Ok = false;
-  TOutputProjectManager* Project = nullptr;
-  QPointer<curves::gui::TFormCSCurves> View;
   std::string ChartFile, PreviewFile;
 };
 
@@ -257,7 +217,7 @@ void CheckRoad(const TRoad& road, const std::string& pictureName) {
         answer == QMessageBox::Cancel ? "Cancel" : (answer == QMessageBox::No ? "No" : "Yes");
     SCOPED_TRACE(std::string(road.Name) + ", answered " + answerName);
     TChangedChartWindow w;
-    ASSERT_TRUE(w.Ok);
+    ASSERT_TRUE(w.Ok());
     TQovOutMainForm& window = *w.Sample.Window;
     const TBoxesSeen seen =
         AnswerEveryBox([&] { road.Close(w); }, answer, answer == QMessageBox::Cancel ? pictureName : std::string());

@@ -22,10 +22,8 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/step_choice.h"
 #include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
@@ -46,17 +45,7 @@ namespace vrk::app {
 namespace curve_step_choice {
 namespace {
 
-// Gives the step dialog to "answer" once it is up.
-void AnswerStepDialog(std::function<void(curves::gui::TFormSelectSteps&)> answer) {
-  QTimer::singleShot(100, [answer = std::move(answer)]() mutable {
-    auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      AnswerStepDialog(std::move(answer));
-      return;
-    }
-    answer(*dialog);
-  });
-}
+using gui_testing::AnswerStepChoiceWhenAsked;
 
 // The steps of the chart's curves, as the view keeps them.
 std::vector<std::int32_t> ChartSteps(curves::gui::TFormCSCurves& chart) { return chart.CurvesData().StepList(); }
@@ -74,7 +63,7 @@ TEST(CurveStepChoiceWindow, DISABLED_CtrlPChoosesTheLastStepOfEveryPhaseInChild)
   QAction* entry = gui_testing::MenuBarEntry(window, "Geometry", "mnuCSCurve");
   ASSERT_NE(entry, nullptr);
   bool answered = false;
-  AnswerStepDialog([&](curves::gui::TFormSelectSteps& dialog) {
+  AnswerStepChoiceWhenAsked([&](curves::gui::TFormSelectSteps& dialog) {
     answered = true;
     EXPECT_EQ(dialog.StyleBox()->currentText().toStdString(), "Last step of phase");
     QTreeView& tree = *dialog.Frame()->Tree();
@@ -114,7 +103,7 @@ TEST(CurveStepChoiceWindow, DISABLED_EveryStepRowHasATickBoxIn3DInChild) {
   QAction* entry = gui_testing::MenuBarEntry(window, "Geometry", "mnuCSCurve");
   ASSERT_NE(entry, nullptr);
   bool answered = false;
-  AnswerStepDialog([&](curves::gui::TFormSelectSteps& dialog) {
+  AnswerStepChoiceWhenAsked([&](curves::gui::TFormSelectSteps& dialog) {
     answered = true;
     dialog.StyleBox()->setCurrentIndex(1);
     QTreeView& tree = *dialog.Frame()->Tree();

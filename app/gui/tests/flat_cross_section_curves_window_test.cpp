@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QStandardItemModel>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/step_choice.h"
 #include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/main_window_commands.h"
@@ -38,19 +38,6 @@ namespace vrk::app {
 namespace flat_cross_section_curves {
 namespace {
 
-// Answers the step dialog once it is up: "Initial phase" alone.
-void ChooseTheInitialPhaseWhenAsked() {
-  auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
-  if (dialog == nullptr) {
-    QTimer::singleShot(100, [] { ChooseTheInitialPhaseWhenAsked(); });
-    return;
-  }
-  dialog->StyleBox()->setCurrentIndex(0);
-  dialog->Frame()->SelectNone();
-  dialog->Frame()->Model()->item(0, 0)->setCheckState(Qt::Checked);
-  dialog->accept();
-}
-
 TEST(FlatCrossSectionCurvesWindow, DISABLED_BoundedTicksInChild) {
   gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
   ASSERT_TRUE(sample.Open("footing2d.v2dx"));
@@ -60,7 +47,13 @@ TEST(FlatCrossSectionCurvesWindow, DISABLED_BoundedTicksInChild) {
   QAction* entry = gui_testing::MenuBarEntry(window, "Geometry", "mnuCSCurve");
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(test_support::LimitAddressSpaceGrowth(rlim_t{3} << 30));
-  QTimer::singleShot(200, [] { ChooseTheInitialPhaseWhenAsked(); });
+  // "Initial phase" alone.
+  gui_testing::AnswerStepChoiceWhenAsked([](curves::gui::TFormSelectSteps& dialog) {
+    dialog.StyleBox()->setCurrentIndex(0);
+    dialog.Frame()->SelectNone();
+    dialog.Frame()->Model()->item(0, 0)->setCheckState(Qt::Checked);
+    dialog.accept();
+  });
   entry->trigger();
   gui_testing::Settle(1500);
   auto* chart = dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow());

@@ -11,12 +11,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -26,15 +24,13 @@
 #include <string>
 
 #include "app/gui/main_window.h"
-#include "app/gui/tests/opened_sample_window.h"
+#include "app/gui/tests/section_chart_window.h"
 #include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_entries.h"
 #include "app/gui/tests/window_pictures.h"
-#include "app/main_window_commands.h"
 #include "app/output_project_manager.h"
 #include "curves/gui/curves_manager_window.h"
 #include "curves/gui/form_cs_curves.h"
-#include "curves/gui/step_selection_dialog.h"
 #include "tables/gui/model_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
@@ -43,32 +39,12 @@ namespace vrk::app {
 namespace saved_section_chart {
 namespace {
 
-void ChooseLastStepsWhenAsked() {
-  auto* dialog = qobject_cast<curves::gui::TFormSelectSteps*>(QApplication::activeModalWidget());
-  if (dialog == nullptr) {
-    QTimer::singleShot(100, [] { ChooseLastStepsWhenAsked(); });
-    return;
-  }
-  dialog->StyleBox()->setCurrentIndex(0);
-  dialog->Frame()->SelectAll();
-  dialog->accept();
-}
-
 TEST(SavedSectionChartWindow, DISABLED_TheManagerListsItAsItNamesItselfWithItsPictureInChild) {
-  gui_testing::TOpenedSampleWindow sample(files::pt2DX, "footing2d");
-  ASSERT_TRUE(sample.Open("footing2d.v2dx"));
-  TQovOutMainForm& window = *sample.Window;
-  ASSERT_EQ(HandleMainWindowCommand(window, "ACTIVEPROJECT.ADDCROSSSECTIONVIEW \"cst2D 9.3 10 0 9.3 0 0\""), "");
-  gui_testing::Settle(1200);
-  TOutputProjectManager* project = window.GetActiveProject();
-  ASSERT_NE(project, nullptr);
-  QAction* entry = gui_testing::MenuBarEntry(window, "Geometry", "mnuCSCurve");
-  ASSERT_NE(entry, nullptr);
-  QTimer::singleShot(200, [] { ChooseLastStepsWhenAsked(); });
-  entry->trigger();
-  gui_testing::Settle(1500);
-  auto* chart = dynamic_cast<curves::gui::TFormCSCurves*>(window.MdiArea()->currentSubWindow());
-  ASSERT_NE(chart, nullptr);
+  gui_testing::TSectionChartWindow section;
+  ASSERT_TRUE(section.Ok());
+  TQovOutMainForm& window = section.Window();
+  TOutputProjectManager* project = section.Project;
+  curves::gui::TFormCSCurves* chart = section.View.data();
   EXPECT_EQ(chart->Graph().GetChartTitle(), "Cross section A-A*");
 
   // The table of the curves, and Escape closes it.
