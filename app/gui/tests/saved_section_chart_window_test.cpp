@@ -31,6 +31,7 @@
 #include "app/output_project_manager.h"
 #include "curves/gui/curves_manager_window.h"
 #include "curves/gui/form_cs_curves.h"
+#include "model/definitions/contour_type.h"
 #include "tables/gui/model_table_form.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/frm_visualization.h"
@@ -109,6 +110,22 @@ TEST(SavedSectionChartWindow, DISABLED_TheManagerListsItAsItNamesItselfWithItsPi
   const QImage stored = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data() + 4), static_cast<int>(count));
   EXPECT_EQ(stored.size(), QSize(800, 800));
   EXPECT_GT(gui_testing::DistinctColourCount(stored), 4u);
+
+  // The chart switched to σ'yy (its Stresses menu) and saved again: the
+  // list reads its label as the chart draws it, the Greek letter resolved
+  // and no mark-up left.
+  window.MdiArea()->setActiveSubWindow(chart);
+  gui_testing::Settle(300);
+  QAction* sigmaYY = chart->MenuItem(QString("mnuResult%1").arg(static_cast<int>(model::ctSigyyE)));
+  ASSERT_NE(sigmaYY, nullptr);
+  sigmaYY->trigger();
+  gui_testing::Settle(800);
+  save->trigger();
+  gui_testing::Settle(500);
+  ASSERT_EQ(charts.topLevelItemCount(), 1);
+  const std::string label = charts.topLevelItem(0)->text(2).toStdString();
+  EXPECT_EQ(label.rfind("σ'yy [", 0), 0u) << label;
+  EXPECT_EQ(label.find_first_of("@#_^\\"), std::string::npos) << label;
 }
 
 TEST(SavedSectionChartWindow, TheManagerListsItAsItNamesItselfWithItsPicture) {
