@@ -5,8 +5,8 @@
 // line section at x = 15 from (15, 15) to (15, 0), Geometry > "Cross
 // section curves": the dialog opens in the style "Last step of phase"; a
 // click in the phase list, Ctrl+P and OK give a curve for the last step of
-// every phase, 0, 1 and 3, that of the phase of two steps included, each
-// the section's own values at its step.
+// every phase, 0, 1 and 3, that of the phase of two steps included; the
+// project stays at its step.
 //
 // samples/footing3d, a vertical 3D line section: with "Individual steps"
 // every step row has a tick box of its own, and a click on it chooses that
