@@ -291,6 +291,7 @@ void TQovOutMainForm::ConnectMenus() {
   connect(menus.OpenProject, &QAction::triggered, this, &TQovOutMainForm::OpenProjectFromMenu);
   connect(menus.CloseActiveProject, &QAction::triggered, this, [this] { CloseActiveProject(false); });
   connect(menus.CloseAllProjects, &QAction::triggered, this, [this] {
+    if (!MayCloseAllProjects()) return;
     CloseAllProjects();
     ShowQuickSelectStart();
   });
@@ -945,7 +946,10 @@ void TQovOutMainForm::RemoveProject(TOutputProjectManager* project) {
 }
 
 void TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
-  if (TOutputProjectManager* project = GetActiveProject()) RemoveProject(project);
+  if (TOutputProjectManager* project = GetActiveProject()) {
+    if (!MayCloseProject(*project)) return;
+    RemoveProject(project);
+  }
   FActiveProject = GetActiveProject();
   // The project is gone; what follows brings the bars and the start page up
   // to date, and a failure there (the memory ran out) leaves them for the
@@ -959,6 +963,12 @@ void TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
   }
 }
 
+bool TQovOutMainForm::MayCloseAllProjects() {
+  for (int i = ProjectCount() - 1; i >= 0; --i)
+    if (TOutputProjectManager* project = Project(i); project != nullptr && !MayCloseProject(*project)) return false;
+  return true;
+}
+
 void TQovOutMainForm::CloseAllProjects() {
   FActiveProject = nullptr;
   FProjectList.Clear();
@@ -969,6 +979,11 @@ void TQovOutMainForm::CloseAllProjects() {
 }
 
 void TQovOutMainForm::closeEvent(QCloseEvent* event) {
+  // File > Exit comes here too: a view that stays open keeps the program.
+  if (!MayCloseAllProjects()) {
+    event->ignore();
+    return;
+  }
   SavePlacement();
   CloseAllProjects();
   event->accept();

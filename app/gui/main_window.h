@@ -142,7 +142,13 @@ class TQovOutMainForm : public QMainWindow,
   // The project of the active sub-window when it is a result view.
   TOutputProjectManager* GetActiveProject() const;
   bool HasActiveProject() const { return GetActiveProject() != nullptr; }
+  // Closes the active project once each of its views may close (a changed
+  // chart asks whether to save it; Cancel keeps the project open).
   void CloseActiveProject(bool exitWhenEmpty);
+  // Asks the views of every project whether they may close (a changed
+  // chart asks); false at the first that stays open.
+  bool MayCloseAllProjects();
+  // Closes every project without asking (see MayCloseAllProjects).
   void CloseAllProjects();
   // Closes the view through the view list that holds it.
   void CloseView(views::gui::TFrmMDIViewBase* view);
@@ -318,6 +324,7 @@ class TQovOutMainForm : public QMainWindow,
   void AddModelView(TOutputProjectManager& project) override;
   void CloseView(TOutputProjectManager& project, const void* view) override;
   void CloseAllViews(TOutputProjectManager& project) override;
+  bool MayCloseProject(TOutputProjectManager& project) override;
   void ShowGeneralInformation(TOutputProjectManager& project, QWidget* owner) override;
   bool ShowLoadInformation(TOutputProjectManager& project, QWidget* owner) override;
   void ShowMaterialInformation(TOutputProjectManager& project, QWidget* owner) override;

@@ -360,7 +360,13 @@ void TQovOutMainForm::CloseView(TOutputProjectManager& project, const void* view
 }
 
 void TQovOutMainForm::CloseAllViews(TOutputProjectManager& project) {
-  if (TProjectViews* projectViews = ProjectViewsOf(project)) projectViews->Views().CloseAllViews();
+  if (TProjectViews* projectViews = ProjectViewsOf(project))
+    if (projectViews->Views().MayCloseAllViews()) projectViews->Views().CloseAllViews();
+}
+
+bool TQovOutMainForm::MayCloseProject(TOutputProjectManager& project) {
+  TProjectViews* projectViews = ProjectViewsOf(project);
+  return projectViews == nullptr || projectViews->Views().MayCloseAllViews();
 }
 
 // The information windows of the project's tables and its material sets.

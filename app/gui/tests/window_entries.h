@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <typeinfo>
+#include <vector>
 
 #include "app/gui/main_window.h"
 #include "model/definitions/contour_type.h"
@@ -76,6 +77,34 @@ inline QAction* PlotEntry(TQovOutMainForm& window, views::gui::TFrmVisualization
   for (QAction* top : window.menuBar()->actions())
     if (top->menu() != nullptr && top->isVisible())
       if (QAction* found = PlotEntryIn(form, *top->menu(), quantity)) return found;
+  return nullptr;
+}
+
+// The first report entry (a catalogue entry, "DynamicMenu...") below "menu"
+// whose path of captions holds every part, visible and enabled; null when
+// there is none.
+inline QAction* ReportEntry(QMenu& menu, const std::vector<QString>& parts, const QString& path = {}) {
+  for (QAction* action : menu.actions()) {
+    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
+    const QString caption = path + " > " + action->text();
+    if (action->menu() != nullptr) {
+      if (QAction* found = ReportEntry(*action->menu(), parts, caption)) return found;
+      continue;
+    }
+    if (!action->objectName().startsWith("DynamicMenu")) continue;
+    bool all = true;
+    for (const QString& part : parts) all = all && caption.contains(part);
+    if (all) return action;
+  }
+  return nullptr;
+}
+
+// The same over the visible menus of the menu bar ({"Total displacements",
+// "|u|"}: Deformations > Total displacements > |u|).
+inline QAction* BarReport(TQovOutMainForm& window, const std::vector<QString>& parts) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->isVisible() && top->menu() != nullptr)
+      if (QAction* found = ReportEntry(*top->menu(), parts, top->text())) return found;
   return nullptr;
 }
 
