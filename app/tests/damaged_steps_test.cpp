@@ -145,6 +145,7 @@ struct TProject {
 const TProject kFooting2D{"footing2d", "footing2d.v2dx", 4};
 const TProject kFooting3D{"footing3d", "footing3d.v3d", 4};
 const TProject kWall2D{"wall2d", "wall2d.v2dx", 3};
+const TProject kWall3D{"wall3d", "wall3d.v3d", 4};
 
 // The largest vertical displacement of any node of the shown step.
 double LargestSettlement(TOutputProjectManager& project) {
@@ -156,6 +157,38 @@ double LargestSettlement(TOutputProjectManager& project) {
     const geometry::TVrkPointRec u = displacements.GetVector(nodes[i].ID());
     largest = std::max(largest, std::fabs(is3D ? u.Z : u.Y));
   }
+  return largest;
+}
+
+// The wall's fixed-end anchor: the force along it at a step of load factor
+// f is f times this (tension positive), at wall node 689.
+constexpr double kAnchorForceAtFullLoad = 67.10142563327953;
+constexpr int kAnchorNode = 689;
+
+const model::TStructure& WallAnchor(TOutputProjectManager& project) {
+  const model::TStructureList& anchors = project.Data().GetStructureTypeList(model::fsFixedAnchor);
+  EXPECT_EQ(anchors.Count(), 1);
+  return *anchors.Items(0);
+}
+
+void ExpectAnchorAtItsNode(TOutputProjectManager& project, double loadFactor) {
+  const model::TStructure& anchor = WallAnchor(project);
+  ASSERT_EQ(anchor.NodeCount(), 1);
+  ASSERT_NE(anchor.FirstNode(), nullptr);
+  EXPECT_EQ(anchor.FirstNode()->ID(), kAnchorNode);
+  ASSERT_EQ(anchor.Forces().Count(), 1);
+  EXPECT_NEAR(anchor.Forces()[0].GetResult(model::TStructureForces::rtN), loadFactor * kAnchorForceAtFullLoad, 1e-9);
+}
+
+// The largest axial force, moment, membrane force or interface stress at
+// any structure node of the shown step; 0 without structures.
+double LargestStructureForce(TOutputProjectManager& project) {
+  using F = model::TStructureForces;
+  double largest = 0;
+  for (const model::TStructure* structure : project.Data().StructureList())
+    for (const F& record : structure->Forces())
+      for (const F::TResultType type : {F::rtN, F::rtMxx, F::rtNxx, F::rtTrn})
+        largest = std::max(largest, std::fabs(record.GetResult(type)));
   return largest;
 }
 
@@ -255,6 +288,34 @@ std::vector<TDamagedStep> DamageTable() {
        [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.002"), "ANFORMX"); }, "Wrong size of XXX.ANFORMXR"},
       {"2D plate forces one value short", kWall2D, 1, 1,
        [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.001"), "BEAMFST"); }, "Wrong size of XXX.BEAMFSTR"},
+      // Structure results the step holds without a value: told as a block
+      // the step lacks, never shown as zero forces.
+      {"2D anchor forces empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "ANCHRFO", btDouble); },
+       "Step 2 of phase 2: data.002 holds no fixed-end anchor forces (ANCHRFO)"},
+      {"2D anchor force envelopes empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "ANFORMX", btDouble); },
+       "Step 2 of phase 2: data.002 holds no fixed-end anchor force envelopes (ANFORMX)"},
+      {"2D plate forces empty", kWall2D, 1, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.001"), "BEAMFST", btDouble); },
+       "Step 1 of phase 1: data.001 holds no plate forces (BEAMFST)"},
+      {"2D plate rotations empty", kWall2D, 1, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.001"), "ROTTOT_", btDouble); },
+       "Step 1 of phase 1: data.001 holds no plate rotations (ROTTOT_)"},
+      {"2D geogrid forces empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "GEOTEXF", btDouble); },
+       "Step 2 of phase 2: data.002 holds no geogrid forces (GEOTEXF)"},
+      {"2D interface stresses empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "INTSTPR", btDouble); },
+       "Step 2 of phase 2: data.002 holds no interface stresses (INTSTPR)"},
+      {"3D plate forces empty", kWall3D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "FSPLATF", btDouble); },
+       "Step 3 of phase 2: data.003 holds no plate forces (FSPLATF)"},
+      {"3D plate stress point forces empty", kWall3D, 2, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "BMFOR__", btDouble); },
+       "Step 2 of phase 1: data.002 holds no plate stress point forces (BMFOR__)"},
+      {"3D plate forces one value short", kWall3D, 3, 2,
+       [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.003"), "FSPLATF"); }, "Wrong size of XXX.FSPLATFR"},
       // A water load the step builds on a node the mesh lacks.
       {"3D water load on a node the mesh lacks", kFooting3D, 3, 2,
        [](const TFootingCopy& c) { PutWaterLoad(c.Data("data.003"), 1000000); },
@@ -359,6 +420,10 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     ASSERT_EQ(before.rfind("Maximum value = ", 0), 0u) << before;
     const double shownDisplacement = LargestSettlement(project);
     ASSERT_GT(shownDisplacement, 0);
+    const double shownForce = LargestStructureForce(project);
+    if (project.Data().StructureList().Count() > 0) {
+      ASSERT_GT(shownForce, 0);
+    }
 
     copy.Boxes.Clear();
     EXPECT_EQ(project.SetStep(damaged.Step), ceDataModelError);
@@ -372,6 +437,7 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     EXPECT_EQ(project.GetPhase(), shownPhase);
     EXPECT_FALSE(project.HoldsNoStep());
     EXPECT_EQ(LargestSettlement(project), shownDisplacement);
+    EXPECT_EQ(LargestStructureForce(project), shownForce);
     opened.View->Visualization()->DrawPlot();
     EXPECT_EQ(opened.RangeLine(), before);
     EXPECT_EQ(RangeLineOf(*ReopenStoredView(*opened.Adapter, damaged.Report, shownStep, shownPhase)), before);
@@ -392,28 +458,9 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     }
     EXPECT_EQ(project.GetStep(), shownStep);
     EXPECT_EQ(LargestSettlement(project), shownDisplacement);
+    EXPECT_EQ(LargestStructureForce(project), shownForce);
     EXPECT_EQ(opened.RangeLine(), before);
   }
-}
-
-// The wall's fixed-end anchor: the force along it at a step of load factor
-// f is f times this (tension positive), at wall node 689.
-constexpr double kAnchorForceAtFullLoad = 67.10142563327953;
-constexpr int kAnchorNode = 689;
-
-const model::TStructure& WallAnchor(TOutputProjectManager& project) {
-  const model::TStructureList& anchors = project.Data().GetStructureTypeList(model::fsFixedAnchor);
-  EXPECT_EQ(anchors.Count(), 1);
-  return *anchors.Items(0);
-}
-
-void ExpectAnchorAtItsNode(TOutputProjectManager& project, double loadFactor) {
-  const model::TStructure& anchor = WallAnchor(project);
-  ASSERT_EQ(anchor.NodeCount(), 1);
-  ASSERT_NE(anchor.FirstNode(), nullptr);
-  EXPECT_EQ(anchor.FirstNode()->ID(), kAnchorNode);
-  ASSERT_EQ(anchor.Forces().Count(), 1);
-  EXPECT_NEAR(anchor.Forces()[0].GetResult(model::TStructureForces::rtN), loadFactor * kAnchorForceAtFullLoad, 1e-9);
 }
 
 // Step 1 of the wall names its anchor's node -689. Opened at step 3, the
