@@ -99,9 +99,43 @@ void BlurHeaderStep(const fs::path& file, const std::string& number) {
   files::testing::WriteFileBytes(file, bytes);
 }
 
+// The file's header, the first 80 bytes of a binary block file or the
+// second line of its text form, made of "fill" only.
+void BlankHeader(const fs::path& file, char fill) {
+  std::string bytes = files::testing::ReadFileBytes(file);
+  const std::size_t banner = bytes.find("BINARY FILE");
+  if (banner == std::string::npos) {
+    ASSERT_GE(bytes.size(), 80u);
+    bytes.replace(0, 80, std::string(80, fill));
+  } else {
+    const std::size_t line = bytes.find('\n', banner) + 1;
+    const std::size_t end = bytes.find('\r', line);
+    ASSERT_NE(end, std::string::npos);
+    bytes.replace(line, end - line, std::string(80, fill));
+  }
+  files::testing::WriteFileBytes(file, bytes);
+}
+
+// The step file in the text form.
+void SaveAsText(const fs::path& file) {
+  files::TBinaryFile blocks(file.string(), true);
+  blocks.SaveAsText(file.string(), false);
+}
+
 void CopyOver(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
+
+// Step 1's results as step 2's file (in the text form when "asText"), under
+// a header of "fill".
+std::function<void(const TFootingCopy&)> StepOneUnderABlankHeader(char fill, bool asText = false) {
+  return [fill, asText](const TFootingCopy& c) {
+    CopyOver(c.Data("data.001"), c.Data("data.002"));
+    if (asText) SaveAsText(c.Data("data.002"));
+    BlankHeader(c.Data("data.002"), fill);
+  };
+}
+const char* const kNamesNoStep = "Step 2 of phase 1: data.002 names no step in its header";
 
 void PutFolder(const fs::path& file) {
   fs::remove(file);
@@ -146,6 +180,7 @@ const TProject kFooting2D{"footing2d", "footing2d.v2dx", 4};
 const TProject kFooting3D{"footing3d", "footing3d.v3d", 4};
 const TProject kWall2D{"wall2d", "wall2d.v2dx", 3};
 const TProject kWall3D{"wall3d", "wall3d.v3d", 4};
+const TProject kFooting2DText{"footing2d-15text", "footing2d.v2dx", 4};
 
 // The largest vertical displacement of any node of the shown step.
 double LargestSettlement(TOutputProjectManager& project) {
@@ -158,26 +193,6 @@ double LargestSettlement(TOutputProjectManager& project) {
     largest = std::max(largest, std::fabs(is3D ? u.Z : u.Y));
   }
   return largest;
-}
-
-// The wall's fixed-end anchor: the force along it at a step of load factor
-// f is f times this (tension positive), at wall node 689.
-constexpr double kAnchorForceAtFullLoad = 67.10142563327953;
-constexpr int kAnchorNode = 689;
-
-const model::TStructure& WallAnchor(TOutputProjectManager& project) {
-  const model::TStructureList& anchors = project.Data().GetStructureTypeList(model::fsFixedAnchor);
-  EXPECT_EQ(anchors.Count(), 1);
-  return *anchors.Items(0);
-}
-
-void ExpectAnchorAtItsNode(TOutputProjectManager& project, double loadFactor) {
-  const model::TStructure& anchor = WallAnchor(project);
-  ASSERT_EQ(anchor.NodeCount(), 1);
-  ASSERT_NE(anchor.FirstNode(), nullptr);
-  EXPECT_EQ(anchor.FirstNode()->ID(), kAnchorNode);
-  ASSERT_EQ(anchor.Forces().Count(), 1);
-  EXPECT_NEAR(anchor.Forces()[0].GetResult(model::TStructureForces::rtN), loadFactor * kAnchorForceAtFullLoad, 1e-9);
 }
 
 // The largest axial force, moment, membrane force or interface stress at
@@ -276,6 +291,20 @@ std::vector<TDamagedStep> DamageTable() {
          BlurHeaderStep(c.Data("data.002"), "s0003");
        },
        "Step 2 of phase 1: data.002 names no step in its header"},
+      // A header cut to its padding, or overwritten with blanks, names no
+      // step: the file could hold any step's results (here step 1's).
+      {"2D step file of another step under a header of blanks", kFooting2D, 2, 1, StepOneUnderABlankHeader(' '),
+       kNamesNoStep},
+      {"2D step file of another step under a header of padding", kFooting2D, 2, 1, StepOneUnderABlankHeader('\x1A'),
+       kNamesNoStep},
+      {"3D step file of another step under a header of blanks", kFooting3D, 2, 1, StepOneUnderABlankHeader(' '),
+       kNamesNoStep},
+      {"3D step file of another step under a header of padding", kFooting3D, 2, 1, StepOneUnderABlankHeader('\x1A'),
+       kNamesNoStep},
+      {"2D text-form step file of another step under a blank header", kFooting2DText, 2, 1,
+       StepOneUnderABlankHeader(' '), kNamesNoStep},
+      {"3D text-form step file of another step under a blank header", kFooting3D, 2, 1,
+       StepOneUnderABlankHeader('\x1A', true), kNamesNoStep},
       {"3D step file holding another step", kFooting3D, 2, 1,
        [](const TFootingCopy& c) { CopyOver(c.Data("data.003"), c.Data("data.002")); },
        "Step 2 of phase 1: data.002 holds the results of step 3"},
@@ -461,6 +490,26 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     EXPECT_EQ(LargestStructureForce(project), shownForce);
     EXPECT_EQ(opened.RangeLine(), before);
   }
+}
+
+// The wall's fixed-end anchor: the force along it at a step of load factor
+// f is f times this (tension positive), at wall node 689.
+constexpr double kAnchorForceAtFullLoad = 67.10142563327953;
+constexpr int kAnchorNode = 689;
+
+const model::TStructure& WallAnchor(TOutputProjectManager& project) {
+  const model::TStructureList& anchors = project.Data().GetStructureTypeList(model::fsFixedAnchor);
+  EXPECT_EQ(anchors.Count(), 1);
+  return *anchors.Items(0);
+}
+
+void ExpectAnchorAtItsNode(TOutputProjectManager& project, double loadFactor) {
+  const model::TStructure& anchor = WallAnchor(project);
+  ASSERT_EQ(anchor.NodeCount(), 1);
+  ASSERT_NE(anchor.FirstNode(), nullptr);
+  EXPECT_EQ(anchor.FirstNode()->ID(), kAnchorNode);
+  ASSERT_EQ(anchor.Forces().Count(), 1);
+  EXPECT_NEAR(anchor.Forces()[0].GetResult(model::TStructureForces::rtN), loadFactor * kAnchorForceAtFullLoad, 1e-9);
 }
 
 // Step 1 of the wall names its anchor's node -689. Opened at step 3, the

@@ -53,7 +53,8 @@
 //     52 ReadDrainDischarges (48-52 not for GeneratedMesh);
 //     53 ReadPointLoads; 54 ReadLineLoads; 55 ReadPrescribedDisplacements
 //     (which ends with ReadReactionForces); 56 ReadViscousBoundaries.
-//   ReadCalculationInfo (6.146, the driver's): ReadMultipliers after FacPre.
+//   ReadCalculationInfo (the driver's, after 43 and before 48): ReadMultipliers
+//     once CALINFO has given FacPre.
 //   ReadActivity (the driver's): ReadStructureMaterialSets and
 //     ReadChainMaterialSets with the set blocks it found.
 //   ReadResultGroups: rgGroundwaterFlow: ReadInterfaceWaterFlow after the
