@@ -1,5 +1,7 @@
 #include "server/gui/server_config_form.h"
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGridLayout>
@@ -12,11 +14,13 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "runtime/gui/translate_component.h"
 #include "runtime/message_box.h"
 #include "server/app_server.h"
 #include "server/server_errors.h"
+#include "server/socket_owner.h"
 
 namespace vrk::server::gui {
 
@@ -209,12 +213,25 @@ void TfrmConfigureServer::UpdatePasswordControls() {
   FNewPassword->setEnabled(static_cast<bool>(FHooks.NewPassword));
 }
 
+std::optional<std::uint32_t> TfrmConfigureServer::OtherAccountHolding(TServerPort port) const {
+  if (FServer.Active() && port == FServer.Port()) return std::nullopt;
+  const std::optional<std::uint32_t> holder = FServer.PortHolder(port);
+  if (holder && *holder != static_cast<std::uint32_t>(::geteuid())) return holder;
+  return std::nullopt;
+}
+
 void TfrmConfigureServer::UpdateAvailability() {
   const auto port = static_cast<TServerPort>(FPort->value());
-  if (FServer.Active() && port == FServer.Port())
+  if (FServer.Active() && port == FServer.Port()) {
     FAvailability->setText(Tr("used by this server"));
-  else
-    FAvailability->setText(FServer.CheckPortAvailable(port) ? Tr("available") : Tr("in use"));
+  } else if (FServer.CheckPortAvailable(port)) {
+    FAvailability->setText(Tr("available"));
+  } else if (const std::optional<std::uint32_t> holder = OtherAccountHolding(port)) {
+    FAvailability->setText(
+        Tr("held by another user account (%1)").arg(QString::fromStdString(UserAccountName(*holder))));
+  } else {
+    FAvailability->setText(Tr("in use"));
+  }
 }
 
 void TfrmConfigureServer::FindAvailablePort() {
@@ -312,6 +329,17 @@ void TfrmConfigureServer::RefreshState() {
   if (!problem.empty()) lines << QString::fromStdString(problem);
   if (!active && !error.empty() && error != problem)
     lines << Tr("The last start failed: %1").arg(QString::fromStdString(error));
+  // A port of the field, or the default one scripts are written for, held
+  // by another account: scripts aimed at it would talk to that account.
+  std::vector<TServerPort> watched{static_cast<TServerPort>(FPort->value())};
+  if (watched.front() != TVrkAppServer_Virtual::DefaultServerPort())
+    watched.push_back(TVrkAppServer_Virtual::DefaultServerPort());
+  for (const TServerPort port : watched) {
+    const std::optional<std::uint32_t> holder = OtherAccountHolding(port);
+    // Said once: the failed start names it already.
+    if (holder && error.find(PortHeldText(port, *holder)) == std::string::npos)
+      lines << QString::fromStdString(PortHeldText(port, *holder));
+  }
   FState->setText(lines.join("\n"));
   FStart->setEnabled(!active);
   FStop->setEnabled(active);

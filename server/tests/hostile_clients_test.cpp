@@ -13,6 +13,8 @@
 #include <cerrno>
 
 #include <atomic>
+#include <cstdlib>
+#include <sstream>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -336,6 +338,21 @@ TEST_F(HostileClientsTest, AFloodOfRefusedRequestsDoesNotSlowTheClientWithThePas
   EXPECT_LT(Number(figures, "median_ms"), 100.0) << figures;
   EXPECT_GE(Number(figures, "requests"), 10.0) << figures;
   EXPECT_TRUE(Adapters->Commands.empty());
+}
+
+
+// Measurement only (run by hand): VRK_FLOOD="processes seconds size road who".
+TEST_F(HostileClientsTest, DISABLED_MeasureEnvelopeFlood) {
+  const char* flood = std::getenv("VRK_FLOOD");
+  std::istringstream in(flood ? flood : "3 8 65536 reset other");
+  std::string processes, seconds, size, road, who;
+  in >> processes >> seconds >> size >> road >> who;
+  MakeServer(THttpListenerLimits{});
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  std::string figures;
+  RunChecks({"envelopes", PortText(), kLoopbackPassword, processes, seconds, size, road, who, "60"}, &figures);
+  std::cout << "figures: " << figures << " foreign closed " << Server->ForeignConnectionsClosed() << "\n";
 }
 
 }  // namespace
