@@ -173,8 +173,7 @@ void TVrkAppServer::DoSetActive(bool value) {
     // A port another account holds is told with what it means: scripts
     // aimed at it reach that account's program.
     const std::optional<std::uint32_t> holder = started ? std::nullopt : PortHolder(port);
-    if (holder && *holder != static_cast<std::uint32_t>(::geteuid()))
-      error += ". " + PortHeldText(port, *holder);
+    if (holder && *holder != static_cast<std::uint32_t>(::geteuid())) error += ". " + PortHeldText(port, *holder);
     const std::lock_guard<std::mutex> lock(FSettingsLock);
     FLastStartError = started ? std::string() : error;
   } else {
@@ -408,7 +407,7 @@ TRequestRest TVrkAppServer::OpenRequest(const TRequestInfo& request, TResponseIn
 }
 
 std::shared_ptr<TVrkAppServer::TOpenedRequest> TVrkAppServer::Open(const TRequestInfo& request,
-                                                                  TResponseInfo& response) {
+                                                                   TResponseInfo& response) {
   response = TResponseInfo{};
   response.CharSet = kCharSet;
   response.CacheControl = kCacheControl;

@@ -9,7 +9,8 @@
 // configuration window starts and stops it. While active it listens on the
 // loopback addresses only (127.0.0.1 and ::1), so that no other computer
 // can reach it, serves the programs of the user who runs it only (the
-// listener closes other users' connections unread), and only with a
+// listener closes unread the connections of other users and those whose
+// owner the kernel does not name, http_listener.h), and only with a
 // password: a start without one is refused
 // (LastStartError says why) and emptying the password stops a running
 // server. The envelope itself still passes plain JSON for an empty key.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
@@ -28,7 +29,6 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/optional/optional.hpp>
 #include <boost/system/error_code.hpp>
 #include <cerrno>
@@ -232,7 +232,6 @@ TResponseInfo WithSafeReason(TResponseInfo answer) {
   return answer;
 }
 
-
 // Raises the process's soft limit of open files towards what "wanted"
 // connections need; answers the connections the limit then allows.
 int ConnectionsTheFileLimitAllows(int wanted) {
@@ -256,7 +255,6 @@ constexpr std::uint32_t kUnknownUser = 0xFFFFFFFFu;
 // Connections handed from the accepting thread to the network thread and
 // not yet taken in there.
 constexpr int kHandoverCredits = 8;
-
 
 // A descriptor taken from the kernel's queue on its way to the network
 // thread: closed unless the network thread takes it over.
@@ -867,8 +865,7 @@ struct THttpListener::TImpl {
       if (::read(CreditFd, &returned, sizeof returned) == static_cast<ssize_t>(sizeof returned))
         credits += static_cast<int>(returned);
       for (std::size_t i = 0; i < listeners.size(); ++i)
-        if (watched[i].revents != 0)
-          AcceptPending(listeners[i].first, listeners[i].second, owners, lobby);
+        if (watched[i].revents != 0) AcceptPending(listeners[i].first, listeners[i].second, owners, lobby);
       for (const std::shared_ptr<TTakenSocket>& socket : lobby.NotKnown(8))
         lobby.Classify(socket, KindOf(socket->Fd()));
       while (credits > 0) {
@@ -1056,8 +1053,9 @@ struct THttpListener::TImpl {
     // Without the kernel's word on who owns a connection nobody would be
     // served: the start fails instead.
     if (TSocketOwners().ListenerOwner(port) != ServedUser) {
-      message = "Cannot tell which user account a connection comes from (the kernel's socket diagnostics, "
-                "sock_diag, do not answer): the server serves the programs of its own user only";
+      message =
+          "Cannot tell which user account a connection comes from (the kernel's socket diagnostics, "
+          "sock_diag, do not answer): the server serves the programs of its own user only";
       return false;
     }
     WakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

@@ -15,10 +15,15 @@
 // byte of it is read, and makes no room. A start on a system whose kernel
 // does not tell owners fails with the reason.
 //
-// One network thread reads and writes every connection asynchronously, so
-// that connections that are still sending, or idle between requests, cost a
+// The accepting thread takes each connection as it comes, so that the
+// kernel's queue never fills (a full one drops new connections, whose
+// clients try again only a second later), and hands those it keeps to the
+// network thread a few at a time, short requests first (TConnectionLobby);
+// when LobbyConnections wait, one is closed, long ones first. One network
+// thread reads and writes every connection asynchronously, so that
+// connections that are still sending, or idle between requests, cost a
 // socket and a few buffers each. A request that arrived before its
-// connection was accepted is read in the step that takes the connection in.
+// connection was handed over is read in the step that takes it in.
 // A request that has arrived whole waits for one of OpeningThreads threads,
 // which open it (TListenerRoad::Open: everything the road does before the
 // request is known to be served or refused: reading its JSON, Base64 and
@@ -26,7 +31,7 @@
 // own (the road may wait there for the main thread). So the work spent on
 // requests that are refused is bounded by those few threads in total, the
 // users take turns at them, and a short request (TOpeningQueue: at most
-// ShortBodyBytes, in the form a served client sends) waits for no longer
+// ShortBodyBytes, one the road takes as likely served) waits for no longer
 // one nor for one that came after it: one opening thread takes only short
 // ones. A request whose client is gone when its turn comes (reset, or
 // closed) is dropped unopened. A connection has at most one request in the

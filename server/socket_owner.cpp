@@ -4,8 +4,8 @@
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
-#include <netinet/tcp.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -43,8 +43,7 @@ std::array<std::uint8_t, 16> AsIPv6(int family, const std::uint8_t* address) {
 
 // The family, address bytes and port of a socket address; false for
 // another family.
-bool AddressOf(const sockaddr_storage& address, int& family, std::array<std::uint8_t, 16>& bytes,
-               std::uint16_t& port) {
+bool AddressOf(const sockaddr_storage& address, int& family, std::array<std::uint8_t, 16>& bytes, std::uint16_t& port) {
   bytes.fill(0);
   if (address.ss_family == AF_INET) {
     const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
@@ -155,15 +154,14 @@ std::optional<TSocketOwners::TEntry> TSocketOwners::Ask(int family, const std::u
   }
 }
 
-std::optional<std::uint32_t> TSocketOwners::ConnectedOwner(int family, const std::uint8_t* peer,
-                                                           std::uint16_t peerPort, const std::uint8_t* local,
-                                                           std::uint16_t localPort) {
+std::optional<std::uint32_t> TSocketOwners::ConnectedOwner(int family, const std::uint8_t* peer, std::uint16_t peerPort,
+                                                           const std::uint8_t* local, std::uint16_t localPort) {
   const std::optional<TEntry> entry = Ask(family, peer, peerPort, local, localPort);
   if (!entry) return std::nullopt;
   // Exactly the socket asked for (not a listener on that port, found in
   // its place), held by a process and connected.
-  if (entry->SourcePort != peerPort || entry->DestinationPort != localPort ||
-      entry->Source != AsIPv6(family, peer) || entry->Destination != AsIPv6(family, local))
+  if (entry->SourcePort != peerPort || entry->DestinationPort != localPort || entry->Source != AsIPv6(family, peer) ||
+      entry->Destination != AsIPv6(family, local))
     return std::nullopt;
   if (entry->Inode == 0) return std::nullopt;
   if (entry->State != kEstablished && entry->State != kFinWait1 && entry->State != kFinWait2) return std::nullopt;

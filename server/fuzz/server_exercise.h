@@ -326,7 +326,8 @@ inline std::string ExerciseConnection(std::string_view bytes, bool withPassword,
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (live.Listener->ForeignConnectionsClosed() != closedBefore + 1)
       broken += "a connection gone before it was taken in was not closed unread\n";
-    if (live.Opened->load() != openedBefore) broken += "a request of a connection gone before it was taken in was opened\n";
+    if (live.Opened->load() != openedBefore)
+      broken += "a request of a connection gone before it was taken in was opened\n";
     return broken;
   }
   if (road == TConnectionRoad::ShutForSending) ::shutdown(socket, SHUT_WR);
@@ -336,7 +337,8 @@ inline std::string ExerciseConnection(std::string_view bytes, bool withPassword,
   if (!whole) return broken + "no answer and not closed within 3 s\n";
   if (answer.empty()) return broken;
   static const std::set<int> kStatuses = {200, 400, 401, 403, 404, 408, 413, 415, 431, 500, 501, 503};
-  const int status = answer.rfind("HTTP/1.1 ", 0) == 0 && answer.size() >= 12 ? std::atoi(answer.substr(9, 3).c_str()) : 0;
+  const int status =
+      answer.rfind("HTTP/1.1 ", 0) == 0 && answer.size() >= 12 ? std::atoi(answer.substr(9, 3).c_str()) : 0;
   if (kStatuses.count(status) == 0) broken += "answered " + answer.substr(0, 40) + "\n";
   return broken;
 }
@@ -345,7 +347,8 @@ inline std::string ExerciseServerInput(const std::uint8_t* data, std::size_t siz
   if (size == 0) return {};
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   if ((data[0] & 1) != 0) return ExerciseEnvelope(bytes);
-  if ((data[0] & 4) != 0) return ExerciseConnection(bytes, (data[0] & 2) != 0, static_cast<TConnectionRoad>((data[0] >> 3) & 3));
+  if ((data[0] & 4) != 0)
+    return ExerciseConnection(bytes, (data[0] & 2) != 0, static_cast<TConnectionRoad>((data[0] >> 3) & 3));
   return ExerciseRequest(bytes, (data[0] & 2) != 0);
 }
 

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 #include "runtime/gui/translate_component.h"
@@ -245,8 +246,11 @@ void TfrmConfigureServer::FindAvailablePort() {
 void TfrmConfigureServer::StartServer() {
   if (ApplyTypedPassword() == TPasswordChange::Refused) return RefreshState();
   if (!FServer.Active()) {
-    FServer.SetPort(FPort->value());
+    const auto port = static_cast<TServerPort>(FPort->value());
+    FServer.SetPort(port);
     FServer.SetActive(true);
+    // Scripts may be aimed at it still when the server runs on another.
+    if (!FServer.Active() && OtherAccountHolding(port)) FHeldPort = port;
   }
   RefreshState();
 }
@@ -329,11 +333,12 @@ void TfrmConfigureServer::RefreshState() {
   if (!problem.empty()) lines << QString::fromStdString(problem);
   if (!active && !error.empty() && error != problem)
     lines << Tr("The last start failed: %1").arg(QString::fromStdString(error));
-  // A port of the field, or the default one scripts are written for, held
-  // by another account: scripts aimed at it would talk to that account.
+  // The port of the field, the default one scripts are written for, or one
+  // a start failed on, held by another account: scripts aimed at it would
+  // talk to that account.
   std::vector<TServerPort> watched{static_cast<TServerPort>(FPort->value())};
-  if (watched.front() != TVrkAppServer_Virtual::DefaultServerPort())
-    watched.push_back(TVrkAppServer_Virtual::DefaultServerPort());
+  for (const std::optional<TServerPort> port : {std::optional(TVrkAppServer_Virtual::DefaultServerPort()), FHeldPort})
+    if (port && std::find(watched.begin(), watched.end(), *port) == watched.end()) watched.push_back(*port);
   for (const TServerPort port : watched) {
     const std::optional<std::uint32_t> holder = OtherAccountHolding(port);
     // Said once: the failed start names it already.

@@ -9,9 +9,9 @@
 // another user account (<name>)", "used by this server"), "&Find
 // available" (the first free port from the field's value up) and "&Reset
 // to default" (10000); the port can change only while the server is
-// stopped. The field's port, or the default one, held by another account
-// is said in the state: scripts aimed at it would talk to that account's
-// program.
+// stopped. The field's port, the default one or one a start failed on,
+// held by another account, is said in the state: scripts aimed at it would
+// talk to that account's program.
 // Password: the field shows the server's password (hidden unless "Show
 // password" is ticked), so that the user can give it to a client;
 // "C&opy password" puts it on the clipboard, and the note says where a
@@ -131,6 +131,8 @@ class TfrmConfigureServer : public QDialog {
   QLabel* FState;
   std::string FPasswordError;
   bool FPasswordEdited = false;
+  // The port a start failed on because another account held it.
+  std::optional<TServerPort> FHeldPort;
 };
 
 }  // namespace vrk::server::gui

@@ -352,7 +352,8 @@ TEST(Envelope, TheEnvelopeFormIsTwoBase64TextsAndNothingElse) {
   };
   for (const char* body : notTheForm) EXPECT_FALSE(HasEnvelopeForm(body)) << body;
   TEnvelopeForm form;
-  ASSERT_TRUE(ReadEnvelopeForm(" {\"RequestData\" :\"ab\\/cd" + std::string(40, 'e') + "\", \"Code\":\"xyz=\"} ", &form));
+  ASSERT_TRUE(
+      ReadEnvelopeForm(" {\"RequestData\" :\"ab\\/cd" + std::string(40, 'e') + "\", \"Code\":\"xyz=\"} ", &form));
   EXPECT_EQ(form.Code, "xyz=");
   EXPECT_EQ(form.DataStart, "ab/cd" + std::string(19, 'e'));
   EXPECT_EQ(form.DataLength, 45u);

@@ -340,7 +340,6 @@ TEST_F(HostileClientsTest, AFloodOfRefusedRequestsDoesNotSlowTheClientWithThePas
   EXPECT_TRUE(Adapters->Commands.empty());
 }
 
-
 // How a client is gone by the time the listener takes its connection in.
 enum class TGone { Reset, Closed };
 
@@ -479,8 +478,8 @@ TEST_F(HostileClientsTest, APortHeldByAnotherAccountIsTold) {
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool listening = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                           ::listen(socket, 16) == 0;
+    const bool listening =
+        ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(socket, 16) == 0;
     ReportLine(report, listening ? "listening" : "not listening");
     ::pause();
   });
@@ -492,9 +491,9 @@ TEST_F(HostileClientsTest, APortHeldByAnotherAccountIsTold) {
   EXPECT_FALSE(Server->Active());
   const std::string name = UserAccountName(kOtherUser);
   EXPECT_EQ(Server->LastStartError(),
-            "Cannot listen on 127.0.0.1 port " + std::to_string(port) +
-                ": Address already in use. Port " + std::to_string(port) + " is held by another user account (" +
-                name + ", user id 65534): scripts aimed at it would talk to that account's program, not to this one.");
+            "Cannot listen on 127.0.0.1 port " + std::to_string(port) + ": Address already in use. Port " +
+                std::to_string(port) + " is held by another user account (" + name +
+                ", user id 65534): scripts aimed at it would talk to that account's program, not to this one.");
 
   // The user's own server on another port: its holder is the user; a free
   // port has none.

@@ -92,9 +92,10 @@ TEST(ServerFuzzCorpus, ConnectionsResetClosedOrShutKeepTheInvariants) {
   TEncryptionHandlerClient client("fuzz");
   std::unique_ptr<TVASContentData> action = TCSJSON::CreateContentDataFromString(R"({"action": {"name": "peeklast"}})");
   const std::string body = client.BuildRequest(ContentAs<TCDObject>(*action));
-  const std::string whole = "POST /exceptions HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                            "Content-Length: " +
-                            std::to_string(body.size()) + "\r\n\r\n" + body;
+  const std::string whole =
+      "POST /exceptions HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+      "Content-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body;
   int cases = 0;
   for (const std::uint8_t road : {std::uint8_t(1), std::uint8_t(2), std::uint8_t(3), std::uint8_t(0)}) {
     const std::size_t step = road == 0 ? whole.size() / 2 : 16;
