@@ -26,24 +26,42 @@ constexpr std::uint32_t kOtherUser = 65534;
 // Whether the tests can act as another user (they run as root).
 inline bool CanBeAnotherUser() { return ::geteuid() == 0; }
 
+// Reads a line from a descriptor ("" at its end).
+inline std::string ReadLineFrom(int fd) {
+  std::string line;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
 // A child process that ran "work" (another user's where the test can be
-// one); "work" writes what it reports to the descriptor it gets. Killed
-// and waited for when it goes.
+// one); "work" writes what it reports to the first descriptor it gets and
+// reads what the test tells it (Tell) from the second. Killed and waited
+// for when it goes.
 class TChildProcess {
  public:
-  explicit TChildProcess(const std::function<void(int report)>& work, bool otherUser = CanBeAnotherUser()) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) return;
+  explicit TChildProcess(const std::function<void(int report, int told)>& work, bool otherUser = CanBeAnotherUser()) {
+    int report[2];
+    int told[2];
+    if (::pipe(report) != 0) return;
+    if (::pipe(told) != 0) {
+      ::close(report[0]);
+      ::close(report[1]);
+      return;
+    }
     FPid = ::fork();
     if (FPid == 0) {
-      ::close(pipe[0]);
+      ::close(report[0]);
+      ::close(told[1]);
       if (otherUser && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
         ::_exit(2);
-      work(pipe[1]);
+      work(report[1], told[0]);
       ::_exit(0);
     }
-    ::close(pipe[1]);
-    FReport = pipe[0];
+    ::close(report[1]);
+    ::close(told[0]);
+    FReport = report[0];
+    FTold = told[1];
   }
   ~TChildProcess() {
     if (FPid > 0) {
@@ -51,17 +69,18 @@ class TChildProcess {
       Wait();
     }
     if (FReport >= 0) ::close(FReport);
+    if (FTold >= 0) ::close(FTold);
   }
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;
 
   bool Started() const { return FPid > 0; }
   // A line the child wrote ("" at its end).
-  std::string ReadLine() {
-    std::string line;
-    char c = 0;
-    while (::read(FReport, &c, 1) == 1 && c != '\n') line += c;
-    return line;
+  std::string ReadLine() { return ReadLineFrom(FReport); }
+  // Tells the child a line.
+  void Tell(const std::string& line) {
+    const std::string text = line + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(FTold, text.data(), text.size());
   }
   // Waits for the child's end; its exit status.
   int Wait() {
@@ -73,6 +92,7 @@ class TChildProcess {
  private:
   pid_t FPid = -1;
   int FReport = -1;
+  int FTold = -1;
 };
 
 inline void ReportLine(int report, const std::string& line) {
@@ -116,6 +136,15 @@ inline int LocalPort(int socket) {
   if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
   return local.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in&>(local).sin_port)
                                     : ntohs(reinterpret_cast<const sockaddr_in6&>(local).sin6_port);
+}
+
+// Sends all of "bytes" (as far as the socket takes them).
+inline void SendWhole(int socket, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t sent = ::send(socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (sent <= 0) return;
+    done += static_cast<std::size_t>(sent);
+  }
 }
 
 // Closes a socket with a reset (SO_LINGER {1, 0}).

@@ -390,7 +390,7 @@ TEST_F(HostileClientsTest, AConnectionGoneBeforeItIsTakenInIsReadByNobody) {
         RawRequest(EnvelopedPost("/commands", R"({"action": {"commands": ["sum 1 2"]}})", client));
     const int before = Server->ForeignConnectionsClosed();
     hold->store(true);
-    TChildProcess child([&](int report) {
+    TChildProcess child([&](int report, int) {
       const int socket = ConnectToAddress(test.Address, port);
       ReportLine(report, std::to_string(socket < 0 ? 0 : LocalPort(socket)));
       if (socket < 0) return;
@@ -472,7 +472,7 @@ TEST_F(HostileClientsTest, APortHeldByAnotherAccountIsTold) {
     return;
   }
   const TServerPort port = Server->GetAvailablePort(24500);
-  TChildProcess squatter([&](int report) {
+  TChildProcess squatter([&](int report, int) {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -124,7 +124,7 @@ TEST_F(ConfigureServerTest, APortHeldByAnotherAccountIsSaid) {
     return;
   }
   const TServerPort held = Server.Port();
-  server::testing::TChildProcess squatter([&](int report) {
+  server::testing::TChildProcess squatter([&](int report, int) {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
