@@ -190,19 +190,26 @@ void TStepsBox::ApplySelection() {
       // nothing to return to and no reason to close it.
       Refill();
     } else if (result != model::ceNone) {
-      HandleStepChangeError(result, project, formerPhase);
+      HandleStepChangeError(result, project, formerPhase, formerStep);
     }
   }
   FHost.FocusActiveView();
 }
 
 void TStepsBox::HandleStepChangeError(model::TChangeStepErrorType result, TOutputProjectManager* project,
-                                      int formerPhase) {
+                                      int formerPhase, int formerStep) {
   if (result == model::ceStepNotFound || result == model::ceDataModelError) {
     if (runtime::AskYesNo(TrSteps("The selected step could not be opened. Do you want to return to the previous "
                                   "step? (If not, the project will be closed.)"),
                           TrSteps("Reload step"))) {
-      project->SetPhase(formerPhase);
+      // The step it showed, not the last step of that step's phase. In a
+      // preview the phase stands in the place of the step.
+      const model::TCallType callType = project->GetCallType();
+      const bool preview = callType == model::TCallType::WaterPreview || callType == model::TCallType::Preview;
+      if (preview || formerStep < 0)
+        project->SetPhase(formerPhase);
+      else
+        project->SetStep(formerStep);
       // Not even the former phase loads: there is nothing left to show.
       if (project->HoldsNoStep()) {
         FHost.RemoveProject(project);

@@ -86,7 +86,11 @@ class TStepsBox {
   void FillPhases(TOutputProjectManager& project, bool showLastSteps);
   void FillSteps(TOutputProjectManager& project);
   void UpdateHint();
-  void HandleStepChangeError(model::TChangeStepErrorType result, TOutputProjectManager* project, int formerPhase);
+  // A refused change asks whether to return to the step shown before
+  // ("formerStep" of "formerPhase") or close the project; a modified
+  // project asks how to go on.
+  void HandleStepChangeError(model::TChangeStepErrorType result, TOutputProjectManager* project, int formerPhase,
+                             int formerStep);
   void Changed();
   // Runs a user's pick; what it raises is told, and the box shows the
   // project's step again.

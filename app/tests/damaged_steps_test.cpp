@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <pugixml.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,10 +24,13 @@
 #include "app/visualization_project.h"
 #include "curves/data/curve_points.h"
 #include "files/binary_file.h"
+#include "files/numerical_block.h"
 #include "files/project/project_dir.h"
 #include "files/virtual_block.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
+#include "model/structures/structure.h"
+#include "model/structures/structure_forces.h"
 #include "plot/color_table.h"
 #include "plot/plot_annotations.h"
 #include "reports/report_manager.h"
@@ -34,7 +38,9 @@
 #include "results/centerlines/center_line_helper.h"
 #include "results/datamodel/data_model.h"
 #include "results/store/result_data.h"
+#include "runtime/message_box.h"
 #include "views/plot_result_type.h"
+#include "views/stored_views.h"
 #include "views/view_factory.h"
 #include "visualization/display_manager.h"
 #include "visualization/global_settings.h"
@@ -102,6 +108,35 @@ void PutFolder(const fs::path& file) {
   fs::create_directory(file);
 }
 
+// Value "index" of an integer block of the step file set to "value".
+void SetStepInteger(const fs::path& file, const std::string& name, int index, std::int32_t value) {
+  files::TBinaryFile blocks(file.string(), true);
+  ASSERT_NE(blocks.GetByName(name, files::btInteger), nullptr) << name;
+  blocks.SetIntValue(name, index, value);
+  blocks.SaveAsBinary(file.string());
+}
+
+// One 6-node water load triangle on nodes 1 to 5 and "lastNode", with its
+// pressures.
+void PutWaterLoad(const fs::path& file, std::int32_t lastNode) {
+  files::TBinaryFile blocks(file.string(), true);
+  auto& nodes = dynamic_cast<files::TIntegerBlock&>(blocks.GetOrCreateDataBlock("FSEWPRC", files::btInteger, true));
+  for (const std::int32_t value : {-1, 1, 2, 3, 4, 5, lastNode, 0}) nodes.Add(value);
+  auto& pressures = dynamic_cast<files::TDoubleBlock&>(blocks.GetOrCreateDataBlock("FSEWPRS", files::btDouble, true));
+  for (int k = 0; k < 18; ++k) pressures.Add(-10.0);
+  blocks.SaveAsBinary(file.string());
+}
+
+// A double block of the step file with one value less.
+void CutDoubleBlock(const fs::path& file, const std::string& name) {
+  files::TBinaryFile blocks(file.string(), true);
+  auto* block = dynamic_cast<files::TDoubleBlock*>(blocks.GetByName(name, files::btDouble));
+  ASSERT_NE(block, nullptr) << name;
+  ASSERT_GT(block->Count(), 0) << name;
+  block->Delete(block->Count() - 1);
+  blocks.SaveAsBinary(file.string());
+}
+
 struct TProject {
   const char* Folder;
   const char* ProjectFile;
@@ -133,6 +168,8 @@ struct TDamagedStep {
   std::string Message;
   // The view the project is opened with; stresses are read for it.
   int Report = views::kReportTotalDisplacements;
+  // The damage is the phase's: every step of it is refused.
+  bool WholePhase = false;
 };
 
 std::vector<TDamagedStep> DamageTable() {
@@ -209,7 +246,53 @@ std::vector<TDamagedStep> DamageTable() {
       {"3D step file holding another step", kFooting3D, 2, 1,
        [](const TFootingCopy& c) { CopyOver(c.Data("data.003"), c.Data("data.002")); },
        "Step 2 of phase 1: data.002 holds the results of step 3"},
+      // The wall's anchor node a negative number, which names no node by
+      // any rule: the step before holds its anchor as it was.
+      {"2D anchor on a negative node number", kWall2D, 1, 1,
+       [](const TFootingCopy& c) { SetStepInteger(c.Data("data.001"), "FIXANCH", 0, -689); },
+       "Invalid node number -689 in XXX.FIXANCHI"},
+      {"2D anchor force envelope one value short", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.002"), "ANFORMX"); }, "Wrong size of XXX.ANFORMXR"},
+      {"2D plate forces one value short", kWall2D, 1, 1,
+       [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.001"), "BEAMFST"); }, "Wrong size of XXX.BEAMFSTR"},
+      // A water load the step builds on a node the mesh lacks.
+      {"3D water load on a node the mesh lacks", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) { PutWaterLoad(c.Data("data.003"), 1000000); },
+       "Node 5 of structure 1 of type 12 is not set"},
+      // The entity tree of the step's phase, which the views build on.
+      {"2D entity file of the step's phase cut", kFooting2D, 2, 1,
+       [](const TFootingCopy& c) {
+         const std::string text = files::testing::ReadFileBytes(c.Data("data.e01"));
+         files::testing::WriteFileBytes(c.Data("data.e01"), text.substr(0, 200));
+       },
+       "The entities of phase 1 could not be read from", views::kReportTotalDisplacements, true},
   };
+}
+
+// The stored form of a model view of "report" reopened as the stored views
+// are: its view data made and read from the element, then drawn.
+std::unique_ptr<views::TStoredView> ReopenStoredView(visualization::IVisualizationProject& project, int report,
+                                                     int step, int phase) {
+  pugi::xml_document document;
+  pugi::xml_node element = document.append_child("StoredView");
+  element.append_attribute("Step") = step;
+  element.append_attribute("Phase") = phase;
+  pugi::xml_node data = element.append_child("VisualizationData");
+  data.append_attribute("ID") = visualization::kModelViewKind;
+  data.append_child("DisplayManager").append_child("DisplayType").text().set(report);
+  auto stored = std::make_unique<views::TStoredView>();
+  stored->LoadFromXML(element, &project);
+  auto* view = dynamic_cast<visualization::TVisualizationDataModel*>(stored->VisualizationDataBase());
+  EXPECT_NE(view, nullptr);
+  if (view == nullptr) return stored;
+  view->Initialize();
+  view->Visualization()->DrawPlot();
+  return stored;
+}
+
+std::string RangeLineOf(const views::TStoredView& stored) {
+  auto* view = dynamic_cast<visualization::TVisualizationDataModel*>(stored.VisualizationDataBase());
+  return view == nullptr ? std::string() : view->DetermineTitleText()[1];
 }
 
 class DamagedSteps : public ::testing::Test {
@@ -217,6 +300,7 @@ class DamagedSteps : public ::testing::Test {
   DamagedSteps() {
     plot::InitColorTable();
     reports::InitializeOutputReports();
+    visualization::RegisterModelViewKind();
   }
   ~DamagedSteps() override {
     visualization::TGlobalSettings::ResetInstance();
@@ -282,16 +366,23 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     EXPECT_EQ(copy.Boxes.Entries()[0].Caption, "Data model status");
     EXPECT_NE(copy.Boxes.Entries()[0].Text.find(damaged.Message), std::string::npos) << copy.Boxes.Entries()[0].Text;
 
-    // The project stays where it was, with the values of its step.
+    // The project stays where it was, with the values of its step, also in
+    // a view of it reopened from the stored views.
     EXPECT_EQ(project.GetStep(), shownStep);
     EXPECT_EQ(project.GetPhase(), shownPhase);
+    EXPECT_FALSE(project.HoldsNoStep());
     EXPECT_EQ(LargestSettlement(project), shownDisplacement);
     opened.View->Visualization()->DrawPlot();
     EXPECT_EQ(opened.RangeLine(), before);
+    EXPECT_EQ(RangeLineOf(*ReopenStoredView(*opened.Adapter, damaged.Report, shownStep, shownPhase)), before);
 
-    // Every sound step still opens and shows its values.
-    for (const int step : {damaged.Project.LastStep, 1}) {
-      if (step == damaged.Step || step == shownStep) continue;
+    // Every sound step still opens and shows its values, and the way back
+    // to the step shown first gives its values again.
+    for (const int step : {1, damaged.Project.LastStep - 1, shownStep}) {
+      if (step == damaged.Step || step == project.GetStep()) continue;
+      if (damaged.WholePhase && project.PhaseList()->GetPhaseOfStep(step) != nullptr &&
+          project.PhaseList()->GetPhaseOfStep(step)->ID() == damaged.Phase)
+        continue;
       copy.Boxes.Clear();
       ASSERT_EQ(project.SetStep(step), ceNone) << step;
       EXPECT_TRUE(copy.Boxes.Entries().empty());
@@ -299,6 +390,115 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
       EXPECT_EQ(opened.RangeLine().rfind("Maximum value = ", 0), 0u) << opened.RangeLine();
       EXPECT_GT(LargestSettlement(project), 0) << step;
     }
+    EXPECT_EQ(project.GetStep(), shownStep);
+    EXPECT_EQ(LargestSettlement(project), shownDisplacement);
+    EXPECT_EQ(opened.RangeLine(), before);
+  }
+}
+
+// The wall's fixed-end anchor: the force along it at a step of load factor
+// f is f times this (tension positive), at wall node 689.
+constexpr double kAnchorForceAtFullLoad = 67.10142563327953;
+constexpr int kAnchorNode = 689;
+
+const model::TStructure& WallAnchor(TOutputProjectManager& project) {
+  const model::TStructureList& anchors = project.Data().GetStructureTypeList(model::fsFixedAnchor);
+  EXPECT_EQ(anchors.Count(), 1);
+  return *anchors.Items(0);
+}
+
+void ExpectAnchorAtItsNode(TOutputProjectManager& project, double loadFactor) {
+  const model::TStructure& anchor = WallAnchor(project);
+  ASSERT_EQ(anchor.NodeCount(), 1);
+  ASSERT_NE(anchor.FirstNode(), nullptr);
+  EXPECT_EQ(anchor.FirstNode()->ID(), kAnchorNode);
+  ASSERT_EQ(anchor.Forces().Count(), 1);
+  EXPECT_NEAR(anchor.Forces()[0].GetResult(model::TStructureForces::rtN), loadFactor * kAnchorForceAtFullLoad, 1e-9);
+}
+
+// Step 1 of the wall names its anchor's node -689. Opened at step 3, the
+// change to it is refused naming the block, and the project shows step 3
+// again with its values: its anchor, its deformed mesh, and a stored view
+// of the deformed mesh reopened after the refusal; step 2 and step 3 open
+// after it as before.
+TEST_F(DamagedSteps, ARefusedStepGivesTheStepBeforeBackWithItsValuesAndStoredViews) {
+  TFootingCopy copy(kWall2D.Folder, kWall2D.ProjectFile);
+  SetStepInteger(copy.Data("data.001"), "FIXANCH", 0, -kAnchorNode);
+  TOpened opened(copy, views::kReportDeformedMesh);
+  TOutputProjectManager& project = *opened.Project;
+  ASSERT_EQ(project.GetStep(), 3);
+  ExpectAnchorAtItsNode(project, 1.0);
+  const std::string before = opened.RangeLine();
+  ASSERT_NE(before.find("Maximum value = "), std::string::npos) << before;
+  const double settlement = LargestSettlement(project);
+
+  copy.Boxes.Clear();
+  copy.Boxes.DefaultAnswer = runtime::IDYES;
+  EXPECT_EQ(project.SetPhase(1), ceDataModelError);
+  ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
+  EXPECT_EQ(copy.Boxes.Entries()[0].Caption, "Data model status");
+  EXPECT_NE(copy.Boxes.Entries()[0].Text.find("Invalid node number -689 in XXX.FIXANCHI"), std::string::npos)
+      << copy.Boxes.Entries()[0].Text;
+
+  EXPECT_FALSE(project.HoldsNoStep());
+  EXPECT_EQ(project.GetStep(), 3);
+  EXPECT_EQ(project.GetPhase(), 2);
+  ExpectAnchorAtItsNode(project, 1.0);
+  EXPECT_EQ(LargestSettlement(project), settlement);
+  opened.View->Visualization()->DrawPlot();
+  EXPECT_EQ(opened.RangeLine(), before);
+  const std::unique_ptr<views::TStoredView> stored =
+      ReopenStoredView(*opened.Adapter, views::kReportDeformedMesh, 3, 2);
+  EXPECT_EQ(RangeLineOf(*stored), before);
+
+  copy.Boxes.Clear();
+  ASSERT_EQ(project.SetStep(2), ceNone);
+  ExpectAnchorAtItsNode(project, 0.5);
+  ASSERT_EQ(project.SetStep(3), ceNone);
+  ExpectAnchorAtItsNode(project, 1.0);
+  EXPECT_EQ(opened.RangeLine(), before);
+  EXPECT_TRUE(copy.Boxes.Entries().empty());
+}
+
+// Step 1 of the wall names node 0 or a number above the node count for its
+// anchor (the anchor is inactive in phase 1): the step opens with the
+// anchor kept without a node, which no view, force or table meets; step 3
+// gives it its node and force again.
+TEST_F(DamagedSteps, AnAnchorTheStepNamesNoNodeForIsKeptWithoutOne) {
+  constexpr int kReportFixedAnchorTable = 550;
+  for (const std::int32_t none : {0, 692, 100000}) {
+    SCOPED_TRACE(none);
+    TFootingCopy copy(kWall2D.Folder, kWall2D.ProjectFile);
+    SetStepInteger(copy.Data("data.001"), "FIXANCH", 0, none);
+    TOpened opened(copy, views::kReportDeformedMesh);
+    TOutputProjectManager& project = *opened.Project;
+    const std::string before = opened.RangeLine();
+    ASSERT_EQ(project.SetPhase(1), ceNone);
+    EXPECT_TRUE(copy.Boxes.Entries().empty());
+    ASSERT_EQ(project.GetStep(), 1);
+    const model::TStructure& anchor = WallAnchor(project);
+    EXPECT_EQ(anchor.NodeCount(), 0);
+    EXPECT_EQ(anchor.FirstNode(), nullptr);
+    EXPECT_EQ(anchor.Forces().Count(), 0);
+    for (const model::TStructure* structure : project.Data().StructureList())
+      for (const model::TNode* node : structure->Nodes()) ASSERT_NE(node, nullptr) << structure->ID();
+    // The views of the step, the anchor's own among them, draw without it.
+    opened.View->Visualization()->DrawPlot();
+    EXPECT_EQ(opened.RangeLine().rfind("Maximum value = ", 0), 0u) << opened.RangeLine();
+    for (const int report : {views::kReportTotalDisplacements, kReportFixedAnchorTable}) {
+      if (Report(report) == nullptr) continue;
+      visualization::TVisualizationDataModel view(*opened.Adapter, nullptr, Report(report));
+      ASSERT_NO_THROW({
+        view.Initialize();
+        view.Visualization()->DrawPlot();
+      });
+    }
+
+    ASSERT_EQ(project.SetPhase(2), ceNone);
+    ASSERT_EQ(project.GetStep(), 3);
+    ExpectAnchorAtItsNode(project, 1.0);
+    EXPECT_EQ(opened.RangeLine(), before);
+    EXPECT_TRUE(copy.Boxes.Entries().empty());
   }
 }
 

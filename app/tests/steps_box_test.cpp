@@ -10,10 +10,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/tests/fake_main_window_host.h"
 #include "app/tests/opened_project_support.h"
 #include "files/binary_file.h"
+#include "files/tests/test_support.h"
+#include "model/mesh/node.h"
+#include "results/datamodel/data_model.h"
+#include "results/store/result_data.h"
+#include "runtime/message_box.h"
 
 namespace vrk::app {
 namespace {
@@ -189,6 +197,60 @@ TEST(StepsBox, WhenNotEvenTheFormerStepLoadsTheQuestionDecides) {
     EXPECT_EQ(host.Removed, (std::vector<std::string>{copy.ProjectFile()}));
     EXPECT_TRUE(host.Owned.empty());
   }
+}
+
+// The change is refused, and the step it came from cannot be read at that
+// moment either (it is being written); by the time the user answers the
+// question it can. "Yes" shows that step again, not the last step of its
+// phase.
+TEST(StepsBox, YesToTheQuestionGivesBackTheStepShownBefore) {
+  TFootingCopy copy;
+  TFakeMainWindowHost host;
+  TOutputProjectManager* project = host.Add(copy.Open(CallType(5), 3));
+  ASSERT_EQ(project->GetStep(), 3);
+  // The largest settlement of the shown step.
+  const auto settlement = [project] {
+    const results::TBufNodeVectorData& u = project->Data().ResultData().GetVectorContourBuffer(model::ctUtot);
+    const model::TNodeList& nodes = project->Data().Nodes();
+    double largest = 0;
+    for (int i = 0; i < nodes.Count(); ++i) largest = std::max(largest, -u.GetVector(nodes[i].ID()).Y);
+    return largest;
+  };
+  const double shown = settlement();
+  ASSERT_GT(shown, 0);
+  TStepsBox box(host);
+  box.Refill();
+  std::ofstream(copy.Data("data.002"), std::ios::trunc) << "damaged";
+  const std::string formerStep = files::testing::ReadFileBytes(copy.Data("data.003"));
+  class TAnswers final : public runtime::IMessageBoxPresenter {
+   public:
+    explicit TAnswers(std::function<int(const std::string&)> answer)
+        : FAnswer(std::move(answer)), FPrevious(runtime::SetMessageBoxPresenter(this)) {}
+    ~TAnswers() override { runtime::SetMessageBoxPresenter(FPrevious); }
+    int ShowMessageBox(const std::string&, const std::string& caption, int) override { return FAnswer(caption); }
+
+   private:
+    std::function<int(const std::string&)> FAnswer;
+    runtime::IMessageBoxPresenter* FPrevious;
+  };
+  std::vector<std::string> captions;
+  const TAnswers answers([&](const std::string& caption) {
+    captions.push_back(caption);
+    if (caption == "Reload step") {
+      files::testing::WriteFileBytes(copy.Data("data.003"), formerStep);
+      return runtime::IDYES;
+    }
+    std::ofstream(copy.Data("data.003"), std::ios::trunc) << "being written";
+    return runtime::IDOK;
+  });
+  box.PreviousStep();
+  EXPECT_EQ(captions, (std::vector<std::string>{"Data model status", "Reload step"}));
+  EXPECT_TRUE(host.Removed.empty());
+  EXPECT_EQ(project->GetStep(), 3);
+  EXPECT_EQ(project->GetPhase(), 2);
+  EXPECT_FALSE(project->HoldsNoStep());
+  EXPECT_EQ(settlement(), shown);
+  EXPECT_EQ(box.SelectedIndex(), 2);
 }
 
 TEST(StepsBox, ModifiedProjectReloadContinueOrClose) {

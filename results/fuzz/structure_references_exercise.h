@@ -6,10 +6,16 @@
 // 5), byte 1 the block, byte 2 the damage (0: values at positions, 1:
 // the block cut to a length, 2: the block replaced), then little-endian
 // 32-bit words (0: position, value pairs; 1: the length; 2: the values).
-// Whatever the bytes, the loader answers with problem lines, and a model it
-// loads has every node of every structure set: an exception, a crash, a
-// sanitizer report or a structure with an unset node is a fault. Shared by
-// the fuzz target and the test that replays its corpus.
+// Byte 0 from 5 to 9 damages a block of step 1's file instead (the blocks
+// that bind structures of a step: anchor nodes, structure sets, interface
+// histories) under the results call type: the project opens at the sound
+// step 3, changes to step 1 and, when that is refused, goes back to step 3,
+// as the opened project does.
+// Whatever the bytes, the loader answers with problem lines, a model it
+// loads has every node of every structure set, and the way back to a sound
+// step opens it: an exception, a crash, a sanitizer report, a structure with
+// an unset node or a sound step refused after a damaged one is a fault.
+// Shared by the fuzz target and the test that replays its corpus.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +37,6 @@
 #include "model/mesh/node.h"
 #include "model/phases/phase_data.h"
 #include "model/structures/structure.h"
-#include "objectmodel/object_manager.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/data_loader.h"
 
@@ -46,6 +51,9 @@ inline std::filesystem::path StructureReferencesFixture() {
 // The integer blocks of the mesh file that name structure nodes.
 inline constexpr const char* kStructureReferenceBlocks[] = {"MINBEAM", "TEXTILE", "INTFACE",
                                                             "INTCHAI", "FIXANCH", "NODANCH"};
+// The integer blocks of a step file that bind the structures of the step.
+inline constexpr const char* kStepStructureBlocks[] = {"FIXANCH", "FEANSET", "PLATSET",
+                                                       "GEOTSET", "INTFSET", "IPLIHIS"};
 
 inline std::vector<std::int32_t> StructureReferenceWords(const std::uint8_t* data, std::size_t size) {
   std::vector<std::int32_t> words(size / 4);
@@ -82,15 +90,17 @@ inline void ExerciseStructureReferences(const std::uint8_t* data, std::size_t si
   namespace fs = std::filesystem;
   if (size < 3) return;
   static constexpr int kCallTypes[] = {1, 2, 3, 4, 5};
-  const int callType = kCallTypes[data[0] % std::size(kCallTypes)];
-  const char* block = kStructureReferenceBlocks[data[1] % std::size(kStructureReferenceBlocks)];
+  const bool stepDamage = data[0] / std::size(kCallTypes) % 2 == 1;
+  const int callType = stepDamage ? 5 : kCallTypes[data[0] % std::size(kCallTypes)];
+  const char* block = stepDamage ? kStepStructureBlocks[data[1] % std::size(kStepStructureBlocks)]
+                                 : kStructureReferenceBlocks[data[1] % std::size(kStructureReferenceBlocks)];
   const fs::path project = fs::path(scratchFolder) / "wall2d";
-  const fs::path mesh = project / "wall2d.v2dxdat" / "data.msh";
+  const fs::path damaged = project / "wall2d.v2dxdat" / (stepDamage ? "data.001" : "data.msh");
   if (!fs::exists(project)) fs::copy(StructureReferencesFixture(), project, fs::copy_options::recursive);
   {
-    files::TBinaryFile file(mesh.string(), true);
+    files::TBinaryFile file(damaged.string(), true);
     DamageStructureBlock(file, block, data[2], StructureReferenceWords(data + 3, size - 3));
-    file.SaveAsBinary(mesh.string());
+    file.SaveAsBinary(damaged.string());
   }
   model::InitializeDataModelTexts();
   materials::RegisterSoilMaterialClass();
@@ -100,14 +110,12 @@ inline void ExerciseStructureReferences(const std::uint8_t* data, std::size_t si
     if (auto projectLoader = files::TProjectLoaderDispencer::GetProjectLoader(dir)) {
       if (projectLoader->Load()) projectLoader->LoadPhases(phases);
     }
-    objectmodel::TUniqueIDRegister idRegister;
-    objectmodel::TVrkObjectManager manager(&idRegister);
-    objectmodel::TVrkOwned<materials::TVrkMaterialList> list(
-        objectmodel::VrkNew<materials::TVrkMaterialList>(&manager, true));
     TDataModel model(&phases, nullptr);
     model.SetCallType(static_cast<model::TCallType>(callType));
     std::unique_ptr<TDataLoader> loader = TDataLoader::GetDataLoader(model, dir);
-    loader->SetMaterialList(list.get());
+    // The data model's own list, which its clusters take their materials
+    // from, as the opened project gives it.
+    loader->SetMaterialList(&model.MaterialList());
     const bool results = callType == 5;
     const bool preview = callType == 3 || callType == 4;
     if (loader->Load(results ? 3 : -1, results || preview ? 2 : 0)) {
@@ -122,13 +130,25 @@ inline void ExerciseStructureReferences(const std::uint8_t* data, std::size_t si
         return sum;
       };
       (void)everyNodeSet();
-      if ((results && loader->Reload(2, 2)) || (preview && loader->Reload(-1, 1))) (void)everyNodeSet();
+      if (stepDamage) {
+        if (loader->Reload(1, 1)) (void)everyNodeSet();
+        // Back to the sound step, read again in full as the opened project
+        // returns to the step it showed.
+        model.SetStep(-1);
+        if (!loader->Reload(3, 2)) std::abort();
+        (void)everyNodeSet();
+      } else if ((results && loader->Reload(2, 2)) || (preview && loader->Reload(-1, 1))) {
+        (void)everyNodeSet();
+      }
+    } else if (stepDamage) {
+      // Step 3 and the mesh are sound.
+      std::abort();
     }
     (void)loader->LoadProblems();
-    list.reset();
+    loader.reset();
     materials::FreeMaterialClient();
   }
-  fs::copy_file(StructureReferencesFixture() / "wall2d.v2dxdat" / "data.msh", mesh,
+  fs::copy_file(StructureReferencesFixture() / "wall2d.v2dxdat" / damaged.filename(), damaged,
                 fs::copy_options::overwrite_existing);
 }
 

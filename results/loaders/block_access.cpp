@@ -9,6 +9,7 @@
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "model/mesh/node.h"
+#include "model/structures/structure.h"
 #include "runtime/claimed_block_loop.h"
 #include "runtime/errors.h"
 #include "runtime/format.h"
@@ -89,6 +90,18 @@ std::string InvalidValueText(const std::string& value, std::int64_t position, co
   return runtime::Format(runtime::TranslateUiText("Invalid value %s at position %d of %s"),
                          {value, static_cast<long long>(position), qualifiedName}) +
          ": " + reason;
+}
+
+std::string UnsetStructureNodeText(const model::TStructure& structure) {
+  for (int i = 0; i < structure.NodeCount(); ++i) {
+    const char* what = structure.GetNode(i) == nullptr     ? "Node %d of structure %d of type %d is not set"
+                       : structure.GetNodesW(i) == nullptr ? "Wall node %d of structure %d of type %d is not set"
+                                                           : nullptr;
+    if (what != nullptr)
+      return runtime::Format(runtime::TranslateUiText(what),
+                             {i, structure.ID(), static_cast<int>(structure.StructureType())});
+  }
+  return {};
 }
 
 std::string NonFiniteCoordinateText(const std::string& value, std::int64_t node, const std::string& qualifiedName) {

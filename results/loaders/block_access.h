@@ -40,6 +40,7 @@ class TIntegerBlock;
 namespace vrk::model {
 class TNode;
 class TNodeList;
+class TStructure;
 }  // namespace vrk::model
 
 namespace vrk::results {
@@ -71,6 +72,10 @@ std::string InvalidStressPointText(std::int64_t stressPointID, const std::string
 // "Invalid value %s at position %d of %s", then ": " and the reason.
 std::string InvalidValueText(const std::string& value, std::int64_t position, const std::string& qualifiedName,
                              const std::string& reason);
+// "Node %d of structure %d of type %d is not set" (or "Wall node ...") for
+// the first node of "structure" that the files left unset (a node number
+// that names no node of the mesh); empty when every node is set.
+std::string UnsetStructureNodeText(const model::TStructure& structure);
 // "Coordinate %s of node %d in %s is not a finite number".
 std::string NonFiniteCoordinateText(const std::string& value, std::int64_t node, const std::string& qualifiedName);
 

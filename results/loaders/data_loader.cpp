@@ -13,6 +13,7 @@
 #include "model/phases/gen_info.h"
 #include "model/structures/structure.h"
 #include "results/datamodel/data_model.h"
+#include "results/loaders/block_access.h"
 #include "results/loaders/call_type_loaders.h"
 #include "results/loaders/files_opened_ahead.h"
 #include "results/loaders/fsd_loader.h"
@@ -257,15 +258,7 @@ bool TDataLoader::CheckStructureNodes() {
   for (int s = 0; s < structures.Count(); ++s) {
     const model::TStructure* structure = structures.Items(s);
     if (structure == nullptr) continue;
-    std::string line;
-    for (int i = 0; i < structure->NodeCount() && line.empty(); ++i) {
-      const char* what = structure->GetNode(i) == nullptr     ? "Node %d of structure %d of type %d is not set"
-                         : structure->GetNodesW(i) == nullptr ? "Wall node %d of structure %d of type %d is not set"
-                                                              : nullptr;
-      if (what != nullptr)
-        line = runtime::Format(runtime::TranslateUiText(what),
-                               {i, structure->ID(), static_cast<int>(structure->StructureType())});
-    }
+    const std::string line = UnsetStructureNodeText(*structure);
     if (line.empty()) continue;
     if (++unset <= kNamed) lines += (lines.empty() ? "" : "\r\n") + line;
   }

@@ -10,6 +10,7 @@
 #include "files/binary_file.h"
 #include "geometry/point.h"
 #include "model/mesh/node.h"
+#include "model/structures/builder/structure_builder.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_forces.h"
 #include "model/structures/structure_lines.h"
@@ -309,9 +310,19 @@ void TResult2DStructureReader::ReadFixedAnchorNodes() {
   model::TStructureList& anchors = dataModel.GetStructureTypeList(model::fsFixedAnchor);
   // One node an anchor: a shorter block leaves every anchor as it was.
   if (!block.RequireAtLeast(anchors.Count())) return;
+  // A negative number is no node number at all: the step is refused with
+  // every anchor as it was, so that the step before can be shown again.
+  for (int k = 0; k < anchors.Count(); ++k)
+    if (block.Get(k) < 0) return AddError(InvalidNodeText(block.Get(k), block.QualifiedName()));
+  // 0, or a number above the node count, is an anchor the step gives no
+  // node: it stays without one (and without force records) until a step
+  // names its node again.
   for (int k = 0; k < anchors.Count(); ++k) {
-    if (anchors.Items(k)->NodeCount() == 0) continue;
-    anchors.Items(k)->SetNode(0, block.OptionalNode(k, dataModel.Nodes()));
+    model::TStructure& anchor = *anchors.Items(k);
+    if (model::TNode* node = block.OptionalNode(k, dataModel.Nodes()))
+      model::SetSingleNode(anchor, node);
+    else
+      model::ClearSingleNode(anchor);
   }
 }
 

@@ -203,12 +203,16 @@ class TResult3DStructureReader {
   void ReadBeamKindTorsion(std::string_view blockName, model::TStructureType structureType);
   // Runs a build of the structure builder for one type and records whether
   // any exists; an array shorter than its counts drops that type's
-  // structures and records "Wrong size of %s" for the block. False then.
+  // structures and records "Wrong size of %s" for the block, a structure on
+  // a node the mesh lacks drops them with the message of its unset node.
+  // False then.
   bool BuildStructures(model::TStructureType structureType, const std::string& qualifiedName,
                        const std::function<bool()>& build);
   // Removes every structure of the type (a damaged block built them) and
   // records "Wrong size of %s" for the block.
   void DropStructures(model::TStructureType structureType, const std::string& qualifiedName);
+  // Removes every structure of the type.
+  void RemoveStructures(model::TStructureType structureType);
   void ReadLoadKind(model::TStructureType structureType, std::string_view connectivityName, std::string_view loadName,
                     std::string_view appliedName, std::string_view previousName, std::string_view dynamicName,
                     std::string_view movingPathsName);

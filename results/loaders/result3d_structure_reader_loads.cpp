@@ -79,10 +79,14 @@ TLoadKindBuild BuildOf(TStructureType structureType) {
 
 }  // namespace
 
-void TResult3DStructureReader::DropStructures(TStructureType structureType, const std::string& qualifiedName) {
+void TResult3DStructureReader::RemoveStructures(TStructureType structureType) {
   Model().StructureList().RemoveFromList(structureType);
   Model().SetStructureExists(structureType, false);
   Model().FillStructureTypeList();
+}
+
+void TResult3DStructureReader::DropStructures(TStructureType structureType, const std::string& qualifiedName) {
+  RemoveStructures(structureType);
   AddWrongSize(qualifiedName);
 }
 
@@ -96,6 +100,18 @@ bool TResult3DStructureReader::BuildStructures(TStructureType structureType, con
     // there are dropped, so that a damaged block leaves none half made.
     DropStructures(structureType, qualifiedName);
     return false;
+  }
+  // A structure on a node number that names no node of the mesh: the
+  // step's structures of the type go, told by the first of them, so that
+  // none holds an unset node and the step is refused with nothing of them
+  // left for the step shown before, which builds its own again.
+  for (const TStructure* structure : Model().StructureList()) {
+    if (structure->StructureType() != structureType) continue;
+    if (std::string unset = UnsetStructureNodeText(*structure); !unset.empty()) {
+      RemoveStructures(structureType);
+      FLoader.AddError(std::move(unset));
+      return false;
+    }
   }
   Model().SetStructureExists(structureType, exists);
   // The per-type lists must see the structures just built before values

@@ -543,7 +543,7 @@ TEST_F(Step2DStructureTest, FixedAnchorNodesGeometryAndPrestress) {
   FReader.ReadAnchorPrestress();
   ASSERT_EQ(Errors(), "");
   EXPECT_EQ(a1->FirstNode()->ID(), 7);
-  EXPECT_EQ(a2->FirstNode(), nullptr);
+  EXPECT_EQ(a2->NodeCount(), 0);
   EXPECT_DOUBLE_EQ(a2->Angle(), 45);
   EXPECT_DOUBLE_EQ(a2->Length(), 3);
   EXPECT_DOUBLE_EQ(a1->PreStress(), 100);
@@ -553,6 +553,63 @@ TEST_F(Step2DStructureTest, FixedAnchorNodesGeometryAndPrestress) {
   TStructureReaderHost::PutDoubles(load, "PRESTRE", {100, 200});
   FReader.ReadAnchorPrestress();
   EXPECT_EQ(Errors(), "Wrong size of LXX.PRESTRE_(I/R)\n");
+}
+
+// An anchor follows the node each step names; a step that names none (0,
+// or a number above the node count) leaves it without a node and without
+// force records, and a later step gives it its node again. A negative
+// number refuses the step with every anchor as it was.
+TEST_F(Step2DStructureTest, FixedAnchorNodesFollowEachStepAndNoneIsNoNode) {
+  auto* first = Add<TStructureFixedAnchor>({4}, 1);
+  auto* second = Add<TStructureFixedAnchor>({5}, 2);
+  const auto anchorForce = [](const TStructure& anchor) {
+    return anchor.Forces().Count() == 0 ? -1.0 : anchor.Forces()[0].GetResult(F::rtN);
+  };
+  struct TStepCase {
+    const char* Name;
+    I Nodes;    // FIXANCHI of the step
+    int First;  // the node each anchor has afterwards, 0: none
+    int Second;
+    const char* Errors;
+  };
+  const TStepCase steps[] = {
+      {"both named", {7, 9}, 7, 9, ""},
+      {"0 names none", {0, 9}, 0, 9, ""},
+      {"above the node count names none", {8, 13}, 8, 0, ""},
+      {"named again after none", {6, 3}, 6, 3, ""},
+      {"negative refuses the step", {-6, 2}, 6, 3, "Invalid node number -6 in XXX.FIXANCHI\n"},
+      {"negative second refuses the step", {0, -1}, 6, 3, "Invalid node number -1 in XXX.FIXANCHI\n"},
+  };
+  for (const TStepCase& step : steps) {
+    SCOPED_TRACE(step.Name);
+    FHost.Errors().Clear();
+    auto& file = FHost.OpenStep();
+    TStructureReaderHost::PutIntegers(file, "FIXANCH", step.Nodes);
+    TStructureReaderHost::PutDoubles(file, "ANCHRFO", {11, 22});
+    FReader.ReadFixedAnchorNodes();
+    EXPECT_EQ(Errors(), step.Errors);
+    for (const auto& [anchor, id, force] :
+         {std::tuple{first, step.First, 11.0}, std::tuple{second, step.Second, 22.0}}) {
+      if (id == 0) {
+        EXPECT_EQ(anchor->NodeCount(), 0);
+        EXPECT_EQ(anchor->Forces().Count(), 0);
+      } else {
+        ASSERT_EQ(anchor->NodeCount(), 1);
+        ASSERT_NE(anchor->FirstNode(), nullptr);
+        EXPECT_EQ(anchor->FirstNode()->ID(), id);
+        // The structure point and the force record follow the node.
+        EXPECT_DOUBLE_EQ(anchor->MP().X, id);
+        ASSERT_EQ(anchor->Forces().Count(), 1);
+        EXPECT_EQ(anchor->Forces()[0].NodeID(), id);
+      }
+    }
+    if (*step.Errors != '\0') continue;
+    // The forces of the step go to the anchors that have a node.
+    FReader.ReadFixedAnchorForces();
+    EXPECT_EQ(Errors(), "");
+    EXPECT_EQ(anchorForce(*first), step.First == 0 ? -1.0 : 11.0);
+    EXPECT_EQ(anchorForce(*second), step.Second == 0 ? -1.0 : 22.0);
+  }
 }
 
 TEST_F(Step2DStructureTest, SizeCheckMessagesNameLabelBlockAndCounts) {

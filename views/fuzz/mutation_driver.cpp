@@ -24,6 +24,7 @@
 
 #include "curves/curves_unit.h"
 #include "curves/fuzz/curve_points_exercise.h"
+#include "files/fuzz/byte_mutations.h"
 #include "model/definitions/data_model_texts.h"
 #include "plot/fuzz/plot_annotations_exercise.h"
 #include "views/fuzz/stored_views_exercise.h"
@@ -32,9 +33,8 @@
 namespace {
 
 std::string Mutated(std::mt19937_64& random, const std::vector<std::string>& inputs) {
-  const auto pick = [&random](std::size_t count) {
-    return count == 0 ? std::size_t{0} : static_cast<std::size_t>(random() % count);
-  };
+  using namespace vrk::files::fuzz;
+  const auto pick = [&random](std::size_t count) { return PickBelow(random, count); };
   std::string text = inputs[pick(inputs.size())];
   const int steps = 1 + static_cast<int>(random() % 4);
   for (int step = 0; step < steps; ++step) {
@@ -43,24 +43,11 @@ std::string Mutated(std::mt19937_64& random, const std::vector<std::string>& inp
       case 0:  // a byte changed
         if (!text.empty()) text[pick(text.size())] = static_cast<char>(random());
         break;
-      case 1:  // bytes inserted
-        text.insert(at, std::string(1 + pick(8), static_cast<char>(random())));
+      case 1: InsertBytes(random, text, at); break;
+      case 2: CutOrLeaveOut(random, text, at); break;
+      case 3:  // a stretch repeated: an element opened thousands of times
+        RepeatStretch(random, text, at);
         break;
-      case 2:  // cut short or a stretch left out
-        if (random() % 2 != 0)
-          text.resize(at);
-        else
-          text.erase(at, pick(64));
-        break;
-      case 3: {  // a stretch repeated: an element opened thousands of times
-        const std::size_t length = 1 + pick(24);
-        if (at + length > text.size()) break;
-        const std::string stretch = text.substr(at, length);
-        std::string repeated;
-        for (std::size_t n = 1 + pick(3000); n > 0; --n) repeated += stretch;
-        text.insert(at, repeated);
-        break;
-      }
       case 4: {  // a number made huge, negative or no number
         static const char* const kNumbers[] = {
             "2147483648", "-1", "99999999999999999999", "1e309", "NaN", "0", "12,5", "", "-0", "1e-400"};
@@ -71,11 +58,7 @@ std::string Mutated(std::mt19937_64& random, const std::vector<std::string>& inp
         text.replace(digit, end - digit, kNumbers[pick(std::size(kNumbers))]);
         break;
       }
-      case 5: {  // spliced with another input
-        const std::string& other = inputs[pick(inputs.size())];
-        text = text.substr(0, at) + other.substr(pick(other.size() + 1));
-        break;
-      }
+      case 5: SpliceWithAnother(random, text, at, inputs); break;
       default:  // a tag or a line doubled
         if (const std::size_t open = text.find_first_of("<\n", at); open != std::string::npos) {
           const std::size_t close = text.find_first_of(">\n", open + 1);

@@ -30,6 +30,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/steps_tool_bar.h"
+#include "app/gui/tests/choose_step.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/settle.h"
 #include "app/gui/tests/window_entries.h"
@@ -58,22 +59,6 @@ void SaveWindowPicture(TQovOutMainForm& window, const std::string& name) {
 // The range line of the view's title as the drawn plot has it.
 std::string RangeLine(views::gui::TFrmVisualization& form) {
   return dynamic_cast<visualization::TVisualizationData&>(*form.VisualizationData()).TitleDrawer().TitleText()[1];
-}
-
-void ChooseStep(TQovOutMainForm& window, int stepNumber) {
-  gui::TStepsToolBar& bar = *window.StepsToolBar();
-  if (!bar.Box().StepMode()) QTest::mouseClick(bar.StepPhasesButton(), Qt::LeftButton);
-  gui_testing::Settle(300);
-  ASSERT_TRUE(bar.Box().StepMode());
-  int index = -1;
-  const std::vector<TStepsBoxItem>& items = bar.Box().Items();
-  for (int i = 0; i < static_cast<int>(items.size()); ++i)
-    if (items[i].Step && items[i].Step->Step() == stepNumber) index = i;
-  ASSERT_GE(index, 0);
-  QComboBox* steps = bar.StepsCombo();
-  steps->setCurrentIndex(index);
-  emit steps->activated(index);
-  gui_testing::Settle(1500);
 }
 
 // Answers the "Stored views" dialog once it is up: the first stored view,
@@ -168,7 +153,7 @@ TEST(DamagedResultsWindow, DISABLED_PrincipalStressesOfAStepWithoutStressesSayNo
   ASSERT_NE(project, nullptr);
   ASSERT_EQ(project->GetStep(), 4);
   opened.Footing.Boxes.Clear();
-  ChooseStep(*opened.Window, 3);
+  gui_testing::ChooseStep(*opened.Window, 3);
   ASSERT_EQ(project->GetStep(), 3);
   views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(*opened.Window);
   ASSERT_NE(model, nullptr);

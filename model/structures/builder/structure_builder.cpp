@@ -56,15 +56,34 @@ void SetForcesNodeID(TStructure& structure, int index, const TNode& node) {
     if (index >= 0 && index < list->Count()) (*list)[index].SetNodeID(node.ID());
 }
 
+namespace {
+bool IsSingleNodeStructure(const TStructure& structure) {
+  const TStructureType type = structure.StructureType();
+  return type == fsPointSupport || type == fsFixedAnchor;
+}
+}  // namespace
+
 bool SetSingleNode(TStructure& structure, TNode* node) {
   if (node == nullptr) return false;
-  const TStructureType type = structure.StructureType();
-  if ((type != fsPointSupport && type != fsFixedAnchor) || structure.NodeCount() < 1) return true;
+  if (!IsSingleNodeStructure(structure)) return true;
+  const bool hadNode = structure.NodeCount() > 0;
+  if (!hadNode) structure.SetNrNodes(1);
   structure.SetNode(0, node);
-  SetForcesNodeID(structure, 0, *node);
+  if (hadNode)
+    SetForcesNodeID(structure, 0, *node);
+  else
+    structure.CreateForces();
   structure.SetMP(node->Coord());
   structure.InitializeLocalCoords();
   return true;
+}
+
+void ClearSingleNode(TStructure& structure) {
+  if (!IsSingleNodeStructure(structure)) return;
+  structure.SetNrNodes(0);
+  for (TStructureForcesList* list :
+       {&structure.Forces(), &structure.SmoothedForces(), &structure.SmoothedForcesIgnoringDiscontinuities()})
+    list->Clear();
 }
 
 bool SetChainEndNodes(TStructure& structure, TNode* first, TNode* last) {

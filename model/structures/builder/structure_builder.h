@@ -263,8 +263,14 @@ class TStructureBuilder {
 void SetForcesNodeID(TStructure& structure, int index, const TNode& node);
 // Point supports and fixed-end anchors only (nothing for other types):
 // node 0, its force records, MP and the local axes follow the node. False,
-// with nothing changed, when "node" is null.
+// with nothing changed, when "node" is null. One that ClearSingleNode left
+// without a node gets its node and a force record for it again.
 bool SetSingleNode(TStructure& structure, TNode* node);
+// Point supports and fixed-end anchors only (nothing for other types): the
+// structure without a node, for a step that names none for it. Its node
+// list and force lists become empty, so that nothing that walks its nodes
+// or records meets an unset node; MP and the axes keep their values.
+void ClearSingleNode(TStructure& structure);
 // Two-node structures only: the chain end nodes, nodes 0 and 1, their
 // force records and the local axes. False, with nothing changed, when either
 // node is null.
