@@ -440,6 +440,16 @@ std::shared_ptr<TVrkAppServer::TOpenedRequest> TVrkAppServer::Open(const TReques
   }
   std::unique_ptr<TRequestContentParser> parser = TRCParserRegistry::CreateRCParserFor(request);
   if (!parser) return refuse(415, "Unsupported content-encoding of " + request.ContentType);
+  const auto refusedEnvelope = [&] {
+    return refuse(401, runtime::TranslateUiText("The server failed to decrypt the request. This probably means the "
+                                                "password on the client does not match the one on the server."));
+  };
+  // A body in the envelope form reads as exactly its two texts: one whose
+  // first blocks cannot open is refused without reading the rest.
+  if (sealed && dynamic_cast<const TRequestContentParserJSON*>(parser.get()) != nullptr) {
+    TEnvelopeForm form;
+    if (ReadEnvelopeForm(request.Body, &form) && !GateFor(envelope.Key())->MayOpen(form)) return refusedEnvelope();
+  }
   try {
     state->Content = parser->GetVASContent(request);
   } catch (const EContentDuplicateKey& repeated) {
@@ -453,10 +463,7 @@ std::shared_ptr<TVrkAppServer::TOpenedRequest> TVrkAppServer::Open(const TReques
       if (!object->HasKey(key))
         return refuse(400, std::string("Request is missing \"") + key + "\" key needed for decryption.");
     std::string error;
-    const auto refused = [&] {
-      return refuse(401, runtime::TranslateUiText("The server failed to decrypt the request. This probably means the "
-                                                  "password on the client does not match the one on the server."));
-    };
+    const auto refused = refusedEnvelope;
     const std::string data = object->GetString("RequestData", "");
     const std::string code = object->GetString("Code", "");
     // Most forged envelopes end here, told from their first blocks.

@@ -189,9 +189,13 @@ bool TEnvelopeGate::MayOpen(std::string_view requestData, std::string_view code)
   return MayOpenStart(requestData.substr(0, 24), requestData.size(), code);
 }
 
+bool TEnvelopeGate::MayOpen(const TEnvelopeForm& form) const {
+  return MayOpenStart(form.DataStart, form.DataLength, form.Code);
+}
+
 bool TEnvelopeGate::MayServe(std::string_view body) const {
   TEnvelopeForm form;
-  return ReadEnvelopeForm(body, &form) && MayOpenStart(form.DataStart, form.DataLength, form.Code);
+  return ReadEnvelopeForm(body, &form) && MayOpen(form);
 }
 
 bool TEnvelopeGate::MayOpenStart(std::string_view dataStart, std::size_t dataLength, std::string_view code) const {

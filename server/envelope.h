@@ -94,6 +94,8 @@ class TEnvelopeGate {
   TEnvelopeGate(const TEnvelopeGate&) = delete;
   TEnvelopeGate& operator=(const TEnvelopeGate&) = delete;
   bool MayOpen(std::string_view requestData, std::string_view code) const;
+  // The same for the texts of a body in the envelope form.
+  bool MayOpen(const TEnvelopeForm& form) const;
   // Whether a request body has the envelope form and may open.
   bool MayServe(std::string_view body) const;
 
