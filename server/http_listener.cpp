@@ -633,8 +633,10 @@ struct THttpListener::TImpl {
       }
       // A refused body goes before the budget it holds is given back.
       if (!rest) request.reset();
-      asio::post(Io, [this, &opener, connection, request = std::move(request), rest = std::move(rest),
-                      answer = std::move(answer)]() mutable {
+      // The connection goes with it: the network thread's objects end on the
+      // network thread.
+      asio::post(Io, [this, &opener, connection = std::move(connection), request = std::move(request),
+                      rest = std::move(rest), answer = std::move(answer)]() mutable {
         opener.Busy = false;
         Opened(connection, std::move(request), std::move(rest), std::move(answer));
         PumpOpeners();
@@ -660,8 +662,9 @@ struct THttpListener::TImpl {
       }
       // The body goes before the budget it holds is given back.
       request.reset();
-      asio::post(Io,
-                 [this, connection, version, answer = std::move(answer)] { Answered(connection, answer, version); });
+      asio::post(Io, [this, connection = std::move(connection), version, answer = std::move(answer)] {
+        Answered(connection, answer, version);
+      });
     });
   }
 

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -252,17 +253,21 @@ inline std::string ExerciseEnvelope(std::string_view bytes) {
 enum class TConnectionRoad { KeptOpen, ShutForSending, ResetBefore, ClosedBefore };
 
 // What came back on "socket" until it closed, its first answer was whole or
-// a few seconds passed; "whole" tells which.
+// three seconds passed; "whole" tells which. (A signal, as the fuzzer's
+// timer sends, cuts a wait short: it goes on.)
 inline std::string FirstAnswer(int socket, bool& whole) {
-  timeval wait{3, 0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  timeval wait{0, 100000};
   ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   std::string text;
   char buffer[4096];
   for (;;) {
     const std::size_t head = text.find("\r\n\r\n");
     if (head != std::string::npos) {
-      const std::size_t field = text.find("Content-Length: ");
-      const std::size_t length = field == std::string::npos || field > head ? 0 : std::stoul(text.substr(field + 16));
+      // The field of the answer's head (a reason phrase may quote anything).
+      const std::size_t field = text.find("\r\nContent-Length: ");
+      const std::size_t length =
+          field == std::string::npos || field > head ? 0 : std::strtoul(text.c_str() + field + 18, nullptr, 10);
       if (text.size() >= head + 4 + length) {
         whole = true;
         return text;
@@ -274,6 +279,8 @@ inline std::string FirstAnswer(int socket, bool& whole) {
       return text;
     }
     if (received < 0) {
+      if ((errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) && std::chrono::steady_clock::now() < deadline)
+        continue;
       whole = false;
       return text;
     }
@@ -337,8 +344,9 @@ inline std::string ExerciseConnection(std::string_view bytes, bool withPassword,
   if (!whole) return broken + "no answer and not closed within 3 s\n";
   if (answer.empty()) return broken;
   static const std::set<int> kStatuses = {200, 400, 401, 403, 404, 408, 413, 415, 431, 500, 501, 503};
-  const int status =
-      answer.rfind("HTTP/1.1 ", 0) == 0 && answer.size() >= 12 ? std::atoi(answer.substr(9, 3).c_str()) : 0;
+  const bool statusLine =
+      answer.size() >= 12 && (answer.rfind("HTTP/1.1 ", 0) == 0 || answer.rfind("HTTP/1.0 ", 0) == 0);
+  const int status = statusLine ? std::atoi(answer.substr(9, 3).c_str()) : 0;
   if (kStatuses.count(status) == 0) broken += "answered " + answer.substr(0, 40) + "\n";
   return broken;
 }

@@ -138,6 +138,21 @@ inline int LocalPort(int socket) {
                                     : ntohs(reinterpret_cast<const sockaddr_in6&>(local).sin6_port);
 }
 
+// A socket listening on 127.0.0.1 and the port; -1 when it cannot take it.
+inline int ListenOn(int port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (socket < 0 || ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(socket, 16) != 0) {
+    if (socket >= 0) ::close(socket);
+    return -1;
+  }
+  return socket;
+}
+
 // Sends all of "bytes" (as far as the socket takes them).
 inline void SendWhole(int socket, const std::string& bytes) {
   for (std::size_t done = 0; done < bytes.size();) {

@@ -473,14 +473,7 @@ TEST_F(HostileClientsTest, APortHeldByAnotherAccountIsTold) {
   }
   const TServerPort port = Server->GetAvailablePort(24500);
   TChildProcess squatter([&](int report, int) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool listening =
-        ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(socket, 16) == 0;
-    ReportLine(report, listening ? "listening" : "not listening");
+    ReportLine(report, ListenOn(port) >= 0 ? "listening" : "not listening");
     ::pause();
   });
   ASSERT_EQ(squatter.ReadLine(), "listening");

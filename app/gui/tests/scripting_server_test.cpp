@@ -264,23 +264,30 @@ struct TStartedProgram {
   int Port = 0;
 };
 
-TStartedProgram StartProgramWithServer(const opened_project_testing::TFootingCopy& footing) {
-  TStartedProgram program;
-  // As the input program starts it: no start page (opening a project
-  // clears the flag).
+// A new main window with the 2D sample opened, as the program does at its
+// start (as the input program starts it: no start page; opening a project
+// clears the flag); nil when it does not open.
+std::unique_ptr<TQovOutMainForm> OpenFootingWindow(const opened_project_testing::TFootingCopy& footing) {
   StartValues().CalledFromInput = true;
-  program.Window = std::make_unique<TQovOutMainForm>();
-  TQovOutMainForm& window = *program.Window;
-  window.resize(1000, 700);
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) return program;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1000, 700);
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
   std::string path = footing.ProjectFile();
   int step = -1;
   int callType = 6;
   if (!files::TProjectDir::CanGetProjectFile(path, step, callType) ||
-      !window.CheckProjectBeforeOpen(path, step, callType) || !window.OpenSelectedProject(path, step, callType))
-    return program;
-  window.MdiArea()->setActiveSubWindow(window.MdiArea()->subWindowList().front());
+      !window->CheckProjectBeforeOpen(path, step, callType) || !window->OpenSelectedProject(path, step, callType))
+    return nullptr;
+  window->MdiArea()->setActiveSubWindow(window->MdiArea()->subWindowList().front());
+  return window;
+}
+
+TStartedProgram StartProgramWithServer(const opened_project_testing::TFootingCopy& footing) {
+  TStartedProgram program;
+  program.Window = OpenFootingWindow(footing);
+  if (!program.Window) return program;
+  TQovOutMainForm& window = *program.Window;
   QAction* entry = ExpertEntry(window, "Configure remote scripting server");
   if (entry == nullptr) return program;
   entry->trigger();
@@ -586,29 +593,14 @@ void CheckAHeldPortIsTold() {
   runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
   gui_testing::PrepareTestProgram(files::pt2DX);
   materials::CreateOutputMaterialClient(true, false);
-  StartValues().CalledFromInput = true;
-  auto window = std::make_unique<TQovOutMainForm>();
-  window->resize(1000, 700);
-  window->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  std::string path = footing.ProjectFile();
-  int step = -1;
-  int callType = 6;
-  ASSERT_TRUE(files::TProjectDir::CanGetProjectFile(path, step, callType));
-  ASSERT_TRUE(window->CheckProjectBeforeOpen(path, step, callType));
-  ASSERT_TRUE(window->OpenSelectedProject(path, step, callType));
+  std::unique_ptr<TQovOutMainForm> window = OpenFootingWindow(footing);
+  ASSERT_NE(window, nullptr);
   server::TVrkAppServer& server = *window->ScriptingServer();
   const server::TServerPort held = server.GetAvailablePort(26500);
 
   server::testing::TChildProcess squatter([&](int report, int told) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(held);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 16) != 0)
-      return server::testing::ReportLine(report, "not listening");
+    const int listener = server::testing::ListenOn(held);
+    if (listener < 0) return server::testing::ReportLine(report, "not listening");
     server::testing::ReportLine(report, "listening");
     // The script's request, kept whole.
     const int script = ::accept(listener, nullptr, nullptr);

@@ -125,14 +125,7 @@ TEST_F(ConfigureServerTest, APortHeldByAnotherAccountIsSaid) {
   }
   const TServerPort held = Server.Port();
   server::testing::TChildProcess squatter([&](int report, int) {
-    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(held);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool listening =
-        ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(socket, 16) == 0;
-    server::testing::ReportLine(report, listening ? "listening" : "not listening");
+    server::testing::ReportLine(report, server::testing::ListenOn(held) >= 0 ? "listening" : "not listening");
     ::pause();
   });
   ASSERT_EQ(squatter.ReadLine(), "listening");
