@@ -45,6 +45,7 @@
 #include "runtime/crash_report.h"
 #include "runtime/gui/qt_message_box.h"
 #include "runtime/heap_reuse.h"
+#include "runtime/private_folder.h"
 #include "runtime/translation.h"
 #include "runtime/version_info.h"
 
@@ -155,6 +156,9 @@ int main(int argc, char** argv) {
   }
   try {
     app::ClearBugReportFolder();
+    // A folder made in place of one another account holds the name of goes
+    // with the program.
+    runtime::RemoveEmptySubstituteFolders();
     app::LibraryUnit().Finalise();
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';

@@ -86,6 +86,7 @@ std::string MainWindowCaption(const TCaptionSource& source) {
   if (source.ShowVersion) caption = source.Version.AsFormCaptionText(caption);
   if (source.ServerActive)
     caption += objectmodel::ServerActiveCaptionSuffix(source.ServerPort, source.ServerHasPassword ? "*" : "");
+  if (!source.ActiveViewTitle.empty()) caption += " - [" + source.ActiveViewTitle + "]";
   return caption;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The caption of the main window (also the application title): the
 // application's name and "Output", the version when a debugger is attached
-// or "DISPLAY_BUILD_IN_CAPTION" is on, and the note of an active
-// remote-scripting server.
+// or "DISPLAY_BUILD_IN_CAPTION" is on, the note of an active
+// remote-scripting server, and the title of the active view (which names
+// its project) in brackets, as a maximised view's title extends it:
+// "Gorvan 2D Output - [footing2d - Model]".
 
 #include <string>
 #include <string_view>
@@ -19,6 +21,8 @@ struct TCaptionSource {
   bool ServerActive = false;
   int ServerPort = 0;
   bool ServerHasPassword = false;
+  // The active view's title; empty while no view is active.
+  std::string ActiveViewTitle;
 };
 
 std::string MainWindowCaption(const TCaptionSource& source);

@@ -66,6 +66,10 @@ class IMainWindowHost {
   virtual std::vector<TOutputProjectManager*> Projects() = 0;
   // Takes the project out of the project list, which closes and frees it.
   virtual void RemoveProject(TOutputProjectManager* project) = 0;
+  // Whether the project may close: each of its views with unsaved work
+  // (a changed chart) asks the user; false when one stays open. True by
+  // default.
+  virtual bool MayCloseProject(TOutputProjectManager&) { return true; }
   // Opens a project as the open dialog does (true when one was opened);
   // raises runtime::ERuntimeError "Unexpected CallType: %d" for a call type
   // the program cannot open.

@@ -579,6 +579,15 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
                              TrOutput("Curve points"));
     }
     FCurvePointsAsRead.Text = curves::PostCalcPointsXML(*FCurvePointObjects);
+    // The points chosen before the calculation, the same way.
+    FPreCalcPointsFileClean = FCurvesManager->PreCalc().ReadCleanly();
+    if (!FPreCalcPointsFileClean) {
+      const std::string& why = FCurvesManager->PreCalc().ReadProblem();
+      TellDamagedWorkingFile(TrOutput("Unable to load every curve point."),
+                             files::RemoveLongPathPrefix(ProjectDir().WorkingFileToRead(".cps")),
+                             TrOutput("the file could not be read completely") + (why.empty() ? "" : ": " + why),
+                             TrOutput("Curve points"));
+    }
   }
   // The points as read are no change.
   FSaveHISAndSISNodes = false;
@@ -698,6 +707,12 @@ std::string TOutputProjectManager::SaveCurvePointsPreCalc() {
     fileName = files::RemoveLongPathPrefix(dir.CPS());
     if (fileName.empty()) throw runtime::ERuntimeError("the project has no folder for it");
     std::string error;
+    // What the file held beyond the points read is not lost: the file as
+    // it was is kept beside the one written (or removed).
+    std::string kept;
+    if (!FPreCalcPointsFileClean && !runtime::KeepUnreadCopy(fileName, kept, error))
+      throw runtime::ERuntimeError("it could not be read completely when the project was opened and " + error +
+                                   ", so it is not changed");
     std::string done = "written";
     if (FCurvesManager->PreCalc().Count() == 0) {
       const files::TProjectFiler* filer = dir.ProjectFiler();
@@ -718,6 +733,9 @@ std::string TOutputProjectManager::SaveCurvePointsPreCalc() {
       throw runtime::ERuntimeError(error);
     }
     FSaveHISAndSISNodes = false;
+    FPreCalcPointsFileClean = true;
+    if (!kept.empty())
+      runtime::ShowWarningMessage(runtime::KeptUnreadMessage(fileName, kept), TrOutput("Curve points"));
     return done;
   } catch (const std::exception& failure) {
     std::string text = TrOutput("Unable to save the CPS file");

@@ -195,10 +195,13 @@ class TOutputProjectManager : public TProjectManager {
   // without any such point the working copy is removed instead (when the
   // data folder has a ".cps" of its own, which the program never changes,
   // an empty list is written in its place, so that the points stay
-  // removed). A failure shows "Unable to save the CPS file" ("Saving CPS")
-  // with the file and the reason, and keeps the mark. Answers what was
-  // done: "written", "removed", "unchanged" (nothing to save), or empty
-  // after a failure.
+  // removed). A file that was not read completely when the project was
+  // opened is first kept beside it as ".unread" (".unread2", ...) and the
+  // user told where; when no copy can be made nothing is written. A
+  // failure shows "Unable to save the CPS file" ("Saving CPS") with the
+  // file and the reason, and keeps the mark. Answers what was done:
+  // "written", "removed", "unchanged" (nothing to save), or empty after a
+  // failure.
   std::string SaveCurvePointsPreCalc();
   ICenterLinesManager* CenterLinesManager() const { return FCenterLinesManager.get(); }
   void SetCenterLinesManager(std::unique_ptr<ICenterLinesManager> manager) { FCenterLinesManager = std::move(manager); }
@@ -355,6 +358,9 @@ class TOutputProjectManager : public TProjectManager {
   TFileAsRead FCurvePointsAsRead;
   // The pre-calculation curve points changed (MarkPreCalcCurvePointsChanged).
   bool FSaveHISAndSISNodes = false;
+  // The pre-calculation point file (".cps") was read whole, or has been
+  // written since: it can be written over without a copy of it.
+  bool FPreCalcPointsFileClean = true;
   std::unique_ptr<TProjectStructuralForces> FStructuralForces;
   bool FIncludeOutputCurvePoints = true;
   bool FLockUpdateOnChangeStep = false;

@@ -22,9 +22,11 @@ void TOutputProjectManager::AddOwnProtectedPaths(views::TProtectedPaths& paths) 
 
 views::TProtectedPaths TOutputProjectManager::ProtectedPaths() {
   // The program's own folders: its settings (with the server's password),
-  // its working, temporary and lock folders.
+  // its working, working-copy, temporary and lock folders.
   views::TProtectedPaths paths;
   paths.ProgramFolders = ProgramOwnFolders();
+  // Its sockets, where they lie among other programs' files.
+  for (const TProgramNames& names : ProgramOwnNames()) paths.ProgramNames.push_back({names.Folder, names.Prefix});
   // A script of one project never writes over another opened one.
   ForEachOpenProject([&](TOutputProjectManager& project) { project.AddOwnProtectedPaths(paths); });
   return paths;

@@ -31,15 +31,18 @@ std::function<void(views::TMDIViewBase&)>& ViewClosingHandler() {
 
 // Carries a plot type a script gave a view's plot over to the view: its
 // display manager takes it, the view is rebuilt and tells the main window's
-// plot-type buttons.
+// plot-type buttons. A scale factor or legend setting a script gave the
+// plot rebuilds the view as the same setting made in its window does.
 class TProjectViews::TPlotViewLink {
  public:
   TPlotViewLink(views::TMDIViewBase& view, views::TObservablePlot& plot) : FView(view), FPlot(plot) {
     runtime::TMulticastEventManager::Register(this);
     FPlot.OnPlotTypeChanged().AddHandler(
         views::TObservablePlot::TPlotTypeChanged::Bind<&TPlotViewLink::PlotTypeChanged>(this));
+    FPlot.OnViewSettingsChanged = [this] { FView.ReInitializeDisplay(); };
   }
   ~TPlotViewLink() {
+    FPlot.OnViewSettingsChanged = nullptr;
     FPlot.OnPlotTypeChanged().RemoveHandler(
         views::TObservablePlot::TPlotTypeChanged::Bind<&TPlotViewLink::PlotTypeChanged>(this));
     runtime::TMulticastEventManager::Unregister(this);

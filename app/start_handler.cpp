@@ -1,6 +1,7 @@
 #include "app/start_handler.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "commands/object_accessors.h"
@@ -19,6 +21,8 @@
 #include "runtime/encodings.h"
 #include "runtime/errors.h"
 #include "runtime/open_folder.h"
+#include "runtime/private_folder.h"
+#include "runtime/process.h"
 #include "runtime/replace_file.h"
 #include "runtime/text_utils.h"
 #include "runtime/user_registry.h"
@@ -68,60 +72,112 @@ bool DeleteDirectoryTree(const std::filesystem::path& folder) {
 
 namespace {
 
-// The folder must be this user's own folder, closed to everyone else.
-void CheckPrivateFolder(const std::filesystem::path& folder) {
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0)
-    throw runtime::ERuntimeError("Cannot use the folder \"" + folder.string() + "\": it cannot be read.");
-  if (S_ISLNK(info.st_mode) || !S_ISDIR(info.st_mode))
-    throw runtime::ERuntimeError("Cannot use the folder \"" + folder.string() + "\": it is not a folder.");
-  if (info.st_uid != ::geteuid())
-    throw runtime::ERuntimeError("Cannot use the folder \"" + folder.string() + "\": it belongs to another user.");
-  if ((info.st_mode & 077) != 0)
-    throw runtime::ERuntimeError("Cannot use the folder \"" + folder.string() + "\": others may use it.");
+// An absolute folder named by the environment variable, or nothing.
+std::filesystem::path EnvironmentFolder(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] == '/' ? std::filesystem::path(value) : std::filesystem::path();
 }
 
-std::filesystem::path MakePrivateFolder(const std::filesystem::path& folder) {
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    throw runtime::ERuntimeError("Cannot make the folder \"" + folder.string() + "\".");
-  CheckPrivateFolder(folder);
+// $XDG_RUNTIME_DIR when it names a private folder of this user's own;
+// told once when it is set but cannot be used.
+std::filesystem::path UsableRuntimeFolder() {
+  const std::filesystem::path folder = EnvironmentFolder("XDG_RUNTIME_DIR");
+  if (folder.empty()) return {};
+  const std::string refusal = runtime::PrivateFolderRefusal(folder);
+  if (refusal.empty()) return folder;
+  static std::once_flag told;
+  std::call_once(told, [&] {
+    std::fprintf(stderr, "The folder \"%s\" of XDG_RUNTIME_DIR is not used (%s).\n", folder.c_str(), refusal.c_str());
+  });
+  return {};
+}
+
+std::filesystem::path TemporaryFolder() {
+  std::string folder = runtime::GetTempDirectory();
+  if (folder.empty()) folder = std::filesystem::temp_directory_path().string();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
+}
+
+// The name Qt gives the per-user runtime folder without XDG_RUNTIME_DIR.
+std::filesystem::path QtRuntimeFolderName() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string temp = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  while (temp.size() > 1 && temp.back() == '/') temp.pop_back();
+  std::string user = std::to_string(::geteuid());
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_name != nullptr && *found->pw_name != '\0')
+    user = found->pw_name;
+  return std::filesystem::path(temp) / ("runtime-" + user);
 }
 
 }  // namespace
 
 std::filesystem::path PrivateUserFolder() {
-  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  if (runtimeDir != nullptr && *runtimeDir != '\0') {
-    CheckPrivateFolder(runtimeDir);
-    return MakePrivateFolder(std::filesystem::path(runtimeDir) / "gorvan");
-  }
-  return MakePrivateFolder(std::filesystem::temp_directory_path() / ("gorvan-" + std::to_string(::geteuid())));
+  const std::filesystem::path runtimeDir = UsableRuntimeFolder();
+  if (!runtimeDir.empty()) return runtime::PrivateFolderOrSubstitute(runtimeDir / "gorvan");
+  return runtime::PrivateFolderOrSubstitute(TemporaryFolder() / ("gorvan-" + std::to_string(::geteuid())));
+}
+
+std::filesystem::path PrivateSocketFolder() {
+  const std::filesystem::path runtimeDir = UsableRuntimeFolder();
+  if (!runtimeDir.empty()) return runtimeDir;
+  // Where the input program looks without XDG_RUNTIME_DIR: Qt's per-user
+  // runtime folder, unless another account holds that name.
+  const std::filesystem::path qtFolder = QtRuntimeFolderName();
+  const std::string refusal = runtime::MakePrivateFolder(qtFolder);
+  if (refusal.empty()) return qtFolder;
+  const std::filesystem::path folder = PrivateUserFolder();
+  static std::once_flag told;
+  std::call_once(told, [&] {
+    std::fprintf(stderr,
+                 "The folder \"%s\" is left alone (%s); the program's sockets are made in \"%s\" instead, where "
+                 "the input program does not look for them.\n",
+                 qtFolder.c_str(), refusal.c_str(), folder.c_str());
+  });
+  return folder;
+}
+
+std::filesystem::path WorkingCopyFolderName() {
+  return TemporaryFolder() / ("vrk-output-" + std::to_string(static_cast<unsigned long>(::getuid())));
 }
 
 std::vector<std::filesystem::path> ProgramOwnFolders() {
   namespace fs = std::filesystem;
   std::vector<fs::path> folders{runtime::TUserRegistry::DefaultFile().parent_path()};
-  const auto environment = [](const char* name) -> fs::path {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] == '/' ? fs::path(value) : fs::path();
-  };
-  const fs::path home = environment("HOME");
-  fs::path cache = environment("XDG_CACHE_HOME");
+  const fs::path home = EnvironmentFolder("HOME");
+  fs::path cache = EnvironmentFolder("XDG_CACHE_HOME");
   if (cache.empty() && !home.empty()) cache = home / ".cache";
   if (!cache.empty()) {
     folders.push_back(cache / "Gorvan");
     folders.push_back(cache / "gorvan-locks");
   }
-  const fs::path runtimeDir = environment("XDG_RUNTIME_DIR");
+  const fs::path runtimeDir = EnvironmentFolder("XDG_RUNTIME_DIR");
   if (!runtimeDir.empty()) {
     folders.push_back(runtimeDir / "gorvan");
     folders.push_back(runtimeDir / "gorvan-locks");
   }
-  std::error_code error;
-  const fs::path temp = fs::temp_directory_path(error);
-  if (!error) folders.push_back(temp / ("gorvan-" + std::to_string(::geteuid())));
+  const fs::path temp = TemporaryFolder();
+  folders.push_back(temp / ("gorvan-" + std::to_string(::geteuid())));
+  folders.push_back(WorkingCopyFolderName());
+  // The folders made in place of those another account holds the names of.
+  for (const fs::path& substitute : runtime::SubstitutePrivateFolders()) folders.push_back(substitute);
   return folders;
+}
+
+std::vector<TProgramNames> ProgramOwnNames() {
+  // The sockets and their lock files, of this program and of its other
+  // instances, wherever they may be made (without XDG_RUNTIME_DIR in force,
+  // in Qt's runtime folder, or in the private folder, which is the
+  // program's own all through).
+  std::vector<TProgramNames> names;
+  const std::filesystem::path runtimeDir = EnvironmentFolder("XDG_RUNTIME_DIR");
+  if (!runtimeDir.empty()) names.push_back({runtimeDir, kProgramSocketPrefix});
+  names.push_back({QtRuntimeFolderName(), kProgramSocketPrefix});
+  return names;
 }
 
 std::filesystem::path BugReportFolder() {
@@ -336,6 +392,17 @@ bool StoreServerPassword(const std::string& applicationName, const std::string& 
     return true;
   error = KeptPasswordError(file, reason);
   return false;
+}
+
+std::string ServerPasswordInFile(const std::string& applicationName) {
+  const std::filesystem::path file = ServerPasswordFile();
+  runtime::TOpenFolder folder;
+  int openError = 0;
+  if (!folder.Open(file.parent_path(), openError)) return {};
+  std::string password;
+  std::string reason;
+  if (ReadServerPasswordFile(folder.Descriptor(), file, password, reason) != TPasswordFileState::Read) return {};
+  return ServerPasswordRefusal(applicationName, password).empty() ? password : std::string();
 }
 
 std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error, bool* madeNow) {

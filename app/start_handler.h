@@ -59,16 +59,41 @@ bool HandleSaveCommandLineKeys(const objectmodel::TParametersParser& parser);
 bool DeleteDirectoryTree(const std::filesystem::path& folder);
 
 // The per-user folder for this user's temporary files of the program:
-// "$XDG_RUNTIME_DIR/gorvan" when that folder is set, else
-// "<temp>/gorvan-<uid>". It is made with mode 0700 when missing; raises
-// runtime::ERuntimeError when it exists but is a link, is not a folder,
-// belongs to another user or is open to others.
+// "$XDG_RUNTIME_DIR/gorvan" when that variable names a private folder of
+// the user's own, else "<temp>/gorvan-<uid>". It is made with mode 0700
+// when missing. Where another account holds the name (a folder of its own,
+// a link, anything but a private folder of this user), the name is left
+// alone and a fresh private folder made beside it for this process
+// (runtime/private_folder.h). Raises runtime::ERuntimeError only when no
+// such folder can be made at all.
 std::filesystem::path PrivateUserFolder();
+// The folder of the program's local sockets (the input program's requests,
+// the single-instance call): $XDG_RUNTIME_DIR when it names a private
+// folder of the user's own; else the per-user runtime folder Qt would make
+// ("<TMPDIR or /tmp>/runtime-<user name>", made with mode 0700 when
+// missing), where the input program looks for them; and where another
+// account holds that name, PrivateUserFolder() (told once). Always a
+// private folder of the user's own.
+std::filesystem::path PrivateSocketFolder();
+// "<temp>/vrk-output-<uid>", where the working copies of running
+// calculations go (app/working_copy_folder.h). Only named.
+std::filesystem::path WorkingCopyFolderName();
 // The folders the program keeps for itself, which no script may write
 // into: the settings folder (with the server's password), the cache folder
 // "<cache>/Gorvan" with the projects' working folders, the private user
-// folder and the folder of the lock files. Only named; nothing is made.
+// folder, the working-copy folder, the folder of the lock files and the
+// folders made in place of those another account holds the names of. Only
+// named; nothing is made.
 std::vector<std::filesystem::path> ProgramOwnFolders();
+// The names the program's sockets and their lock files take, of every
+// instance, in the folders they may be made in: each name in "Folder" that
+// begins with "Prefix". Only named.
+inline constexpr const char* kProgramSocketPrefix = "gorvan-output-";
+struct TProgramNames {
+  std::filesystem::path Folder;
+  std::string Prefix;
+};
+std::vector<TProgramNames> ProgramOwnNames();
 // PrivateUserFolder()/"GorvanSendBugReport<pid>".
 std::filesystem::path BugReportFolder();
 // Deletes the bug-report folder (DeleteDirectoryTree).
@@ -120,6 +145,10 @@ std::string ServerPasswordRefusal(const std::string& applicationName, const std:
 // works for this session only). "madeNow" (when given) tells whether the
 // password was put in the file by this start (none was there to read).
 std::string ServerPasswordAtStart(const std::string& applicationName, std::string& error, bool* madeNow = nullptr);
+
+// The valid password in the password file now, or "" (no file, none that
+// can be read, or no valid password in it); nothing is made or set aside.
+std::string ServerPasswordInFile(const std::string& applicationName);
 
 // Keeps "password" in the password file (written through a temporary file
 // and a rename in the settings folder, mode 0600); false with the file and

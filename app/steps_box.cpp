@@ -222,7 +222,13 @@ void TStepsBox::HandleStepChangeError(model::TChangeStepErrorType result, TOutpu
     return;
   }
   if (result != model::ceProjectModified) return;
-  switch (FHost.AskModifiedProject()) {
+  TModifiedProjectAnswer answer = FHost.AskModifiedProject();
+  // Reloading or closing closes the project's views: one with unsaved work
+  // (a changed chart) asks first, and one kept open keeps the project on
+  // the data it shows.
+  if (answer != TModifiedProjectAnswer::Continue && !FHost.MayCloseProject(*project))
+    answer = TModifiedProjectAnswer::Continue;
+  switch (answer) {
     case TModifiedProjectAnswer::Reload: {
       const std::string projectFile = project->CompleteProjectFileName();
       const model::TCallType callType = project->GetCallType();
@@ -313,7 +319,8 @@ void TStepsBox::CheckIntermediateResults() {
     if (runtime::AskYesNo(TrSteps("The intermediate results are no longer available (Perhaps the phase calculation "
                                   "has been finished).") +
                               "\n" + TrSteps("Do you want to close the project?"),
-                          FHost.ActiveChildCaption()))
+                          FHost.ActiveChildCaption()) &&
+        FHost.MayCloseProject(*project))
       FHost.RemoveProject(project);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "runtime/errors.h"
 #include "runtime/format.h"
+#include "runtime/private_folder.h"
 #include "runtime/process.h"
 
 namespace vrk::app {
@@ -37,18 +38,18 @@ std::string WithoutTrailingSlash(std::string path) {
 std::string WorkingCopyParentFolder(const std::string& tempRoot) {
   std::string root = tempRoot.empty() ? runtime::GetTempDirectory() : tempRoot;
   if (root.empty()) root = fs::temp_directory_path().string();
-  const std::string parent =
+  const std::string name =
       WithoutTrailingSlash(root) + "/vrk-output-" + std::to_string(static_cast<unsigned long>(::getuid()));
-  if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) RaiseUnsafe(parent, std::strerror(errno));
-  // Whether made now or found, the folder must be ours alone: a link or a
-  // folder someone else can write into would let them steer the copy.
-  struct stat info {};
-  if (::lstat(parent.c_str(), &info) != 0) RaiseUnsafe(parent, std::strerror(errno));
-  if (S_ISLNK(info.st_mode)) RaiseUnsafe(parent, "the folder is a link");
-  if (!S_ISDIR(info.st_mode)) RaiseUnsafe(parent, "not a folder");
-  if (info.st_uid != ::getuid()) RaiseUnsafe(parent, "the folder belongs to another user");
-  if ((info.st_mode & 077) != 0) RaiseUnsafe(parent, "other users have access to the folder");
-  return parent + "/";
+  // The folder must be ours alone: a link or a folder someone else can
+  // write into would let them steer the copy. Where another account holds
+  // the name, a private folder made beside it serves instead.
+  std::string parent;
+  try {
+    parent = runtime::PrivateFolderOrSubstitute(name).string();
+  } catch (const runtime::ERuntimeError& failure) {
+    RaiseUnsafe(name, failure.what());
+  }
+  return WithoutTrailingSlash(parent) + "/";
 }
 
 std::string CreateWorkingCopyFolder(const std::string& tempRoot) {

@@ -4,10 +4,12 @@
 // writing its own files.
 //
 // Every working copy lives in a per-user folder of the temporary folder
-// ("vrk-output-<uid>", mode 0700, owned by the user, never a link) under a
-// randomly drawn name that is created atomically: a name that already
-// exists (file, folder or link) is refused and another one drawn. After a
-// few refusals, or when the per-user folder is not safe, the call raises
+// ("vrk-output-<uid>", mode 0700, owned by the user, never a link; where
+// another account holds that name, a private folder made beside it for
+// this process, runtime/private_folder.h) under a randomly drawn name that
+// is created atomically: a name that already exists (file, folder or link)
+// is refused and another one drawn. After a few refusals, or when no
+// private per-user folder can be made, the call raises
 // runtime::ERuntimeError with a message naming the folder. The caller owns
 // the folder and removes it (RemoveWorkingCopyFolder) when done.
 
@@ -16,7 +18,8 @@
 namespace vrk::app {
 
 // The per-user folder below "tempRoot" (the system's temporary folder when
-// empty), created when missing; raises when it cannot be made safe.
+// empty), created when missing, or its substitute; raises when neither can
+// be made.
 std::string WorkingCopyParentFolder(const std::string& tempRoot = {});
 // A new empty folder "GorvanOutputTemp-<random>" inside it, with a
 // trailing "/".

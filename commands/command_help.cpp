@@ -132,10 +132,16 @@ std::string CommandHelpText(const std::string& command) {
 }
 
 std::string ObjectHelpText(const TVrkInterpreter& interpreter, const TVrkObject& object) {
-  std::string text = interpreter.GetCommandText(object) + " (" + object.ClassType().TypeName() + ")";
+  // A property that holds an object ("Plot_1.LegendSettings"): what that
+  // object answers, as its dotted names reach it ("Plot_1.LegendSettings.
+  // MaxValue").
+  const TVrkObject* described = &object;
+  if (const auto* property = dynamic_cast<const objectmodel::TVrkIntrinsicProperty*>(&object))
+    if (const TVrkObject* value = property->GetReferencedObject(); value != nullptr) described = value;
+  std::string text = interpreter.GetCommandText(object) + " (" + described->ClassType().TypeName() + ")";
   std::vector<std::string> forms;
-  for (const std::string& name : TObjectAccessors::CommandNames(&object.ClassType()))
-    for (const TAccessorCommand& command : TObjectAccessors::FindCommand(&object.ClassType(), name))
+  for (const std::string& name : TObjectAccessors::CommandNames(&described->ClassType()))
+    for (const TAccessorCommand& command : TObjectAccessors::FindCommand(&described->ClassType(), name))
       for (const TCommandForm& form : command.Forms)
         forms.push_back(ClassCaption(command.Class) + command.Name.Name + form.Pattern.Text());
   if (!forms.empty()) {
@@ -143,7 +149,7 @@ std::string ObjectHelpText(const TVrkInterpreter& interpreter, const TVrkObject&
     for (const std::string& form : forms) text += "\n  " + form;
   }
   std::vector<std::string> properties;
-  if (const auto* observable = dynamic_cast<const objectmodel::TVrkObservableObject*>(&object)) {
+  if (const auto* observable = dynamic_cast<const objectmodel::TVrkObservableObject*>(described)) {
     for (int i = 0; i < observable->IntrinsicPropertiesCount(); ++i) {
       const objectmodel::TVrkIntrinsicProperty* property = observable->GetIntrinsicProperty(i);
       if (IsReadable(*property)) properties.push_back(property->Name());

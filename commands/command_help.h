@@ -5,7 +5,9 @@
 //   help "name"     the forms of the command of that name (each with the
 //                   class whose objects answer it, none for a global one)
 //   help Object     what an object answers: its class, its commands and
-//                   its published properties
+//                   its published properties; for a property that holds
+//                   an object ("help Plot_1.LegendSettings") what that
+//                   object answers
 // Names are listed in order, each once, in lines of a readable width.
 
 #include <string>

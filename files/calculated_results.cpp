@@ -84,24 +84,54 @@ std::string TCalculatedResults::GetGlobalFilename() {
   return folder + "GlobalCalcDB.XML";
 }
 
-void TCalculatedResults::LoadFromFile(const std::string& fileName) {
+std::string TCalculatedResults::LoadFromFile(const std::string& fileName, std::uintmax_t maxBytes) {
   Clear();
   std::error_code error;
-  if (!FormulaEditorOn() || !fs::exists(fileName, error)) return;
-  // Only a plain file is read: opening a pipe of that name would wait for
-  // a writer for ever.
-  if (!fs::is_regular_file(fileName, error)) {
-    LogProblem("User formulas not read from \"" + fileName + "\": it is not a plain file");
-    return;
+  if (!FormulaEditorOn() || !fs::exists(fileName, error)) return {};
+  const auto refused = [&fileName](const std::string& why) {
+    LogProblem("User formulas not read from \"" + fileName + "\": " + why);
+    return why;
+  };
+  // Only a plain file is opened: opening a pipe of that name would wait
+  // for a writer for ever.
+  if (!fs::is_regular_file(fileName, error)) return refused("it is not a plain file");
+  // The size is that of the file opened, and no more than it is read
+  // (should it grow meanwhile).
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return refused(std::string("it cannot be opened: ") + std::strerror(errno));
+  struct stat info {};
+  std::string bytes;
+  std::string problem;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    problem = "it is not a plain file";
+  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    problem = "it holds " + std::to_string(info.st_size) + " bytes; at most " + std::to_string(maxBytes) + " are read";
+  } else {
+    try {
+      bytes.resize(static_cast<std::size_t>(info.st_size));
+      std::size_t done = 0;
+      while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+          problem = std::string("it cannot be read: ") + std::strerror(errno);
+          break;
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+      }
+      bytes.resize(done);
+    } catch (const std::bad_alloc&) {
+      problem = "there is not enough memory to read it";
+    }
   }
+  ::close(fd);
+  if (!problem.empty()) return refused(problem);
   try {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_file(fileName.c_str());
-    if (!parsed) {
-      LogProblem("User formulas not read from \"" + fileName + "\": " + parsed.description() + " at offset " +
-                 std::to_string(parsed.offset));
-      return;
-    }
+    // Parsed where it was read: the file's bytes are held once.
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(bytes.data(), bytes.size());
+    if (!parsed) return refused(std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
     for (const pugi::xml_node& child : document.document_element().children()) {
       if (child.type() != pugi::node_element) continue;
       auto result = std::make_unique<TCalculatedResult>();
@@ -111,8 +141,9 @@ void TCalculatedResults::LoadFromFile(const std::string& fileName) {
   } catch (const std::exception& failure) {
     // Not even a part of the file is kept (say, when memory ran out).
     Clear();
-    LogProblem("User formulas not read from \"" + fileName + "\": " + failure.what());
+    return refused(failure.what());
   }
+  return {};
 }
 
 void TCalculatedResults::SaveToFile(const std::string& fileName) const {

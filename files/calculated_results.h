@@ -6,6 +6,7 @@
 // "FORMULA_EDITOR" is on: without it the list stays empty and nothing is
 // written.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,11 +48,17 @@ class TCalculatedResults {
   // made when missing); beside the executable when there is no settings
   // folder.
   static std::string GetGlobalFilename();
-  // Replaces the list by the file's contents. A missing file, or the toggle
-  // off, gives an empty list; a file that does not read (also one that is
-  // no plain file, or that fails half way) gives an empty list and a log
-  // line naming the file and the reason.
-  void LoadFromFile(const std::string& fileName);
+  // Far more than any user defines (some 100000 formulas): a larger file
+  // is not read at all.
+  static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{32} << 20;
+  // Replaces the list by the file's contents and answers why it was not
+  // read: empty when it was, when it is missing and with the toggle off
+  // (the list is then empty too). A file that does not read (also one that
+  // is no plain file, one over "maxBytes", which is not read at all, or one
+  // that fails half way) gives an empty list, a log line naming the file
+  // and the reason, and the reason as the answer ("it holds 40000000
+  // bytes; at most 33554432 are read"), for the user.
+  std::string LoadFromFile(const std::string& fileName, std::uintmax_t maxBytes = kMaxFileBytes);
   // Writes the list through a temporary file renamed over the old one, so a
   // failure never leaves a partial file. With the toggle off nothing is
   // written. Raises EFCreateError naming the file when it cannot be written.

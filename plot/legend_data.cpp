@@ -72,6 +72,7 @@ TLegendData::TLegendData(runtime::TUserRegistry& registry) {
 
 void TLegendData::ResetSettings() {
   FLegendAutoScale = true;
+  FUserRange = false;
   FLegendMaxValue = 1e100;
   FLegendMinValue = -1e100;
   FLegendInterval = 0;
@@ -94,6 +95,9 @@ void TLegendData::Assign(const TLegendData& source) {
   FMinDisplayedValue = source.FMinDisplayedValue;
   FMaxDisplayedValue = source.FMaxDisplayedValue;
   FLegendAutoScale = source.FLegendAutoScale;
+  FUserRange = source.FUserRange;
+  FGivenMinValue = source.FGivenMinValue;
+  FGivenMaxValue = source.FGivenMaxValue;
   FLegendMaxValue = source.FLegendMaxValue;
   FLegendMinValue = source.FLegendMinValue;
   FLegendInterval = source.FLegendInterval;
@@ -122,6 +126,7 @@ void TLegendData::SetMinMaxValues(double minValue, double maxValue) {
 void TLegendData::SetAutoScale(bool value) {
   if (value == FLegendAutoScale) return;
   FLegendAutoScale = value;
+  if (value) FUserRange = false;
   if (value) RecalculateLegend();
 }
 
@@ -137,15 +142,24 @@ void TLegendData::BoundsChanged() {
 }
 
 void TLegendData::SetMaxValue(double value) {
-  if (value == FLegendMaxValue) return;
+  const bool changed = value != FLegendMaxValue;
   FLegendMaxValue = value;
-  BoundsChanged();
+  GiveRange();
+  if (changed) BoundsChanged();
 }
 
 void TLegendData::SetMinValue(double value) {
-  if (value == FLegendMinValue) return;
+  const bool changed = value != FLegendMinValue;
   FLegendMinValue = value;
-  BoundsChanged();
+  GiveRange();
+  if (changed) BoundsChanged();
+}
+
+void TLegendData::GiveRange() {
+  if (FLegendAutoScale) return;
+  FUserRange = true;
+  FGivenMinValue = FLegendMinValue;
+  FGivenMaxValue = FLegendMaxValue;
 }
 
 void TLegendData::SetNumberIntervals(int value) {
@@ -204,8 +218,21 @@ void TLegendData::SetZebra(bool value) {
 }
 
 void TLegendData::RecalculateLegend() {
-  FLegendMinValue = FMinDisplayedValue;
-  FLegendMaxValue = FMaxDisplayedValue;
+  // A range the user gave (auto scale off) holds while the values shown
+  // change (another step, another quantity): their colours are read on it.
+  // Without one the legend takes the values' range.
+  // Nothing shown (no value found) leaves the legend without a range
+  // until values come again.
+  const bool shown = std::isfinite(FMinDisplayedValue) && std::isfinite(FMaxDisplayedValue) &&
+                     std::fabs(FMinDisplayedValue) < 1e100 && std::fabs(FMaxDisplayedValue) < 1e100 &&
+                     FMinDisplayedValue <= FMaxDisplayedValue;
+  if (HasGivenRange() && shown && FGivenMinValue < FGivenMaxValue) {
+    FLegendMinValue = FGivenMinValue;
+    FLegendMaxValue = FGivenMaxValue;
+  } else {
+    FLegendMinValue = FMinDisplayedValue;
+    FLegendMaxValue = FMaxDisplayedValue;
+  }
   if (!HasValidRange(true)) return;
   if (FLegendAutoScale) {
     const double d = FMaxDisplayedValue - FMinDisplayedValue;
@@ -535,6 +562,9 @@ void TLegendData::LoadFromXML(pugi::xml_node root) {
   if (autoScale) FLegendAutoScale = *autoScale;
   if (maxValue) FLegendMaxValue = *maxValue;
   if (minValue) FLegendMinValue = *minValue;
+  // A stored view's own range holds as the user's.
+  FUserRange = false;
+  if (!FLegendAutoScale && (maxValue || minValue)) GiveRange();
   if (numberIntervals) {
     // A count outside what a legend can hold (a damaged or hand-edited view)
     // would exhaust memory when the table is built.

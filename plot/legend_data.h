@@ -63,7 +63,10 @@ class TLegendData {
   // Copies range, counts, ramp, log and iso settings (not the fixed limits),
   // rebuilds the table and sets Changed.
   void Assign(const TLegendData& source);
-  // Stores the displayed extremes and recalculates the legend.
+  // Stores the displayed extremes and recalculates the legend: its range
+  // follows them, but for a range given with auto scale off (MinValue,
+  // MaxValue, a stored view), which stays until auto scale is on again
+  // (while values are shown: without any the legend has no range).
   void SetMinMaxValues(double minValue, double maxValue);
   // Auto scale on, range unset, interval 0, default count, default iso
   // colour; rebuilds nothing.
@@ -101,7 +104,11 @@ class TLegendData {
   runtime::TMulticastEvent<TLegendChangedEvent>& OnLegendChanged() { return FOnLegendChanged; }
 
   bool AutoScale() const { return FLegendAutoScale; }
+  // Switched on, the range given (HasGivenRange) is given up.
   void SetAutoScale(bool value);
+  // A range was given with auto scale off (MinValue, MaxValue, a stored
+  // view) and holds over new displayed values.
+  bool HasGivenRange() const { return FUserRange && !FLegendAutoScale; }
   double MaxValue() const { return FLogarithmic ? FMaxDisplayedValue : FLegendMaxValue; }
   void SetMaxValue(double value);
   double MinValue() const { return FLogarithmic ? FMinDisplayedValue : FLegendMinValue; }
@@ -148,6 +155,8 @@ class TLegendData {
   // After a change of either bound: a new automatic legend, or the same
   // number of intervals spread over the new range.
   void BoundsChanged();
+  // With auto scale off: the range now is the one given.
+  void GiveRange();
   void RecalculateLegend();
   void RoundLegendIntervals();
   void BuildContourIntervals();
@@ -156,6 +165,12 @@ class TLegendData {
 
   runtime::TMulticastEvent<TLegendChangedEvent> FOnLegendChanged;
   bool FLegendAutoScale = true;
+  // The range was given (MinValue, MaxValue with auto scale off, or read
+  // from a stored view): it stays when the displayed values change, and
+  // comes back after a step without values.
+  bool FUserRange = false;
+  double FGivenMinValue = 0;
+  double FGivenMaxValue = 0;
   double FLegendMaxValue = 1e100;
   double FLegendMinValue = -1e100;
   double FLegendInterval = 0;

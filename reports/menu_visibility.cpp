@@ -1,5 +1,6 @@
 // Which entries of a result menu a view offers in its situation.
 
+#include <algorithm>
 #include <vector>
 
 #include "objectmodel/hidden_toggles.h"
@@ -141,6 +142,49 @@ bool UpdateMenuItemVisibility(TVrkMenuItem& item, const TMenuVisibiltyData& data
   return visible;
 }
 
+// Whether every quantity of "part" is one of "whole".
+bool AmongQuantities(const model::TContourTypeArray& part, const model::TContourTypeArray& whole) {
+  return std::all_of(part.begin(), part.end(), [&whole](model::TContourType type) {
+    return std::find(whole.begin(), whole.end(), type) != whole.end();
+  });
+}
+
+// Two offered entries of one menu that read alike, of one output type, the
+// quantities of one among those of the other (or one report for the same
+// parameter), are one report for the user: the entry that shows more stays
+// (the first of two that show the same), the other is hidden with its
+// shortcut.
+void HideRepeatedEntries(TVrkMenuItem& menu) {
+  std::vector<TReportMenuItem*> offered;
+  for (int i = 0; i < menu.Count(); ++i) {
+    HideRepeatedEntries(*menu.Items(i));
+    auto* item = dynamic_cast<TReportMenuItem*>(menu.Items(i));
+    if (item != nullptr && item->ReportInformation() != nullptr && item->Visible()) offered.push_back(item);
+  }
+  const auto hide = [](TReportMenuItem& item) {
+    item.SetVisible(false);
+    item.SetShortcut(0);
+  };
+  for (std::size_t a = 0; a < offered.size(); ++a)
+    for (std::size_t b = a + 1; b < offered.size() && offered[a]->Visible(); ++b) {
+      TReportMenuItem& first = *offered[a];
+      TReportMenuItem& second = *offered[b];
+      if (!second.Visible() || first.Caption() != second.Caption()) continue;
+      TReportInformation& one = *first.ReportInformation();
+      TReportInformation& other = *second.ReportInformation();
+      if (one.OutputType() != other.OutputType()) continue;
+      if (&one == &other) {
+        if (first.Tag() == second.Tag()) hide(second);
+        continue;
+      }
+      const model::TContourTypeArray oneTypes = one.GetContourTypes(), otherTypes = other.GetContourTypes();
+      if (AmongQuantities(otherTypes, oneTypes))
+        hide(second);
+      else if (AmongQuantities(oneTypes, otherTypes))
+        hide(first);
+    }
+}
+
 }  // namespace
 
 void TOutputReportInfoManager::SetMainMenuVisibilities(TMainMenu& mainMenu, const TMenuVisibiltyData& data) {
@@ -160,6 +204,7 @@ void TOutputReportInfoManager::SetMainMenuVisibilities(TMainMenu& mainMenu, cons
                         return std::pair<std::string, int>(name, i);
                       });
   for (int i = mainMenu.Count() - 1; i >= 0; --i) UpdateMenuItemVisibility(*mainMenu.Items(i), data);
+  HideRepeatedEntries(mainMenu);
 }
 
 void TOutputReportInfoManager::HideMenu(TMainMenu& mainMenu, const TReportInformation* reportInformation) {

@@ -110,8 +110,11 @@ class TOutputReportInfoManager : public TReportInfoManager {
 
   // Adds the state-parameter and calculated-result entries of the view's
   // project and shows exactly the entries offered in situation "data";
-  // only an offered entry keeps its shortcut. Does nothing while the hidden
-  // toggle "3DMPM_VIEW_ALL_MENU_ITEMS" is on.
+  // only an offered entry keeps its shortcut. Of two offered entries of one
+  // menu that read alike and are one report for the user (one output type,
+  // the quantities of one among the other's) only the one showing more is
+  // shown. Does nothing while the hidden toggle "3DMPM_VIEW_ALL_MENU_ITEMS"
+  // is on.
   static void SetMainMenuVisibilities(TMainMenu& mainMenu, const TMenuVisibiltyData& data);
   // Hides and disables the first entry of the report; nothing when none.
   static void HideMenu(TMainMenu& mainMenu, const TReportInformation* reportInformation);

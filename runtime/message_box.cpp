@@ -17,7 +17,7 @@ std::atomic<IMessageBoxPresenter*>& PresenterSlot() {
 // The answer of a box nobody can see: the choice that changes nothing.
 int SafeDefault(int flags) {
   if ((flags & 0xF) == MB_YESNO) return IDNO;
-  if ((flags & 0xF) == MB_OKCANCEL) return IDCANCEL;
+  if ((flags & 0xF) == MB_OKCANCEL || (flags & 0xF) == MB_YESNOCANCEL) return IDCANCEL;
   return IDOK;
 }
 
@@ -69,6 +69,11 @@ bool AskYesNoFmt(std::string_view format, TFormatArgs args, const std::string& c
 
 bool AskOkCancel(const std::string& text, const std::string& caption) {
   return ShowAMessage(text, caption, MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+}
+
+int AskYesNoCancel(const std::string& text, const std::string& caption) {
+  const int answer = ShowAMessage(text, caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+  return answer == IDYES || answer == IDCANCEL ? answer : IDNO;
 }
 
 TMessageBoxRecorder::TMessageBoxRecorder() : FPrevious(SetMessageBoxPresenter(this)) {}

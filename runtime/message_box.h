@@ -25,6 +25,7 @@ namespace vrk::runtime {
 // flags so that callers and presenters agree on them.
 inline constexpr int MB_OK = 0;
 inline constexpr int MB_OKCANCEL = 1;
+inline constexpr int MB_YESNOCANCEL = 3;
 inline constexpr int MB_YESNO = 4;
 inline constexpr int MB_ICONERROR = 16;
 inline constexpr int MB_ICONQUESTION = 32;
@@ -65,6 +66,10 @@ bool AskYesNo(const std::string& text, const std::string& caption = "Confirm");
 bool AskYesNoFmt(std::string_view format, TFormatArgs args, const std::string& caption = "Confirm");
 // OK and Cancel buttons with the warning icon; true only when OK was chosen.
 bool AskOkCancel(const std::string& text, const std::string& caption = "Confirm");
+// Yes, No and Cancel buttons with the question icon: IDYES, IDNO or
+// IDCANCEL (also for a box closed without a choice). A presenter's answer
+// that is none of them counts as IDNO.
+int AskYesNoCancel(const std::string& text, const std::string& caption = "Confirm");
 
 // A presenter for tests: records every box and answers from a queue of
 // results (then with DefaultAnswer). Installs itself on construction and

@@ -28,21 +28,10 @@ TWriteBackResult WriteBackFile(const std::function<std::string()>& fileName, std
     result.Error = failure.what();
     return result;
   }
-  std::error_code error;
-  if (!asRead.Clean && fs::exists(path, error)) {
-    std::string kept = path + ".unread";
-    for (int n = 2; fs::exists(kept, error); ++n) kept = path + ".unread" + std::to_string(n);
-    fs::copy_file(path, kept, error);
-    if (error) {
-      // A copy cut short is no copy: the name was free before.
-      std::error_code ignored;
-      fs::remove(kept, ignored);
-      result.Ok = false;
-      result.CopyFailed = true;
-      result.Error = "a copy of what it holds could not be kept: " + error.message();
-      return result;
-    }
-    result.Kept = kept;
+  if (!asRead.Clean && !KeepUnreadCopy(path, result.Kept, result.Error)) {
+    result.Ok = false;
+    result.CopyFailed = true;
+    return result;
   }
   if (!ReplaceFileContents(path, bytes, result.Error)) {
     result.Ok = false;
@@ -53,6 +42,24 @@ TWriteBackResult WriteBackFile(const std::function<std::string()>& fileName, std
   asRead.Clean = true;
   asRead.Text = std::string(form);
   return result;
+}
+
+bool KeepUnreadCopy(const std::string& path, std::string& kept, std::string& error) {
+  kept.clear();
+  std::error_code failure;
+  if (!fs::exists(path, failure)) return true;
+  std::string copy = path + ".unread";
+  for (int n = 2; fs::exists(copy, failure); ++n) copy = path + ".unread" + std::to_string(n);
+  fs::copy_file(path, copy, failure);
+  if (failure) {
+    // A copy cut short is no copy: the name was free before.
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+    error = "a copy of what it holds could not be kept: " + failure.message();
+    return false;
+  }
+  kept = copy;
+  return true;
 }
 
 std::string KeptUnreadMessage(const std::string& fileName, const std::string& kept) {

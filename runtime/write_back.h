@@ -50,6 +50,12 @@ TWriteBackResult WriteBackFile(const std::function<std::string()>& fileName, std
 TWriteBackResult WriteBackFile(const std::function<std::string()>& fileName, std::string_view bytes,
                                std::string_view form, TFileAsRead& asRead);
 
+// Copies the file "path" names to "<path>.unread" (".unread2", ... when
+// that is taken) and puts the copy's name into "kept" (empty when there
+// is no such file). False, with the reason in "error", when no whole copy
+// could be made; nothing of it is then left.
+bool KeepUnreadCopy(const std::string& path, std::string& kept, std::string& error);
+
 // The message that tells the user where a file not read completely is kept.
 std::string KeptUnreadMessage(const std::string& fileName, const std::string& kept);
 

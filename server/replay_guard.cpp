@@ -47,6 +47,10 @@ std::uint64_t KeyOf(std::string_view replyCode) {
 
 constexpr const char* kReplyCodes = "The reply codes";
 constexpr const char* kRetiredPasswords = "The retired passwords";
+constexpr const char* kReplyCodeCount = "The count of the reply codes";
+
+constexpr const char* kRetiredInForceText =
+    "The server password was in force before and was replaced: requests sent under it could run again.";
 
 std::string CannotKeep(const std::filesystem::path& file, const std::string& reason, const char* what = kReplyCodes) {
   return std::string(what) + " cannot be kept in \"" + file.string() + "\": " + reason;
@@ -190,6 +194,63 @@ THeader ReadHeader(const TReplayStoreFile& store) {
   return header;
 }
 
+// The count of the codes accepted in the file of codes, kept in a file of
+// its own beside it, one line: its magic, the tag and generation of the
+// codes it counts, the count (16 hexadecimal digits) and a check of the
+// line (the first 8 bytes of its SHA-256, in hexadecimal). A copy of the
+// codes taken before some of them were noted, or one cut by whole codes,
+// holds fewer than the count says.
+constexpr std::string_view kCountMagic = "GORVAN REPLY CODE COUNT 1 ";
+constexpr std::size_t kCountSize = kCountMagic.size() + 32 + 1 + 16 + 1 + 16 + 1 + 16 + 1;
+
+struct TCount {
+  enum class TState { Missing, Damaged, Valid };
+  TState State = TState::Missing;
+  std::string Tag;
+  std::string Generation;
+  std::uint64_t Codes = 0;
+};
+
+std::string CountCheck(std::string_view line) {
+  const std::array<std::uint8_t, 32> digest = Sha256(line);
+  return Hex(digest.data(), 8);
+}
+
+std::string CountLine(const std::string& tag, const std::string& generation, std::uint64_t codes) {
+  char count[17];
+  std::snprintf(count, sizeof count, "%016llx", static_cast<unsigned long long>(codes));
+  const std::string line = std::string(kCountMagic) + tag + " " + generation + " " + count + " ";
+  return line + CountCheck(line) + "\n";
+}
+
+TCount ReadCount(const TReplayStoreFile& store) {
+  TCount count;
+  const std::uint64_t size = store.Size();
+  if (size == 0) return count;
+  count.State = TCount::TState::Damaged;
+  char bytes[kCountSize];
+  if (size != kCountSize || !store.ReadAt(0, bytes, kCountSize)) return count;
+  const std::string_view text(bytes, kCountSize);
+  const std::size_t checked = kCountSize - 17;
+  if (text.substr(0, kCountMagic.size()) != kCountMagic || text[kCountSize - 1] != '\n' ||
+      text.substr(checked, 16) != CountCheck(text.substr(0, checked)))
+    return count;
+  const std::string line(text);
+  count.Tag = line.substr(kCountMagic.size(), 32);
+  count.Generation = line.substr(kCountMagic.size() + 33, 16);
+  count.Codes = std::strtoull(line.substr(kCountMagic.size() + 50, 16).c_str(), nullptr, 16);
+  count.State = TCount::TState::Valid;
+  return count;
+}
+
+bool WriteCount(const TReplayStoreFile& store, const std::string& tag, const std::string& generation,
+                std::uint64_t codes) {
+  // In place and of one length: never empty in between.
+  const std::string line = CountLine(tag, generation, codes);
+  return store.WriteAt(0, line.data(), line.size()) &&
+         (store.Size() == line.size() || ::ftruncate(store.Descriptor(), static_cast<off_t>(line.size())) == 0);
+}
+
 }  // namespace
 
 // ---- the key set ----
@@ -241,6 +302,20 @@ constexpr std::size_t kRetiredLineSize = 33;
 bool ReadRetired(const TReplayStoreFile& store, std::vector<std::string>& tags, std::string& error,
                  const std::filesystem::path& file) {
   tags.clear();
+  // The program never writes more: a larger file is not its own, and which
+  // passwords it retired cannot be told from it.
+  constexpr std::uint64_t kMaxBytes = TReplayGuard::kMaxRetiredPasswords * kRetiredLineSize;
+  if (store.Size() > kMaxBytes) {
+    error =
+        CannotKeep(file,
+                   "it holds " + std::to_string(store.Size()) + " bytes, more than the " + std::to_string(kMaxBytes) +
+                       " that " + std::to_string(TReplayGuard::kMaxRetiredPasswords) + " retired passwords take",
+                   kRetiredPasswords) +
+        ".\nUntil it can, the server serves no request (a password set back could serve its copied requests "
+        "again):\nremove \"" +
+        file.string() + "\" (the passwords it kept retired are then forgotten).";
+    return false;
+  }
   const std::uint64_t size = store.Size() / kRetiredLineSize * kRetiredLineSize;
   std::string text(static_cast<std::size_t>(size), '\0');
   if (size > 0 && !store.ReadAt(0, text.data(), text.size())) {
@@ -345,7 +420,9 @@ void TReplayGuard::SetPassword(const std::string& password) {
     return;
   }
   const TReplayStoreFile store(FFile, error);
-  if (store.IsOpen()) SyncLocked(store, error);
+  if (!store.IsOpen()) return;
+  const TReplayStoreFile count(CountFile(FFile), error, kReplyCodeCount);
+  if (count.IsOpen()) SyncLocked(store, count, error);
 }
 
 bool TReplayGuard::SetFile(const std::filesystem::path& file, std::string& error, bool newPassword) {
@@ -359,16 +436,23 @@ bool TReplayGuard::SetFile(const std::filesystem::path& file, std::string& error
   if (FFile.empty() || FTag.empty()) return true;
   const TReplayStoreFile store(FFile, error);
   if (!store.IsOpen()) return false;
+  const TReplayStoreFile count(CountFile(FFile), error, kReplyCodeCount);
+  if (!count.IsOpen()) return false;
   // A damaged file, a retired password: told by Check and the requests.
   std::string told;
-  if (SyncLocked(store, told) != TAdmission::Failed) return true;
+  if (SyncLocked(store, count, told) != TAdmission::Failed) return true;
   error = told;
   return false;
 }
 
+std::filesystem::path TReplayGuard::CountFile(const std::filesystem::path& file) {
+  return file.parent_path() / "server-reply-code-count";
+}
+
 // Empties the file and writes the line of the current password with a new
-// generation, so that the other programs take the start over.
-bool TReplayGuard::StartOver(const TReplayStoreFile& store, std::string& error) {
+// generation, so that the other programs take the start over; its count
+// starts at none.
+bool TReplayGuard::StartOver(const TReplayStoreFile& store, const TReplayStoreFile& count, std::string& error) {
   std::string generation;
   try {
     generation = NewGeneration();
@@ -381,32 +465,43 @@ bool TReplayGuard::StartOver(const TReplayStoreFile& store, std::string& error) 
     error = CannotKeep(FFile, std::strerror(errno));
     return false;
   }
+  if (!WriteCount(count, FTag, generation, 0)) {
+    error = CannotKeep(CountFile(FFile), std::strerror(errno), kReplyCodeCount);
+    return false;
+  }
   FGeneration = generation;
   FOffset = kHeaderSize;
   return true;
 }
 
-// Brings the codes in memory up to the file (opened and locked): takes it
-// up for the current password first (its codes when it is this password's,
-// else started over, the password it belonged to retired), then reads what
-// other programs added.
-TReplayGuard::TAdmission TReplayGuard::SyncLocked(const TReplayStoreFile& store, std::string& error) {
+// Brings the codes in memory up to the file (opened and locked, with its
+// count): takes it up for the current password first (its codes when it
+// is this password's, else started over, the password it belonged to
+// retired), then reads what other programs added. The count must vouch
+// for every code the file ever held under the password.
+TReplayGuard::TAdmission TReplayGuard::SyncLocked(const TReplayStoreFile& store, const TReplayStoreFile& countStore,
+                                                  std::string& error) {
   if (!RetireLocked({}, error)) return TAdmission::Failed;
   if (FRetiredInForce) {
-    error = "The server password was in force before and was replaced: requests sent under it could run again.";
+    error = kRetiredInForceText;
     return TAdmission::Spent;
   }
   std::uint64_t size = store.Size();
   THeader header = ReadHeader(store);
+  TCount count = ReadCount(countStore);
   const bool whole = size >= kHeaderSize && (size - kHeaderSize) % kRecordSize == 0;
   if (!FTakenUp) {
+    // Every password taken into force is looked up among the retired ones:
+    // set back together with its file of codes it would find them as they
+    // were before the requests sent under it since.
+    bool retired = false;
+    if (!IsRetiredLocked(FTag, retired, error)) return TAdmission::Failed;
+    if (retired) {
+      FRetiredInForce = true;
+      error = kRetiredInForceText;
+      return TAdmission::Spent;
+    }
     if (!header.Valid || header.Tag != FTag) {
-      bool retired = false;
-      if (!IsRetiredLocked(FTag, retired, error)) return TAdmission::Failed;
-      if (retired) {
-        FRetiredInForce = true;
-        return SyncLocked(store, error);
-      }
       // A damaged or missing file is started over only for a new password.
       if (size > 0 && (!header.Valid || !whole) && !FMayStartOverDamaged) {
         error = DamagedText(FFile);
@@ -426,26 +521,61 @@ TReplayGuard::TAdmission TReplayGuard::SyncLocked(const TReplayStoreFile& store,
         return TAdmission::Spent;
       }
       if (header.Valid && !RetireLocked(header.Tag, error)) return TAdmission::Failed;
-      if (!StartOver(store, error)) return TAdmission::Failed;
+      if (!StartOver(store, countStore, error)) return TAdmission::Failed;
       size = kHeaderSize;
       header = ReadHeader(store);
+      count = ReadCount(countStore);
     } else if (!whole) {
       error = DamagedText(FFile);
       return TAdmission::Spent;
     }
     FTakenUp = true;
-  }
-  if (size == 0) {
-    // Made anew (someone removed it): what this program accepted is still
-    // known to it.
-    if (!StartOver(store, error)) return TAdmission::Failed;
+  } else if (size == 0) {
+    // Removed or emptied while the program runs: started over only when it
+    // held no code (its count says so); else the codes that only the file
+    // kept, those the other programs accepted, are lost.
+    if (count.State != TCount::TState::Valid || count.Tag != FTag || count.Generation != FGeneration ||
+        count.Codes != 0) {
+      error = "The reply codes of the server password are missing from \"" + FFile.string() +
+              "\": which requests ran cannot be told.";
+      return TAdmission::Spent;
+    }
+    if (!StartOver(store, countStore, error)) return TAdmission::Failed;
     size = kHeaderSize;
     header = ReadHeader(store);
+    count = ReadCount(countStore);
+  } else if (header.Valid && header.Tag != FTag) {
+    // Another start replaced the password (and retired this one): the
+    // codes in the file are those of the new one.
+    error = "Another start of the program put a new server password in force (\"" + FFile.string() +
+            "\" keeps its reply codes): the one before serves no more requests.";
+    return TAdmission::Spent;
   }
   // A code cut short may be that of a request that ran: it cannot be told
   // from any other.
   if (!header.Valid || (size - kHeaderSize) % kRecordSize != 0) {
     error = DamagedText(FFile);
+    return TAdmission::Spent;
+  }
+  const std::uint64_t records = (size - kHeaderSize) / kRecordSize;
+  if (count.State != TCount::TState::Valid || count.Tag != header.Tag || count.Generation != header.Generation) {
+    error = (count.State == TCount::TState::Missing ? "The count of the reply codes is missing from \""
+                                                    : "The count of the reply codes in \"") +
+            CountFile(FFile).string() + "\"" +
+            (count.State == TCount::TState::Missing ? std::string() : std::string(" does not belong to them")) +
+            ": which requests ran cannot be told.";
+    return TAdmission::Spent;
+  }
+  if (records < count.Codes) {
+    error = "The file \"" + FFile.string() + "\" holds " + std::to_string(records) + " reply codes, fewer than the " +
+            std::to_string(count.Codes) +
+            " the server accepted (an older copy of it, or one cut short): which requests ran cannot be told.";
+    return TAdmission::Spent;
+  }
+  // Bounded before it is read: the program never notes more.
+  if (records > FCapacity) {
+    error = "The file \"" + FFile.string() + "\" holds " + std::to_string(records) +
+            " reply codes, more than the server notes under one password: which requests ran cannot be told.";
     return TAdmission::Spent;
   }
   if (header.Generation != FGeneration || FOffset > size) {
@@ -455,12 +585,12 @@ TReplayGuard::TAdmission TReplayGuard::SyncLocked(const TReplayStoreFile& store,
   }
   std::vector<char> chunk(FOffset < size ? 64 * 1024 : 0);
   while (FOffset < size) {
-    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - FOffset));
-    if (!store.ReadAt(FOffset, chunk.data(), count)) {
+    const std::size_t read = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size - FOffset));
+    if (!store.ReadAt(FOffset, chunk.data(), read)) {
       error = "The reply codes cannot be read from \"" + FFile.string() + "\": " + std::strerror(errno);
       return TAdmission::Failed;
     }
-    for (std::size_t at = 0; at + kRecordSize <= count; at += kRecordSize) {
+    for (std::size_t at = 0; at + kRecordSize <= read; at += kRecordSize) {
       std::uint64_t known = 0;
       std::memcpy(&known, chunk.data() + at, kRecordSize);
       // No code is noted as 0 (KeyOf): zeros are a damage (blocks lost in
@@ -472,9 +602,15 @@ TReplayGuard::TAdmission TReplayGuard::SyncLocked(const TReplayStoreFile& store,
       }
       FKeys.Insert(known);
     }
-    FOffset += count;
+    FOffset += read;
   }
-  if (FKeys.Size() >= FCapacity || (size - kHeaderSize) / kRecordSize >= FCapacity) return TAdmission::Spent;
+  // More than counted: a program stopped between a code and its count, or
+  // one that keeps no count.
+  if (records > count.Codes && !WriteCount(countStore, FTag, FGeneration, records)) {
+    error = CannotKeep(CountFile(FFile), std::strerror(errno), kReplyCodeCount);
+    return TAdmission::Failed;
+  }
+  if (FKeys.Size() >= FCapacity || records >= FCapacity) return TAdmission::Spent;
   return TAdmission::Admitted;
 }
 
@@ -498,12 +634,24 @@ bool TReplayGuard::WasRetired(const std::string& password) {
   return tag != FTag && IsRetiredLocked(tag, retired, error) && retired;
 }
 
+bool TReplayGuard::KeepsCodesFor(const std::string& password) {
+  const std::lock_guard<std::mutex> lock(FLock);
+  if (password.empty() || FFile.empty()) return false;
+  const std::string tag = PasswordTag(password);
+  std::string error;
+  const TReplayStoreFile store(FFile, error);
+  if (!store.IsOpen()) return false;
+  const THeader header = ReadHeader(store);
+  bool retired = false;
+  return header.Valid && header.Tag == tag && IsRetiredLocked(tag, retired, error) && !retired;
+}
+
 // Key 0: only checks (and takes in what other programs added to the file).
 TReplayGuard::TAdmission TReplayGuard::AdmitLocked(std::uint64_t key, std::string& error) {
   error.clear();
   if (FFile.empty()) {
     if (FRetiredInForce) {
-      error = "The server password was in force before and was replaced: requests sent under it could run again.";
+      error = kRetiredInForceText;
       return TAdmission::Spent;
     }
     if (key != 0 && FKeys.Contains(key)) return TAdmission::Used;
@@ -513,15 +661,21 @@ TReplayGuard::TAdmission TReplayGuard::AdmitLocked(std::uint64_t key, std::strin
   }
   const TReplayStoreFile store(FFile, error);
   if (!store.IsOpen()) return TAdmission::Failed;
+  const TReplayStoreFile count(CountFile(FFile), error, kReplyCodeCount);
+  if (!count.IsOpen()) return TAdmission::Failed;
   // A copy is told as a copy also when the password is spent.
-  const TAdmission state = SyncLocked(store, error);
+  const TAdmission state = SyncLocked(store, count, error);
   if (key != 0 && FKeys.Contains(key) && state != TAdmission::Failed) return TAdmission::Used;
   if (state != TAdmission::Admitted || key == 0) return state;
   const std::uint64_t size = store.Size();
   char record[kRecordSize];
   std::memcpy(record, &key, kRecordSize);
-  if (!store.WriteAt(size, record, kRecordSize)) {
-    error = CannotKeep(FFile, std::strerror(errno));
+  // The code first, then its count: a program stopped in between leaves a
+  // code more than counted, never fewer.
+  const bool noted = store.WriteAt(size, record, kRecordSize);
+  if (!noted || !WriteCount(count, FTag, FGeneration, (size + kRecordSize - kHeaderSize) / kRecordSize)) {
+    error = noted ? CannotKeep(CountFile(FFile), std::strerror(errno), kReplyCodeCount)
+                  : CannotKeep(FFile, std::strerror(errno));
     // The request does not run: its code was never accepted. Should the
     // part written stay, the file tells a code cut short (spent).
     ::ftruncate(store.Descriptor(), static_cast<off_t>(size));

@@ -15,7 +15,20 @@
 // code's SHA-256). Each check locks the file (flock), reads what other
 // programs added since, and appends the new code before the request runs.
 // A new password starts the file over; the file of another password is
-// not used for this one.
+// not used for this one. A program that finds the file started over under
+// another password (another start replaced its password, and retired it)
+// serves no more requests under its own (Spent; KeepsCodesFor tells the
+// host whether to take up the new one).
+//
+// How many codes the file holds is counted in a second file beside it
+// ("server-reply-code-count", the same rules: one line with the password's
+// digest, the generation, the count and a check of the line), written
+// after each code. A file of codes that holds fewer than its count (an
+// older copy put back, one cut by whole codes), whose count is missing or
+// names other codes, no longer tells which requests ran: the password is
+// spent. What no file beside the password can tell is an older copy of
+// the codes and their count put back together, under a password that was
+// never replaced since.
 //
 // The file is bounded: it holds at most Capacity() codes (8 MiB at the
 // default). A request that finds it full, or finds it damaged (a line that
@@ -35,7 +48,10 @@
 // old text typed again) never comes back into force with an empty memory
 // of its codes: WasRetired() tells the window, and a guard whose password
 // is a retired one admits nothing (Spent, so that the server makes a new
-// one).
+// one). The list is looked up for every password the guard takes into
+// force, also when the file of codes names it. A list larger than the
+// program writes is not read: which passwords were retired can no longer
+// be told, and nothing is admitted (Failed) until it is removed.
 //
 // Thread-safe: the check and the note are one step, so of two copies sent
 // at once one passes.
@@ -88,6 +104,8 @@ class TReplayGuard {
   const std::filesystem::path& File() const { return FFile; }
   // The file of retired passwords beside "file".
   static std::filesystem::path RetiredPasswordFile(const std::filesystem::path& file);
+  // The file of the count of the codes in "file", beside it.
+  static std::filesystem::path CountFile(const std::filesystem::path& file);
 
   // Whether requests may be admitted now, as Admit would answer for a new
   // code, without noting one: Failed when the file cannot be used, Spent
@@ -99,6 +117,10 @@ class TReplayGuard {
   // Whether "password" was in force before and has been replaced (in this
   // program, or by any program that kept its codes in the same file).
   bool WasRetired(const std::string& password);
+  // Whether the file of codes is kept for "password" now (another start
+  // put it in force) and it was never retired: a guard spent because the
+  // file was started over under another password may take that one up.
+  bool KeepsCodesFor(const std::string& password);
 
   // The most codes kept for one password.
   std::size_t Capacity() const;
@@ -121,8 +143,8 @@ class TReplayGuard {
   };
 
   TAdmission AdmitLocked(std::uint64_t key, std::string& error);
-  TAdmission SyncLocked(const TReplayStoreFile& store, std::string& error);
-  bool StartOver(const TReplayStoreFile& store, std::string& error);
+  TAdmission SyncLocked(const TReplayStoreFile& store, const TReplayStoreFile& count, std::string& error);
+  bool StartOver(const TReplayStoreFile& store, const TReplayStoreFile& count, std::string& error);
   bool RetireLocked(const std::string& tag, std::string& error);
   bool IsRetiredLocked(const std::string& tag, bool& retired, std::string& error);
 

@@ -9,6 +9,11 @@ plot::TLegendData& TLegendSettings::Legend() const {
   return *FLegendData;
 }
 
+void TLegendSettings::Set() {
+  Legend().UpdateLegendListeners();
+  if (OnSet) OnSet();
+}
+
 std::int32_t TLegendSettings::GetIntervals() const { return Legend().NumberIntervals(); }
 
 void TLegendSettings::SetIntervals(std::int32_t value) {
@@ -21,7 +26,7 @@ void TLegendSettings::SetIntervals(std::int32_t value) {
   legend.SetNumberIntervals(value);
   legend.SetMinValue(minValue);
   legend.SetMaxValue(maxValue);
-  legend.UpdateLegendListeners();
+  Set();
 }
 
 double TLegendSettings::GetMinValue() const { return Legend().MinValue(); }
@@ -29,7 +34,7 @@ double TLegendSettings::GetMinValue() const { return Legend().MinValue(); }
 void TLegendSettings::SetMinValue(double value) {
   Legend().SetAutoScale(false);
   Legend().SetMinValue(value);
-  Legend().UpdateLegendListeners();
+  Set();
 }
 
 double TLegendSettings::GetMaxValue() const { return Legend().MaxValue(); }
@@ -37,14 +42,14 @@ double TLegendSettings::GetMaxValue() const { return Legend().MaxValue(); }
 void TLegendSettings::SetMaxValue(double value) {
   Legend().SetAutoScale(false);
   Legend().SetMaxValue(value);
-  Legend().UpdateLegendListeners();
+  Set();
 }
 
 bool TLegendSettings::GetGrayscale() const { return Legend().IsGrayScale(); }
 
 void TLegendSettings::SetGrayscale(bool value) {
   Legend().SetIsGrayScale(value);
-  Legend().UpdateLegendListeners();
+  Set();
 }
 
 }  // namespace vrk::views

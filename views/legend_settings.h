@@ -2,10 +2,13 @@
 // The scripting face of a plot view's legend ("LegendSettings" of a plot):
 // the number of intervals, the range and the grey-scale switch of the
 // view's legend data. Every write switches automatic scaling off where it
-// concerns the range and tells the legend's listeners.
+// concerns the range (the range then holds over other steps), tells the
+// legend's listeners and then OnSet.
 //
 // The legend data is borrowed from the view's display manager and must
 // outlive this object.
+
+#include <functional>
 
 #include "model/definitions/from_property.h"
 #include "objectmodel/observable_object.h"
@@ -22,6 +25,9 @@ class TLegendSettings : public objectmodel::TVrkObservableObject {
   explicit TLegendSettings(objectmodel::TVrkObjectManager* manager) : TLegendSettings(manager, nullptr) {}
 
   plot::TLegendData* LegendData() const { return FLegendData; }
+  // Called after every write, once the legend holds the value: the plot
+  // that owns the settings has its view drawn with it.
+  std::function<void()> OnSet;
 
   std::int32_t GetIntervals() const;
   // Keeps the current minimum and maximum.
@@ -59,6 +65,7 @@ class TLegendSettings : public objectmodel::TVrkObservableObject {
 
  private:
   plot::TLegendData& Legend() const;
+  void Set();
   plot::TLegendData* FLegendData;
 };
 

@@ -80,8 +80,15 @@ class TMDIViewBase {
   virtual std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) { return std::nullopt; }
   virtual void SaveView(bool temporary) {}
   virtual void SaveChart() {}
-  // Closes the window; the window's close handler calls FormClose. Without
-  // a window FormClose runs at once.
+  // Whether the view may close now: a view that holds unsaved work asks the
+  // user what becomes of it (a changed chart: save it, drop the changes or
+  // stay open) and answers false when the user chose to keep it open. The
+  // view list asks it before every way of closing the view, once; views
+  // without such work answer true.
+  virtual bool MayClose() { return true; }
+  // Closes the window without asking (the view list asked MayClose); the
+  // window's close handler calls FormClose. Without a window FormClose
+  // runs at once.
   virtual void Close() { FormClose(); }
 
   // The close handler: the view stays open while it is printing or while it

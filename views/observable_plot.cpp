@@ -81,6 +81,7 @@ struct TObservablePlotKeys {
           const model::TScaleGroup group = display.GetScaleGroup();
           display.ScaleFactors().SetScalingType(group, type);
           display.ScaleFactors().SetScaleFactorOfType(group, type, value);
+          plot.ViewSettingsChanged();
         });
   }
   static inline const TNumberKey ScaleFactor = ScaleFactorOfType("ScaleFactor", "Scale factor", plot::stManualScaling);
@@ -90,7 +91,7 @@ struct TObservablePlotKeys {
       [](const TObservablePlot& plot) { return plot.Display().IgnoreDiscontinuities(); },
       [](TObservablePlot& plot, const bool& value) {
         plot.Display().SetIgnoreDiscontinuities(value);
-        plot.FViewData->ReInitialize();
+        plot.ViewSettingsChanged();
       }};
   static inline const TNumberKey LogScaleFactor =
       ScaleFactorOfType("LogScaleFactor", "Logarithmic scale factor", plot::stLogManualScaling);
@@ -125,6 +126,7 @@ TObservablePlot::TObservablePlot(objectmodel::TVrkObjectManager* manager, visual
   plot::TLegendData* legend = viewData != nullptr ? &viewData->DisplayManager().LegendData() : nullptr;
   reports::TFlagManager* flags = viewData != nullptr ? viewData->DisplayManager().FlagManager() : nullptr;
   FLegendSettings = objectmodel::VrkNew<TLegendSettings>(manager, legend);
+  FLegendSettings->OnSet = [this] { ViewSettingsChanged(); };
   FMeshSettings = objectmodel::VrkNew<TMeshSettings>(manager, flags);
   SetPhase(phase);
   runtime::TMulticastEventManager::Register(this);
@@ -176,6 +178,13 @@ void TObservablePlot::DeclareOwnProperties(objectmodel::TVrkIntrinsicPropertyDec
            &TObservablePlotKeys::ScaleFactor, &TObservablePlotKeys::LogScaleFactor,
            &TObservablePlotKeys::IgnoreDiscontinuities})
     key->AddTo(list);
+}
+
+void TObservablePlot::ViewSettingsChanged() {
+  if (OnViewSettingsChanged)
+    OnViewSettingsChanged();
+  else if (FViewData != nullptr)
+    FViewData->ReInitialize();
 }
 
 void TObservablePlot::InitializeNewObject() {

@@ -105,6 +105,12 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   // (the view side sets it once at start-up; empty: plots draw nothing).
   using TPictureRendererFactory = std::function<TPictureRenderer(visualization::TVisualizationData& view)>;
   static void SetPictureRendererFactory(TPictureRendererFactory factory);
+  // A scale factor, the discontinuities switch or a legend setting written
+  // by a script: the view that shows the plot draws itself anew with it, its
+  // title, legend and colours together, as after the same change made in
+  // its window (the opened project installs it). Unset, the plot
+  // re-initialises the view data itself.
+  std::function<void()> OnViewSettingsChanged;
   // The files and folders of the opened project that a scripted export
   // must leave alone; the opened project sets it (none without).
   std::function<TProtectedPaths()> ProtectedPaths;
@@ -166,6 +172,8 @@ class TObservablePlot : public objectmodel::TVrkObservableObject {
   // The view's display state; EVrkException for a plot without view.
   visualization::TDisplayManager& Display() const;
   void SetViewFlag(reports::TViewFlag flag, bool value);
+  // Shows a changed view setting (OnViewSettingsChanged).
+  void ViewSettingsChanged();
   // Enables exactly the available plot types of the PlotType property.
   void RestrictPlotTypeValues();
 

@@ -74,20 +74,32 @@ bool TOutputViewList::RemoveView(TMDIViewBase* view) {
   return true;
 }
 
-void TOutputViewList::Close(TMDIViewBase* view) {
-  if (view == nullptr) return;
+bool TOutputViewList::Close(TMDIViewBase* view) {
+  if (IndexOfView(view) < 0) return false;
+  if (!view->MayClose()) return false;
   try {
     view->Close();
   } catch (...) {
     // Closing is the user's wish to be rid of the view: a view that fails
     // on its way out must not keep the others (or the project) open.
   }
+  return true;
+}
+
+bool TOutputViewList::MayCloseAllViews() {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (i < Count() && !FViews[i]->MayClose()) return false;
+  return true;
 }
 
 void TOutputViewList::CloseAllViews() {
   while (!FViews.empty()) {
     const int before = Count();
-    Close(FViews.back().get());
+    try {
+      FViews.back()->Close();
+    } catch (...) {
+      // As in Close: one failing view keeps no other open.
+    }
     // A view that stays open (printing) would be closed again and again.
     if (Count() >= before) break;
   }

@@ -7,7 +7,8 @@
 //
 // Views enter only through AddView (the view factory) and leave through
 // RemoveView (their close handler, Close, CloseAllViews or the list's
-// destructor). Main thread only. The model views of the project walk it as
+// destructor). Every way of closing a view the user takes asks the view
+// first whether it may close (MayClose, MayCloseAllViews). Main thread only. The model views of the project walk it as
 // the project's open views to draw the cuts of open cross sections.
 
 #include <array>
@@ -66,10 +67,20 @@ class TOutputViewList : public visualization::IOpenViewList {
   // Frees the view's data, then the view; false for null or a view not in
   // the list, which changes nothing.
   bool RemoveView(TMDIViewBase* view);
-  // Closes the view; an exception of its close handler is swallowed.
-  void Close(TMDIViewBase* view);
-  // Closes the views from the last on. A view that stays open when closed
-  // (it is printing) ends the loop: it is removed with the list.
+  // Closes the view once it may close (TMDIViewBase::MayClose: a changed
+  // chart asks first); an exception of its close handler is swallowed.
+  // False when the view stays open because the user chose so (or it is
+  // not in the list).
+  bool Close(TMDIViewBase* view);
+  // Asks every view, from the last to the first, whether it may close, and
+  // stops at the first that answers no: false then. What the views before
+  // it were answered holds (a chart saved, or its changes dropped), so
+  // that closing them afterwards asks nothing more.
+  bool MayCloseAllViews();
+  // Closes the views from the last on, without asking: whoever closes them
+  // all asks MayCloseAllViews first (the project closes its views only
+  // after the main window asked). A view that stays open when closed (it is
+  // printing) ends the loop: it is removed with the list.
   void CloseAllViews();
   // The inactive views from the last to the first, then the active one;
   // the active view stays the active view.

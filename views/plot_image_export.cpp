@@ -102,6 +102,11 @@ std::string ExportTargetRefusal(const TImageExportTarget& target, const runtime:
     return "it is the name of the opened project's data folder";
   if (TakesTheNameOfAFolder(target.Protected.ProgramFolders, folder, name))
     return "it is the name of one of the program's own folders";
+  for (const TProtectedNames& names : target.Protected.ProgramNames) {
+    const std::optional<runtime::TFileIdentity> namesFolder = runtime::FileIdentity(names.Folder);
+    if (namesFolder && *namesFolder == folder.Identity() && name.rfind(names.Prefix, 0) == 0)
+      return "it is the name of one of the program's sockets";
+  }
   TKnownFolders known;
   AddFolders(known, target.Protected.Folders, true);
   AddFolders(known, target.Protected.ProgramFolders, false);

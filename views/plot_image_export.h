@@ -38,13 +38,22 @@ visualization::TPrintRecord ExportPrintRecord(const TImageExportSwitches& switch
 // too.
 using TImageRenderer = std::function<std::optional<std::string>(int width, int height)>;
 
+// Names only the program makes in a folder it shares with others: each
+// name in "Folder" that begins with "Prefix" (its sockets, for example).
+struct TProtectedNames {
+  std::filesystem::path Folder;
+  std::string Prefix;
+};
+
 // What a scripted export must leave alone: the opened project's files and
 // its data folders, and the program's own folders (its settings with the
-// server's password, its working folders), each with everything in it.
+// server's password, its working folders), each with everything in it,
+// and the program's own names in other folders.
 struct TProtectedPaths {
   std::vector<std::filesystem::path> Files;
   std::vector<std::filesystem::path> Folders;
   std::vector<std::filesystem::path> ProgramFolders;
+  std::vector<TProtectedNames> ProgramNames;
 };
 
 // Where a scripted export goes.
@@ -61,7 +70,9 @@ struct TImageExportTarget {
 // protected files (also through a link or another name of it) or lies in a
 // protected folder (also through a linked folder), when it is at the name
 // of a protected folder that does not exist yet (or of a folder on its
-// way), so that the folder can still be made, when the file exists
+// way), so that the folder can still be made, when it takes one of the
+// program's names (whether or not something is there now), when the file
+// exists
 // and the target does not allow to replace it, when its folder does not
 // exist, or when drawing or writing fails. The checks come before the
 // drawing. The file's folder is opened once, before the checks, and

@@ -58,6 +58,16 @@ TDisplayManager::TDisplayManager(const reports::TReportInformation* displayType,
 TDisplayManager::~TDisplayManager() = default;
 
 void TDisplayManager::SetDisplayType(const reports::TReportInformation* report) {
+  const model::TContourType before = MainContourType();
+  AssignDisplayType(report);
+  // A legend range given for one quantity says nothing of another: the
+  // view's next quantity has its legend found anew.
+  const model::TContourType after = MainContourType();
+  if (report != nullptr && before != model::ctNone && after != before && FLegendData->HasGivenRange())
+    FLegendData->SetAutoScale(true);
+}
+
+void TDisplayManager::AssignDisplayType(const reports::TReportInformation* report) {
   FShowDeformedMesh = false;
   if (report == nullptr) {
     FDisplayType.reset();
@@ -351,7 +361,8 @@ void TDisplayManager::LoadFromXML(pugi::xml_node node, const reports::TReportInf
   FScaleFactors->LoadFromXML(own);
   if (FFlagManager) FFlagManager->LoadFromXML(own);
   FLegendData->LoadFromXML(own);
-  if (report != FDisplayType.get()) SetDisplayType(report);
+  // The stored view's legend belongs to its quantity.
+  if (report != FDisplayType.get()) AssignDisplayType(report);
   FPlotType = static_cast<plot::TPlotType>(plotType);
   FScanLineType = static_cast<TScanLineType>(scanLine);
   FSoilTransparent = soilTransparent;

@@ -76,7 +76,8 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   const reports::TReportInformation* DisplayType() const { return FDisplayType.get(); }
   // Copies "report" (null: no report). A plot of vector data whose main
   // contour type is a displacement (the deformed mesh) is drawn on the
-  // deformed mesh; any other report is not.
+  // deformed mesh; any other report is not. A report of another quantity
+  // gives up a legend range given for the one before (auto scale again).
   void SetDisplayType(const reports::TReportInformation* report);
   model::TContourType MainContourType() const override;
   std::int32_t StateParameterIndex() const override { return FStateParameterIndex; }
@@ -248,6 +249,9 @@ class TDisplayManager : public plot::IAnnotationDisplay {
   void LoadFromXML(pugi::xml_node node, const reports::TReportInformationList& catalogue);
 
  private:
+  // SetDisplayType without its care for the legend (a stored view brings
+  // its own).
+  void AssignDisplayType(const reports::TReportInformation* report);
   TDisplayManProjectData FProjectData;
   std::unique_ptr<reports::TReportInformation> FDisplayType;
   std::int32_t FStateParameterIndex = 0;

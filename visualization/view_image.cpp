@@ -6,7 +6,7 @@
 #include "plot/opengl/opengl_renderer_2d.h"
 #include "plot/opengl/render_output.h"
 #include "plot/plot_frame.h"
-#include "reports/rich_text_conversions.h"
+#include "reports/proposed_file_name.h"
 
 namespace vrk::visualization {
 
@@ -182,7 +182,7 @@ TViewImageLayout DrawViewOnPage(TVisualizationData& view, plot::TDrawCanvas& can
 }
 
 std::string ExportFileNameProposal(const std::string& description) {
-  return reports::StripSpecialChars(description) + ".PNG";
+  return reports::ProposedFileName(description, ".PNG");
 }
 
 std::string ReportImageTitle(const std::string& chapterNr, const std::string& custom, const std::string& description) {

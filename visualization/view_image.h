@@ -83,8 +83,9 @@ TViewImageLayout DrawViewOnPage(TVisualizationData& view, plot::TDrawCanvas& can
 std::unique_ptr<plot::opengl::TMPMRendererWrapper> PictureMPMRenderer(const plot::TRenderer& screen, int plotWidth,
                                                                       int primaryMonitorWidth);
 
-// The file name proposed for an exported picture: the description without
-// the characters StripSpecialChars removes, followed by ".PNG".
+// The file name proposed for an exported picture: the description made a
+// file name by the rule of every save dialog (reports/proposed_file_name.h),
+// followed by ".PNG".
 std::string ExportFileNameProposal(const std::string& description);
 
 // The chapter text of a report picture: "<chapter> <description>", the

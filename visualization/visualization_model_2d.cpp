@@ -333,9 +333,15 @@ void TVisualizationModel2D::DrawMaterialElement(const model::TSoilElem& soilElem
 
 void TVisualizationModel2D::DrawSoilFillElement(const model::TSoilElem& soilElem, const model::T3DElemSide* side) {
   const plot::TLegendData& legend = DisplayManager().LegendData();
-  if (!legend.HasValidRange(false)) return;
+  // A uniform value (a mesh of one quality throughout) is a value of the
+  // legend all the same: the elements take its colour, as in 3D.
+  if (!legend.HasValidRange(true)) return;
   const double value = FResults.GetSoilContourTypeData(MainContourType(), soilElem);
-  if (!legend.InRange(value) && !IsGeometryFlagSet(kSoil2DFlagMaterials)) return;
+  const plot::TContourIntervalArray& intervals = legend.ContourIntervalArray();
+  const bool inLegend = std::any_of(
+      intervals.begin(), intervals.end(),
+      [value](const plot::TContourInterval& interval) { return interval.Low <= value && value <= interval.High; });
+  if (!inLegend && !IsGeometryFlagSet(kSoil2DFlagMaterials)) return;
   AddElementFaces(soilElem, side, legend.GetValueColor(value, soilElem.MatColor()));
 }
 

@@ -5,17 +5,18 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
 
+#include "app/start_handler.h"
+
 namespace vrk::app::gui {
 
 std::string PrivateSocketFolder() {
-  // Qt reads $XDG_RUNTIME_DIR and, without it, makes a per-user folder; in
-  // both cases it makes sure the folder is the user's own with mode 0700.
-  std::string folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
+  // Never Qt's own answer: where another account made its folder first,
+  // Qt answers "" and the sockets would be made in "/".
+  std::string folder = app::PrivateSocketFolder().string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
 }

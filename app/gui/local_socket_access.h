@@ -16,8 +16,8 @@ class QLocalServer;
 
 namespace vrk::app::gui {
 
-// $XDG_RUNTIME_DIR when set, else the per-user runtime folder Qt provides
-// (created private when missing). Without a trailing "/".
+// app::PrivateSocketFolder() (app/start_handler.h): a private folder of the
+// user's own in any case. Without a trailing "/".
 std::string PrivateSocketFolder();
 
 // The user id of the process at the other end of a connected local socket

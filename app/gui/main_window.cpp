@@ -178,8 +178,10 @@ std::string WithTrailingSlash(std::string folder) {
 TQovOutMainForm::TQovOutMainForm(QWidget* parent) : QMainWindow(parent), FProductType(StartValues().ProductType) {
   setObjectName("QovOutMainForm");
   // The user's formulas, for the whole run: read only under the hidden
-  // toggle FORMULA_EDITOR; a damaged file leaves the list empty.
-  files::GlobalCalculatedResults().LoadFromFile(files::TCalculatedResults::GetGlobalFilename());
+  // toggle FORMULA_EDITOR; a damaged file leaves the list empty, and is
+  // told once the window shows.
+  FUserFormulasFile = files::TCalculatedResults::GetGlobalFilename();
+  FUserFormulasProblem = files::GlobalCalculatedResults().LoadFromFile(FUserFormulasFile);
   // The print dialog's default logo names the product.
   reports::gui::SetProductLogoName(StartValues().EnglishApplicationName);
   FMdiArea = new QMdiArea(this);
@@ -289,6 +291,7 @@ void TQovOutMainForm::ConnectMenus() {
   connect(menus.OpenProject, &QAction::triggered, this, &TQovOutMainForm::OpenProjectFromMenu);
   connect(menus.CloseActiveProject, &QAction::triggered, this, [this] { CloseActiveProject(false); });
   connect(menus.CloseAllProjects, &QAction::triggered, this, [this] {
+    if (!MayCloseAllProjects()) return;
     CloseAllProjects();
     ShowQuickSelectStart();
   });
@@ -316,7 +319,7 @@ void TQovOutMainForm::ConnectMenus() {
     if (auto* view = qobject_cast<views::gui::TFrmMDIViewBase*>(FMdiArea->currentSubWindow())) CloseView(view);
   });
   connect(menus.WindowMenu, &QMenu::aboutToShow, this, &TQovOutMainForm::UpdateWindowList);
-  connect(menus.Cascade, &QAction::triggered, FMdiArea, &QMdiArea::cascadeSubWindows);
+  connect(menus.Cascade, &QAction::triggered, this, &TQovOutMainForm::CascadeSubWindows);
   connect(menus.TileHorizontally, &QAction::triggered, this, [this] { TileSubWindows(Qt::Horizontal); });
   connect(menus.TileVertically, &QAction::triggered, this, [this] { TileSubWindows(Qt::Vertical); });
   // Each entry tells the user when there is nothing to open or nothing to
@@ -417,6 +420,10 @@ QMenu* TQovOutMainForm::HelpMenu() const { return FMenus->HelpMenu; }
 void TQovOutMainForm::DeferredStart() {
   if (FStarted) return;
   FStarted = true;
+  if (!FUserFormulasProblem.empty())
+    runtime::ShowWarningMessage(Tr("The user formulas were not read.") + "\n" +
+                                    runtime::Format(Tr("%s: %s"), {FUserFormulasFile, FUserFormulasProblem}),
+                                Tr("User formulas"));
   // The input program sends its request (or a request already opened a
   // project); nothing to decide here.
   if (StartValues().CalledFromInput || FProjectList.Count() > 0) return;
@@ -720,6 +727,11 @@ void TQovOutMainForm::OpenProjectFromMenu() {
 void TQovOutMainForm::ViewCreated(views::TMDIViewBase& view, TProjectViews& owner) {
   auto* form = dynamic_cast<views::gui::TFrmMDIViewBase*>(&view);
   if (form == nullptr) return;
+  // The caption follows the active view's title (a step change renames
+  // it), also once the view is no longer maximised: leaving that state
+  // puts back the caption the view found when it was maximised.
+  connect(form, &QWidget::windowTitleChanged, this, &TQovOutMainForm::UpdateCaption);
+  connect(form, &QMdiSubWindow::windowStateChanged, this, &TQovOutMainForm::UpdateCaption, Qt::QueuedConnection);
   if (auto* plotForm = dynamic_cast<views::gui::TFrmVisualization*>(form)) {
     if (auto* data = dynamic_cast<visualization::TVisualizationData*>(view.VisualizationData()))
       gui::AttachPlotRenderer(*plotForm, *data, owner.VisualizationProject().Colors());
@@ -934,7 +946,10 @@ void TQovOutMainForm::RemoveProject(TOutputProjectManager* project) {
 }
 
 void TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
-  if (TOutputProjectManager* project = GetActiveProject()) RemoveProject(project);
+  if (TOutputProjectManager* project = GetActiveProject()) {
+    if (!MayCloseProject(*project)) return;
+    RemoveProject(project);
+  }
   FActiveProject = GetActiveProject();
   // The project is gone; what follows brings the bars and the start page up
   // to date, and a failure there (the memory ran out) leaves them for the
@@ -948,6 +963,12 @@ void TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
   }
 }
 
+bool TQovOutMainForm::MayCloseAllProjects() {
+  for (int i = ProjectCount() - 1; i >= 0; --i)
+    if (TOutputProjectManager* project = Project(i); project != nullptr && !MayCloseProject(*project)) return false;
+  return true;
+}
+
 void TQovOutMainForm::CloseAllProjects() {
   FActiveProject = nullptr;
   FProjectList.Clear();
@@ -958,6 +979,11 @@ void TQovOutMainForm::CloseAllProjects() {
 }
 
 void TQovOutMainForm::closeEvent(QCloseEvent* event) {
+  // File > Exit comes here too: a view that stays open keeps the program.
+  if (!MayCloseAllProjects()) {
+    event->ignore();
+    return;
+  }
   SavePlacement();
   CloseAllProjects();
   event->accept();
@@ -1146,6 +1172,11 @@ void TQovOutMainForm::UpdateCaption() {
   const TCaptionServerFields server = ServerCaptionFields();
   source.ServerPort = server.Port;
   source.ServerHasPassword = server.HasPassword;
+  // The active view names itself (and its project) whether it is maximised,
+  // tiled or cascaded. A maximised view extends the caption in the same
+  // form, so the sub-window finds its title there and adds nothing.
+  if (const QMdiSubWindow* active = FMdiArea != nullptr ? FMdiArea->currentSubWindow() : nullptr)
+    source.ActiveViewTitle = active->windowTitle().toStdString();
   // The caption only: a display name set for the application would be
   // added to it once more by the window system whenever a maximised view
   // extends the title.

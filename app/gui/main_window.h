@@ -142,7 +142,13 @@ class TQovOutMainForm : public QMainWindow,
   // The project of the active sub-window when it is a result view.
   TOutputProjectManager* GetActiveProject() const;
   bool HasActiveProject() const { return GetActiveProject() != nullptr; }
+  // Closes the active project once each of its views may close (a changed
+  // chart asks whether to save it; Cancel keeps the project open).
   void CloseActiveProject(bool exitWhenEmpty);
+  // Asks the views of every project whether they may close (a changed
+  // chart asks); false at the first that stays open.
+  bool MayCloseAllProjects();
+  // Closes every project without asking (see MayCloseAllProjects).
   void CloseAllProjects();
   // Closes the view through the view list that holds it.
   void CloseView(views::gui::TFrmMDIViewBase* view);
@@ -256,6 +262,7 @@ class TQovOutMainForm : public QMainWindow,
   bool StartRequestServer(std::string& error);
   // Brings the window to the front (restored when minimised).
   void BringToFront();
+  // The caption (app/main_window_caption.h) with the active view's title.
   void UpdateCaption();
   gui::TStepsToolBar* StepsToolBar() const { return FStepsToolBar; }
 
@@ -317,6 +324,7 @@ class TQovOutMainForm : public QMainWindow,
   void AddModelView(TOutputProjectManager& project) override;
   void CloseView(TOutputProjectManager& project, const void* view) override;
   void CloseAllViews(TOutputProjectManager& project) override;
+  bool MayCloseProject(TOutputProjectManager& project) override;
   void ShowGeneralInformation(TOutputProjectManager& project, QWidget* owner) override;
   bool ShowLoadInformation(TOutputProjectManager& project, QWidget* owner) override;
   void ShowMaterialInformation(TOutputProjectManager& project, QWidget* owner) override;
@@ -379,6 +387,10 @@ class TQovOutMainForm : public QMainWindow,
   // other, each as wide as the area; "Tile vertically": side by side, each
   // as high as the area. Minimized windows stay where they are.
   void TileSubWindows(Qt::Orientation orientation);
+  // Window > "Cascade": the views (not minimised) one below and beside the
+  // other by a title bar's height, each as large as most of the area, the
+  // active one in front.
+  void CascadeSubWindows();
   gui::TActiveChildInfo ActiveChildInfo() const;
   // After a plot type was chosen for a view: its scripting plot follows.
   void PlotTypeChosen(views::gui::TFrmVisualization& form, plot::TPlotType plotType);
@@ -451,6 +463,10 @@ class TQovOutMainForm : public QMainWindow,
   QPointer<QDialog> FStartupForm;
   bool FUpdatePosted = false;
   bool FStarted = false;
+  // Where the user's formulas were read from, and why they were not (empty
+  // when they were), told at the start.
+  std::string FUserFormulasFile;
+  std::string FUserFormulasProblem;
   int FRedrawLocks = 0;
   bool FF5Down = false;
   bool FF9Down = false;

@@ -16,11 +16,12 @@
 #include "app/gui/main_window_menus.h"
 #include "app/project_print_settings.h"
 #include "reports/gui/print_copy_dialog.h"
-#include "reports/rich_text_conversions.h"
+#include "reports/proposed_file_name.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/translation.h"
 #include "views/gui/frm_mdi_view_base.h"
+#include "visualization/visualization_data.h"
 
 namespace vrk::app {
 
@@ -41,6 +42,15 @@ visualization::TPrintRecord RecordOf(const reports::TPrintSettings& settings) {
   record.FontScaling = kPicturePixelsPerInch;
   record.ProjectDescription = settings.GetDescription();
   return record;
+}
+
+// What the files made of the view are named after: for a plot view the
+// description its exported picture is named after (result, step and
+// quantity), else the view's own description.
+std::string FileTitleOf(const views::gui::TFrmMDIViewBase& view) {
+  const auto* data = dynamic_cast<const visualization::TVisualizationData*>(view.VisualizationData());
+  std::string title = data != nullptr ? data->GetDescription() : std::string();
+  return title.empty() ? view.GetDescription() : title;
 }
 
 }  // namespace
@@ -87,7 +97,7 @@ void TQovOutMainForm::PrintOrCopy(visualization::TCopyDestination destination) {
       dialog.CheckLayoutControls(record.PrintTitle, record.PrintLegend, record.PrintRulers);
     }
     dialog.SetProjectDescription(record.ProjectDescription);
-    dialog.SetPrintFileProposal(reports::StripSpecialChars(view->GetDescription()) + ".pdf");
+    dialog.SetPrintFileProposal(reports::ProposedFileName(FileTitleOf(*view), ".pdf"));
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.SaveSettings(&chosen);
     chosenLogo = dialog.PrintCompanyLogo();

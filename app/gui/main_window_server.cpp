@@ -182,6 +182,18 @@ void TQovOutMainForm::ShowServerConfiguration() {
 void TQovOutMainForm::ReplaceSpentServerPassword(const std::string& why) {
   if (!FServerParts || !FServerParts->Server) return;
   TServerParts& parts = *FServerParts;
+  // Another start put a new password in force (its file names it, and the
+  // reply codes are kept for it): this program serves that one, rather
+  // than replacing it in turn.
+  const std::string inForce = ServerPasswordInFile(StartValues().ApplicationName);
+  if (!inForce.empty() && inForce != parts.Server->Password() && parts.Server->ReplyCodes().KeepsCodesFor(inForce)) {
+    parts.Server->SetPassword(inForce);
+    parts.PasswordError = why + "\nThe server now serves the password in its file.";
+    if (parts.Python) parts.Python->SetPassword(inForce);
+    UpdateCaption();
+    if (!parts.Form.isNull()) parts.Form->PasswordReplaced(parts.PasswordError);
+    return;
+  }
   std::string message;
   std::string password;
   try {

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -97,6 +99,7 @@ void TQovOutMainForm::OnActiveFormChanged() {
     }
   }
   UpdateManipulatorButtons();
+  UpdateCaption();
   MergeChildMenus(view);
   UpdateViewButtons();
   OnUpdatePlotTypeComboBox();
@@ -214,6 +217,42 @@ void TQovOutMainForm::TileSubWindows(Qt::Orientation orientation) {
       window->setGeometry(left, area.top(), right - left, area.height());
     }
   }
+  UpdateCaption();
+}
+
+void TQovOutMainForm::CascadeSubWindows() {
+  std::vector<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : FMdiArea->subWindowList())
+    if (window->isVisible() && !window->isMinimized()) windows.push_back(window);
+  if (windows.empty()) return;
+  QMdiSubWindow* active = FMdiArea->currentSubWindow();
+  // The active view last, so that it lies in front.
+  if (const auto found = std::find(windows.begin(), windows.end(), active); found != windows.end()) {
+    windows.erase(found);
+    windows.push_back(active);
+  }
+  const QRect area = FMdiArea->viewport()->rect();
+  // Each view a title bar below and beside the one before it, so that
+  // every title shows; a view keeps at least two thirds of the area in
+  // each direction, so with many views the steps begin again at the top.
+  QStyleOptionTitleBar option;
+  option.initFrom(windows.front());
+  const int step =
+      std::max(8, windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, windows.front()) +
+                      windows.front()->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth));
+  const int count = static_cast<int>(windows.size());
+  const int room = std::min(area.width(), area.height()) / 3;
+  const int steps = std::clamp(room / step, 0, count - 1);
+  const QSize size(area.width() - steps * step, area.height() - steps * step);
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* window = windows[static_cast<std::size_t>(i)];
+    if (window->isMaximized()) window->showNormal();
+    const int offset = (steps == 0 ? 0 : i % (steps + 1)) * step;
+    window->setGeometry(QRect(area.topLeft() + QPoint(offset, offset), size));
+    window->raise();
+  }
+  if (active != nullptr) FMdiArea->setActiveSubWindow(active);
+  UpdateCaption();
 }
 
 void TQovOutMainForm::UpdateWindowList() {
@@ -321,7 +360,13 @@ void TQovOutMainForm::CloseView(TOutputProjectManager& project, const void* view
 }
 
 void TQovOutMainForm::CloseAllViews(TOutputProjectManager& project) {
-  if (TProjectViews* projectViews = ProjectViewsOf(project)) projectViews->Views().CloseAllViews();
+  if (TProjectViews* projectViews = ProjectViewsOf(project))
+    if (projectViews->Views().MayCloseAllViews()) projectViews->Views().CloseAllViews();
+}
+
+bool TQovOutMainForm::MayCloseProject(TOutputProjectManager& project) {
+  TProjectViews* projectViews = ProjectViewsOf(project);
+  return projectViews == nullptr || projectViews->Views().MayCloseAllViews();
 }
 
 // The information windows of the project's tables and its material sets.

@@ -207,7 +207,8 @@ void TFrmOutputProjectManagerDialog::OnPopupOpenModelViewClick() {
 void TFrmOutputProjectManagerDialog::OnPopupCloseProjectClick() {
   const QTreeWidgetItem* node = FTree->currentItem();
   if (!IsProjectNode(node)) return;
-  if (TOutputProjectManager* project = ProjectOfNode(node)) FProjectManagerList->Remove(project);
+  if (TOutputProjectManager* project = ProjectOfNode(node))
+    if (FHost == nullptr || FHost->MayCloseProject(*project)) FProjectManagerList->Remove(project);
 }
 
 void TFrmOutputProjectManagerDialog::OnPopupCloseAllWindowsClick() {

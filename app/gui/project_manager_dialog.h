@@ -33,9 +33,14 @@ class IProjectManagerWindowHost {
   virtual void ShowView(const void* view) = 0;
   // A new model view of the project, through the view factory.
   virtual void AddModelView(TOutputProjectManager& project) = 0;
-  // Closes one view through the project's view list.
+  // Closes one view through the project's view list (a view with unsaved
+  // work asks first).
   virtual void CloseView(TOutputProjectManager& project, const void* view) = 0;
+  // Closes them all once every view may close.
   virtual void CloseAllViews(TOutputProjectManager& project) = 0;
+  // Whether the project may close: each of its views with unsaved work
+  // asks (TOutputViewList::MayCloseAllViews); true by default.
+  virtual bool MayCloseProject(TOutputProjectManager&) { return true; }
   // Information windows, owned by "owner" (the project manager window).
   virtual void ShowGeneralInformation(TOutputProjectManager& project, QWidget* owner) = 0;
   // False (and no window) when the project has no load information.

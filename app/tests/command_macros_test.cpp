@@ -2,14 +2,13 @@
 #include "app/command_macros.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "objectmodel/object_manager.h"
+#include "test_support/file_size_limit.h"
 #include "test_support/numpy_check.h"
 #include "test_support/requirements.h"
 
@@ -120,18 +119,11 @@ TEST_F(CommandMacrosTest, AFailedSaveLeavesTheOldLibrary) {
   TCommandMacrosManager manager(list.get(), FFolder.string(), "CommandMacros", nullptr);
   TVrkCommandMacro* macro = AddMacro(*list, "Kept", "echo kept");
   const std::string before = FileText(manager.MacrosFileName());
-  struct rlimit previous {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct sigaction ignore {
-  }, oldAction{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &oldAction);
-  struct rlimit small = previous;
-  small.rlim_cur = 64;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  macro->SetCode(std::string(4096, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::sigaction(SIGXFSZ, &oldAction, nullptr);
+  {
+    const test_support::TFileSizeLimit limit(64);
+    ASSERT_TRUE(limit.Took());
+    macro->SetCode(std::string(4096, 'x'));
+  }
   EXPECT_EQ(FileText(manager.MacrosFileName()), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder), {}), 1) << "no temporary file left";
 }

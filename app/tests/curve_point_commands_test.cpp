@@ -22,6 +22,7 @@
 #include "model/mesh/node.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/format.h"
+#include "test_support/file_size_limit.h"
 
 namespace vrk::app {
 namespace {
@@ -236,6 +237,139 @@ TEST_F(PreCalcCurvePointsTest, TheCommandWritesThePointsChosenAndRemovesTheFileW
   }
   EXPECT_EQ(OpenForChoosing()->CurvesManager()->PreCalc().Count(), 0);
   EXPECT_TRUE(Copy.Boxes.Entries().empty());
+}
+
+// A working-folder list the opening could not read whole: told at the
+// opening with the file and why; the command then keeps the file as it was
+// beside the one it writes (or removes) as ".unread", tells where, and
+// writes over the new file later without another copy.
+TEST_F(PreCalcCurvePointsTest, AListNotReadWholeIsToldAndKeptBesideTheNewOne) {
+  std::string cps;
+  {
+    std::unique_ptr<TOutputProjectManager> project = OpenForChoosing();
+    cps = files::RemoveLongPathPrefix(project->ProjectDir().CPS());
+  }
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string twoPoints = bom + "[SoilNodes]\r\n431\tA\tN_A\t\r\n[SoilStressPoints]\r\n3\tB\tS_B\t\r\n";
+  std::string overBound = twoPoints;
+  while (overBound.size() <= (std::size_t{32} << 20)) overBound += "\r\n";
+  overBound.resize((std::size_t{32} << 20) + 1, '\n');
+  const struct {
+    const char* Name;
+    std::string File;
+    std::string Problem;
+    // The points the new file holds once node 432 is chosen too ("" when
+    // every point is taken away instead, which removes the file).
+    std::vector<std::string> Written;
+  } cases[] = {
+      {"two points and blank lines past the size bound",
+       overBound,
+       "the file holds 33554433 bytes; at most 33554432 are read",
+       {"[SoilNodes]", "432", "[SoilStressPoints]"}},
+      {"a line that is not read",
+       bom + "[SoilNodes]\r\n431\tA\tN_A\t\r\nx\tword\r\n[SoilStressPoints]\r\n3\tB\tS_B\t\r\n",
+       "line 3: \"x\tword\" names no point number",
+       {"[SoilNodes]", "431", "432", "[SoilStressPoints]", "3"}},
+      {"a trailing line without a tab",
+       twoPoints + "the user's note",
+       "line 5: \"the user's note\" is no curve point: a number and a text joined by TAB are expected",
+       {"[SoilNodes]", "431", "432", "[SoilStressPoints]", "3"}},
+      {"a point with more fields than are read",
+       bom + "[SoilNodes]\r\n431\tA\tN_A\t{0A1B2C3D-0000-4000-8000-000000000001}\tmore\r\n[SoilStressPoints]\r\n",
+       "line 2: \"431\tA\tN_A\t{0A1B2C3D-0000-4000-8000-000000000001}\tmore\" holds more than four fields: the "
+       "point is read without the rest",
+       {"[SoilNodes]", "431", "432", "[SoilStressPoints]"}},
+      {"a line that is not read, every point taken away",
+       bom + "[SoilNodes]\r\n431\tA\tN_A\t\r\n12345\tno such node\r\n[SoilStressPoints]\r\n",
+       "line 3: \"12345\tno such node\" names no node of the mesh",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    files::testing::WriteFileBytes(cps, c.File);
+    std::filesystem::remove(cps + ".unread");
+    Copy.Boxes.Clear();
+    std::unique_ptr<TOutputProjectManager> project = OpenForChoosing();
+    ASSERT_EQ(Copy.Boxes.Entries().size(), 1u);
+    EXPECT_EQ(Copy.Boxes.Entries()[0].Caption, "Curve points");
+    EXPECT_EQ(Copy.Boxes.Entries()[0].Text,
+              "Unable to load every curve point.\n" + cps + ": the file could not be read completely: " + c.Problem);
+    EXPECT_TRUE(files::testing::ReadFileBytes(cps) == c.File) << "opening changes nothing";
+
+    Copy.Boxes.Clear();
+    model::TNodeStressPointList& chosen = project->CurvesManager()->PreCalc();
+    if (c.Written.empty())
+      chosen.Clear();
+    else
+      chosen.AddIfNotExists(model::TPointVariant(project->Data().Nodes().Get(432)));
+    chosen.SetChanged(true);
+    EXPECT_EQ(Run(*project, "savecurvepointsprecalc CurvePoints"), c.Written.empty() ? "removed" : "written");
+    ASSERT_TRUE(std::filesystem::exists(cps + ".unread"));
+    EXPECT_TRUE(files::testing::ReadFileBytes(cps + ".unread") == c.File) << "kept as it was";
+    ASSERT_EQ(Copy.Boxes.Entries().size(), 1u);
+    EXPECT_EQ(Copy.Boxes.Entries()[0].Caption, "Curve points");
+    EXPECT_EQ(Copy.Boxes.Entries()[0].Text, cps +
+                                                " could not be read completely when the project was opened; the file "
+                                                "as it was is kept as " +
+                                                cps + ".unread.");
+    if (c.Written.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(cps));
+    } else {
+      std::vector<std::string> numbers;
+      for (const std::string& line : FileLines(cps)) numbers.push_back(line.substr(0, line.find('\t')));
+      EXPECT_EQ(numbers, c.Written);
+      // A point read without its GUID keeps its name.
+      for (const std::string& line : FileLines(cps)) {
+        if (line.rfind("431\t", 0) == 0) {
+          EXPECT_EQ(line.substr(0, 10), "431\tA\tN_A\t");
+        }
+      }
+    }
+
+    // The file written is the list's: a later change writes over it, with
+    // no copy and no word.
+    Copy.Boxes.Clear();
+    chosen.AddIfNotExists(model::TPointVariant(project->Data().StressPoints().Get(7)));
+    EXPECT_EQ(Run(*project, "savecurvepointsprecalc CurvePoints"), "written");
+    EXPECT_FALSE(std::filesystem::exists(cps + ".unread2"));
+    EXPECT_TRUE(Copy.Boxes.Entries().empty());
+    EXPECT_TRUE(files::testing::ReadFileBytes(cps + ".unread") == c.File);
+  }
+}
+
+// When no copy of a list not read whole can be kept (a file-size limit
+// cuts it, which stops root as well), the command writes nothing and says
+// why; the points stay to be saved.
+TEST_F(PreCalcCurvePointsTest, AListNotReadWholeIsNotWrittenWithoutACopy) {
+  std::string cps;
+  {
+    std::unique_ptr<TOutputProjectManager> project = OpenForChoosing();
+    cps = files::RemoveLongPathPrefix(project->ProjectDir().CPS());
+  }
+  const std::string damaged = "\xEF\xBB\xBF[SoilNodes]\r\n431\tA\tN_A\t\r\n" + std::string(4096, 'x') + "\r\n";
+  files::testing::WriteFileBytes(cps, damaged);
+  std::unique_ptr<TOutputProjectManager> project = OpenForChoosing();
+  project->CurvesManager()->PreCalc().AddIfNotExists(model::TPointVariant(project->Data().Nodes().Get(432)));
+  Copy.Boxes.Clear();
+  commands::TVrkInterpreter& interpreter = project->Interpreter();
+  bool done = true;
+  {
+    const test_support::TFileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.Took());
+    done = interpreter.Interpret("savecurvepointsprecalc CurvePoints");
+  }
+  EXPECT_FALSE(done);
+  EXPECT_NE(interpreter.LastExtraInfo().find("Unable to save the CPS file"), std::string::npos)
+      << interpreter.LastExtraInfo();
+  ASSERT_EQ(Copy.Boxes.Entries().size(), 1u);
+  EXPECT_EQ(Copy.Boxes.Entries()[0].Caption, "Saving CPS");
+  EXPECT_NE(Copy.Boxes.Entries()[0].Text.find(cps + ": it could not be read completely when the project was opened "
+                                                    "and a copy of what it holds could not be kept"),
+            std::string::npos)
+      << Copy.Boxes.Entries()[0].Text;
+  EXPECT_EQ(files::testing::ReadFileBytes(cps), damaged);
+  EXPECT_FALSE(std::filesystem::exists(cps + ".unread"));
+  EXPECT_TRUE(project->PreCalcCurvePointsChanged()) << "still to be saved";
 }
 
 TEST_F(PreCalcCurvePointsTest, PointsRemovedStayRemovedOverTheDataFoldersOwnFile) {

@@ -99,9 +99,43 @@ void BlurHeaderStep(const fs::path& file, const std::string& number) {
   files::testing::WriteFileBytes(file, bytes);
 }
 
+// The file's header, the first 80 bytes of a binary block file or the
+// second line of its text form, made of "fill" only.
+void BlankHeader(const fs::path& file, char fill) {
+  std::string bytes = files::testing::ReadFileBytes(file);
+  const std::size_t banner = bytes.find("BINARY FILE");
+  if (banner == std::string::npos) {
+    ASSERT_GE(bytes.size(), 80u);
+    bytes.replace(0, 80, std::string(80, fill));
+  } else {
+    const std::size_t line = bytes.find('\n', banner) + 1;
+    const std::size_t end = bytes.find('\r', line);
+    ASSERT_NE(end, std::string::npos);
+    bytes.replace(line, end - line, std::string(80, fill));
+  }
+  files::testing::WriteFileBytes(file, bytes);
+}
+
+// The step file in the text form.
+void SaveAsText(const fs::path& file) {
+  files::TBinaryFile blocks(file.string(), true);
+  blocks.SaveAsText(file.string(), false);
+}
+
 void CopyOver(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
+
+// Step 1's results as step 2's file (in the text form when "asText"), under
+// a header of "fill".
+std::function<void(const TFootingCopy&)> StepOneUnderABlankHeader(char fill, bool asText = false) {
+  return [fill, asText](const TFootingCopy& c) {
+    CopyOver(c.Data("data.001"), c.Data("data.002"));
+    if (asText) SaveAsText(c.Data("data.002"));
+    BlankHeader(c.Data("data.002"), fill);
+  };
+}
+const char* const kNamesNoStep = "Step 2 of phase 1: data.002 names no step in its header";
 
 void PutFolder(const fs::path& file) {
   fs::remove(file);
@@ -145,6 +179,8 @@ struct TProject {
 const TProject kFooting2D{"footing2d", "footing2d.v2dx", 4};
 const TProject kFooting3D{"footing3d", "footing3d.v3d", 4};
 const TProject kWall2D{"wall2d", "wall2d.v2dx", 3};
+const TProject kWall3D{"wall3d", "wall3d.v3d", 4};
+const TProject kFooting2DText{"footing2d-15text", "footing2d.v2dx", 4};
 
 // The largest vertical displacement of any node of the shown step.
 double LargestSettlement(TOutputProjectManager& project) {
@@ -156,6 +192,18 @@ double LargestSettlement(TOutputProjectManager& project) {
     const geometry::TVrkPointRec u = displacements.GetVector(nodes[i].ID());
     largest = std::max(largest, std::fabs(is3D ? u.Z : u.Y));
   }
+  return largest;
+}
+
+// The largest axial force, moment, membrane force or interface stress at
+// any structure node of the shown step; 0 without structures.
+double LargestStructureForce(TOutputProjectManager& project) {
+  using F = model::TStructureForces;
+  double largest = 0;
+  for (const model::TStructure* structure : project.Data().StructureList())
+    for (const F& record : structure->Forces())
+      for (const F::TResultType type : {F::rtN, F::rtMxx, F::rtNxx, F::rtTrn})
+        largest = std::max(largest, std::fabs(record.GetResult(type)));
   return largest;
 }
 
@@ -243,6 +291,20 @@ std::vector<TDamagedStep> DamageTable() {
          BlurHeaderStep(c.Data("data.002"), "s0003");
        },
        "Step 2 of phase 1: data.002 names no step in its header"},
+      // A header cut to its padding, or overwritten with blanks, names no
+      // step: the file could hold any step's results (here step 1's).
+      {"2D step file of another step under a header of blanks", kFooting2D, 2, 1, StepOneUnderABlankHeader(' '),
+       kNamesNoStep},
+      {"2D step file of another step under a header of padding", kFooting2D, 2, 1, StepOneUnderABlankHeader('\x1A'),
+       kNamesNoStep},
+      {"3D step file of another step under a header of blanks", kFooting3D, 2, 1, StepOneUnderABlankHeader(' '),
+       kNamesNoStep},
+      {"3D step file of another step under a header of padding", kFooting3D, 2, 1, StepOneUnderABlankHeader('\x1A'),
+       kNamesNoStep},
+      {"2D text-form step file of another step under a blank header", kFooting2DText, 2, 1,
+       StepOneUnderABlankHeader(' '), kNamesNoStep},
+      {"3D text-form step file of another step under a blank header", kFooting3D, 2, 1,
+       StepOneUnderABlankHeader('\x1A', true), kNamesNoStep},
       {"3D step file holding another step", kFooting3D, 2, 1,
        [](const TFootingCopy& c) { CopyOver(c.Data("data.003"), c.Data("data.002")); },
        "Step 2 of phase 1: data.002 holds the results of step 3"},
@@ -255,6 +317,34 @@ std::vector<TDamagedStep> DamageTable() {
        [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.002"), "ANFORMX"); }, "Wrong size of XXX.ANFORMXR"},
       {"2D plate forces one value short", kWall2D, 1, 1,
        [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.001"), "BEAMFST"); }, "Wrong size of XXX.BEAMFSTR"},
+      // Structure results the step holds without a value: told as a block
+      // the step lacks, never shown as zero forces.
+      {"2D anchor forces empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "ANCHRFO", btDouble); },
+       "Step 2 of phase 2: data.002 holds no fixed-end anchor forces (ANCHRFO)"},
+      {"2D anchor force envelopes empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "ANFORMX", btDouble); },
+       "Step 2 of phase 2: data.002 holds no fixed-end anchor force envelopes (ANFORMX)"},
+      {"2D plate forces empty", kWall2D, 1, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.001"), "BEAMFST", btDouble); },
+       "Step 1 of phase 1: data.001 holds no plate forces (BEAMFST)"},
+      {"2D plate rotations empty", kWall2D, 1, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.001"), "ROTTOT_", btDouble); },
+       "Step 1 of phase 1: data.001 holds no plate rotations (ROTTOT_)"},
+      {"2D geogrid forces empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "GEOTEXF", btDouble); },
+       "Step 2 of phase 2: data.002 holds no geogrid forces (GEOTEXF)"},
+      {"2D interface stresses empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "INTSTPR", btDouble); },
+       "Step 2 of phase 2: data.002 holds no interface stresses (INTSTPR)"},
+      {"3D plate forces empty", kWall3D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "FSPLATF", btDouble); },
+       "Step 3 of phase 2: data.003 holds no plate forces (FSPLATF)"},
+      {"3D plate stress point forces empty", kWall3D, 2, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "BMFOR__", btDouble); },
+       "Step 2 of phase 1: data.002 holds no plate stress point forces (BMFOR__)"},
+      {"3D plate forces one value short", kWall3D, 3, 2,
+       [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.003"), "FSPLATF"); }, "Wrong size of XXX.FSPLATFR"},
       // A water load the step builds on a node the mesh lacks.
       {"3D water load on a node the mesh lacks", kFooting3D, 3, 2,
        [](const TFootingCopy& c) { PutWaterLoad(c.Data("data.003"), 1000000); },
@@ -359,6 +449,10 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     ASSERT_EQ(before.rfind("Maximum value = ", 0), 0u) << before;
     const double shownDisplacement = LargestSettlement(project);
     ASSERT_GT(shownDisplacement, 0);
+    const double shownForce = LargestStructureForce(project);
+    if (project.Data().StructureList().Count() > 0) {
+      ASSERT_GT(shownForce, 0);
+    }
 
     copy.Boxes.Clear();
     EXPECT_EQ(project.SetStep(damaged.Step), ceDataModelError);
@@ -372,6 +466,7 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     EXPECT_EQ(project.GetPhase(), shownPhase);
     EXPECT_FALSE(project.HoldsNoStep());
     EXPECT_EQ(LargestSettlement(project), shownDisplacement);
+    EXPECT_EQ(LargestStructureForce(project), shownForce);
     opened.View->Visualization()->DrawPlot();
     EXPECT_EQ(opened.RangeLine(), before);
     EXPECT_EQ(RangeLineOf(*ReopenStoredView(*opened.Adapter, damaged.Report, shownStep, shownPhase)), before);
@@ -392,6 +487,7 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     }
     EXPECT_EQ(project.GetStep(), shownStep);
     EXPECT_EQ(LargestSettlement(project), shownDisplacement);
+    EXPECT_EQ(LargestStructureForce(project), shownForce);
     EXPECT_EQ(opened.RangeLine(), before);
   }
 }

@@ -37,6 +37,7 @@
 #include "results/centerlines/center_line_helper.h"
 #include "results/centerlines/center_line_importer.h"
 #include "results/datamodel/data_model.h"
+#include "test_support/address_space_limit.h"
 
 namespace vrk::app {
 namespace {
@@ -56,44 +57,8 @@ constexpr bool kAllocatorRaises = true;
 std::string ReadUserFile(const fs::path& file) { return files::testing::ReadFileBytes(file); }
 void WriteUserFile(const fs::path& file, const std::string& text) { files::testing::WriteFileBytes(file, text); }
 
-// The address space the process holds now.
-rlim_t AddressSpaceInUse() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmSize:", 0) == 0) return static_cast<rlim_t>(std::atoll(line.c_str() + 7)) * 1024;
-  return 0;
-}
-
-// Runs "body" with the address space limited to what it holds plus
-// "more" (the sanitizers reserve terabytes up front, so the bound is what
-// may be added), and ends the process with the outcome of its checks.
-[[noreturn]] void RunBounded(const std::function<void()>& body, rlim_t more) {
-  // The checks' failures go where the parent shows them.
-  ::testing::TestPartResultArray failures;
-  {
-    const ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
-    rlimit limit{};
-    ::getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = AddressSpaceInUse() + more;
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) {
-      ADD_FAILURE() << "the address space cannot be limited";
-    } else {
-      try {
-        body();
-      } catch (const std::exception& failure) {
-        ADD_FAILURE() << "raised: " << failure.what();
-      }
-    }
-  }
-  for (int i = 0; i < failures.size(); ++i) {
-    const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
-    std::fprintf(stderr, "%s:%d: %s\n", failure.file_name() != nullptr ? failure.file_name() : "?",
-                 failure.line_number(), failure.message());
-  }
-  std::_Exit(failures.size() > 0 ? 1 : 0);
-}
+using test_support::AddressSpaceInUse;
+using test_support::RunBounded;
 
 constexpr rlim_t kTwoGigabytes = rlim_t{2} << 30;
 

@@ -51,6 +51,10 @@ class TFakeMainWindowHost : public IMainWindowHost {
     if (Active == project) Active = nullptr;
     std::erase_if(Owned, [project](const auto& owned) { return owned.get() == project; });
   }
+  bool MayCloseProject(TOutputProjectManager&) override {
+    ++MayCloseQuestions;
+    return MayClose;
+  }
   bool OpenSelectedProject(const std::string& projectFile, int step, model::TCallType callType) override {
     Opened.push_back({projectFile, step, callType});
     if (FailOpen) throw std::runtime_error("cannot open");
@@ -77,6 +81,10 @@ class TFakeMainWindowHost : public IMainWindowHost {
   std::vector<std::string> Removed;
   std::vector<TOpenRequest> Opened;
   int Focused = 0;
+  // What MayCloseProject answers (a view kept open: false), and how often
+  // it was asked.
+  bool MayClose = true;
+  int MayCloseQuestions = 0;
   bool ModalOpen = false;
   bool FailOpen = false;
   int ModifiedQuestions = 0;

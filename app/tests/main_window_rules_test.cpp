@@ -154,6 +154,11 @@ TEST(MainWindowCaption, NameVersionAndServer) {
   source.ShowVersion = false;
   source.ServerHasPassword = true;
   EXPECT_EQ(MainWindowCaption(source), "Gorvan 2D Output --- SERVER ACTIVE on port 10000 (SECURED)");
+  // The active view in brackets at the end, as a maximised view's title
+  // extends the caption.
+  source.ActiveViewTitle = "footing2d - Model (2)";
+  EXPECT_EQ(MainWindowCaption(source),
+            "Gorvan 2D Output --- SERVER ACTIVE on port 10000 (SECURED) - [footing2d - Model (2)]");
 
   runtime::SetHiddenToggleQuery([](std::string_view name) { return name == "DISPLAY_BUILD_IN_CAPTION"; });
   EXPECT_TRUE(ShowVersionInCaption());

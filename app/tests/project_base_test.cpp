@@ -17,6 +17,7 @@
 #include "model/mesh/node.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/errors.h"
+#include "runtime/private_folder.h"
 #include "runtime/version_info.h"
 
 namespace vrk::app {
@@ -198,7 +199,7 @@ TEST(ProjectBase, TheEntityModelIsTheLoadedDataModelsOwn) {
   EXPECT_EQ(base.Model(), nullptr);
 }
 
-TEST(WorkingCopyFolder, PrivateRandomFoldersAndUnsafeParentsRefused) {
+TEST(WorkingCopyFolder, PrivateRandomFoldersAndUnsafeParentsLeftAlone) {
   files::testing::TTempFolder root;
   const std::string first = CreateWorkingCopyFolder(root.Path().string());
   const std::string second = CreateWorkingCopyFolder(root.Path().string());
@@ -207,27 +208,34 @@ TEST(WorkingCopyFolder, PrivateRandomFoldersAndUnsafeParentsRefused) {
   ASSERT_EQ(::lstat(first.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   const std::string parent = WorkingCopyParentFolder(root.Path().string());
+  EXPECT_EQ(parent, (root.Path() / ("vrk-output-" + std::to_string(::getuid()))).string() + "/");
   ASSERT_EQ(::lstat(parent.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   RemoveWorkingCopyFolder(first);
   EXPECT_FALSE(fs::exists(first));
 
-  // A parent that is a link, or open to others, is not used.
-  files::testing::TTempFolder linked;
-  files::testing::TTempFolder elsewhere;
-  const fs::path linkParent = fs::path(WorkingCopyParentFolder(linked.Path().string())).parent_path();
-  fs::remove_all(linkParent);
-  fs::create_directory_symlink(elsewhere.Path(), linkParent);
-  EXPECT_THROW(CreateWorkingCopyFolder(linked.Path().string()), runtime::ERuntimeError);
-  EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
-  fs::remove(linkParent);
-  fs::create_directory(linkParent);
-  fs::permissions(linkParent, fs::perms::all);
-  try {
-    CreateWorkingCopyFolder(linked.Path().string());
-    ADD_FAILURE() << "a folder open to others was used";
-  } catch (const runtime::ERuntimeError& error) {
-    EXPECT_NE(std::string(error.what()).find(linkParent.string()), std::string::npos) << error.what();
+  // A parent that is a link, or open to others, is left alone: the copies
+  // go to a private folder made beside it.
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link" : "open to others");
+    files::testing::TTempFolder shared;
+    files::testing::TTempFolder elsewhere;
+    const fs::path name = shared.Path() / ("vrk-output-" + std::to_string(::getuid()));
+    if (link) {
+      fs::create_directory_symlink(elsewhere.Path(), name);
+    } else {
+      fs::create_directory(name);
+      fs::permissions(name, fs::perms::all);
+    }
+    const std::string copy = CreateWorkingCopyFolder(shared.Path().string());
+    const fs::path substitute = fs::path(copy).parent_path().parent_path();
+    EXPECT_EQ(substitute.parent_path(), shared.Path());
+    EXPECT_NE(substitute, name);
+    EXPECT_EQ(runtime::PrivateFolderRefusal(substitute), "");
+    EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+    EXPECT_EQ(fs::is_symlink(name), link);
+    EXPECT_EQ(WorkingCopyParentFolder(shared.Path().string()), substitute.string() + "/");
+    RemoveWorkingCopyFolder(copy);
   }
 }
 

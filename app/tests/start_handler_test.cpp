@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "app/start_handler.h"
 #include "files/tests/test_support.h"
 #include "runtime/errors.h"
+#include "runtime/private_folder.h"
 #include "runtime/user_registry.h"
 #include "test_support/requirements.h"
 
@@ -58,6 +60,30 @@ TEST(StartValues, StartedByInputProgramOnlyWithAtFirst) {
   EXPECT_FALSE(StartedByInputProgram({"@@"}));
 }
 
+// An environment variable set (or, with "", unset) for a scope.
+class TEnvironmentVariable {
+ public:
+  TEnvironmentVariable(const char* name, const std::string& value) : FName(name) {
+    if (const char* old = std::getenv(name)) FOld = old;
+    if (value.empty())
+      ::unsetenv(name);
+    else
+      ::setenv(name, value.c_str(), 1);
+  }
+  ~TEnvironmentVariable() {
+    if (FOld)
+      ::setenv(FName, FOld->c_str(), 1);
+    else
+      ::unsetenv(FName);
+  }
+  TEnvironmentVariable(const TEnvironmentVariable&) = delete;
+  TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
+
+ private:
+  const char* FName;
+  std::optional<std::string> FOld;
+};
+
 class PrivateFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,14 +113,100 @@ TEST_F(PrivateFolderTest, BugReportFolderIsPrivateAndPerProcess) {
   EXPECT_EQ(info.st_uid, ::geteuid());
 }
 
-TEST_F(PrivateFolderTest, RefusesAFolderOthersMayUseOrALink) {
-  const fs::path own = FRuntime.Path() / "gorvan";
-  fs::create_directory(own);
-  ::chmod(own.c_str(), 0777);
-  EXPECT_THROW(PrivateUserFolder(), runtime::ERuntimeError);
-  fs::remove(own);
-  fs::create_directory_symlink(FOutside.Path(), own);
-  EXPECT_THROW(PrivateUserFolder(), runtime::ERuntimeError);
+// What may be found at the name of the private folder, made by another
+// account first (a folder of its own, a link) or open to others: the name
+// is left alone and a fresh private folder made beside it, the same one
+// for the rest of the process; it goes at the end when empty.
+TEST(PrivateFolders, AFolderAtItsNameThatIsNotPrivatelyOursIsLeftAlone) {
+  struct TCase {
+    const char* What;
+    std::function<void(const fs::path& name, const fs::path& outside)> Make;
+    bool AsRoot;
+  };
+  const TCase cases[] = {
+      {"open to others",
+       [](const fs::path& name, const fs::path&) {
+         fs::create_directory(name);
+         ::chmod(name.c_str(), 0777);
+       },
+       false},
+      {"a link to a folder of the user",
+       [](const fs::path& name, const fs::path& outside) { fs::create_directory_symlink(outside, name); }, false},
+      {"another user's folder",
+       [](const fs::path& name, const fs::path&) {
+         fs::create_directory(name);
+         ::chmod(name.c_str(), 0700);
+         ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+       },
+       true},
+      {"another user's link",
+       [](const fs::path& name, const fs::path& outside) {
+         fs::create_directory_symlink(outside, name);
+         ASSERT_EQ(::lchown(name.c_str(), 65534, 65534), 0);
+       },
+       true},
+      {"a file", [](const fs::path& name, const fs::path&) { std::ofstream(name) << "x"; }, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (c.AsRoot && ::geteuid() != 0) continue;
+    files::testing::TTempFolder runtimeDir;
+    files::testing::TTempFolder outside;
+    TEnvironmentVariable runtime("XDG_RUNTIME_DIR", runtimeDir.Path().string());
+    const fs::path name = runtimeDir.Path() / "gorvan";
+    c.Make(name, outside.Path());
+    struct stat made {};
+    ASSERT_EQ(::lstat(name.c_str(), &made), 0);
+    const fs::path folder = PrivateUserFolder();
+    EXPECT_NE(folder, name);
+    EXPECT_EQ(folder.parent_path(), runtimeDir.Path());
+    EXPECT_EQ(folder.filename().string().rfind("gorvan-", 0), 0u) << folder;
+    EXPECT_EQ(runtime::PrivateFolderRefusal(folder), "");
+    EXPECT_EQ(PrivateUserFolder(), folder) << "one for the process";
+    EXPECT_EQ(BugReportFolder().parent_path(), folder);
+    const std::vector<fs::path> own = ProgramOwnFolders();
+    EXPECT_NE(std::find(own.begin(), own.end(), folder), own.end());
+    // The name as it was made, and nothing through it.
+    struct stat now {};
+    ASSERT_EQ(::lstat(name.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode, made.st_mode);
+    EXPECT_EQ(now.st_uid, made.st_uid);
+    EXPECT_TRUE(fs::is_empty(outside.Path()));
+    runtime::RemoveEmptySubstituteFolders();
+    EXPECT_FALSE(fs::exists(folder));
+  }
+}
+
+// Without a usable XDG_RUNTIME_DIR (none, or one others may use), the
+// private folder is "<temp>/gorvan-<uid>" and the sockets go to Qt's
+// runtime folder "<temp>/runtime-<user>", made private; where another
+// account made that one first, they go to the private folder. Exports
+// leave the sockets' names alone in both.
+TEST(PrivateFolders, TheSocketsAlwaysGoToAPrivateFolderOfTheUsersOwn) {
+  files::testing::TTempFolder temp;
+  ::chmod(temp.Path().c_str(), 01777);
+  files::testing::TTempFolder shared;
+  ::chmod(shared.Path().c_str(), 0777);
+  TEnvironmentVariable tmpdir("TMPDIR", temp.Path().string());
+  for (const char* runtimeDir : {"", "shared"}) {
+    SCOPED_TRACE(runtimeDir);
+    TEnvironmentVariable runtime("XDG_RUNTIME_DIR", *runtimeDir == '\0' ? std::string() : shared.Path().string());
+    EXPECT_EQ(PrivateUserFolder(), temp.Path() / ("gorvan-" + std::to_string(::geteuid())));
+    const fs::path sockets = PrivateSocketFolder();
+    EXPECT_EQ(sockets.parent_path(), temp.Path());
+    EXPECT_EQ(sockets.filename().string().rfind("runtime-", 0), 0u) << sockets;
+    EXPECT_EQ(runtime::PrivateFolderRefusal(sockets), "");
+    bool named = false;
+    for (const TProgramNames& names : ProgramOwnNames())
+      named = named || (names.Folder == sockets && names.Prefix == "gorvan-output-");
+    EXPECT_TRUE(named);
+  }
+  if (::geteuid() != 0) return;
+  const fs::path sockets = PrivateSocketFolder();
+  ASSERT_EQ(::chown(sockets.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(PrivateSocketFolder(), PrivateUserFolder());
+  EXPECT_EQ(runtime::PrivateFolderRefusal(PrivateSocketFolder()), "");
+  ::chown(sockets.c_str(), 0, 0);
 }
 
 TEST_F(PrivateFolderTest, ClearingDoesNotFollowLinks) {

@@ -285,6 +285,29 @@ TEST(StepsBox, ModifiedProjectReloadContinueOrClose) {
         EXPECT_EQ(host.Removed.size(), 1u);
         break;
     }
+    EXPECT_EQ(host.MayCloseQuestions, answer == TModifiedProjectAnswer::Continue ? 0 : 1)
+        << "reloading and closing ask the views first";
+  }
+}
+
+// A view that stays open when asked (a changed chart, Cancel) keeps the
+// project on its data, as "Continue" does: neither reloaded nor closed.
+TEST(StepsBox, ModifiedProjectWhoseViewStaysOpenIsKept) {
+  for (TModifiedProjectAnswer answer : {TModifiedProjectAnswer::Reload, TModifiedProjectAnswer::Close}) {
+    TFootingCopy copy;
+    TFakeMainWindowHost host;
+    TOutputProjectManager* project = host.Add(copy.Open(CallType(5), 4));
+    TStepsBox box(host);
+    box.Refill();
+    project->PhaseDataList()[1].ParameterStrings().Desc = "Renamed [Phase_1]";
+    host.ModifiedAnswer = answer;
+    host.MayClose = false;
+    box.PreviousStep();
+    EXPECT_EQ(host.MayCloseQuestions, 1);
+    EXPECT_TRUE(host.Opened.empty());
+    EXPECT_TRUE(host.Removed.empty());
+    EXPECT_EQ(project->GetStep(), 4);
+    EXPECT_FALSE(box.Enabled());
   }
 }
 

@@ -255,6 +255,13 @@ bool TScintillaCommandEditor::eventFilter(QObject* watched, QEvent* event) {
       ShowCompletions();
       return true;
     }
+    // Escape closes the list of completions; without one it is the
+    // window's key (a dialog closes), which the editor leaves to its
+    // parents.
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !FEdit->isListActive()) {
+      event->ignore();
+      return true;
+    }
   }
   if (watched == FEdit && event->type() == QEvent::FocusOut && !FEdit->isListActive()) emit Exited();
   return TCommandLineEditor_Virtual::eventFilter(watched, event);

@@ -109,6 +109,8 @@ class TScintillaCommandEditor : public TCommandLineEditor_Virtual {
   // Where completions come from; Ctrl+Space shows them in a list (and, with
   // the hidden toggle "ENABLE_AUTOCOMPLETE", typing a word of two or more
   // characters does); choosing one replaces the word before the cursor.
+  // Escape closes the list; without a list the editor leaves Escape to its
+  // window (a dialog closes).
   void SetCompletionSource(TCompletionSource source) { FCompletions = std::move(source); }
   // Shows the completions of the word before the cursor; false when there
   // are none.

@@ -214,6 +214,31 @@ TEST_F(CommandLanguageTest, HelpNamesTheCommandsTheObjectsAndTheirForms) {
   EXPECT_EQ(Manager().UndoCount(), 0) << "help changes nothing";
 }
 
+// "help Plot_1.Partner" with a partner set tells what the partner answers,
+// the names its dotted names reach; names it lacks are refused.
+TEST_F(CommandLanguageTest, HelpOfAPropertyHoldingAnObjectListsWhatThatObjectAnswers) {
+  ASSERT_TRUE(Interpreter().Interpret("help Plot_1.Partner")) << Interpreter().LastExtraInfo();
+  const std::string empty = Interpreter().LastExtraInfo();
+  EXPECT_EQ(empty.rfind("Plot_1.Partner (", 0), 0u) << empty;
+  EXPECT_NE(empty.find("set(Value)"), std::string::npos) << "without a partner, the property itself: " << empty;
+  EXPECT_EQ(empty.find("DrawLegend"), std::string::npos) << empty;
+
+  ASSERT_TRUE(Interpreter().Interpret("set Plot_1.Partner Plot_2")) << Interpreter().LastExtraInfo();
+  ASSERT_TRUE(Interpreter().Interpret("help Plot_1.Partner")) << Interpreter().LastExtraInfo();
+  const std::string partner = Interpreter().LastExtraInfo();
+  EXPECT_EQ(partner.rfind("Plot_1.Partner (TestPlot)\nCommands:\n  TestPlot count(List of TestPlot)\n", 0), 0u)
+      << partner;
+  for (const char* name : {"DrawLegend", "Intervals", "Scale", "Title", "PlotType"})
+    EXPECT_NE(partner.find(name), std::string::npos) << name << " in " << partner;
+  EXPECT_EQ(partner.find("Hidden"), std::string::npos) << "not published: " << partner;
+  // What it lists is what the dotted names reach.
+  ASSERT_TRUE(Interpreter().Interpret("set Plot_1.Partner.Intervals 3")) << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Plot2().Get(TTestPlot::Intervals), 3);
+  EXPECT_FALSE(Interpreter().Interpret("set Plot_1.Partner.Bogus 1"));
+  EXPECT_NE(Interpreter().LastExtraInfo().find("Bogus"), std::string::npos) << Interpreter().LastExtraInfo();
+  EXPECT_EQ(Plot2().Get(TTestPlot::Intervals), 3);
+}
+
 TEST_F(CommandLanguageTest, ACommandAnswersTextObjectsJsonAndNumbers) {
   ASSERT_TRUE(Interpreter().Interpret("DESCRIBE Plot_1"));
   EXPECT_EQ(Interpreter().LastExtraInfo(), "A test plot");

@@ -26,7 +26,12 @@ TNormalCurveSeries NormalCurveSeries(const TCurve& curve) {
   for (int i = 0; i < count; ++i) {
     const TPointRec& point = curve.Points[static_cast<std::size_t>(i)];
     if (!curve.IsPhaseEnabled(TPhaseNoRec::Create(point.FPhaseNo))) continue;
-    if (!IsNumber(point.FCoordinates[XAxis]) || !IsNumber(point.FCoordinates[YAxis])) continue;
+    if (!IsNumber(point.FCoordinates[XAxis]) || !IsNumber(point.FCoordinates[YAxis])) {
+      // A step without a value (a quantity the step lacks) is a gap: no
+      // line runs across it as if it had one.
+      series.Values.push_back({point.FCoordinates[XAxis], point.FCoordinates[YAxis], true, i});
+      continue;
+    }
     const int previous = point.FPrevPoint;
     if (previous >= 0 && previous < count &&
         curve.Points[static_cast<std::size_t>(previous)].FPhaseNo != point.FPhaseNo) {

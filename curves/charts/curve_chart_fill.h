@@ -5,7 +5,8 @@
 // columns, as the chart data and the point table window share them.
 //
 // Series of a curve over steps (NormalCurveSeries): every point of an
-// enabled phase whose x and y are numbers, in step order. A point whose
+// enabled phase whose x and y are numbers, in step order; a point where
+// either is not a number (a step that lacks the quantity) is a gap. A point whose
 // previous point (FPrevPoint) lies in another phase starts a phase: a gap
 // (a null value at the point's place) comes first, then the previous point
 // (when its x and y are numbers) as the start of the line, which is also

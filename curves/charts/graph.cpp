@@ -406,16 +406,17 @@ void TGraph::Save() {
   FChanged = false;
 }
 
-void TGraph::SaveChangesQuery() {
-  if (!FChanged) return;
+bool TGraph::SaveChangesQuery() {
+  if (!FChanged) return true;
   if (FOnDisk) {
     Save();
-    return;
+    return true;
   }
-  if (runtime::AskYesNo(Tr("Chart has changed. Do you want to save it?"), CurvesMessageCaption()))
-    Save();
-  else
-    FChanged = false;
+  switch (runtime::AskYesNoCancel(Tr("Chart has changed. Do you want to save it?"), CurvesMessageCaption())) {
+    case runtime::IDYES: Save(); return true;
+    case runtime::IDCANCEL: return false;
+    default: FChanged = false; return true;
+  }
 }
 
 // ---- the chart file ----

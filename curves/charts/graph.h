@@ -179,7 +179,12 @@ class TGraph {
   void CreatePreview();
   // Marks the chart stored and unchanged (the list writes the files).
   void Save();
-  void SaveChangesQuery();
+  // Before the chart's view closes: a changed chart that is stored is
+  // saved; a changed one that is not asks "Chart has changed. Do you want
+  // to save it?" (Yes saves it, No drops the changes, so that it is not
+  // asked again). False when the user chose Cancel: the view stays open
+  // and the chart as it is.
+  bool SaveChangesQuery();
 
   // ---- chart file ----
   void SaveToXML(pugi::xml_node& parent);

@@ -182,20 +182,27 @@ bool AddCurvePointByNumber(model::TNodeStressPointList& list, model::TCurvePoint
 
 std::vector<std::string> ReadPreCalcPointsFile(model::TNodeStressPointList& list, const std::string& fileName,
                                                results::TDataModel& dataModel,
-                                               const TCurvePointAddedCallback& curvePointAdded) {
+                                               const TCurvePointAddedCallback& curvePointAdded,
+                                               std::uintmax_t maxBytes) {
   std::vector<std::string> skipped;
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) return skipped;
-  // Far more than any project chooses: a larger file is not read at all.
-  constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
-  if (const std::uintmax_t size = std::filesystem::file_size(fileName, error); !error && size > kMaxFileBytes) {
-    skipped.push_back("the file holds " + std::to_string(size) + " bytes; at most " + std::to_string(kMaxFileBytes) +
-                      " are read");
-    return skipped;
-  }
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
     skipped.push_back("the file cannot be read");
+    return skipped;
+  }
+  // The size of the file opened: a larger one is not read at all.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) {
+    skipped.push_back("the file cannot be read");
+    return skipped;
+  }
+  if (static_cast<std::uintmax_t>(size) > maxBytes) {
+    skipped.push_back("the file holds " + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) +
+                      " are read");
     return skipped;
   }
   std::string line;
@@ -229,10 +236,10 @@ std::vector<std::string> ReadPreCalcPointsFile(model::TNodeStressPointList& list
     }
     model::TNodeStressPointDescription description;
     description.Identification = fields[1];
-    if (fields.size() >= 4) {
-      description.Name = fields[2];
-      description.GUID = fields[3];
-    }
+    // A line without its GUID keeps its name (trimming takes the empty
+    // field after the name away).
+    if (fields.size() >= 3) description.Name = fields[2];
+    if (fields.size() >= 4) description.GUID = fields[3];
     const std::int32_t number = ParseNumberField(fields[0]);
     if (number <= 0) {
       skip(trimmed, "names no point number");
@@ -240,6 +247,8 @@ std::vector<std::string> ReadPreCalcPointsFile(model::TNodeStressPointList& list
     }
     if (!AddCurvePointByNumber(list, section, dataModel, number, description, curvePointAdded))
       skip(trimmed, std::string("names no ") + (section == model::cptNode ? "node" : "stress point") + " of the mesh");
+    else if (fields.size() > 4)
+      skip(trimmed, "holds more than four fields: the point is read without the rest");
   }
   if (in.bad()) skipped.push_back("the file could not be read to its end");
   return skipped;

@@ -19,6 +19,7 @@
 // and malformed lines are skipped. Names read from the phase curve files
 // become reserved object names, so generated names never take them.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,14 +51,19 @@ std::string PreCalcPointsText(const TCurvePoints& curvePoints);
 std::string PreCalcPointLine(std::int32_t number, const std::string& identification, const std::string& name,
                              const std::string& guid);
 
+// Far more than any project chooses.
+constexpr std::uintmax_t kMaxPreCalcPointsFileBytes = std::uintmax_t{32} << 20;
 // Reads the pre-calculation points of "fileName" (a missing file reads
-// nothing) and answers what it skipped, one text a line naming the line of
-// the file and why ("line 4: \"x\tword\" names no point number"); blank
-// lines are not counted as skipped. A file over 32 MB is not read (one
-// text names its size).
+// nothing) and answers what it did not read, one text a line naming the
+// line of the file and why ("line 4: \"x\tword\" names no point number",
+// also a line whose point is taken without the fields after its fourth);
+// blank lines are not counted. The answer is empty only when the file was
+// read whole. A file over "maxBytes" is not read at all (one text names its
+// size).
 std::vector<std::string> ReadPreCalcPointsFile(model::TNodeStressPointList& list, const std::string& fileName,
                                                results::TDataModel& dataModel,
-                                               const TCurvePointAddedCallback& curvePointAdded);
+                                               const TCurvePointAddedCallback& curvePointAdded,
+                                               std::uintmax_t maxBytes = kMaxPreCalcPointsFileBytes);
 void ReadCurvePointsFromCXX(const model::TPhaseDataList& phases, files::TProjectDir& projectDir,
                             results::TDataModel& dataModel, model::TNodeStressPointList& list,
                             const TCurvePointAddedCallback& curvePointAdded);

@@ -27,6 +27,17 @@ void TDataForCurvesPreCalc::LoadCurvePoints(const TCurvePointAddedCallback& curv
   for (const std::string& skipped : FPreCalcPointsSkipped)
     runtime::LogToLogger(runtime::GlobalLogger(), runtime::llWarning,
                          "Curve points " + fileName + ": " + skipped + "; skipped");
+  // The list holds part of the file: whoever writes it back keeps the file
+  // as it was. The user is told the first lines not read and how many more.
+  if (!FPreCalcPointsSkipped.empty()) {
+    constexpr std::size_t kTold = 3;
+    std::string problem;
+    for (std::size_t i = 0; i < FPreCalcPointsSkipped.size() && i < kTold; ++i)
+      problem += (i == 0 ? "" : "; ") + FPreCalcPointsSkipped[i];
+    if (FPreCalcPointsSkipped.size() > kTold)
+      problem += "; and " + std::to_string(FPreCalcPointsSkipped.size() - kTold) + " more lines";
+    FNodeStressPoints->MarkNotReadCleanly(problem);
+  }
   if (FDataModel.CallType() != model::TCallType::MeshPointSelection)
     ReadCurvePointsFromCXX(FPhases, FProjectDir, FDataModel, *FNodeStressPoints, curvePointAdded);
 }

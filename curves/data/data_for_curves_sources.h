@@ -27,7 +27,8 @@ class TDataForCurvesPreCalc : public TDataForCurves {
                         const TCurvePointAddedCallback& curvePointAdded);
   model::TCurvePointCalcOrigin Origin() const override { return model::cpcoPreCalc; }
   // Reads the points again; what the pre-calculation point file held that
-  // could not be read is logged and kept in PreCalcPointsSkipped.
+  // could not be read is logged, kept in PreCalcPointsSkipped and marks the
+  // point list as not read cleanly (its ReadProblem names the first lines).
   void LoadCurvePoints(const TCurvePointAddedCallback& curvePointAdded);
   // The lines of the pre-calculation point file the last LoadCurvePoints
   // skipped, each with its line number and why.

@@ -5,8 +5,11 @@
 // skipped lines are named). Every problem must end as a skipped point or a
 // list not read cleanly, never as an exception; anything else (a crash, a
 // sanitizer report, an unbounded allocation) is a fault of the readers.
-// Answers whether a list not read cleanly names why, as the user is told.
-// Shared by the fuzz target and the test that replays its corpus.
+// Answers whether a list not read cleanly names why, as the user is told,
+// and whether the pre-calculation points, read once more under a bound of
+// kSmallBound bytes (so that lists over the bound come from small inputs),
+// give no point and say why when the file is larger. Shared by the fuzz
+// target and the test that replays its corpus.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +46,11 @@ inline bool ExerciseCurvePointFiles(const std::uint8_t* data, std::size_t size, 
   model::TNodeStressPointList pre(&dataModel.Nodes(), &dataModel.StressPoints(), &dataModel.StructureList());
   const std::vector<std::string> skipped = ReadPreCalcPointsFile(pre, scratchFile, dataModel, nullptr);
   (void)skipped;
-  return told;
+  constexpr std::size_t kSmallBound = 4096;
+  model::TNodeStressPointList bounded(&dataModel.Nodes(), &dataModel.StressPoints(), &dataModel.StructureList());
+  const std::vector<std::string> over = ReadPreCalcPointsFile(bounded, scratchFile, dataModel, nullptr, kSmallBound);
+  const bool bound = size <= kSmallBound ? over == skipped : over.size() == 1 && bounded.Count() == 0;
+  return told && bound;
 }
 
 }  // namespace vrk::curves::fuzz

@@ -20,6 +20,7 @@
 #include "curves/gui/curve_options_dialog.h"
 #include "curves/gui/curve_table_windows.h"
 #include "curves/gui/phase_dialogs.h"
+#include "reports/proposed_file_name.h"
 #include "reports/rich_text_conversions.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
@@ -67,7 +68,7 @@ TFrmChart::TFrmChart(std::unique_ptr<TVisualizationDataCurves> data, visualizati
   TGraph& graph = Graph();
   FGraph = &graph;
   graph.OnChanged = [this](TGraph&) { UpdateGraph(); };
-  graph.OnCreateMetaFile = [this](TGraph&) { return PreviewPicture(); };
+  graph.OnCreateMetaFile = [this](TGraph&) { return ChartPreviewPicture(Chart()); };
   // A click on a curve's legend entry opens the settings on its tab.
   chart.OnCustomClickLegend = [this](int legendIndex) {
     Graph().SettingsFlags.ActiveCurve = legendIndex + 1;
@@ -484,7 +485,8 @@ void TFrmChart::PrintDisplay(visualization::TCopyDestination destination, const 
   switch (destination) {
     case visualization::TCopyDestination::cdClipBoard: ChartData().PlotToClipboardBM(record); break;
     case visualization::TCopyDestination::cdExport: {
-      const QString proposal = QString::fromStdString(reports::StripSpecialChars(Graph().GetChartTitle())) + ".svg";
+      // Named as its printout is: after the chart's description.
+      const QString proposal = QString::fromStdString(reports::ProposedFileName(GetDescription(), ".svg"));
       ChartData().ExportPlot(AskChartExportFileName(this, ChartViewText("Export curve"), proposal), record);
       break;
     }
@@ -504,20 +506,6 @@ std::optional<std::string> TFrmChart::PlotToGraphic(const visualization::TPrintR
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-std::vector<std::uint8_t> TFrmChart::PreviewPicture() {
-  // A small picture of the chart for the curves window.
-  QImage image(800, 800, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  Chart().PrintToCanvas(96, Chart().ShowLegend(), image.rect(), painter);
-  painter.end();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-}
-
 void TFrmChart::SaveChart() {
   Graph().Save();
   std::string error;
@@ -525,17 +513,7 @@ void TFrmChart::SaveChart() {
     runtime::ShowErrorMessage(runtime::TranslateUiText("The charts could not be saved: ") + error);
 }
 
-void TFrmChart::closeEvent(QCloseEvent* event) {
-  const bool changed = Graph().Changed();
-  Graph().SaveChangesQuery();
-  // A chart the user chose to keep goes to disk with the chart list.
-  if (changed && !Graph().Changed() && Graph().OnDisk() && OnSaveCharts) {
-    std::string error;
-    if (!OnSaveCharts(error))
-      runtime::ShowErrorMessage(runtime::TranslateUiText("The charts could not be saved: ") + error);
-  }
-  TFrmMDIViewBase::closeEvent(event);
-}
+bool TFrmChart::MayClose() { return MayCloseChartView(Graph(), OnSaveCharts); }
 
 void RegisterChartViews() {
   views::TViewFactory::RegisterViewCreator<TVisualizationDataCurves>(

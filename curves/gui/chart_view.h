@@ -126,6 +126,9 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   bool CanPrintDisplay() const override { return true; }
   std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
   void SaveChart() override;
+  // A changed chart asks whether to save it (MayCloseChartView); false:
+  // Cancel, the view stays open.
+  bool MayClose() override;
 
   // ---- views::gui::TFrmMDIViewBase ----
   TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;
@@ -140,9 +143,6 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   // The double click at "at" (chart pixels): see the file comment.
   void DoubleClickAt(const QPointF& at);
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   void CreateMenus();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption);
@@ -153,7 +153,6 @@ class TFrmChart : public views::gui::TFrmMDIViewBase {
   void ChartDoubleClicked(QMouseEvent* event);
   // The visible tool windows show the chart again.
   void RefreshToolWindows();
-  std::vector<std::uint8_t> PreviewPicture();
 
   TGraph* FGraph = nullptr;
   QList<QMenu*> FMenus;

@@ -1,8 +1,10 @@
 #include "curves/gui/curve_chart.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QEnterEvent>
 #include <QGraphicsLayout>
+#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QMouseEvent>
@@ -13,6 +15,8 @@
 
 #include "curves/charts/curve_extreme_values.h"
 #include "curves/charts/extreme_values.h"
+#include "runtime/message_box.h"
+#include "runtime/translation.h"
 
 namespace vrk::curves::gui {
 
@@ -401,6 +405,31 @@ bool ChartExtentsDiffer(const std::array<double, 4>& a, const std::array<double,
     if (std::abs(a[i] - b[i]) > tolerance) return true;
   }
   return false;
+}
+
+std::vector<std::uint8_t> ChartPreviewPicture(TVisualizationCurveChart& chart) {
+  QImage image(800, 800, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  chart.PrintToCanvas(96, chart.ShowLegend(), image.rect(), painter);
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+bool MayCloseChartView(TGraph& graph, const std::function<bool(std::string& error)>& saveCharts) {
+  const bool changed = graph.Changed();
+  if (!graph.SaveChangesQuery()) return false;
+  // A chart the user chose to keep goes to disk with the chart list.
+  if (changed && !graph.Changed() && graph.OnDisk() && saveCharts) {
+    std::string error;
+    if (!saveCharts(error))
+      runtime::ShowErrorMessage(runtime::TranslateUiText("The charts could not be saved: ") + error);
+  }
+  return true;
 }
 
 }  // namespace vrk::curves::gui

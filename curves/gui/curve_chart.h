@@ -23,9 +23,11 @@
 
 #include <QPointer>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "curves/charts/graph.h"
 #include "curves/gui/gorvan_chart.h"
@@ -132,5 +134,17 @@ std::array<double, 4> GetChartExtents(const TGorvanChart& chart);
 bool ChartExtentsDiffer(const std::array<double, 4>& a, const std::array<double, 4>& b);
 // A grid colour lightened: 255 - (255 - c) div 4 per channel.
 QColor MinorGridColor(const QColor& grid);
+
+// The stored preview of a chart for the curves manager: the chart as
+// printed (PrintToCanvas, its legend as shown) into 800 x 800 pixels on
+// white, as PNG bytes.
+std::vector<std::uint8_t> ChartPreviewPicture(TVisualizationCurveChart& chart);
+
+// What a view of "graph" answers when it is to close (the view list asks
+// it before every way of closing): the chart's question
+// (TGraph::SaveChangesQuery); a chart that was saved by it goes to disk
+// with the chart list through "saveCharts" (may be empty), a failure told.
+// False: the user chose Cancel, the view stays open.
+bool MayCloseChartView(TGraph& graph, const std::function<bool(std::string& error)>& saveCharts);
 
 }  // namespace vrk::curves::gui

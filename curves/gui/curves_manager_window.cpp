@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 #include <optional>
 #include <set>
@@ -18,8 +19,8 @@
 #include "curves/data/curve_data_container.h"
 #include "curves/gui/curve_generation_wizard.h"
 #include "curves/gui/curve_points_frame.h"
+#include "curves/gui/gorvan_chart.h"
 
-#include "reports/rich_text_conversions.h"
 #include "runtime/gui/form_placement.h"
 #include "runtime/logging.h"
 #include "runtime/translation.h"
@@ -30,7 +31,11 @@ namespace vrk::curves::gui {
 namespace {
 
 QString ManagerText(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
-QString Plain(const std::string& text) { return QString::fromStdString(reports::StripSpecialChars(text)); }
+// A caption as the chart shows it (MarkupToHtml), as plain text: Greek
+// letters resolved, sub- and superscripts in line, a character after "\"
+// as it stands ("@s#'_yy#" reads "σ'yy", "Phase\_2" "Phase_2"); every other
+// character stays ("Cross section A-A*", "|u| [m]").
+QString Plain(const std::string& text) { return QTextDocumentFragment::fromHtml(MarkupToHtml(text)).toPlainText(); }
 
 bool OffersCharts(const ICurvesProject* project) {
   if (project == nullptr) return false;

@@ -54,6 +54,12 @@ TFormCSCurves::TFormCSCurves(std::unique_ptr<TVisualizationDataCSCurves> data,
   connect(&chart, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { FPopupMenu->popup(Chart().mapToGlobal(at)); });
   FGraph = curves.Graph();
+  // The preview the curves manager shows of the chart once it is saved.
+  if (FGraph != nullptr)
+    FGraph->OnCreateMetaFile = [this](TGraph& graph) {
+      TVisualizationCurveChart* shown = VisualizationData() != nullptr ? CurvesData().Chart() : nullptr;
+      return shown != nullptr ? ChartPreviewPicture(*shown) : graph.Preview();
+    };
   FFrmExtremeTable = new TFrmExtremeValueTable(this);
   FFrmExtremeTable->hide();
   curves.VisualizationCSCurves()->OnRefreshed = [this] {
@@ -74,7 +80,10 @@ TFormCSCurves::~TFormCSCurves() {
   if (VisualizationData() != nullptr)
     if (TVisualizationCSCurves* visualization = CurvesData().VisualizationCSCurves())
       visualization->OnRefreshed = nullptr;
-  if (FGraph != nullptr) FFrmExtremeTable->ReleaseGraph(*FGraph);
+  if (FGraph != nullptr) {
+    FGraph->OnCreateMetaFile = nullptr;
+    FFrmExtremeTable->ReleaseGraph(*FGraph);
+  }
 }
 
 TVisualizationDataCSCurves& TFormCSCurves::CurvesData() const {
@@ -365,17 +374,7 @@ void TFormCSCurves::FormActivate() {
   Chart().update();
 }
 
-void TFormCSCurves::closeEvent(QCloseEvent* event) {
-  const bool changed = Graph().Changed();
-  Graph().SaveChangesQuery();
-  // A chart the user chose to keep goes to disk with the chart list.
-  if (changed && !Graph().Changed() && Graph().OnDisk() && OnSaveCharts) {
-    std::string error;
-    if (!OnSaveCharts(error))
-      runtime::ShowErrorMessage(runtime::TranslateUiText("The charts could not be saved: ") + error);
-  }
-  TFrmMDIViewBase::closeEvent(event);
-}
+bool TFormCSCurves::MayClose() { return MayCloseChartView(Graph(), OnSaveCharts); }
 
 void RegisterCSCurvesViews() {
   views::TViewFactory::RegisterViewCreator<TVisualizationDataCSCurves>(

@@ -90,14 +90,14 @@ class TFormCSCurves : public views::gui::TFrmMDIViewBase {
   bool CanPrintDisplay() const override { return true; }
   std::optional<std::string> PlotToGraphic(const visualization::TPrintRecord& record) override;
   void SaveChart() override;
+  // A changed chart asks whether to save it (MayCloseChartView); false:
+  // Cancel, the view stays open.
+  bool MayClose() override;
 
   // ---- views::gui::TFrmMDIViewBase ----
   TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;
   void MainViewButtonClicked(TMainViewButton button) override;
   void FormActivate() override;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateMenus();

@@ -146,6 +146,38 @@ double NiceInterval(double range, int count) {
   return nice * magnitude;
 }
 
+// The most major ticks an axis shows (one per 70 pixels below that).
+constexpr int kMostAxisTicks = 100;
+
+// Gives a linear axis the range [minimum, maximum], "pixels" long, and its
+// ticks: a round step (NiceInterval) for about one tick per 70 pixels,
+// from a multiple of it, and returns the step. Qt lays the ticks out at
+// each change: the axis shows a fixed count of ticks while the range and
+// the step change, so that no new range is laid out with the step of the
+// old one (a range of 2e9 in steps of 0.1) nor the other way round. A
+// step that would not lead from one end to the other in a bounded count
+// of ticks, each minor tick beyond rounding (a range that WidenRange did
+// not make sound), is not taken: the fixed count of ticks stays, and the
+// step is 0.
+double SetAxisRangeAndTicks(QValueAxis& axis, double minimum, double maximum, double pixels) {
+  axis.setTickType(QValueAxis::TicksFixed);
+  axis.setTickCount(5);
+  axis.setRange(minimum, maximum);
+  const int count = std::clamp(static_cast<int>(pixels / 70), 2, kMostAxisTicks);
+  const double width = maximum - minimum;
+  const double interval = NiceInterval(width, count);
+  const double size = std::max(std::fabs(minimum), std::fabs(maximum));
+  const double minorStep = interval / (axis.minorTickCount() + 1);
+  const bool sound = std::isfinite(width) && width > 0 && std::isfinite(interval) && interval > 0 &&
+                     width / interval <= 2 * kMostAxisTicks && minorStep > size * 1e-12 &&
+                     minorStep > std::numeric_limits<double>::min() * 1e6;
+  if (!sound) return 0;
+  axis.setTickAnchor(std::floor(minimum / interval) * interval);
+  axis.setTickInterval(interval);
+  axis.setTickType(QValueAxis::TicksDynamic);
+  return interval;
+}
+
 // "text" without the zeros that end its fraction (and without a point left
 // alone); an exponent part stays.
 std::string AxisTextWithoutTrailingZeros(std::string text) {
@@ -171,18 +203,49 @@ std::string AxisNumberText(double value, bool exponentForm, int digits) {
   return text;
 }
 
-// Widens an empty or inverted range around its value.
+// The bounds of what an axis shows. No value beyond kLargestAxisValue in
+// size: the width of a range and its steps stay finite. No range narrower
+// than kRelativeAxisWidth of the size of its values: the ticks of a range
+// a few roundings wide (a flat curve at 60 spans 1e-14) would lie closer
+// than the doubles there, and adding a step would never reach the end.
+// Nor narrower than kSmallestAxisWidth: Qt Charts takes a range narrower
+// than 1e-12 for an empty one and puts the range of its series' domain in
+// its place (then laid out in the steps meant for the narrow one).
+constexpr double kLargestAxisValue = 1e300;
+constexpr double kRelativeAxisWidth = 1e-9;
+constexpr double kSmallestAxisWidth = 1e-11;
+
+// Makes an axis range sound: not a number takes the other end (both: the
+// range of an empty chart), the ends in order and within
+// kLargestAxisValue, and a range narrower than the bounds above (empty,
+// or flat up to rounding) widened about its middle: by a tenth of the
+// middle's size to each side, at least half kSmallestAxisWidth (1 at
+// exactly zero), a decade to each side on a logarithmic axis.
 void WidenRange(double& minimum, double& maximum, bool logarithmic) {
+  if (std::isnan(minimum) && std::isnan(maximum)) {
+    minimum = logarithmic ? 1 : 0;
+    maximum = logarithmic ? 10 : 1;
+  } else if (std::isnan(minimum)) {
+    minimum = maximum;
+  } else if (std::isnan(maximum)) {
+    maximum = minimum;
+  }
   if (maximum < minimum) std::swap(minimum, maximum);
-  if (maximum > minimum) return;
+  minimum = std::clamp(minimum, -kLargestAxisValue, kLargestAxisValue);
+  maximum = std::clamp(maximum, -kLargestAxisValue, kLargestAxisValue);
   if (logarithmic) {
-    minimum = minimum > 0 ? minimum / 10 : 0.1;
-    maximum = maximum > 0 ? maximum * 10 : 10;
+    if (minimum > 0 && maximum / minimum > 1 + kRelativeAxisWidth) return;
+    const double middle = minimum > 0 ? minimum * std::sqrt(maximum / minimum) : (maximum > 0 ? maximum : 1);
+    minimum = middle / 10;
+    maximum = middle * 10;
     return;
   }
-  const double margin = minimum == 0 ? 1 : std::abs(minimum) * 0.1;
-  minimum -= margin;
-  maximum += margin;
+  const double size = std::max(std::fabs(minimum), std::fabs(maximum));
+  if (maximum - minimum >= std::max(size * kRelativeAxisWidth, kSmallestAxisWidth)) return;
+  const double middle = minimum / 2 + maximum / 2;
+  const double margin = middle == 0 ? 1 : std::max(std::fabs(middle) * 0.1, kSmallestAxisWidth / 2);
+  minimum = middle - margin;
+  maximum = middle + margin;
 }
 
 }  // namespace
@@ -196,7 +259,9 @@ std::vector<TAxisLabel> AxisStepLabels(double minimum, double maximum, double in
   // keeps the label, whatever the division leaves over.
   const double first = std::ceil(minimum / interval - 1e-9);
   const double last = std::floor(maximum / interval + 1e-9);
-  if (!(last - first < 1000)) return labels;
+  // Steps counted beyond 2^52 from zero no longer add up (k + 1 == k): no
+  // labels then, as for more than a thousand of them.
+  if (!(last - first < 1000) || !(std::fabs(first) < 0x1p52) || !(std::fabs(last) < 0x1p52)) return labels;
   // The place of the step's last significant digit (-2 for 0.25, 5 for
   // 2e5): what the labels are rounded to.
   int stepExponent = static_cast<int>(std::floor(std::log10(interval) + 1e-9));
@@ -206,7 +271,9 @@ std::vector<TAxisLabel> AxisStepLabels(double minimum, double maximum, double in
     --stepExponent;
   }
   const int decimals = std::max(0, -stepExponent);
-  for (double k = first; k <= last; ++k) {
+  const int count = static_cast<int>(last - first) + 1;
+  for (int n = 0; n < count; ++n) {
+    const double k = first + n;
     const double value = k * interval;
     if (k == 0) {
       labels.push_back({0.0, "0"});
@@ -413,7 +480,6 @@ QAbstractAxis* TGorvanChart::MakeAxis(TAxisSide side, double minimum, double max
     } else {
       auto* linear = new QValueAxis();
       linear->setLabelFormat("%g");
-      linear->setTickType(QValueAxis::TicksDynamic);
       linear->setMinorTickCount(3);
       connect(linear, &QValueAxis::rangeChanged, this, [this] { UpdateFittedPaths(); });
       slot = linear;
@@ -435,7 +501,8 @@ QAbstractAxis* TGorvanChart::MakeAxis(TAxisSide side, double minimum, double max
     chart()->addAxis(labels, alignment);
   }
   QAbstractAxis* axis = slot;
-  if (auto* linear = qobject_cast<QValueAxis*>(axis)) linear->setRange(minimum, maximum);
+  if (auto* linear = qobject_cast<QValueAxis*>(axis))
+    SetAxisRangeAndTicks(*linear, minimum, maximum, side == TAxisSide::asBottom ? width() : height());
   if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) logarithmic->setRange(minimum, maximum);
   axis->setReverse(settings.Inverted);
   QCategoryAxis* labels = side == TAxisSide::asBottom ? FBottomLabels : FLeftLabels;
@@ -473,11 +540,7 @@ void TGorvanChart::ApplyRanges() {
   const auto apply = [this](TAxisSide side, double minimum, double maximum, double pixels) {
     QAbstractAxis* axis = side == TAxisSide::asBottom ? FQtBottom : FQtLeft;
     if (auto* linear = qobject_cast<QValueAxis*>(axis)) {
-      linear->setRange(minimum, maximum);
-      const double interval = NiceInterval(maximum - minimum, std::max(2, static_cast<int>(pixels / 70)));
-      linear->setTickAnchor(std::floor(minimum / interval) * interval);
-      linear->setTickInterval(interval);
-      UpdateAxisLabels(side, minimum, maximum, interval);
+      UpdateAxisLabels(side, minimum, maximum, SetAxisRangeAndTicks(*linear, minimum, maximum, pixels));
     } else if (auto* logarithmic = qobject_cast<QLogValueAxis*>(axis)) {
       logarithmic->setRange(minimum, maximum);
     }

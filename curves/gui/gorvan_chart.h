@@ -18,7 +18,13 @@
 //
 // Axes: linear or logarithmic (base 10), inverted or not, with an
 // automatic range (the extents of the active series; only positive values
-// count on a logarithmic axis) or a fixed one, a title (caption mark-up
+// count on a logarithmic axis) or a fixed one (set, or zoomed into). Every
+// range shown is sound: within 1e300 in size, and at least a billionth of
+// its values' size and 1e-11 wide (a decade on a logarithmic axis); a
+// narrower one (a flat curve, flat up to rounding, a single point) is
+// widened about its middle by a tenth of it to each side (1 at zero), and
+// a linear axis gets at most 100 major ticks, each of its minor ticks
+// beyond rounding. A title (caption mark-up
 // shown as rich text), and a grid and a minor grid of their own colour and
 // pen style. A linear axis's labels sit at the multiples of its tick step
 // and are written rounded to the step (AxisStepLabels): Qt's own labels

@@ -110,9 +110,13 @@ void TFrameSelectSteps::LoadList(const TStepSelectionSource& source) {
   FTree->setColumnHidden(7, true);
   FTree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   // Every column as wide as its texts, so that the load inputs are in sight
-  // beside the phases without scrolling.
+  // beside the phases without scrolling, measured with the step rows shown:
+  // the first column holds the step rows' own tick boxes, one indentation
+  // further in than the phases'.
+  FTree->expandAll();
   for (int column = 0; column < kColumnCount; ++column)
     if (column != 2) FTree->resizeColumnToContents(column);
+  FTree->collapseAll();
   FUpdating = false;
   SetPhaseSelectionStyle(FStyle);
 }
@@ -181,11 +185,23 @@ void TFrameSelectSteps::SetPhaseSelectionStyle(TPhaseSelectionStyle style) {
   FTree->setRootIsDecorated(style == pssAllSteps);
 }
 
+bool TFrameSelectSteps::StandsForItsLastStep(const QStandardItem* phase) const {
+  if (IsChecked(phase)) return true;
+  // Ctrl+P checks the last step of a phase of several steps and leaves the
+  // phase partly checked: the phase is chosen all the same.
+  const model::TPhaseData* data =
+      FSource.Phases != nullptr ? FSource.Phases->GetPhase(phase->data(kPhaseRole).toInt()) : nullptr;
+  if (data == nullptr) return false;
+  for (int r = 0; r < phase->rowCount(); ++r)
+    if (phase->child(r, 0)->data(kStepRole).toInt() == data->LastStep()) return IsChecked(phase->child(r, 0));
+  return false;
+}
+
 model::TStepList TFrameSelectSteps::CreateSelectedStepsList() const {
   std::set<std::int32_t> steps, phases;
   for (int p = 0; p < FModel->rowCount(); ++p) {
     QStandardItem* phase = PhaseItem(p);
-    if (IsChecked(phase)) phases.insert(phase->data(kPhaseRole).toInt());
+    if (StandsForItsLastStep(phase)) phases.insert(phase->data(kPhaseRole).toInt());
     for (int r = 0; r < phase->rowCount(); ++r)
       if (IsChecked(phase->child(r, 0))) steps.insert(phase->child(r, 0)->data(kStepRole).toInt());
   }

@@ -7,7 +7,9 @@
 // and the selection as it was left.
 //
 // Keys in the tree: Ctrl+A checks every step, Ctrl+N none, Ctrl+P the last
-// step of each phase only. OK with nothing chosen warns "No steps are
+// step of each phase only. In the style "Last step of phase" a phase is
+// chosen when its row is checked or the row of its last step is (as
+// Ctrl+P leaves a phase of several steps: partly checked). OK with nothing chosen warns "No steps are
 // selected." and keeps the dialog; more than 50 steps ask first.
 
 #include <QDialog>
@@ -54,6 +56,9 @@ class TFrameSelectSteps : public QWidget {
  private:
   void ItemChanged(QStandardItem* item);
   QStandardItem* PhaseItem(int row) const;
+  // Whether a phase row chooses its phase in the style "Last step of
+  // phase": the row is checked, or the row of the phase's last step is.
+  bool StandsForItsLastStep(const QStandardItem* phase) const;
   static bool IsChecked(const QStandardItem* item);
 
   QTreeView* FTree;

@@ -1,5 +1,5 @@
 // The transform, the Fourier spectra and the Arias intensity against numpy
-// and scipy, and the closed forms of the Parts' small cases.
+// and scipy, and the closed forms of small signals worked out by hand.
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -253,15 +253,58 @@ TEST_F(CalculatedResultsTest, OnlyAPlainFileIsOpened) {
   });
   TCalculatedResults results;
   results.Add(std::make_unique<TCalculatedResult>());
-  results.LoadFromFile(name);
+  EXPECT_EQ(results.LoadFromFile(name), "it is not a plain file");
   done = true;
   writer.join();
   EXPECT_FALSE(readerSeen);
   EXPECT_EQ(results.Count(), 0);
   std::filesystem::remove(name);
   std::filesystem::create_directory(name);
-  results.LoadFromFile(name);
+  EXPECT_EQ(results.LoadFromFile(name), "it is not a plain file");
   EXPECT_EQ(results.Count(), 0);
+}
+
+// A file over the bound is not read at all (the reader would hold several
+// times its size), and says so; one up to the bound is read whole. The
+// large files are sparse: nothing of them is on the disk.
+TEST_F(CalculatedResultsTest, AFileOverTheBoundIsNotReadAndSaysWhy) {
+  const std::string name = FFolder.File("GlobalCalcDB.XML");
+  Sample().SaveToFile(name);
+  const std::string sound = ReadFileBytes(name);
+  TCalculatedResults results;
+  EXPECT_EQ(results.LoadFromFile(name), "");
+  EXPECT_EQ(results.Count(), 2);
+  const struct {
+    std::uintmax_t Size;
+    std::uintmax_t Bound;
+    std::string Answer;
+  } cases[] = {
+      {std::uintmax_t{200} << 20, TCalculatedResults::kMaxFileBytes,
+       "it holds 209715200 bytes; at most 33554432 are read"},
+      {TCalculatedResults::kMaxFileBytes + 1, TCalculatedResults::kMaxFileBytes,
+       "it holds 33554433 bytes; at most 33554432 are read"},
+      {sound.size() + 1, sound.size(),
+       "it holds " + std::to_string(sound.size() + 1) + " bytes; at most " + std::to_string(sound.size()) +
+           " are read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    WriteFileBytes(name, sound);
+    std::filesystem::resize_file(name, c.Size);
+    results.Add(std::make_unique<TCalculatedResult>());
+    EXPECT_EQ(results.LoadFromFile(name, c.Bound), c.Answer);
+    EXPECT_EQ(results.Count(), 0);
+  }
+  // Blank lines after the formulas up to the bound: read.
+  WriteFileBytes(name, sound + std::string(TCalculatedResults::kMaxFileBytes - sound.size(), '\n'));
+  EXPECT_EQ(results.LoadFromFile(name), "");
+  EXPECT_EQ(results.Count(), 2);
+  // The answer names why a file is not read; without the toggle nothing is.
+  WriteFileBytes(name, sound.substr(0, sound.size() / 2));
+  EXPECT_NE(results.LoadFromFile(name).find(" at offset "), std::string::npos);
+  EXPECT_EQ(results.Count(), 0);
+  SetToggle(false);
+  EXPECT_EQ(results.LoadFromFile(name), "");
 }
 
 TEST_F(CalculatedResultsTest, TheGlobalFileLivesInTheUserSettingsFolder) {

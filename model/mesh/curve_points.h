@@ -211,8 +211,15 @@ class TNodeStressPointList {
   // one) and a file over 32 MB, which is not read.
   void Load(const std::string& fileName, const TCurvePointAddedProcedure& curvePointAdded);
   // False once a Load skipped an entry or stopped on an error (the list
-  // then holds part of a file); it stays false for the list's lifetime.
+  // then holds part of a file), or a reader of another file of points
+  // said so (MarkNotReadCleanly); it stays false for the list's lifetime.
   bool ReadCleanly() const { return FReadCleanly; }
+  // For a reader of another form of point file: the list holds part of
+  // it, for the reason given (the first one is kept).
+  void MarkNotReadCleanly(const std::string& problem) {
+    FReadCleanly = false;
+    if (FReadProblem.empty()) FReadProblem = problem;
+  }
   // The first thing a Load could not read (an empty file, a parse error, a
   // skipped entry), for the user; empty while the list was read cleanly.
   const std::string& ReadProblem() const { return FReadProblem; }

@@ -174,6 +174,8 @@ void TStructure::CreateForces() {
   for (int i = 0; i < NodeCount(); ++i) FForces.Add(NodeAt(*this, i).ID());
   FSPForces.Clear();
   for (int i = 0; i < NrStressPoints(); ++i) FSPForces.Add(i);
+  FSmoothedForces.Clear();
+  FSmoothedForcesIgnoringDiscontinuities.Clear();
 }
 
 TStructureStressPoint* TStructure::GetStressPoints(int index) const {

@@ -119,7 +119,9 @@ class TStructure {
   const TStructureForcesList& SmoothedForces() const { return FSmoothedForces; }
   TStructureForcesList& SmoothedForcesIgnoringDiscontinuities() { return FSmoothedForcesIgnoringDiscontinuities; }
   // One node record per node with its ID, one stress-point record per
-  // stress point with its zero-based index as ID.
+  // stress point with its zero-based index as ID. The smoothed lists, made
+  // from the forces of the step before, go with them (a structure the next
+  // smoothing leaves out, being inactive there, must not show them).
   void CreateForces();
 
   // ---- stress points ----

@@ -231,6 +231,57 @@ TEST_F(LegendDataTest, XmlRoundTripAndCaseInsensitiveNames) {
   EXPECT_EQ(fromUpper.IsoColor(), 255);
 }
 
+// A range the user gave (another step brings other values) holds, and its
+// intervals with it, also after a step without values; switching auto
+// scale on again gives it up. Without a given range the legend follows the
+// values, auto scale or not.
+TEST_F(LegendDataTest, AGivenRangeHoldsOverNewValuesUntilAutoScale) {
+  const auto given = [this](TLegendData& legend) {
+    legend.SetMinMaxValues(0, 0.0301);
+    legend.SetAutoScale(false);
+    legend.SetMinValue(0);
+    legend.SetMaxValue(0.05);
+  };
+  TLegendData legend(FRegistry);
+  given(legend);
+  const int n = legend.NumberIntervals();
+  for (const auto& [low, high] : std::vector<std::pair<double, double>>{{0, 0.012}, {-0.2, 0.4}, {0, 0.0301}}) {
+    legend.SetMinMaxValues(low, high);
+    EXPECT_DOUBLE_EQ(legend.MinValue(), 0) << high;
+    EXPECT_DOUBLE_EQ(legend.MaxValue(), 0.05) << high;
+    EXPECT_EQ(legend.NumberIntervals(), n);
+    EXPECT_DOUBLE_EQ(legend.ContourIntervalArray().back().High, 0.05);
+  }
+  // A step without values has no range to colour with; the next with
+  // values has the given one again.
+  legend.SetMinMaxValues(1e100, -1e100);
+  EXPECT_FALSE(legend.HasValidRange(true));
+  legend.SetMinMaxValues(0, 0.0301);
+  EXPECT_DOUBLE_EQ(legend.MaxValue(), 0.05);
+  // 0.03 in interval 0.03 / 0.05 n of the given range.
+  EXPECT_EQ(legend.GetValueColor(0.03, -1), legend.MakeLegendColor(static_cast<int>(0.03 / 0.05 * n), -1));
+
+  // A copy and a stored view keep it as given.
+  TLegendData copy(FRegistry);
+  copy.Assign(legend);
+  pugi::xml_document doc;
+  legend.SaveToXML(doc.append_child("View"));
+  TLegendData stored(FRegistry);
+  stored.LoadFromXML(doc);
+  for (TLegendData* other : {&copy, &stored}) {
+    other->SetMinMaxValues(-1, 1);
+    EXPECT_DOUBLE_EQ(other->MinValue(), 0);
+    EXPECT_DOUBLE_EQ(other->MaxValue(), 0.05);
+  }
+
+  legend.SetAutoScale(true);
+  legend.SetMinMaxValues(0, 0.012);
+  EXPECT_LT(legend.MaxValue(), 0.02) << "auto scale follows the values again";
+  legend.SetAutoScale(false);
+  legend.SetMinMaxValues(0, 0.4);
+  EXPECT_GT(legend.MaxValue(), 0.39) << "auto scale off without a given range follows the values";
+}
+
 TEST_F(LegendDataTest, XmlLoadIsAllOrNothing) {
   pugi::xml_document doc;
   doc.load_string(

@@ -79,26 +79,6 @@ bool IsOrdinaryFolder(const std::string& folder) {
   return storage.isValid() && !IsSpecialFileSystem(storage.fileSystemType());
 }
 
-std::string PrintFileNameOf(const std::string& text) {
-  std::string name;
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || c == '|') {
-      name += '-';
-    } else if (code < 0x20 || code == 0x7f || std::string_view(":*?\"<>").find(c) != std::string_view::npos) {
-      continue;
-    } else if (c == ' ' && (name.empty() || name.back() == ' ')) {
-      continue;
-    } else {
-      name += c;
-    }
-  }
-  const std::size_t first = name.find_first_not_of(". ");
-  if (first == std::string::npos) return "Printout";
-  const std::size_t last = name.find_last_not_of(". ");
-  return name.substr(first, last - first + 1);
-}
-
 std::string DefaultPrintFolder() {
   for (const QStandardPaths::StandardLocation location :
        {QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation})

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "reports/print_settings.h"
+#include "reports/proposed_file_name.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -37,12 +38,6 @@ class TVrkValueEdit;
 }
 
 namespace vrk::reports::gui {
-
-// "text" made the name of a file without folder: the characters a file name
-// cannot hold on any desktop (/ \\ : * ? " < > | and control characters)
-// become "-" or go, runs of blanks become one, blanks and dots at either end
-// go; "Printout" when nothing is left.
-std::string PrintFileNameOf(const std::string& text);
 
 class TPrintCopyDialog : public QDialog {
   Q_OBJECT
@@ -64,8 +59,9 @@ class TPrintCopyDialog : public QDialog {
   // dialog was made ("Set as default" of an earlier OK).
   bool HasRememberedChoices() const { return FHasRememberedChoices; }
   // The file name the save dialog of "Print to file (PDF)" proposes, made
-  // a file name (PrintFileNameOf): a title holding "/" proposes no folder.
-  void SetPrintFileProposal(const std::string& fileName) { FPrintFileProposal = PrintFileNameOf(fileName); }
+  // a file name by the rule of every save dialog (ProposedFileName): a
+  // title holding "/" proposes no folder.
+  void SetPrintFileProposal(const std::string& fileName) { FPrintFileProposal = ProposedFileName(fileName); }
   const std::string& PrintFileProposal() const { return FPrintFileProposal; }
   // Hides the groups of the frame and its logo, for a printout that draws
   // no frame (a table's); the groups below move up.

@@ -75,6 +75,44 @@ TEST_F(MenuVisibility, EachRuleHidesItsReport) {
   }
 }
 
+// Entries of one menu that read alike and are one report for the user show
+// once: the one that shows more (the first of two that show the same
+// quantity), with its shortcut; the other comes back where the fuller one
+// is not offered.
+TEST_F(MenuVisibility, OfTwoEntriesThatAreOneReportOneShows) {
+  const struct {
+    const char* Name;
+    std::function<void(TMenuVisibiltyData&)> Situation;
+    std::vector<std::pair<int, bool>> Offered;
+  } cases[] = {
+      // "Quality" twice, both of the mesh quality: the first.
+      {"two plots of one quantity", [](TMenuVisibiltyData&) {}, {{385, true}, {551, false}}},
+      // "Table of quality": length, angle and quality before quality alone.
+      {"a table among a fuller one", [](TMenuVisibiltyData&) {}, {{439, true}, {440, false}}},
+      // "Table of soil parameters": E and c before E alone, E alone where
+      // the soil models give no c table.
+      {"the fuller table offered",
+       [](TMenuVisibiltyData& d) {
+         d.SoilModelTypes = {smMohrCoulomb, smLinearElastic};
+       },
+       {{132, true}, {487, false}}},
+      {"the fuller table not offered",
+       [](TMenuVisibiltyData& d) { d.SoilModelTypes = {smLinearElastic}; },
+       {{132, false}, {487, true}}},
+      // Alike in name, of other quantities (E and c, E_ur and c): both.
+      {"other quantities", [](TMenuVisibiltyData&) {}, {{132, true}, {488, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMenuVisibiltyData data = ModelViewSituation();
+    c.Situation(data);
+    for (const auto& [id, offered] : c.Offered) EXPECT_EQ(Offered(id, data), offered) << id;
+  }
+  // The hidden one keeps no shortcut.
+  TOutputReportInfoManager::SetMainMenuVisibilities(FMenu, ModelViewSituation());
+  EXPECT_EQ(FindMenuItemOfReport(FMenu, Report(551))->Shortcut(), 0);
+}
+
 TEST_F(MenuVisibility, SubgradeReactionNeedsItsToggle) {
   TMenuVisibiltyData data = ModelViewSituation();
   data.ProjectType = pt3DKindD;

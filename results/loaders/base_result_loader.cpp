@@ -118,11 +118,17 @@ std::optional<int> TBaseResultLoader::StepNumberOfHeader() const {
 bool TBaseResultLoader::CheckStepOfHeader(int step) {
   const std::optional<int> named = StepNumberOfHeader();
   if (!named) {
-    // A step header ("STEP2D ...", "STEP3D ...") whose number cannot be
-    // read could be any step's: refused rather than shown as this one.
+    // A header that names no step could be any step's, and is refused
+    // rather than shown as this one: the kernel's step header ("STEP2D ...",
+    // "STEP3D ...") whose number cannot be read, and a blank one (nothing
+    // but blanks before its padding, or padding from its first byte on: a
+    // file overwritten at its start). A header of other words, as older
+    // kernels wrote, is taken as it stands.
     const std::string& header = FXXXBinFile->Header();
-    const std::size_t start = header.find_first_not_of(" \t");
-    if (start == std::string::npos || header.compare(start, 4, "STEP") != 0) return true;
+    const std::string_view text =
+        std::string_view(header).substr(0, header.find_first_of(std::string_view("\x1A\0\r\n", 4)));
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start != std::string_view::npos && text.compare(start, 4, "STEP") != 0) return true;
     AddError(StepFileMessage(FXXXBinFile->FileName(), runtime::TranslateUiText("names no step in its header")));
     return false;
   }

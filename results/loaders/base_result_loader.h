@@ -133,8 +133,9 @@ class TBaseResultLoader {
   // 2D step, "s0003" of a 3D step), none when it names none.
   std::optional<int> StepNumberOfHeader() const;
   // Records that the open step file holds the results of another step
-  // than "step" when its header names one, or that its step header names
-  // none it can be checked against; false then.
+  // than "step" when its header names one, or that its header names none
+  // it can be checked against (a step header without a readable number, a
+  // blank header); false then. A header of other words is not checked.
   bool CheckStepOfHeader(int step);
   // The structure type of a kernel element-kind code; fsNone outside 0..7.
   model::TStructureType StructureTypeOfCode(std::int32_t code) const;

@@ -39,6 +39,9 @@ class TResult2DStructureReader::TLoaderHost final : public IResult2DReaderHost {
   void AddStepLacks(std::string_view what, std::string_view blockName) override {
     FLoader.ReportStepLacks(what, blockName, {});
   }
+  bool StepMayLackStructureResults() const override {
+    return FLoader.IsInitialKindOfStep() || FLoader.IsFlowOnlyStep();
+  }
 
  private:
   TBaseResultLoader& FLoader;
@@ -166,7 +169,8 @@ void TResult2DStructureReader::ReadStructureMaterialSets(TStructureType type, fi
   if (block->Count() != list.Count()) return AddError(WrongSizeText(block->Name()));
   for (int i = 0; i < list.Count(); ++i) {
     const std::int32_t value = block->GetValue(i);
-    list.Items(i)->SetMaterialID(std::abs(value));
+    // The smallest integer has no positive counterpart: it names no set.
+    list.Items(i)->SetMaterialID(value == INT32_MIN ? 0 : std::abs(value));
     list.Items(i)->SetEnabled(value > 0);
   }
 }

@@ -235,6 +235,27 @@ TEST_F(SmootherTest, DisabledAndRegroupedStructuresKeepTheirLists) {
   EXPECT_EQ(on.SmoothedForces().Count(), 0);
 }
 
+// The next step's forces (CreateForces, then the loaders' values) drop the
+// smoothed forces of the step before: a structure that is inactive there,
+// which the smoothing leaves out, keeps none of them for the views to show.
+TEST_F(SmootherTest, ANewStepsForcesDropTheSmoothedOnesOfTheStepBefore) {
+  TNode* shared = Node(1);
+  TLinearStructure& on = Add(fsPlate, Node(0), shared);
+  TLinearStructure& off = Add(fsPlate, shared, Node(2));
+  SetForces(on, 1, 2);
+  SetForces(off, 4, 8);
+  Smooth(FNormal);
+  ASSERT_EQ(off.SmoothedForces().Count(), 2);
+  for (TLinearStructure* structure : {&on, &off}) structure->CreateForces();
+  EXPECT_EQ(off.SmoothedForces().Count(), 0);
+  EXPECT_EQ(off.SmoothedForcesIgnoringDiscontinuities().Count(), 0);
+  SetForces(on, 3, 6);
+  off.SetEnabled(false);
+  Smooth(FNormal);
+  EXPECT_DOUBLE_EQ(Smoothed(on, 1), 6.0);
+  EXPECT_EQ(off.SmoothedForces().Count(), 0);
+}
+
 // A pile passing from elastic into Mohr-Coulomb soil: forces averaged,
 // skin tractions each pile's own at the crossing node.
 class PileSmootherTest : public testing::TDataModelMaterialFixture {};

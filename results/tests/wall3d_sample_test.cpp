@@ -1,18 +1,25 @@
 // The sample samples/wall3d: its files are what its writer makes of
 // samples/footing3d, and the loaders give back the wall of two plates with
-// its forces of every saved step, at the nodes and at the stress points.
+// its forces of every saved step, at the nodes and at the stress points,
+// inactive in the initial phase and active from phase 1 on; its cylinder
+// definitions name two soil volumes of the project's phases.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "files/project/project_dir.h"
 #include "files/tests/test_support.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_forces.h"
+#include "results/centerlines/center_line_definitions.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
 #include "results/loaders/zin_loader.h"
@@ -86,12 +93,13 @@ std::unique_ptr<TDataModel> LoadWallStep(const fs::path& project, int step, std:
 }
 
 // The forces written, stated once more: at (x, z) of the wall and step s,
-// with f = (s + 1) / 5: N1 = 5 f z, N2 = 2 f (x - 5), Q12 = f (x - 5),
+// with f = (s + 1) / 5 from step 1 on (the wall is installed in phase 1)
+// and f = 0 at step 0: N1 = 5 f z, N2 = 2 f (x - 5), Q12 = f (x - 5),
 // Q13 = f (3 + z), Q23 = f (x - 5) / 2, M11 = f (5 + x + 4 z), M22 = f (x - 3),
 // M12 = f (x + z) / 5.
 void ExpectWallForces(const model::TStructureForces& record, double x, double z, int step, const std::string& where) {
   using F = model::TStructureForces;
-  const double f = (step + 1) / 5.0;
+  const double f = step == 0 ? 0.0 : (step + 1) / 5.0;
   const std::pair<F::TResultType, double> expected[] = {
       {F::rtNxx, 5 * f * z},   {F::rtNyy, 2 * f * (x - 5)}, {F::rtQxy, f * (x - 5)},
       {F::rtQxz, f * (3 + z)}, {F::rtQyz, f * (x - 5) / 2}, {F::rtMxx, f * (5 + x + 4 * z)},
@@ -118,6 +126,10 @@ TEST(Wall3DSample, EveryStepGivesTheWallAndItsForces) {
       ASSERT_EQ(plate.NodeCount(), 6);
       ASSERT_EQ(plate.Forces().Count(), 6);
       EXPECT_EQ(plate.ChainNo(), 1);
+      // Inactive in the initial phase, active from phase 1 on; material
+      // set 1 either way.
+      EXPECT_EQ(plate.Enabled(), step >= 1);
+      EXPECT_EQ(plate.MaterialID(), 1);
       const model::TStructureCoordSystem& axes = plate.LocalCoords();
       EXPECT_NEAR(axes.Axis1.X, 1, 1e-12);
       EXPECT_NEAR(axes.Axis2.Z, 1, 1e-12);
@@ -136,6 +148,47 @@ TEST(Wall3DSample, EveryStepGivesTheWallAndItsForces) {
                          "plate " + std::to_string(p) + " stress point " + std::to_string(k));
       }
     }
+  }
+}
+
+// The volumes of one phase's entity file (data.e00 ...), by identity text
+// and name, read with a JSON reader of its own.
+std::map<std::string, std::string> EntityVolumes(const fs::path& file) {
+  std::map<std::string, std::string> volumes;
+  const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& entity) {
+    if (entity.contains("uid") && entity.contains("description"))
+      volumes[entity["uid"].get<std::string>()] = entity["description"].get<std::string>();
+    if (entity.contains("objects"))
+      for (const nlohmann::json& child : entity["objects"]) walk(child);
+  };
+  std::ifstream in(file);
+  walk(nlohmann::json::parse(in));
+  return volumes;
+}
+
+// Each cylinder names a volume of every phase (the piles view offers a
+// cylinder at any step), along a vertical axis inside the soil box.
+TEST(Wall3DSample, ItsCylinderDefinitionsAreVolumesOfEveryPhase) {
+  const fs::path data = kSamples / "wall3d" / "wall3d.v3ddat";
+  const TCylinderDefinitions read = ReadCylinderDefinitions((data / "data.centerlines").string());
+  EXPECT_TRUE(read.FileFound);
+  EXPECT_EQ(read.Errors, "");
+  ASSERT_EQ(read.Cylinders.size(), 2u);
+  for (const char* phase : {"data.e00", "data.e01", "data.e02"}) {
+    const std::map<std::string, std::string> volumes = EntityVolumes(data / phase);
+    for (const auto& cylinder : read.Cylinders) {
+      SCOPED_TRACE(std::string(phase) + " " + cylinder->SourceName());
+      const auto volume = volumes.find(cylinder->SourceID().AsText());
+      ASSERT_NE(volume, volumes.end()) << "a volume of the phase";
+      EXPECT_EQ(volume->second, cylinder->SourceName());
+    }
+  }
+  for (const auto& cylinder : read.Cylinders) {
+    const geometry::TVrkPointRec o = cylinder->Origin(), e = cylinder->EndPoint();
+    EXPECT_EQ(o.X, e.X);
+    EXPECT_EQ(o.Y, e.Y);
+    EXPECT_TRUE(o.Z < 0 && e.Z < o.Z && e.Z > -5) << o.Z << " " << e.Z;
+    EXPECT_EQ(cylinder->Axis1().Z, -1);
   }
 }
 

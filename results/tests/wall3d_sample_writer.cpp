@@ -1,5 +1,6 @@
 #include "results/tests/wall3d_sample_writer.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/binary_file.h"
@@ -125,7 +128,14 @@ void AddWallToMesh(files::TBinaryFile& mesh) {
   AddDoubles(mesh, "LOCALCP", axes);
 }
 
+// The plates' activity in a phase as the kernel writes it: each plate's
+// material set, negative while the plate is inactive.
+std::vector<std::int32_t> PlateActivity(bool active) {
+  return std::vector<std::int32_t>(2, active ? kWallMaterialSet : -kWallMaterialSet);
+}
+
 void AddWallToStep(files::TBinaryFile& step, int stepNumber) {
+  AddIntegers(step, "FSPLATS", PlateActivity(WallActive(stepNumber)));
   std::vector<double> nodeForces, pointForces;
   for (int t = 0; t < 2; ++t) {
     for (const TWallPoint& p : PlateNodes(t))
@@ -138,6 +148,62 @@ void AddWallToStep(files::TBinaryFile& step, int stepNumber) {
   }
   AddDoubles(step, "FSPLATF", nodeForces);
   AddDoubles(step, "BMFOR__", pointForces);
+}
+
+// "name" is "prefix" followed by digits up to eight characters in all
+// ("data.003", "data.l01").
+bool NumberedFile(const std::string& name, std::string_view prefix) {
+  if (name.size() != 8 || !name.starts_with(prefix)) return false;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+std::string Number(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// The project's cylinder definitions in the JSON form of the hierarchic
+// storage, as the input program writes them: the sand layer and the clay
+// layer (volumes of every phase, unlike the soils group, which each phase
+// names anew), each along a vertical axis from its top down (axis 1 down,
+// 2 along x, 3 along y).
+std::string CylinderDefinitions() {
+  struct TCylinder {
+    const char* Source;
+    const char* Name;
+    std::array<double, 3> Origin, End;
+  };
+  static constexpr TCylinder kCylinders[] = {
+      {"{CC2C856D-EE59-5DCA-865F-0F6547A21D04}", "Sand layer", {2.5, 2.5, -0.2}, {2.5, 2.5, -1.8}},
+      {"{70E2684F-F454-5D2D-B063-854DCBB01C94}", "Clay layer", {7.5, 7.5, -2.2}, {7.5, 7.5, -4.8}},
+  };
+  static constexpr std::array<std::array<double, 3>, 3> kAxes{{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+  const auto node = [](const std::string& name, const std::string& value) {
+    return "{\"__name\": \"" + name + "\", \"__value\": " + value + "}";
+  };
+  std::string text = "{\"__name\": \"list\", \"__attr\": {\"name\": \"Cylinders\"}, \"__value\": [";
+  for (std::size_t c = 0; c < std::size(kCylinders); ++c) {
+    const TCylinder& cylinder = kCylinders[c];
+    text += std::string(c == 0 ? "" : ",") +
+            "\n {\"__name\": \"SFCenterLineCylindricalObject\", \"__attr\": {\"name\": \"" + cylinder.Name +
+            "\"}, \"__value\": [";
+    std::vector<std::string> children{node("SourceName", std::string("\"") + cylinder.Name + "\""),
+                                      node("SourceID", std::string("\"") + cylinder.Source + "\"")};
+    const std::pair<std::string, std::array<double, 3>> vectors[] = {{"CylOrigin", cylinder.Origin},
+                                                                     {"CylEndPoint", cylinder.End},
+                                                                     {"CylAxis1", kAxes[0]},
+                                                                     {"CylAxis2", kAxes[1]},
+                                                                     {"CylAxis3", kAxes[2]}};
+    for (const auto& [prefix, vector] : vectors)
+      for (int k = 0; k < 3; ++k)
+        children.push_back(node(prefix + "XYZ"[k], Number(vector[static_cast<std::size_t>(k)])));
+    for (std::size_t i = 0; i < children.size(); ++i) text += std::string(i == 0 ? "" : ",") + "\n  " + children[i];
+    text += "\n ]}";
+  }
+  return text + "\n]}\n";
 }
 
 }  // namespace
@@ -158,14 +224,20 @@ void WriteWallSample(const fs::path& footing3d, const fs::path& target) {
       WriteText(to, RetitledProjectInformation(ReadText(from)));
     } else if (file == "data.zms") {
       RewriteBlockFile(from, to, AddWallToMesh);
-    } else if (file.size() == 8 && file.starts_with("data.") && std::isdigit(static_cast<unsigned char>(file[5])) &&
-               std::isdigit(static_cast<unsigned char>(file[6])) && std::isdigit(static_cast<unsigned char>(file[7]))) {
+    } else if (NumberedFile(file, "data.")) {
       const int stepNumber = std::stoi(file.substr(5));
       RewriteBlockFile(from, to, [stepNumber](files::TBinaryFile& step) { AddWallToStep(step, stepNumber); });
+    } else if (NumberedFile(file, "data.l")) {
+      // The load file of a phase tells the plates' activity in it.
+      const int phase = std::stoi(file.substr(6));
+      RewriteBlockFile(from, to, [phase](files::TBinaryFile& load) {
+        AddIntegers(load, "FSPLATS", PlateActivity(phase >= kWallPhase));
+      });
     } else {
       WriteText(to, ReadText(from));
     }
   }
+  WriteText(data / "data.centerlines", CylinderDefinitions());
 }
 
 }  // namespace vrk::results::wall3d_sample

@@ -49,6 +49,10 @@ int TQtMessageBoxPresenter::ShowOnUserInterfaceThread(const std::string& text, c
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setEscapeButton(QMessageBox::No);
       break;
+    case MB_YESNOCANCEL:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
   }
   if (flags & MB_SETFOREGROUND) {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/message_box.h"
@@ -197,7 +198,12 @@ TEST(MessageBoxTest, FlagsResultsAndTheSafeDefaultWithoutAPresenter) {
     EXPECT_FALSE(AskOkCancel("ok?", "O"));
     boxes.QueueAnswer(IDNO);
     EXPECT_FALSE(AskYesNoFmt("Delete %s?", {"x"}, "Q"));
-    const int expected_flags[] = {16, 48, 64, 48, 36, 36, 49, 49, 36};
+    for (const auto& [answer, taken] :
+         {std::pair{IDYES, IDYES}, std::pair{IDNO, IDNO}, std::pair{IDCANCEL, IDCANCEL}, std::pair{IDOK, IDNO}}) {
+      boxes.QueueAnswer(answer);
+      EXPECT_EQ(AskYesNoCancel("save?", "S"), taken) << answer;
+    }
+    const int expected_flags[] = {16, 48, 64, 48, 36, 36, 49, 49, 36, 35, 35, 35, 35};
     ASSERT_EQ(boxes.Entries().size(), std::size(expected_flags));
     for (std::size_t i = 0; i < std::size(expected_flags); ++i)
       EXPECT_EQ(boxes.Entries()[i].Flags, expected_flags[i] | MB_SETFOREGROUND) << i;
@@ -209,6 +215,7 @@ TEST(MessageBoxTest, FlagsResultsAndTheSafeDefaultWithoutAPresenter) {
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(AskYesNo("Overwrite?", "Confirm"));
   EXPECT_FALSE(AskOkCancel("Go on?", "Confirm"));
+  EXPECT_EQ(AskYesNoCancel("Save?", "Confirm"), IDCANCEL) << "nobody can answer: nothing changes";
   EXPECT_EQ(ShowAMessage("Done", "Info", MB_OK), IDOK);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("Confirm: Overwrite?"), std::string::npos);
 }

@@ -2,8 +2,6 @@
 #include "runtime/replace_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "test_support/file_size_limit.h"
 
 namespace vrk::runtime {
 namespace {
@@ -53,18 +53,12 @@ TEST(ReplaceFileContents, AFailedWriteLeavesTheOldFile) {
   const auto path = folder / "library.xml";
   std::string error;
   ASSERT_TRUE(ReplaceFileContents(path.string(), "old contents", error)) << error;
-  struct rlimit previous {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct sigaction ignore {
-  }, oldAction{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &oldAction);
-  struct rlimit small = previous;
-  small.rlim_cur = 16;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = ReplaceFileContents(path.string(), std::string(4096, 'x'), error);
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::sigaction(SIGXFSZ, &oldAction, nullptr);
+  bool written = true;
+  {
+    const test_support::TFileSizeLimit limit(16);
+    ASSERT_TRUE(limit.Took());
+    written = ReplaceFileContents(path.string(), std::string(4096, 'x'), error);
+  }
   EXPECT_FALSE(written);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ReadWhole(path), "old contents");

@@ -5,13 +5,13 @@
 #include "runtime/write_back.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "test_support/file_size_limit.h"
 
 namespace vrk::runtime {
 namespace {
@@ -81,18 +81,12 @@ TEST(WriteBackFile, NoCopyNoWrite) {
   const std::string users(4096, 'u');
   std::ofstream(file) << users;
   TFileAsRead asRead{true, false, "what was read of it"};
-  struct rlimit previous {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct sigaction ignore {
-  }, oldAction{};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &oldAction);
-  struct rlimit small = previous;
-  small.rlim_cur = 16;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const TWriteBackResult result = WriteBackFile([&] { return file.string(); }, "new", asRead);
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::sigaction(SIGXFSZ, &oldAction, nullptr);
+  TWriteBackResult result;
+  {
+    const test_support::TFileSizeLimit limit(16);
+    ASSERT_TRUE(limit.Took());
+    result = WriteBackFile([&] { return file.string(); }, "new", asRead);
+  }
   EXPECT_FALSE(result.Ok);
   EXPECT_TRUE(result.CopyFailed);
   EXPECT_FALSE(result.Written);

@@ -327,9 +327,9 @@ void TfrmConfigureServer::RefreshState() {
   else
     lines << Tr("The server is stopped.");
   const std::string error = FServer.LastStartError();
-  // What keeps the server from starting is said before a start is tried,
-  // and once.
-  const std::string problem = !active && FHooks.ServingProblem ? FHooks.ServingProblem() : std::string();
+  // What keeps the server from starting (or from serving, a file that
+  // went wrong while it runs) is said before a start is tried, and once.
+  const std::string problem = FHooks.ServingProblem ? FHooks.ServingProblem() : std::string();
   if (!problem.empty()) lines << QString::fromStdString(problem);
   if (!active && !error.empty() && error != problem)
     lines << Tr("The last start failed: %1").arg(QString::fromStdString(error));

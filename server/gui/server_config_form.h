@@ -58,8 +58,8 @@ struct TServerConfigHooks {
   std::string PasswordFile;
   // Why the password could not be read or kept when the program started.
   std::string PasswordError;
-  // Why the server cannot serve now (what keeps it from starting), or "";
-  // asked while it is stopped.
+  // Why the server cannot serve now (what keeps it from starting, or a
+  // running one from serving), or "".
   std::function<std::string()> ServingProblem;
 };
 

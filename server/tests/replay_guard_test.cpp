@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/tests/server_test_support.h"
+
 namespace vrk::server::testing {
 namespace {
 
@@ -120,13 +122,28 @@ TEST_F(ReplayGuardFile, TheCodesOutliveTheProgramAndAreSharedByProgramsAtOnce) {
   EXPECT_EQ(Admit(*first, 3), TAdmission::Admitted);
   EXPECT_EQ(Admit(*again, 3), TAdmission::Used);
 
-  // A program with another password starts the file over for it; the one
-  // that runs on with the old password still knows its own codes.
+  // A program with another password starts the file over for it (and
+  // retires the old one); the ones that run on with the old password still
+  // know their own codes, and admit no more under it: a code the other
+  // program accepted before it started over is in the file no longer.
+  EXPECT_EQ(Admit(*again, 4), TAdmission::Admitted);
   std::unique_ptr<TReplayGuard> other = Started("another password entirely", true);
   EXPECT_EQ(Admit(*other, 1), TAdmission::Admitted);
   EXPECT_EQ(Admit(*first, 2), TAdmission::Used);
+  std::string error;
+  EXPECT_EQ(first->Admit(Code(4), error), TAdmission::Spent) << "accepted by the other program only";
+  EXPECT_EQ(error, "Another start of the program put a new server password in force (\"" + FFile.string() +
+                       "\" keeps its reply codes): the one before serves no more requests.");
+  EXPECT_EQ(first->Admit(Code(5), error), TAdmission::Spent);
+  // It may take up the new one, never the old one again.
+  EXPECT_TRUE(first->KeepsCodesFor("another password entirely"));
+  EXPECT_FALSE(first->KeepsCodesFor(password));
+  first->SetPassword("another password entirely");
+  EXPECT_EQ(Admit(*first, 1), TAdmission::Used);
+  EXPECT_EQ(Admit(*first, 6), TAdmission::Admitted);
   std::unique_ptr<TReplayGuard> restarted = Started("another password entirely");
   EXPECT_EQ(Admit(*restarted, 1), TAdmission::Used);
+  EXPECT_EQ(Admit(*restarted, 6), TAdmission::Used);
 }
 
 TEST_F(ReplayGuardFile, OfCopiesSentAtOnceOnePasses) {
@@ -325,22 +342,138 @@ TEST_F(ReplayGuardFile, TheRetiredPasswordsAreKeptPrivately) {
   EXPECT_TRUE(Started("the third password")->WasRetired("the first password"));
 }
 
-std::string FileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The count beside the codes vouches for them: a file of codes that holds
+// fewer than it (an older copy put back, one cut by whole codes), or whose
+// count is missing or belongs to other codes, spends the password; more
+// codes than counted (a program stopped between a code and its count) are
+// taken, and the count follows them.
+TEST_F(ReplayGuardFile, TheCountOfTheCodesVouchesForTheFile) {
+  const fs::path countFile = TReplayGuard::CountFile(FFile);
+  EXPECT_EQ(countFile, FFolder / "server-reply-code-count");
+  struct TCase {
+    const char* What;
+    std::function<void(const std::string& older, const std::string& olderCount)> Change;
+    const char* Told;
+  };
+  const auto flip = [&](std::streamoff at) {
+    std::fstream damage(countFile, std::ios::in | std::ios::out | std::ios::binary);
+    damage.seekg(at);
+    const char c = static_cast<char>(damage.get());
+    damage.seekp(at);
+    damage.put(c == '0' ? '1' : '0');
+  };
+  const TCase cases[] = {
+      {"cut by its last whole code", [&](auto&, auto&) { fs::resize_file(FFile, fs::file_size(FFile) - 8); },
+       "reply codes, fewer than the 3 the server accepted (an older copy of it, or one cut short)"},
+      {"an older copy put back", [&](const std::string& older, auto&) { PutFileBytes(FFile, older); },
+       "reply codes, fewer than the 3 the server accepted (an older copy of it, or one cut short)"},
+      {"its count removed", [&](auto&, auto&) { fs::remove(countFile); },
+       "The count of the reply codes is missing from"},
+      {"its count emptied", [&](auto&, auto&) { fs::resize_file(countFile, 0); },
+       "The count of the reply codes is missing from"},
+      {"a digit of the count changed", [&](auto&, auto&) { flip(26 + 50 + 15); }, "does not belong to them"},
+      {"its count cut", [&](auto&, auto&) { fs::resize_file(countFile, 60); }, "does not belong to them"},
+      {"the count of an earlier start put back with the older codes",
+       [&](const std::string& older, const std::string& olderCount) {
+         PutFileBytes(FFile, older);
+         PutFileBytes(countFile, olderCount);
+       },
+       "does not belong to them"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (const fs::path& file : {FFile, countFile, TReplayGuard::RetiredPasswordFile(FFile)}) fs::remove(file);
+    std::string older;
+    std::string olderCount;
+    {
+      // An earlier start under another password, whose count is put back
+      // in one case.
+      Admit(*Started("the password of an earlier start", true), 1);
+      olderCount = FileBytes(countFile);
+      std::unique_ptr<TReplayGuard> guard = Started("password", true);
+      EXPECT_EQ(Admit(*guard, 1), TAdmission::Admitted);
+      older = FileBytes(FFile);
+      EXPECT_EQ(Admit(*guard, 2), TAdmission::Admitted);
+      EXPECT_EQ(Admit(*guard, 3), TAdmission::Admitted);
+    }
+    c.Change(older, olderCount);
+    std::unique_ptr<TReplayGuard> guard = Started("password");
+    std::string error;
+    EXPECT_EQ(guard->Admit(Code(3), error), TAdmission::Spent);
+    EXPECT_NE(error.find(c.Told), std::string::npos) << error;
+    EXPECT_NE(error.find(": which requests ran cannot be told."), std::string::npos) << error;
+    EXPECT_EQ(guard->Admit(Code(4), error), TAdmission::Spent);
+  }
+
+  // A code noted without its count: taken, and counted.
+  fs::remove(countFile);
+  fs::remove(FFile);
+  {
+    std::unique_ptr<TReplayGuard> guard = Started("password", true);
+    EXPECT_EQ(Admit(*guard, 1), TAdmission::Admitted);
+  }
+  const std::string oneCounted = FileBytes(countFile);
+  EXPECT_EQ(Admit(*Started("password"), 2), TAdmission::Admitted);
+  PutFileBytes(countFile, oneCounted);
+  std::unique_ptr<TReplayGuard> guard = Started("password");
+  EXPECT_EQ(Admit(*guard, 2), TAdmission::Used);
+  EXPECT_NE(FileBytes(countFile), oneCounted) << "the count follows the codes";
+  fs::resize_file(FFile, fs::file_size(FFile) - 8);
+  std::string error;
+  EXPECT_EQ(Started("password")->Admit(Code(2), error), TAdmission::Spent) << "both were counted";
 }
 
-void PutFileBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// The files are read within the bounds the program writes them in: a
+// file of codes with more than a password notes, or a list of retired
+// passwords larger than the program keeps, is not read; the codes spend
+// the password, the list keeps anything from being admitted, saying so.
+TEST_F(ReplayGuardFile, FilesPastTheirBoundsAreNotRead) {
+  {
+    std::unique_ptr<TReplayGuard> guard = Started("password", true);
+    for (unsigned n = 0; n < 200; ++n) ASSERT_EQ(Admit(*guard, n), TAdmission::Admitted);
+  }
+  TReplayGuard bounded;
+  bounded.SetCapacity(100);
+  bounded.SetPassword("password");
+  std::string error;
+  EXPECT_TRUE(bounded.SetFile(FFile, error)) << error;
+  EXPECT_EQ(bounded.Admit(Code(500), error), TAdmission::Spent);
+  EXPECT_NE(error.find("holds 200 reply codes, more than the server notes under one password"), std::string::npos)
+      << error;
+  EXPECT_EQ(bounded.Count(), 0u) << "none read";
+
+  // The list of retired passwords grown to 300 MB (sparse).
+  const fs::path retired = TReplayGuard::RetiredPasswordFile(FFile);
+  std::unique_ptr<TReplayGuard> guard = Started("password");
+  guard->SetPassword("the second password");
+  fs::resize_file(retired, std::uintmax_t(300) << 20);
+  guard->SetPassword("the third password");
+  const std::string told = "The retired passwords cannot be kept in \"" + retired.string() +
+                           "\": it holds 314572800 bytes, more than the 2162688 that 65536 retired passwords take.\n"
+                           "Until it can, the server serves no request (a password set back could serve its copied "
+                           "requests again):\nremove \"" +
+                           retired.string() + "\" (the passwords it kept retired are then forgotten).";
+  EXPECT_EQ(guard->Admit(Code(1), error), TAdmission::Failed);
+  EXPECT_EQ(error, told);
+  EXPECT_EQ(guard->Check(error), TAdmission::Failed);
+  // Nor does another start take the file up.
+  TReplayGuard another;
+  another.SetPassword("the fourth password");
+  EXPECT_FALSE(another.SetFile(FFile, error, true));
+  EXPECT_EQ(error, told);
+  EXPECT_FALSE(another.WasRetired("password"));
+  EXPECT_EQ(fs::file_size(retired), std::uintmax_t(300) << 20) << "left as it is";
+  // Removed, as the text says: the passwords retired meanwhile are kept.
+  fs::remove(retired);
+  EXPECT_EQ(Admit(*guard, 1), TAdmission::Admitted);
+  EXPECT_TRUE(guard->WasRetired("the second password"));
 }
 
-// Thousands of damaged files (cut within a line or a code, the first line
-// changed, garbage added, zeros where codes were, huge sparse tails,
-// retired passwords garbled): whatever the program finds at its start, no
-// request it accepted before is admitted again. (A bit changed inside a
-// code cannot be told from another code, nor an older copy of the whole
-// file from the file: it is the user's own, written in whole records.)
+// Thousands of damaged files (cut within a line, a code or between codes,
+// the first line changed, garbage added, zeros where codes were, huge
+// sparse tails, retired passwords and the count garbled): whatever the
+// program finds at its start, no request it accepted before is admitted
+// again. (A bit changed inside a code cannot be told from another code.)
 TEST_F(ReplayGuardFile, NoStateOfTheFileLetsAnAcceptedCodeRunAgain) {
   constexpr unsigned kCodes = 16;
   {
@@ -353,6 +486,8 @@ TEST_F(ReplayGuardFile, NoStateOfTheFileLetsAnAcceptedCodeRunAgain) {
   const fs::path retiredFile = TReplayGuard::RetiredPasswordFile(FFile);
   const std::string retired = FileBytes(retiredFile);
   ASSERT_EQ(retired.size(), 33u);
+  const fs::path countFile = TReplayGuard::CountFile(FFile);
+  const std::string count = FileBytes(countFile);
   std::mt19937 random(20270102);
   const auto below = [&](std::size_t bound) { return bound == 0 ? 0 : static_cast<std::size_t>(random() % bound); };
   const auto garbage = [&](std::size_t count) {
@@ -366,10 +501,11 @@ TEST_F(ReplayGuardFile, NoStateOfTheFileLetsAnAcceptedCodeRunAgain) {
     SCOPED_TRACE(round);
     std::string damaged = codes;
     std::string damagedRetired = retired;
+    std::string damagedCount = count;
     bool sparse = false;
     bool cut = false;
     for (std::size_t changes = 1 + below(3); changes > 0; --changes) {
-      switch (below(7)) {
+      switch (below(8)) {
         case 0: cut = true; break;
         case 1: damaged += garbage(below(40)); break;
         case 2: {
@@ -387,18 +523,22 @@ TEST_F(ReplayGuardFile, NoStateOfTheFileLetsAnAcceptedCodeRunAgain) {
         case 4: damaged = garbage(below(200)); break;
         case 5: sparse = true; break;
         case 6: damagedRetired = below(2) == 0 ? garbage(below(80)) : damagedRetired.substr(0, below(34)); break;
+        case 7: {
+          const std::string part = garbage(1 + below(4));
+          damagedCount.replace(below(damagedCount.size()), part.size(), part);
+          if (below(3) == 0) damagedCount.resize(below(damagedCount.size() + 1));
+          break;
+        }
       }
     }
     if (cut) {
-      // Cut last (an interrupted copy), within a line or a code: a cut
-      // between codes is an older copy of the whole file, which nothing in
-      // it can tell.
-      std::size_t at = below(damaged.size() + 1);
-      if (at >= 71 && (at - 71) % 8 == 0 && at < damaged.size()) ++at;
-      damaged.resize(at);
+      // Cut last (an interrupted copy, or an older one): within a line, a
+      // code or between codes.
+      damaged.resize(below(damaged.size() + 1));
     }
     PutFileBytes(FFile, damaged);
     PutFileBytes(retiredFile, damagedRetired);
+    PutFileBytes(countFile, damagedCount);
     if (sparse) fs::resize_file(FFile, (std::uintmax_t(64) << 20) + below(16));
     for (const char* password : {"the second password", "the first password"}) {
       TReplayGuard guard;

@@ -601,6 +601,8 @@ TEST_F(SealedRequestsTest, ACapturedRequestNeverRunsAgainInAnyStateOfTheCodesFil
     bool Starts;
   };
   const auto moveAway = [&] { fs::rename(file, Folder / "moved"); };
+  // The file as it was before the captured request ran.
+  std::string older;
   const TCase cases[] = {
       {"a link to where it was moved",
        [&] {
@@ -621,6 +623,9 @@ TEST_F(SealedRequestsTest, ACapturedRequestNeverRunsAgainInAnyStateOfTheCodesFil
       {"its first line damaged", [&] { fs::resize_file(file, 30); }, true},
       {"removed", [&] { fs::remove(file); }, true},
       {"emptied", [&] { fs::resize_file(file, 0); }, true},
+      {"cut by its last whole code", [&] { fs::resize_file(file, fs::file_size(file) - 8); }, true},
+      {"an older copy put back", [&] { PutFileBytes(file, older); }, true},
+      {"its count removed", [&] { fs::remove(TReplayGuard::CountFile(file)); }, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -629,8 +634,13 @@ TEST_F(SealedRequestsTest, ACapturedRequestNeverRunsAgainInAnyStateOfTheCodesFil
     Adapters->Commands.clear();
     Start();
     TEncryptionHandlerClient client(kPassword);
+    // One request before, so that the older copy holds a code.
+    TEncryptionHandlerClient before(kPassword);
+    ASSERT_EQ(Send(EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 0 0\"]}}", before)).ResponseNo, 200);
+    older = FileBytes(file);
     const TRequestInfo captured = EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 1 2\"]}}", client);
     ASSERT_EQ(Send(captured).ResponseNo, 200);
+    Adapters->Commands.clear();
     Server.reset();
     c.Make();
     // The program starts again with the password of its file.
@@ -651,7 +661,7 @@ TEST_F(SealedRequestsTest, ACapturedRequestNeverRunsAgainInAnyStateOfTheCodesFil
     }
     const TResponseInfo again = Send(captured);
     EXPECT_NE(again.ResponseNo, 200) << again.ResponseText;
-    EXPECT_EQ(Adapters->Commands, std::vector<std::string>{"sum 1 2"}) << "ran once";
+    EXPECT_EQ(Adapters->Commands, std::vector<std::string>{}) << "ran once";
     EXPECT_EQ(spent.size(), c.Starts ? 1u : 0u) << "a new password is asked for";
   }
 }
@@ -664,20 +674,72 @@ TEST_F(SealedRequestsTest, ACapturedRequestNeverRunsAfterThePasswordIsSetBack) {
   std::vector<std::string> spent;
   TEncryptionHandlerClient client(kPassword);
   const TRequestInfo captured = EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 1 2\"]}}", client);
+  // The files of codes as they were before the request ran, restored with
+  // the password later.
+  const std::filesystem::path file = Folder / "server-reply-codes";
+  const std::string codesBefore = FileBytes(file);
+  const std::string countBefore = FileBytes(TReplayGuard::CountFile(file));
   ASSERT_EQ(Send(captured).ResponseNo, 200);
   Server->SetPassword("a second password of the user");
   EXPECT_TRUE(Server->ReplyCodes().WasRetired(kPassword));
   Server->OnPasswordSpent = [&](const std::string& why) { spent.push_back(why); };
   Server->SetPassword(kPassword);
   EXPECT_EQ(Send(captured).ResponseNo, 503) << "set back in the program";
-  // The next start with the restored file.
+  // The next start with the restored password file.
   Start();
   Server->OnPasswordSpent = [&](const std::string& why) { spent.push_back(why); };
   EXPECT_EQ(Send(captured).ResponseNo, 503) << "after a restart";
+  // The password and its files of codes put back as they were before the
+  // request ran: the codes name the password, which is retired all the
+  // same.
+  Server.reset();
+  PutFileBytes(file, codesBefore);
+  PutFileBytes(TReplayGuard::CountFile(file), countBefore);
+  Start();
+  Server->OnPasswordSpent = [&](const std::string& why) { spent.push_back(why); };
+  EXPECT_EQ(Send(captured).ResponseNo, 503) << "with its codes put back";
   EXPECT_EQ(Adapters->Commands, std::vector<std::string>{"sum 1 2"});
-  ASSERT_EQ(spent.size(), 2u);
-  EXPECT_EQ(spent[0],
-            "The server password was in force before and was replaced: requests sent under it could run again.");
+  ASSERT_EQ(spent.size(), 3u);
+  for (const std::string& why : spent)
+    EXPECT_EQ(why, "The server password was in force before and was replaced: requests sent under it could run again.");
+}
+
+// Two programs serve with one password; one of them replaces it (its
+// window, or a start that found it spent): the other serves no more
+// requests under the old one, whose codes are no longer in the file (the
+// captured request accepted by the first would run again), and asks its
+// host, who may take up the new password in force.
+TEST_F(SealedRequestsTest, AProgramWhosePasswordAnotherReplacedServesItNoMore) {
+  Start();
+  auto first = std::move(Server);
+  Start();
+  TEncryptionHandlerClient client(kPassword);
+  const TRequestInfo captured = EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 1 2\"]}}", client);
+  ASSERT_EQ(Send(captured).ResponseNo, 200);
+  Server->SetPassword("the password the other one made");
+  std::swap(Server, first);
+  std::vector<std::string> spent;
+  Server->OnPasswordSpent = [&](const std::string& why) { spent.push_back(why); };
+  const TResponseInfo again = Send(captured);
+  EXPECT_EQ(again.ResponseNo, 503);
+  EXPECT_EQ(Adapters->Commands, std::vector<std::string>{"sum 1 2"}) << "ran once";
+  ASSERT_EQ(spent.size(), 1u);
+  EXPECT_EQ(spent[0], "Another start of the program put a new server password in force (\"" +
+                          (Folder / "server-reply-codes").string() +
+                          "\" keeps its reply codes): the one before serves no more requests.");
+  TEncryptionHandlerClient other(kPassword);
+  EXPECT_EQ(Send(EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 3 4\"]}}", other)).ResponseNo, 503);
+  // The new one taken up: served, and what the other program accepted
+  // under it is known.
+  ASSERT_TRUE(Server->ReplyCodes().KeepsCodesFor("the password the other one made"));
+  Server->SetPassword("the password the other one made");
+  TEncryptionHandlerClient renewed("the password the other one made");
+  const TRequestInfo underNew = EnvelopedPost("/commands", "{\"action\": {\"commands\": [\"sum 5 6\"]}}", renewed);
+  EXPECT_EQ(Send(underNew).ResponseNo, 200);
+  std::swap(Server, first);
+  EXPECT_EQ(Send(underNew).ResponseNo, 401);
+  EXPECT_EQ(Adapters->Commands, (std::vector<std::string>{"sum 1 2", "sum 5 6"}));
+  first.reset();
 }
 
 // A client that writes indented JSON: a captured request with its vector

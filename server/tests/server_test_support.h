@@ -11,7 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -170,6 +173,18 @@ inline TResponseInfo Send(TVrkAppServer& server, TTestMainLoop& loop, const TReq
   loop.PumpUntil([&] { return done.load(); });
   connection.join();
   return response;
+}
+
+// The bytes of a file ("" when it cannot be read), and a file made to hold
+// "bytes".
+inline std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void PutFileBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace vrk::server::testing

@@ -1,6 +1,7 @@
 #include "tables/gui/model_table_form.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 
 #include "runtime/gui/translate_component.h"
 #include "tables/table_texts.h"
@@ -96,6 +97,15 @@ TFrmModelTable::~TFrmModelTable() {
   }
   FTableGridList.clear();
   FGrids.reset();
+}
+
+void TFrmModelTable::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the window as "Close" does (the grids pass it on).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace vrk::tables::gui

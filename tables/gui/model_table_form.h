@@ -5,8 +5,8 @@
 // One sub-table: its grid fills the window, captioned with the sub-table.
 // Several: a tab per sub-table, captioned with the sub-table, the window
 // with the model table's caption; sub-tables without rows get no tab while
-// another has rows (all get one when none has). "Close" closes the window,
-// which frees itself, its grids and then the model table.
+// another has rows (all get one when none has). "Close" (or Escape) closes
+// the window, which frees itself, its grids and then the model table.
 //
 // TModelTableGrids is what attaches grids to the sub-tables: a grid given
 // by a window stays the window's; a grid the slots make for a sub-table
@@ -61,6 +61,9 @@ class TFrmModelTable : public QWidget {
   QWidget* pnlGrid;
   QTabWidget* MainPageControl;
   QPushButton* btnClose;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::unique_ptr<TTabelDataModel> FTabelDataModel;

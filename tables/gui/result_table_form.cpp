@@ -415,9 +415,7 @@ bool TFrmResultTable::Fill(bool threaded) {
   return true;
 }
 
-void TFrmResultTable::Caption() {
-  if (!ProjectName.empty()) DetermineCaption(ProjectName, false);
-}
+void TFrmResultTable::Caption() { RefreshCaption(); }
 
 bool TFrmResultTable::InitializeTable() {
   FProgressBar->show();
@@ -455,11 +453,10 @@ bool TFrmResultTable::InitializeTable() {
   return true;
 }
 
-void TFrmResultTable::Refill(bool captionFirst) {
+void TFrmResultTable::Refill() {
   FProgressBar->show();
   FStatePanel->setText(QtText("Filling..."));
   UpdatePointKindItems();
-  if (captionFirst) Caption();
   try {
     Fill(false);
   } catch (...) {
@@ -467,7 +464,7 @@ void TFrmResultTable::Refill(bool captionFirst) {
     FStatePanel->clear();
     throw;
   }
-  if (!captionFirst) Caption();
+  Caption();
   FTableGrid->Initialize(true);
   FProgressBar->setValue(0);
   FProgressBar->hide();
@@ -475,10 +472,10 @@ void TFrmResultTable::Refill(bool captionFirst) {
   UpdateRowCount();
 }
 
-void TFrmResultTable::ReInitializeDisplay() { Refill(false); }
+void TFrmResultTable::ReInitializeDisplay() { Refill(); }
 
 void TFrmResultTable::UnitsChanged(const runtime::units::TUnitConverter&, const runtime::units::TUnitConverter&) {
-  Refill(true);
+  Refill();
 }
 
 std::string TFrmResultTable::GetDescription() const {

@@ -88,10 +88,6 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
   QComboBox* ViewFactorBox() const { return FViewFactorBox; }
   QStatusBar* StatusBar() const { return FStatusBar; }
 
-  // The caption's project name (set by the program; the view's caption
-  // follows each fill).
-  std::string ProjectName;
-
   // "Show saved views": the program's stored-views dialog of the project.
   // The entry is shown once the program gives it (and enabled for
   // calculation results only); without it the entry stays hidden.
@@ -105,7 +101,7 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
   QMenu* ViewMenu() const { return FViewMenu; }
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = QKeySequence());
   // Refill in the calling thread (step, unit and option changes).
-  void Refill(bool captionFirst);
+  void Refill();
 
  private:
   void CreateMenus();
@@ -119,6 +115,9 @@ class TFrmResultTable : public views::gui::TFrmMDIViewBase {
   void UpdateRowCount();
   // Builds into a new manager; true when it was handed to the grid.
   bool Fill(bool threaded);
+  // The window's title (and with it the main window's caption, the Window
+  // menu and a printout's name and page heads) follows the caption of the
+  // table just filled: the step, the quantity and the units it lists.
   void Caption();
 
   TTableGrid* FTableGrid = nullptr;

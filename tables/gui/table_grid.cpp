@@ -18,13 +18,16 @@
 #include <fstream>
 
 #include "plot/gui/qpainter_canvas.h"
+#include "reports/gui/menu_adapter.h"
 #include "reports/gui/print_copy_dialog.h"
+#include "reports/proposed_file_name.h"
 #include "runtime/format.h"
 #include "runtime/message_box.h"
 #include "runtime/replace_file.h"
 #include "runtime/rounding.h"
 #include "runtime/translation.h"
 #include "tables/engine/table_filters.h"
+#include "tables/engine/table_print_layout.h"
 #include "tables/gui/filter_form.h"
 #include "tables/gui/table_search_form.h"
 
@@ -35,6 +38,26 @@ namespace {
 QString UiText(const char* text) { return QString::fromStdString(runtime::TranslateUiText(text)); }
 
 int RoundToInt(double value) { return static_cast<int>(runtime::Round(value)); }
+
+// The part of the page a printout uses: the printer's printable area, kept
+// at least kPaperMarginMillimetres away from every edge of the paper (a
+// printer may report margins of a few points, too little for most printers
+// to print in).
+constexpr double kPaperMarginMillimetres = 10;
+
+QRect PrintBounds(QPrinter& printer, const QRect& viewport) {
+  const int margin = RoundToInt(kPaperMarginMillimetres * printer.resolution() / 25.4);
+  const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+  const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
+  // Where the painter's origin lies on the paper.
+  const QPoint origin = printer.fullPage() ? paper.topLeft() : page.topLeft();
+  const int left = origin.x() - paper.left() + viewport.left();
+  const int top = origin.y() - paper.top() + viewport.top();
+  const int right = paper.width() - (left + viewport.width());
+  const int bottom = paper.height() - (top + viewport.height());
+  return viewport.adjusted(std::max(0, margin - left), std::max(0, margin - top), -std::max(0, margin - right),
+                           -std::max(0, margin - bottom));
+}
 
 int ScreenDpi(const QWidget* widget) {
   const QScreen* screen = widget != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
@@ -67,9 +90,13 @@ QVariant TTableGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TTableGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole || orientation != Qt::Horizontal || FManager == nullptr) return {};
+  if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || orientation != Qt::Horizontal ||
+      FManager == nullptr)
+    return {};
   const TColumn* column = FManager->GetMappedColumn(section);
-  return column != nullptr ? QString::fromStdString(column->Header()) : QVariant();
+  // The caption as the header shows it and a screen reader reads it: its
+  // mark-up resolved ("Phase\_1" is "Phase_1", "@s" is sigma).
+  return column != nullptr ? reports::gui::MenuCaptionText(column->Header()) : QVariant();
 }
 
 // ---- the frozen view's rows ----
@@ -1018,40 +1045,82 @@ bool TTableGrid::OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProce
   if (FTableManager == nullptr) return true;
   QPainter painter(&printer);
   if (!painter.isActive()) return false;
-  const double scale = printer.resolution() / 96.0;
-  const int rowPixels = std::max(1, RoundToInt(FRowHeight * scale));
-  const int headerPixels = 2 * rowPixels;
-  const QRect bounds = painter.viewport();
-  const TCellPaintGrid grid = PaintGrid();
+  const double dpiScale = printer.resolution() / 96.0;
+  const QRect bounds = PrintBounds(printer, painter.viewport());
+  // The printout's own size, whatever the zoom on screen: the columns'
+  // widths are kept at 100 %.
+  TCellPaintGrid grid = PaintGrid();
+  grid.ViewFactor = 1;
+  std::vector<int> widths(static_cast<std::size_t>(FModel.columnCount()), 0);
+  for (int c = 0; c < FModel.columnCount(); ++c)
+    if (const TColumn* column = FTableManager->GetMappedColumn(c))
+      widths[static_cast<std::size_t>(c)] = column->Width();
+  TTablePrintLayout layout;
+  double factor = dpiScale;
+  int rowPixels = 1;
+  bool laidOut = false;
   int row = 0;
-  int page = 1;
+  int page = 0;
   while (true) {
-    QRect content = bounds;
-    if (pageSetup) pageSetup(bounds, painter, page, content);
-    plot::gui::TQPainterCanvas canvas(painter);
-    auto paintRow = [&](int gridRow, int top, int height) {
-      int x = content.left();
-      for (int c = 0; c < FModel.columnCount() && x < content.right(); ++c) {
-        const TColumn* column = FTableManager->GetMappedColumn(c);
-        if (column == nullptr || column->Width() == 0) continue;
-        const int width = RoundToInt(column->Width() * scale);
-        PaintCell(canvas, grid, c, gridRow, {x, top, x + width, top + height}, csNone, true, true, 1.0);
-        x += width;
+    // One page per band, each with the same rows.
+    int rowsOnPage = 0;
+    for (std::size_t band = 0;; ++band) {
+      if (page > 0) printer.newPage();
+      ++page;
+      QRect content = bounds;
+      if (pageSetup) pageSetup(bounds, painter, page, content);
+      if (!laidOut) {
+        layout = LayOutTablePrint(widths, FFixedColumns, content.width() / dpiScale);
+        factor = dpiScale * layout.Scale;
+        rowPixels = std::max(1, RoundToInt(FRowHeight * factor));
+        laidOut = true;
       }
-    };
-    int y = content.top();
-    paintRow(0, y, headerPixels);
-    y += headerPixels;
-    while (row < FModel.rowCount() && y + rowPixels <= content.bottom()) {
-      paintRow(row + 1, y, rowPixels);
-      y += rowPixels;
-      ++row;
+      if (band < layout.Bands.size())
+        rowsOnPage = PrintBand(painter, grid, layout.Bands[band], layout.Scale, factor, rowPixels, content, row);
+      if (band + 1 >= layout.Bands.size()) break;
     }
-    if (row >= FModel.rowCount() || y == content.top() + headerPixels) break;
-    printer.newPage();
-    ++page;
+    row += rowsOnPage;
+    if (row >= FModel.rowCount() || rowsOnPage == 0) break;
   }
   return true;
+}
+
+int TTableGrid::PrintBand(QPainter& painter, const TCellPaintGrid& grid, const std::vector<int>& columns, double scale,
+                          double factor, int rowPixels, const QRect& content, int firstRow) {
+  painter.save();
+  // A column wider than the page is cut at its edge.
+  painter.setClipRect(content);
+  plot::gui::TQPainterCanvas canvas(painter);
+  std::vector<int> lefts;
+  double sum = 0;
+  for (int c : columns) {
+    lefts.push_back(content.left() + RoundToInt(sum * factor));
+    sum += FTableManager->GetMappedColumn(c)->Width();
+  }
+  const int right = content.left() + RoundToInt(sum * factor);
+  const auto paintRow = [&](int gridRow, int top, int height) {
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      PaintCell(canvas, grid, columns[i], gridRow,
+                {lefts[i], top, i + 1 < columns.size() ? lefts[i + 1] : right, top + height}, csNone, true, true,
+                scale);
+  };
+  const int headerPixels = 2 * rowPixels;
+  int y = content.top();
+  paintRow(0, y, headerPixels);
+  y += headerPixels;
+  int row = firstRow;
+  while (row < FModel.rowCount() && y + rowPixels <= content.bottom()) {
+    paintRow(row + 1, y, rowPixels);
+    y += rowPixels;
+    ++row;
+  }
+  // The band's outline: its last column and its last row need not be the
+  // table's, which alone draw the table's outer frame.
+  painter.setPen(QPen(Qt::black, 0));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRect(QPoint(content.left(), content.top()), QPoint(right - 1, y - 1)));
+  painter.restore();
+  return row - firstRow;
 }
 
 std::string TTableGrid::PrintTitle() const {
@@ -1075,7 +1144,7 @@ void TTableGrid::PrintTable() {
     dialog.HideFrameOptions();
     dialog.ShowDefaultCheckBox(false);
     dialog.SetPrinter(&printer);
-    dialog.SetPrintFileProposal(title + ".pdf");
+    dialog.SetPrintFileProposal(reports::ProposedFileName(title, ".pdf"));
     if (dialog.exec() != QDialog::Accepted) return;
     if (printer.outputFormat() == QPrinter::NativeFormat && !reports::gui::TPrintCopyDialog::IsPrinterAvailable()) {
       runtime::ShowErrorMessage(runtime::TranslateUiText("There is no default printer available."),
@@ -1088,8 +1157,11 @@ void TTableGrid::PrintTable() {
   const bool printed =
       OutputToPrinter(printer, [&heading](const QRect& bounds, QPainter& painter, int pageNumber, QRect& content) {
         const int line = painter.fontMetrics().height() * 2;
-        const QRect head(bounds.left(), bounds.top(), bounds.width(), line);
-        painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, heading);
+        // A title longer than the page's width goes on to a second line.
+        const int headHeight =
+            std::max(line, painter.boundingRect(bounds, Qt::AlignLeft | Qt::TextWordWrap, heading).height() + line / 2);
+        const QRect head(bounds.left(), bounds.top(), bounds.width(), headHeight);
+        painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, heading);
         const QRect foot(bounds.left(), bounds.bottom() - line, bounds.width(), line);
         painter.drawText(foot, Qt::AlignHCenter | Qt::AlignVCenter,
                          QString::fromStdString(runtime::Format(runtime::TranslateUiText("Page %d"), {pageNumber})));

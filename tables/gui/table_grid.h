@@ -42,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tables/engine/table_graphics.h"
 #include "tables/engine/table_manager.h"
@@ -65,6 +66,8 @@ class TTableGridModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : FColumns; }
   // The cell text (DisplayRole), for accessibility and tests.
   QVariant data(const QModelIndex& index, int role) const override;
+  // A column's caption as its header shows it, without the caption
+  // mark-up (DisplayRole and AccessibleTextRole alike).
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
@@ -198,8 +201,11 @@ class TTableGrid : public QTableView {
   void CopyToClipboard(bool onlySelection);
   bool ExportToFile(bool onlySelection, const std::string& fileName);
   // The whole table page by page, each page framed by "pageSetup" (may be
-  // empty), the header on every page; the columns that do not fit the
-  // page's width are left out.
+  // empty), the header on every page, at least 10 mm from the paper's
+  // edges. Every column shown is printed (LayOutTablePrint): a table wider
+  // than the page is printed smaller, and what still does not fit goes
+  // onto pages side by side, the fixed columns heading each; the screen's
+  // zoom does not change the printout.
   // False when the printer could not be started (a file it cannot write).
   bool OutputToPrinter(QPrinter& printer, const TPrinterPageSetupProcedure& pageSetup);
   // "Print..." of the popup menu: asks for the printer (the program's print
@@ -272,6 +278,10 @@ class TTableGrid : public QTableView {
 
  private:
   void TableChanged();
+  // Prints display columns "columns" from display row "firstRow" on, the
+  // header first, as many rows as "content" holds; answers their number.
+  int PrintBand(QPainter& painter, const TCellPaintGrid& grid, const std::vector<int>& columns, double scale,
+                double factor, int rowPixels, const QRect& content, int firstRow);
   void UpdateFrozenView();
   void UpdateFrozenGeometry();
   // The frozen view's window follows the top row and the height.

@@ -90,6 +90,9 @@ void TFrmMDIViewBase::ExportMenu(const QMenuBar& mainFormMenu, const QMenuBar& v
 
 void TFrmMDIViewBase::closeEvent(QCloseEvent* event) {
   event->ignore();
+  // The window's own close button: the view may keep its work (a changed
+  // chart asks), as every other way of closing it does through its list.
+  if (!MayClose()) return;
   // Removing the view frees this window: not while Qt is still in its
   // close event.
   QPointer<TFrmMDIViewBase> self(this);

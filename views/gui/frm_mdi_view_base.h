@@ -6,8 +6,11 @@
 // project's view list, which frees the view data and then this window.
 //
 // The window system never deletes the window itself: a click on its close
-// button is answered later (a queued call), so the window is not freed
-// inside its own close event; Close() from the view list closes at once.
+// button first asks the view whether it may close (MayClose: a changed
+// chart asks whether to save it, and Cancel keeps the window) and is then
+// answered later (a queued call), so the window is not freed inside its
+// own close event; Close() from the view list (which asked MayClose)
+// closes at once.
 
 #include <QList>
 #include <QMdiSubWindow>

@@ -7,6 +7,7 @@
 #include "results/crosssections/mesh_cross_section.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/translation.h"
+#include "views/model_view_menus.h"
 #include "views/output_view_list.h"
 #include "views/plot_result_type.h"
 #include "views/view_factory.h"
@@ -196,10 +197,11 @@ void TFrmVisualizationCrossSection::AdjustOwnMenus(TMenuState& state) {
   const visualization::TVisualizationDataCrossSection* data = CrossSectionData();
   const model::TCrossSectionType type = data != nullptr ? data->CrossSectionType() : model::cstNone;
   const bool plane = type == model::cstHorizontal || type == model::cstVertical || type == model::cstFree;
-  // What a section does not offer (or this program does not yet).
+  // What a section does not offer (or this program does not yet). Its
+  // Deformations menu stays: the displacements and strains along the cut.
   for (const char* name : {"mnuMainForces",
                            "mnuMainInterfaceStresses",
-                           "mnuDeformations",
+                           "mnuCurvesManager",
                            "mnuCrosssectionStructures",
                            "mnuForcesView",
                            "mnuForces",
@@ -225,6 +227,8 @@ void TFrmVisualizationCrossSection::AdjustOwnMenus(TMenuState& state) {
                            "mnuShowSelectionLabels",
                            "mnuDisplayFixities"})
     state.Hide(name);
+  // A generated mesh or a preview has no displacements along the cut.
+  if (!IsResultsCallType(CallType)) state.Hide("mnuDeformations");
   state.Show("sepCrossSection");
   // The curves along a line.
   if (OnCrossSectionCurves && (type == model::cst2D || type == model::cst3DLine))

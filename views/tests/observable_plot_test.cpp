@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,49 @@ TEST_F(ObservablePlot, IgnoringDiscontinuitiesIsTheViewsSwitch) {
   property.SetValue(false);
   EXPECT_EQ(FView.DisplayManager().SmoothingType(), results::stNormalSmoothing);
   EXPECT_FALSE(FView.DisplayManager().IgnoreDiscontinuities());
+}
+
+// What a script sets of the view's drawing reaches the view once per write,
+// so that it draws itself anew; what it reads or other switches do not.
+TEST_F(ObservablePlot, ViewSettingsWrittenByAScriptAreShownByTheView) {
+  auto plot = MakePlot({{plot::ptShadings}, plot::ptShadings});
+  int shown = 0;
+  plot->OnViewSettingsChanged = [&shown] { ++shown; };
+  const auto number = [](objectmodel::TVrkObservableObject& owner, const char* name) -> objectmodel::TIPDouble& {
+    return dynamic_cast<objectmodel::TIPDouble&>(*owner.GetIntrinsicPropertyByName(name));
+  };
+  TLegendSettings& legend = *plot->LegendSettings();
+  struct TCase {
+    const char* What;
+    std::function<void()> Write;
+    int Shown;
+  };
+  const TCase cases[] = {
+      {"ScaleFactor", [&] { number(*plot, "ScaleFactor").SetValue(100); }, 1},
+      {"LogScaleFactor", [&] { number(*plot, "LogScaleFactor").SetValue(3); }, 1},
+      {"IgnoreDiscontinuities",
+       [&] {
+         dynamic_cast<objectmodel::TIPBoolean&>(*plot->GetIntrinsicPropertyByName("IgnoreDiscontinuities"))
+             .SetValue(true);
+       },
+       1},
+      {"LegendSettings.MaxValue", [&] { number(legend, "MaxValue").SetValue(0.05); }, 1},
+      {"LegendSettings.MinValue", [&] { number(legend, "MinValue").SetValue(-0.01); }, 1},
+      {"LegendSettings.Intervals", [&] { legend.Property(TLegendSettings::Intervals).SetValue(8); }, 1},
+      {"LegendSettings.Grayscale", [&] { legend.Property(TLegendSettings::Grayscale).SetValue(true); }, 1},
+      {"reading them", [&] { (void)number(*plot, "ScaleFactor").Value(), (void)number(legend, "MaxValue").Value(); },
+       0},
+      {"DrawFrame",
+       [&] { dynamic_cast<objectmodel::TIPBoolean&>(*plot->GetIntrinsicPropertyByName("DrawFrame")).SetValue(false); },
+       0},
+  };
+  for (const TCase& c : cases) {
+    shown = 0;
+    c.Write();
+    EXPECT_EQ(shown, c.Shown) << c.What;
+  }
+  EXPECT_DOUBLE_EQ(FView.DisplayManager().LegendData().MaxValue(), 0.05);
+  EXPECT_FALSE(FView.DisplayManager().LegendData().AutoScale());
 }
 
 TEST_F(ObservablePlot, ZoomAndPanMoveThe2DCamera) {

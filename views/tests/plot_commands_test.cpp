@@ -137,7 +137,7 @@ TEST_P(PlotCommands, ExportImageWritesThePictureOrSaysWhyNot) {
   std::ifstream again(file, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), std::istreambuf_iterator<char>()), "400x200");
   // The opened project's files are never written.
-  FPlot->ProtectedPaths = [&] { return TProtectedPaths{{file}, {}, {}}; };
+  FPlot->ProtectedPaths = [&] { return TProtectedPaths{{file}, {}, {}, {}}; };
   EXPECT_FALSE(Run("exportimage Plot_1 \"" + file.string() + "\" 500 200 True"));
   EXPECT_EQ(FInterpreter.LastExtraInfo(),
             "The picture of Plot_1 was not written to \"" + file.string() + "\": it is the opened project's file");

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -135,7 +138,7 @@ TEST_F(ExportImageFileTest, TheProjectAndExistingFilesAreLeftAlone) {
   fs::create_symlink(FFolder / "victim.txt", FFolder / "victim-link.png");
   // The name the export once wrote through: a link planted there.
   fs::create_symlink(FFolder / "victim.txt", FFolder / (".plot.png.part-" + std::to_string(::getpid())));
-  const TProtectedPaths protect{{project}, {data}, {}};
+  const TProtectedPaths protect{{project}, {data}, {}, {}};
 
   struct TCase {
     fs::path File;
@@ -220,7 +223,7 @@ class ExportFolderSwapTest : public ExportImageFileTest {
     std::filesystem::create_directory_symlink(to, next);
     std::filesystem::rename(next, FFolder / "pics");
   }
-  TImageExportTarget Target() const { return {FFolder / "pics" / "data.inp", true, {{FProject}, {FData}, {}}}; }
+  TImageExportTarget Target() const { return {FFolder / "pics" / "data.inp", true, {{FProject}, {FData}, {}, {}}}; }
   std::filesystem::path FProject;
   std::filesystem::path FData;
   std::filesystem::path FOutside;
@@ -283,7 +286,7 @@ TEST_F(ExportImageFileTest, TheProgramsOwnFoldersAreLeftAlone) {
   fs::create_directories(settings / "sub");
   std::ofstream(settings / "server-password", std::ios::binary) << "a secret of the user's own\n";
   fs::create_directory_symlink(settings, FFolder / "settings-link");
-  const TProtectedPaths protect{{}, {}, {settings}};
+  const TProtectedPaths protect{{}, {}, {settings}, {}};
   const auto before = Snapshot(FFolder);
   const std::string inside = "it lies in the program's own folder \"" + settings.string() + "\"";
   for (const fs::path& file : {settings / "server-password", settings / "sub" / "x.png",
@@ -309,7 +312,7 @@ TEST_F(ExportImageFileTest, TheNameOfAFolderNotMadeYetIsLeftAlone) {
   const fs::path deep = FFolder / "cache" / "Gorvan" / "work";
   fs::create_directories(FFolder / "cache");
   const fs::path data = FFolder / "Project.data";
-  const TProtectedPaths protect{{}, {data}, {own, deep}};
+  const TProtectedPaths protect{{}, {data}, {own, deep}, {}};
   const auto before = Snapshot(FFolder);
   struct TCase {
     fs::path File;
@@ -335,6 +338,45 @@ TEST_F(ExportImageFileTest, TheNameOfAFolderNotMadeYetIsLeftAlone) {
   EXPECT_TRUE(ExportImageFile(
       {temp / "gorvan-1000.png", false, protect}, 20, 10, [](int, int) { return std::optional<std::string>("PNG"); },
       error))
+      << error;
+}
+
+// The program's sockets lie in a folder it shares with other programs of
+// the user: their names (and their lock files'), live or not made yet, are
+// left alone, also through a linked folder; beside them a picture goes.
+TEST_F(ExportImageFileTest, TheProgramsSocketsAreLeftAlone) {
+  namespace fs = std::filesystem;
+  const fs::path sockets = FFolder / "runtime";
+  fs::create_directories(sockets);
+  const fs::path live = sockets / "gorvan-output-instance-00112233aabbccdd";
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(live.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, live.c_str());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::ofstream(sockets / "gorvan-output-instance-00112233aabbccdd.lock") << "4242\n";
+  fs::create_directory_symlink(sockets, FFolder / "runtime-link");
+  const TProtectedPaths protect{{}, {}, {}, {{sockets, "gorvan-output-"}}};
+  const auto before = Snapshot(FFolder);
+  for (const fs::path& file : {live, sockets / "gorvan-output-instance-00112233aabbccdd.lock",
+                               sockets / "gorvan-output-4242", FFolder / "runtime-link" / live.filename()}) {
+    SCOPED_TRACE(file.string());
+    std::string error;
+    EXPECT_FALSE(ExportImageFile(
+        {file, true, protect}, 20, 10, [](int, int) { return std::optional<std::string>("PNG"); }, error));
+    EXPECT_EQ(error, "it is the name of one of the program's sockets");
+  }
+  EXPECT_EQ(Snapshot(FFolder), before);
+  struct stat info {};
+  ASSERT_EQ(::lstat(live.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  ::close(listening);
+  std::string error;
+  EXPECT_TRUE(ExportImageFile(
+      {sockets / "gorvan-output.png", false, protect}, 20, 10,
+      [](int, int) { return std::optional<std::string>("PNG"); }, error))
       << error;
 }
 

@@ -2,7 +2,7 @@
 // quantity offers (one case per row of both tables, the quantities taken
 // from reports of the result catalogue), the adjustments to 2D and 3D
 // projects, the envelope filter, the fallbacks of ApplyPlotTypeSet, the
-// report a new view starts with and the Part's example views.
+// report a new view starts with and the views a user meets most often.
 
 #include "visualization/display_manager_structures.h"
 
@@ -242,7 +242,7 @@ TEST_F(DisplayManagerStructures, EveryRowOfTheCrossSectionTable) {
   }
 }
 
-TEST_F(DisplayManagerStructures, ThePartsExampleViews) {
+TEST_F(DisplayManagerStructures, CommonViewsStartWithTheirPlotType) {
   const reports::TReportInformation* utot = ReportByID(kReportTotalDisplacementsID);
   ASSERT_NE(utot, nullptr);
   // A plate view of total displacements in 3D: no outline, the deformed

@@ -78,7 +78,7 @@ TEST(VisualizationDataModel, AStateParameterViewIsTitledByTheParameterNameOfItsP
   EXPECT_EQ(view.DetermineTitleText()[0].rfind("[ClayModel] p_c", 0), 0U) << view.DetermineTitleText()[0];
   EXPECT_EQ(view.GetDescription(), "Calculation results, Phase_1 [Phase_1], Step 4, [ClayModel] p_c");
   EXPECT_EQ(ExportFileNameProposal(view.GetDescription()),
-            "Calculation results Phase_1 [Phase_1] Step 4 [ClayModel] p_c.PNG");
+            "Calculation results, Phase_1 [Phase_1], Step 4, [ClayModel] p_c.PNG");
 
   view.SwitchProjectManager(&second);
   first.reset();

@@ -60,29 +60,7 @@ namespace vrk::app {
 namespace {
 namespace newcomer {
 
-// The first report entry of the menu bar whose path holds every part.
-QAction* ReportEntry(QMenu& menu, const std::vector<QString>& parts, const QString& path = {}) {
-  for (QAction* action : menu.actions()) {
-    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
-    const QString caption = path + " > " + action->text();
-    if (action->menu() != nullptr) {
-      if (QAction* found = ReportEntry(*action->menu(), parts, caption)) return found;
-      continue;
-    }
-    if (!action->objectName().startsWith("DynamicMenu")) continue;
-    bool all = true;
-    for (const QString& part : parts) all = all && caption.contains(part);
-    if (all) return action;
-  }
-  return nullptr;
-}
-
-QAction* BarReport(TQovOutMainForm& window, const std::vector<QString>& parts) {
-  for (QAction* top : window.menuBar()->actions())
-    if (top->isVisible() && top->menu() != nullptr)
-      if (QAction* found = ReportEntry(*top->menu(), parts, top->text())) return found;
-  return nullptr;
-}
+using gui_testing::BarReport;
 
 std::string Title(gui_testing::TOpenedMainWindow& opened) { return opened.ActiveData().TitleDrawer().TitleText()[0]; }
 

@@ -35,6 +35,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
+#include "app/gui/tests/command_output.h"
 #include "app/gui/tests/modal_answer.h"
 #include "app/gui/tests/opened_sample_window.h"
 #include "app/gui/tests/settle.h"
@@ -60,15 +61,7 @@ void SaveAs(QFileDialog& dialog, const fs::path& file) {
   static_cast<QDialog&>(dialog).accept();
 }
 
-std::string CommandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return output;
-}
+using gui_testing::CommandOutput;
 
 // The width of the white text on the logo's blue ground.
 int TextWidth(const QImage& logo) {

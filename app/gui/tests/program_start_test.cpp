@@ -2,6 +2,7 @@
 // save keys, a key without value, "@", and command lines naming the sample
 // project, a step of it, a missing file or a damaged project.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -196,6 +197,111 @@ TEST_F(ProgramStartTest, CutMeshEndsWithStatusOneAndTheReason) {
   const std::string error = StdErr();
   EXPECT_NE(error.find("Cannot open the project \"" + project + "\""), std::string::npos) << error;
   EXPECT_NE(error.find("data.msh"), std::string::npos) << error;
+}
+
+// Every socket below "folder" (links not followed).
+std::vector<fs::path> SocketsBelow(const fs::path& folder) {
+  std::vector<fs::path> sockets;
+  std::error_code error;
+  for (fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (entry->is_socket()) sockets.push_back(entry->path());
+  }
+  return sockets;
+}
+
+// Runs a command as another account (uid 65534); true when it succeeded.
+bool AsAnotherUser(const QStringList& command) {
+  QProcess process;
+  process.start("/usr/bin/setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + command);
+  return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A login without XDG_RUNTIME_DIR and with a shared sticky temporary
+// folder (su, cron, some remote logins), in which another account (a real
+// second user) made the names the program would use first: its private
+// folder "<temp>/gorvan-<uid>", Qt's runtime folder "<temp>/runtime-<user>"
+// where the sockets go, the working-copy folder "<temp>/vrk-output-<uid>",
+// as folders of its own or as links to one. The program starts, opens its
+// project, says what it left alone, and makes its sockets only in a private
+// folder of the user's own; the other account's folders stay as they were.
+TEST_F(ProgramStartTest, AnotherAccountsFoldersAtTheProgramsNamesDoNotStopTheStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another account is made by switching from root";
+  const std::string project = CopySample();
+  const std::string uid = std::to_string(::geteuid());
+  const passwd* user = ::getpwuid(::geteuid());
+  ASSERT_NE(user, nullptr);
+  const std::string runtime = std::string("runtime-") + user->pw_name;
+  const std::vector<std::string> all{"gorvan-" + uid, runtime, "vrk-output-" + uid};
+  struct TCase {
+    const char* What;
+    std::vector<std::string> Names;
+    bool Links;
+  };
+  const TCase cases[] = {
+      {"folders of the other account", all, false},
+      {"links to the other account's folder", all, true},
+      {"only Qt's runtime folder", {runtime}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::vector<std::string>& names = c.Names;
+    const bool links = c.Links;
+    // A folder every account may reach, as the shared one is.
+    std::string pattern = "/tmp/vrk-shared-temp-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path temp = pattern;
+    ::chmod(temp.c_str(), 01777);
+    const fs::path theirs = temp / "theirs";
+    ASSERT_TRUE(AsAnotherUser({"mkdir", "-m", "0777", QString::fromStdString(theirs.string())}));
+    for (const std::string& name : names) {
+      const QString at = QString::fromStdString((temp / name).string());
+      ASSERT_TRUE(links ? AsAnotherUser({"ln", "-s", QString::fromStdString(theirs.string()), at})
+                        : AsAnotherUser({"mkdir", "-m", "0700", at}))
+          << name;
+    }
+    fs::remove(FHome.Path() / "config/Gorvan/registry.json");
+    QProcessEnvironment environment = Environment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", QString::fromStdString(temp.string()));
+    Start({QString::fromStdString(project)}, environment);
+    EXPECT_EQ(WaitForRecentEntry(180), "footing2d.v2dx (step 004)") << StdErr();
+    // The request socket of the process and the single-instance one, in a
+    // private folder of the user's own; none in the file system's root.
+    const std::vector<fs::path> sockets = SocketsBelow(temp);
+    const std::string pid = std::to_string(FProcess.processId());
+    bool request = false;
+    bool instance = false;
+    for (const fs::path& socket : sockets) {
+      SCOPED_TRACE(socket.string());
+      struct stat folder {};
+      ASSERT_EQ(::lstat(socket.parent_path().c_str(), &folder), 0);
+      EXPECT_TRUE(S_ISDIR(folder.st_mode));
+      EXPECT_EQ(folder.st_uid, ::geteuid());
+      EXPECT_EQ(folder.st_mode & 077, 0u);
+      request = request || socket.filename() == "gorvan-output-" + pid;
+      instance = instance || socket.filename().string().rfind("gorvan-output-instance-", 0) == 0;
+    }
+    EXPECT_TRUE(request && instance) << sockets.size() << " sockets";
+    EXPECT_FALSE(fs::exists(fs::symlink_status("/gorvan-output-" + pid)));
+    for (const fs::path& socket : SocketsBelow("/tmp"))
+      EXPECT_TRUE(socket.string().rfind(temp.string() + "/", 0) == 0 || socket.filename() != "gorvan-output-" + pid)
+          << socket;
+    Stop();
+    const std::string told = StdErr();
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      if (name.rfind("vrk-output-", 0) != 0) {
+        EXPECT_NE(told.find("\"" + (temp / name).string() + "\" is left alone"), std::string::npos) << told;
+      }
+      struct stat left {};
+      ASSERT_EQ(::lstat((temp / name).c_str(), &left), 0);
+      EXPECT_EQ(left.st_uid, 65534u);
+      EXPECT_EQ(S_ISLNK(left.st_mode), links);
+    }
+    EXPECT_TRUE(fs::is_empty(theirs)) << "nothing made through the other account's links";
+    fs::remove_all(temp);
+  }
 }
 
 }  // namespace

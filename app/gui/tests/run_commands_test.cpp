@@ -113,15 +113,7 @@ class RunCommandsTest : public ::testing::Test {
   std::unique_ptr<TQovOutMainForm> Window;
 };
 
-// The share of pixels that differ between two pictures of one size (1 when
-// the sizes differ).
-double DifferingShare(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.isNull()) return 1;
-  long differing = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-  return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
+using gui_testing::DifferingShare;
 
 // Pixels of strongly saturated colour: the legend's colour bar (from red
 // over yellow and green to blue); the mesh's soil colours are paler, and

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -34,12 +35,16 @@
 #include <set>
 #include <string>
 
+#include "app/gui/input_request_server.h"
 #include "app/gui/main_window.h"
+#include "app/gui/single_instance.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
+#include "app/single_instance_identity.h"
 #include "app/start_handler.h"
 #include "app/tests/opened_project_support.h"
+#include "app/working_copy_folder.h"
 #include "files/project/project_dir.h"
 #include "materials/client/output_material_client.h"
 #include "runtime/message_box.h"
@@ -425,8 +430,9 @@ void CheckNoStrangerGetsIn() {
 
 // A script of one opened project never writes over another one: with a
 // second project opened through the environment endpoint, exports over the
-// first one's data and project file, and at the name of the program's
-// private temporary folder (not made yet), are refused and change nothing.
+// first one's data and project file, at the name of the program's private
+// temporary folder and working-copy folder (not made yet), into a working
+// copy and over the program's live sockets are refused and change nothing.
 void CheckOtherProjectsAreLeftAlone() {
   if (!VRK_AVAILABLE(
           fs::exists(VRK_PYTHON) && std::system(VRK_PYTHON " -c 'import Cryptodome.Cipher.Blowfish' 2>/dev/null") == 0,
@@ -481,6 +487,46 @@ void CheckOtherProjectsAreLeftAlone() {
     EXPECT_EQ(now.size(), before.size());
   }
   EXPECT_FALSE(fs::exists(privateTemp)) << "the program's folder keeps its name";
+
+  // The working-copy folder, at its name and with a copy in it, and the
+  // program's live sockets (the input program's and the single-instance
+  // one), which an export replaced before.
+  std::string listenError;
+  ASSERT_TRUE(program.Window->StartRequestServer(listenError)) << listenError;
+  gui::TSingleInstance instance(
+      SingleInstanceSocketName("Gorvan2DOutput", SingleInstanceIdentity(temp.Path().string())));
+  instance.Start([] {});
+  ASSERT_TRUE(instance.IsFirst());
+  const fs::path requestSocket = gui::TInputRequestServer::SocketPathForProcess(QCoreApplication::applicationPid());
+  const fs::path workingCopies = WorkingCopyFolderName();
+  ASSERT_EQ(workingCopies, temp.Path() / ("vrk-output-" + std::to_string(::getuid())));
+  struct TOwnTarget {
+    fs::path File;
+    std::string Refusal;
+  };
+  const std::string socketRefusal = "it is the name of one of the program's sockets";
+  const TOwnTarget ownTargets[] = {
+      {workingCopies, "it is the name of one of the program's own folders"},
+      {requestSocket, socketRefusal},
+      {instance.SocketPath(), socketRefusal},
+      {instance.SocketPath() + ".lock", socketRefusal},
+  };
+  for (const TOwnTarget& target : ownTargets) {
+    SCOPED_TRACE(target.File.string());
+    const std::string answer = exportTo(target.File);
+    EXPECT_NE(answer.find(target.Refusal), std::string::npos) << answer;
+  }
+  EXPECT_FALSE(fs::exists(workingCopies));
+  for (const fs::path& socket : {requestSocket, fs::path(instance.SocketPath())}) {
+    struct stat info {};
+    ASSERT_EQ(::lstat(socket.c_str(), &info), 0) << socket;
+    EXPECT_TRUE(S_ISSOCK(info.st_mode)) << socket << " was replaced";
+  }
+  const std::string copy = CreateWorkingCopyFolder();
+  const std::string inside = exportTo(fs::path(copy) / "copied.png");
+  EXPECT_NE(inside.find("it lies in the program's own folder"), std::string::npos) << inside;
+  EXPECT_TRUE(fs::is_empty(copy));
+  RemoveWorkingCopyFolder(copy);
   // The export itself works: beside the projects a picture is written.
   exportTo(out.Path() / "second.png");
   EXPECT_TRUE(fs::exists(out.Path() / "second.png"));
@@ -490,7 +536,8 @@ void CheckOtherProjectsAreLeftAlone() {
 // The file of reply codes made a link (a trap, or a restore that went
 // wrong): the server does not start, and its window says why, what could
 // happen otherwise and how to mend it; mended, it starts. A password in
-// force before is refused in the window.
+// force before is refused in the window, and replaced at a start that finds
+// it restored; a password another start put in force is taken up.
 void CheckTheReplyCodesAreKeptOrNothingIsServed() {
   opened_project_testing::TFootingCopy footing;
   files::testing::TTempFolder settings;
@@ -567,6 +614,65 @@ void CheckTheReplyCodesAreKeptOrNothingIsServed() {
                       "requests sent under it could run again."),
             std::string::npos)
       << told;
+
+  // Another start of the program replaces the password in its file and
+  // takes it into force (retiring this one): the running program serves
+  // the old one no more, takes up the new one and says so.
+  if (VRK_AVAILABLE(
+          fs::exists(VRK_PYTHON) && std::system(VRK_PYTHON " -c 'import Cryptodome.Cipher.Blowfish' 2>/dev/null") == 0,
+          "python3 with pycryptodome")) {
+    const std::string another = "the password another start of the program made";
+    std::string error;
+    ASSERT_TRUE(StoreServerPassword("GORVAN 2D", another, error)) << error;
+    {
+      server::TReplayGuard otherStart;
+      otherStart.SetPassword(renewed);
+      ASSERT_TRUE(otherStart.SetFile(ServerReplyCodeFile(), error)) << error;
+      otherStart.SetPassword(another);
+      ASSERT_EQ(otherStart.Check(error), server::TReplayGuard::TAdmission::Admitted) << error;
+    }
+    files::testing::TTempFolder out;
+    const QString port = QString::number(restored.Port);
+    const QString throwaway = QString::fromStdString((out.Path() / "request.json").string());
+    const auto peek = [&](const std::string& password) {
+      return RunClient(VRK_PYTHON, {VRK_SERVER_CHECKS, "send", port, QString::fromStdString(password), "/exceptions",
+                                    "{\"name\": \"peeklast\"}", throwaway})
+          .Output;
+    };
+    const std::string old = peek(renewed);
+    EXPECT_NE(old.find("\"status\": 503"), std::string::npos) << old;
+    server::TVrkAppServer& server = *restored.Window->ScriptingServer();
+    EXPECT_EQ(server.Password(), another);
+    const std::string now = restored.Window->ServerConfigurationForm()->StateText()->text().toStdString();
+    EXPECT_NE(now.find("Another start of the program put a new server password in force (\"" +
+                       ServerReplyCodeFile().string() +
+                       "\" keeps its reply codes): the one before serves no more requests.\nThe server now serves "
+                       "the password in its file."),
+              std::string::npos)
+        << now;
+    const std::string served = peek(another);
+    EXPECT_NE(served.find("\"status\": 200"), std::string::npos) << served;
+    std::getline(std::ifstream(ServerPasswordFile()), kept);
+    EXPECT_EQ(kept, another) << "not replaced in turn";
+    restored.Window->ServerConfigurationForm()->grab().save(QString::fromStdString(
+        gui_testing::TestPictureFile("configure_server_password_of_another_start.png").string()));
+  }
+
+  // The list of retired passwords grown to 300 MB: "New random password"
+  // does not read it, and the window says why nothing is served.
+  const fs::path retired = server::TReplayGuard::RetiredPasswordFile(ServerReplyCodeFile());
+  fs::resize_file(retired, std::uintmax_t(300) << 20);
+  server::gui::TfrmConfigureServer* window = restored.Window->ServerConfigurationForm();
+  QTest::mouseClick(window->NewPasswordButton(), Qt::LeftButton);
+  const std::string bounded = window->StateText()->text().toStdString();
+  EXPECT_NE(bounded.find("The retired passwords cannot be kept in \"" + retired.string() +
+                         "\": it holds 314572800 bytes, more than the 2162688 that 65536 retired passwords take."),
+            std::string::npos)
+      << bounded;
+  QTest::qWait(300);
+  window->grab().save(QString::fromStdString(
+      gui_testing::TestPictureFile("configure_server_retired_passwords_too_large.png").string()));
+  fs::remove(retired);
   restored.Window.reset();
 }
 

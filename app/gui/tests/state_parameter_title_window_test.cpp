@@ -24,7 +24,7 @@
 #include "app/gui/tests/window_pictures.h"
 #include "app/output_project_manager.h"
 #include "model/definitions/contour_type.h"
-#include "reports/rich_text_conversions.h"
+#include "reports/proposed_file_name.h"
 #include "test_support/private_xserver.h"
 
 namespace vrk::app {
@@ -126,7 +126,7 @@ void StateParameterTitles() {
     // name does without.
     const std::string description =
         project.GetCallTypeName() + ", " + project.GetPhaseStepDescription() + ", " + c.Name;
-    EXPECT_EQ(ProposedExportFile(*opened.Window), reports::StripSpecialChars(description) + ".PNG");
+    EXPECT_EQ(ProposedExportFile(*opened.Window), reports::ProposedFileName(description, ".PNG"));
 
     opened.ViewPicture().save(QString::fromStdString(
         gui_testing::TestPictureFile("state_parameter_title_" + std::to_string(c.Index + 1) + ".png").string()));

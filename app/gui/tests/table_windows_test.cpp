@@ -33,6 +33,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
 #include "app/gui/project_manager_dialog.h"
+#include "app/gui/tests/command_output.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/program_preparation.h"
 #include "app/gui/tests/settle.h"
@@ -165,16 +166,7 @@ TEST(TableWindows, ProjectManagerInformation) {
   test_support::RunInPrivateXServer("TableWindows.DISABLED_ProjectManagerInformationInChild", "1024x768x24");
 }
 
-// What a command prints to standard output.
-std::string RunTextOf(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return output;
-}
+using gui_testing::CommandOutput;
 
 // The entry of the main window's menu bar whose menu is "name", visible.
 QMenu* MergedMenu(const QMainWindow& window, const char* name) {
@@ -322,7 +314,7 @@ void CheckModelViewTables() {
     QTest::qWait(100);
     EXPECT_TRUE(offered) << "the popup menu offers Print...";
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string text = RunTextOf("pdftotext -layout '" + pdf.string() + "' -");
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' -");
     EXPECT_NE(text.find("Page 1"), std::string::npos);
     // The first row as the grid shows it.
     const std::string first =

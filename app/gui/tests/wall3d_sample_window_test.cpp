@@ -6,17 +6,32 @@
 // click on it opens the wall along the section; Forces > M11 shows the
 // wall's bending moment there, and Geometry > "Cross section curves" gives
 // it along the section for every saved step, then M22 from the curves'
-// own Forces menu. The sample's forces, stated once more here: with
-// f = (step + 1) / 5, M11 = f (5 + x + 4 z) and M22 = f (x - 3), linear, so
-// every point of the cut carries exactly the closed form.
+// own Forces menu. The sample's forces, stated once more here: the wall is
+// installed in phase 1, so at step 0 it is inactive and carries none; from
+// step 1 on, with f = (step + 1) / 5, M11 = f (5 + x + 4 z) and
+// M22 = f (x - 3), linear, so every point of the cut carries exactly the
+// closed form (the curve of step 0 reads 0, not the forces of the step
+// shown before it).
+//
+// And what ships with the sample, as a newcomer meets it: Project >
+// "Structures per phase" marks the wall's plates active in Phase_1 and
+// Phase_2 and not in the initial phase (its headers read out as they show,
+// "Settlement [Phase_1]"); the piles view ("Structural forces
+// in volume piles") imports the sample's cylinder definitions with its
+// button "Import centerlines", after which Geometry > "Cross section curves"
+// is enabled and opens the curves along the centre lines.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -24,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "app/center_lines_manager.h"
 #include "app/gui/main_window.h"
 #include "app/gui/manipulator_panel.h"
 #include "app/gui/tests/opened_sample_window.h"
@@ -42,19 +58,24 @@
 #include "results/crosssections/mesh_cross_section.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/gui/value_edit.h"
+#include "tables/gui/model_table_form.h"
+#include "tables/gui/table_grid.h"
 #include "test_support/private_xserver.h"
 #include "views/gui/cross_section_dialogs.h"
+#include "views/gui/frm_import_center_lines.h"
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_cs_structures.h"
+#include "views/gui/frm_visualization_structural_forces.h"
 #include "visualization/visualization_data_cross_section.h"
 #include "visualization/visualization_data_cs_structures.h"
+#include "visualization/visualization_data_structural_forces.h"
 
 namespace vrk::app {
 namespace {
 
 constexpr double kHeight = -1.25;
 
-double StepFactor(int step) { return (step + 1) / 5.0; }
+double StepFactor(int step) { return step == 0 ? 0.0 : (step + 1) / 5.0; }
 
 // Tools > "Cross section" > the entry, as the menu bar shows it.
 QAction* CrossSectionEntry(TQovOutMainForm& window, const char* name) {
@@ -252,6 +273,108 @@ TEST(Wall3DSampleWindow, DISABLED_TheWallAlongASectionAndItsCurvesInChild) {
   EXPECT_EQ(opened->GetStep(), 4);
   gui_testing::Settle(300);
   SaveWindowPicture(*window, "wall3d_curves_m22.png");
+}
+
+// The texts of a table grid as a screen reader reads them: the names of
+// its column headers, then its rows.
+std::vector<std::vector<std::string>> GridTexts(tables::gui::TTableGrid& grid) {
+  const QAbstractItemModel& model = *grid.model();
+  std::vector<std::vector<std::string>> rows(1);
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+  if (table != nullptr)
+    for (int i = 0; i < table->childCount(); ++i)
+      if (QAccessibleInterface* cell = table->child(i); cell != nullptr && cell->role() == QAccessible::ColumnHeader)
+        rows[0].push_back(cell->text(QAccessible::Name).toStdString());
+  for (int r = 0; r < model.rowCount(); ++r) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (int c = 0; c < model.columnCount(); ++c) row.push_back(model.index(r, c).data().toString().toStdString());
+  }
+  return rows;
+}
+
+TEST(Wall3DSampleWindow, DISABLED_StructuresPerPhaseAndThePilesCurvesFromShippedDataInChild) {
+  gui_testing::TOpenedSampleWindow sample(files::pt3D, "wall3d");
+  ASSERT_TRUE(sample.Open("wall3d.v3d"));
+  TQovOutMainForm* window = sample.Window.get();
+
+  // Project > "Structures per phase", tab "Plate".
+  QAction* perPhase = EntryEndingWith(MenuBarMenus(*window, "Project"), "Structures per phase");
+  ASSERT_NE(perPhase, nullptr) << Captions(MenuBarMenus(*window, "Project"));
+  perPhase->trigger();
+  gui_testing::Settle(800);
+  const QList<tables::gui::TFrmModelTable*> tables = window->findChildren<tables::gui::TFrmModelTable*>();
+  ASSERT_EQ(tables.size(), 1);
+  tables::gui::TFrmModelTable& table = *tables[0];
+  int plateTab = -1;
+  for (int i = 0; i < table.MainPageControl->count(); ++i)
+    if (table.MainPageControl->tabText(i).remove('&') == "Plate") plateTab = i;
+  ASSERT_GE(plateTab, 0) << "a tab of the plates";
+  table.MainPageControl->setCurrentIndex(plateTab);
+  gui_testing::Settle(300);
+  ASSERT_LT(static_cast<std::size_t>(plateTab), table.Grids().size());
+  const std::vector<std::vector<std::string>> plates = GridTexts(*table.Grids()[static_cast<std::size_t>(plateTab)]);
+  const std::vector<std::vector<std::string>> expected = {
+      {"Id", "Initial phase [InitialPhase]", "Settlement [Phase_1]", "Footing load [Phase_2]"},
+      {"1", "", "X", "X"},
+      {"2", "", "X", "X"}};
+  EXPECT_EQ(plates, expected) << "the wall installed in phase 1";
+  table.grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall3d_structures_per_phase.png").string()));
+  table.close();
+  gui_testing::Settle(200);
+
+  // The piles view and its button "Import centerlines": both cylinders of
+  // the sample's data.centerlines offered, OK.
+  auto* openPiles = window->findChild<QAction*>("btnSoilStructureForces");
+  ASSERT_NE(openPiles, nullptr);
+  ASSERT_TRUE(openPiles->isVisible() && openPiles->isEnabled());
+  openPiles->trigger();
+  gui_testing::Settle(1200);
+  auto* piles = window->MdiArea()->findChild<views::gui::TFrmVisualizationStructuralForces3D*>();
+  ASSERT_NE(piles, nullptr);
+  visualization::TVisualizationDataStructuralForces* data = piles->StructuralForcesData();
+  ASSERT_NE(data, nullptr);
+  QAction* curvesEntry = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCSCurve");
+  ASSERT_NE(curvesEntry, nullptr);
+  EXPECT_FALSE(curvesEntry->isEnabled()) << "no centre lines yet";
+  int import = -1;
+  for (int i = 0; i < piles->ManipulatorList().Count(); ++i)
+    if (piles->ManipulatorList().GetManipulator(i).HintDescription() == "Import centerlines") import = i;
+  ASSERT_GE(import, 0);
+  QToolButton* importButton = window->ManipulatorPanel()->Button(import);
+  ASSERT_TRUE(importButton->isVisible() && importButton->isEnabled());
+  std::vector<std::string> offered;
+  QTimer::singleShot(300, [&offered] {
+    auto* dialog = qobject_cast<views::gui::TFrmImportCenterLines*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    for (int i = 0; i < dialog->clbStrings->count(); ++i)
+      offered.push_back(dialog->clbStrings->item(i)->text().toStdString());
+    dialog->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall3d_import_centerlines.png").string()));
+    dialog->btnOK->click();
+  });
+  importButton->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return data->GetCenterLines().Count() == 2; }, 30000)) << "the two centre lines";
+  gui_testing::Settle(800);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Sand layer", "Clay layer"}));
+  EXPECT_EQ(window->GetActiveProject()->CenterLines()->CenterLines().Count(), 2);
+  SaveWindowPicture(*window, "wall3d_piles_view.png");
+
+  // Geometry > "Cross section curves", enabled now, opens the curves.
+  curvesEntry = gui_testing::MenuBarEntry(*window, "Geometry", "mnuCSCurve");
+  ASSERT_NE(curvesEntry, nullptr);
+  EXPECT_TRUE(curvesEntry->isVisible());
+  ASSERT_TRUE(curvesEntry->isEnabled()) << curvesEntry->toolTip().toStdString();
+  gui_testing::ChooseEveryStepWhenAsked();
+  curvesEntry->trigger();
+  gui_testing::Settle(1500);
+  auto* curves = dynamic_cast<curves::gui::TFormCSCurves*>(window->MdiArea()->currentSubWindow());
+  ASSERT_NE(curves, nullptr) << "the curves along the centre lines";
+  EXPECT_EQ(curves->CurvesData().VisualizationCSCurves()->Steps(), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+  SaveWindowPicture(*window, "wall3d_piles_curves.png");
+}
+
+TEST(Wall3DSampleWindow, StructuresPerPhaseAndThePilesCurvesFromShippedData) {
+  test_support::RunInPrivateXServer(
+      "Wall3DSampleWindow.DISABLED_StructuresPerPhaseAndThePilesCurvesFromShippedDataInChild", "1280x1024x24");
 }
 
 TEST(Wall3DSampleWindow, TheWallAlongASectionAndItsCurves) {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <typeinfo>
+#include <vector>
 
 #include "app/gui/main_window.h"
 #include "views/gui/frm_visualization.h"
@@ -32,6 +33,34 @@ inline QAction* MenuBarEntry(TQovOutMainForm& window, const QString& menu, const
     if (top->menu() != nullptr && top->isVisible() && top->text().remove('&') == menu)
       for (QAction* entry : top->menu()->actions())
         if (entry->objectName() == name) return entry;
+  return nullptr;
+}
+
+// The first report entry (a catalogue entry, "DynamicMenu...") below "menu"
+// whose path of captions holds every part, visible and enabled; null when
+// there is none.
+inline QAction* ReportEntry(QMenu& menu, const std::vector<QString>& parts, const QString& path = {}) {
+  for (QAction* action : menu.actions()) {
+    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
+    const QString caption = path + " > " + action->text();
+    if (action->menu() != nullptr) {
+      if (QAction* found = ReportEntry(*action->menu(), parts, caption)) return found;
+      continue;
+    }
+    if (!action->objectName().startsWith("DynamicMenu")) continue;
+    bool all = true;
+    for (const QString& part : parts) all = all && caption.contains(part);
+    if (all) return action;
+  }
+  return nullptr;
+}
+
+// The same over the visible menus of the menu bar ({"Total displacements",
+// "|u|"}: Deformations > Total displacements > |u|).
+inline QAction* BarReport(TQovOutMainForm& window, const std::vector<QString>& parts) {
+  for (QAction* top : window.menuBar()->actions())
+    if (top->isVisible() && top->menu() != nullptr)
+      if (QAction* found = ReportEntry(*top->menu(), parts, top->text())) return found;
   return nullptr;
 }
 

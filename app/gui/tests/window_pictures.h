@@ -29,4 +29,14 @@ inline std::size_t DistinctColourCount(const QImage& image) {
   return colours.size();
 }
 
+// The share of pixels that differ between two pictures of one size (1 when
+// the sizes differ or there is no picture).
+inline double DifferingShare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 1;
+  long differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+  return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
 }  // namespace vrk::app::gui_testing

@@ -32,34 +32,12 @@
 #include "curves/gui/chart_view.h"
 #include "curves/gui/curve_options_dialog.h"
 #include "curves/gui/curve_table_windows.h"
+#include "curves/gui/tests/bare_curves_project.h"
 #include "runtime/message_box.h"
 #include "tables/gui/table_grid.h"
 
 namespace vrk::curves::gui {
 namespace {
-
-class TToolWindowsProject : public ICurvesProject {
- public:
-  TCurvesManager* CurvesManager() override { return nullptr; }
-  TCurvePoints* CurvePointObjects() override { return nullptr; }
-  visualization::IVisualizationProject* VisualizationProject() override { return nullptr; }
-  views::TOutputViewList* ViewList() override { return nullptr; }
-  tables::ITableProject* TableProject() override { return nullptr; }
-  visualization::TSelectionManager* SelectionManager() override { return nullptr; }
-  std::string ProjectFile() const override { return "/tmp/tools/footing.p2dx"; }
-  model::TCallType CallType() const override { return model::TCallType::CalculationResults; }
-  std::string CallTypeName() const override { return "Calculation results"; }
-  std::string PhaseStepDescription() const override { return {}; }
-  std::string CurrentProjectDescription() const override { return "tools"; }
-  plot::TPlotFrameData PlotFrameData() const override { return {}; }
-  bool Is3D() const override { return false; }
-  bool IsPostCalc() const override { return true; }
-  TNodeSelectionMode NodeSelectionMode() const override { return nsmPostCalc; }
-  TStepSelectionSource StepSelectionSource() override { return {}; }
-  std::string LengthUnit() const override { return "m"; }
-  bool AddView(std::unique_ptr<visualization::TVisualizationDataBase>) override { return false; }
-  void ChartsChanged() override {}
-};
 
 // "x\ty" lines of a curve.
 std::string ClipboardCurve(const std::vector<double>& x, const std::vector<double>& y) {
@@ -103,7 +81,7 @@ class ChartToolWindowsTest : public ::testing::Test {
   }
 
   runtime::TMessageBoxRecorder Messages;
-  TToolWindowsProject Project;
+  test_projects::TBareCurvesProject Project{"/tmp/tools/footing.p2dx", "tools"};
   TGraph Graph{nullptr};
   std::unique_ptr<TFrmChart> View;
 };

@@ -11,35 +11,17 @@
 #include <QTest>
 #include <QXYSeries>
 
+#include <limits>
+#include <vector>
+
 #include "curves/curves_errors.h"
 #include "curves/gui/chart_view.h"
+#include "curves/gui/tests/bare_curves_project.h"
 
 namespace vrk::curves::gui {
 namespace {
 
-// A project without data: charts of clipboard curves need none.
-class TBareCurvesProject : public ICurvesProject {
- public:
-  TCurvesManager* CurvesManager() override { return nullptr; }
-  TCurvePoints* CurvePointObjects() override { return nullptr; }
-  visualization::IVisualizationProject* VisualizationProject() override { return nullptr; }
-  views::TOutputViewList* ViewList() override { return nullptr; }
-  tables::ITableProject* TableProject() override { return nullptr; }
-  visualization::TSelectionManager* SelectionManager() override { return nullptr; }
-  std::string ProjectFile() const override { return "/tmp/bare.p2dx"; }
-  model::TCallType CallType() const override { return model::TCallType::CalculationResults; }
-  std::string CallTypeName() const override { return "Calculation results"; }
-  std::string PhaseStepDescription() const override { return {}; }
-  std::string CurrentProjectDescription() const override { return "bare"; }
-  plot::TPlotFrameData PlotFrameData() const override { return {}; }
-  bool Is3D() const override { return false; }
-  bool IsPostCalc() const override { return true; }
-  TNodeSelectionMode NodeSelectionMode() const override { return nsmPostCalc; }
-  TStepSelectionSource StepSelectionSource() override { return {}; }
-  std::string LengthUnit() const override { return "m"; }
-  bool AddView(std::unique_ptr<visualization::TVisualizationDataBase>) override { return false; }
-  void ChartsChanged() override {}
-};
+using test_projects::TBareCurvesProject;
 
 class ChartViewTest : public ::testing::Test {
  protected:
@@ -163,6 +145,28 @@ TEST_F(ChartViewTest, ResetViewUndoesTheZoomAndTellsTheMainWindow) {
   ASSERT_FALSE(notices.empty());
   EXPECT_TRUE(notices.front());
   EXPECT_FALSE(notices.back());
+}
+
+// A step that lacks the quantity (its value not a number) leaves a gap in
+// the curve over steps: the line stops before it and starts again after
+// it, without a line across it or a marker at it, and the axis spans the
+// values there are.
+TEST_F(ChartViewTest, AStepWithoutAValueLeavesAGap) {
+  Graph.AddCurveFromClipboard("0\t1\n1\t2\n2\t3\n3\t4\n4\t5\n");
+  Graph.Curve(0).Points[2].FCoordinates[YAxis] = std::numeric_limits<double>::quiet_NaN();
+  View->UpdateGraph();
+  TVisualizationCurveChart& chart = View->Chart();
+  std::vector<QList<QPointF>> runs;
+  for (int i = 0; i < chart.SeriesCount(); ++i)
+    if (chart.Series(i).ShowInLegend)
+      for (QXYSeries* part : chart.QtSeriesOf(chart.Series(i))) runs.push_back(part->points());
+  ASSERT_EQ(runs.size(), 2u) << "two runs of values";
+  EXPECT_EQ(runs[0], (QList<QPointF>{{0, 1}, {1, 2}}));
+  EXPECT_EQ(runs[1], (QList<QPointF>{{3, 4}, {4, 5}}));
+  double minimum, maximum;
+  ASSERT_TRUE(chart.GetChartMinMaxExtents(TAxisSide::asLeft, minimum, maximum));
+  EXPECT_EQ(minimum, 1);
+  EXPECT_EQ(maximum, 5);
 }
 
 TEST_F(ChartViewTest, GraphTypesItKnows) {

@@ -16,7 +16,10 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,11 +31,13 @@
 #include "curves/gui/curve_table_windows.h"
 #include "curves/gui/form_cs_curves.h"
 #include "curves/gui/step_selection_dialog.h"
+#include "curves/gui/tests/chart_axes_check.h"
 #include "curves/gui/visualization_cs_curves.h"
 #include "model/phases/phase_data.h"
 #include "reports/report_result_data.h"
 #include "results/datamodel/data_model.h"
 #include "runtime/message_box.h"
+#include "test_support/address_space_limit.h"
 
 namespace vrk::curves::gui {
 namespace {
@@ -195,6 +200,61 @@ TEST(CsCurvesVisualization, AFailingCutIsReportedAndKeepsWhatWasDropped) {
   cuts.Asked.clear();
   EXPECT_TRUE(curves.Draw({9}, &connection, model::ctNone));
   EXPECT_TRUE(cuts.Asked.empty());
+}
+
+// Cross-section curves of a constant quantity (exactly flat, flat up to
+// rounding at -60, 1e+10 and 1e-10, a single sample, no number at all)
+// open with sound axes and a bounded count of ticks, in a process whose
+// address space may grow by at most 2 GB.
+TEST(CsCurvesVisualizationDeathTest, FlatCutsOpenWithBoundedTicks) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto near = [](double value, int k) {
+    return k % 3 == 1 ? std::nextafter(value, 2 * value) : (k % 3 == 2 ? std::nextafter(value, 0.0) : value);
+  };
+  const struct {
+    const char* Name;
+    std::function<double(int)> Value;
+    int Samples;
+  } cases[] = {
+      {"exactly flat", [](int) { return -60.0; }, 41},
+      {"flat up to rounding at -60", [&](int k) { return near(-60.0, k); }, 41},
+      {"flat up to rounding at 1e+10", [&](int k) { return near(1e10, k); }, 41},
+      {"flat up to rounding at 1e-10", [&](int k) { return near(1e-10, k); }, 41},
+      {"a single sample", [](int) { return 586.0; }, 1},
+      {"no number at all", [](int) { return std::numeric_limits<double>::quiet_NaN(); }, 41},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EXIT(
+        test_support::RunBounded(
+            [&c] {
+              TCsViewCurvesProject project;
+              TGraph graph(&project.Graph);
+              TCsCurvesConnectionData connection([&c](const std::vector<std::int32_t>& steps, model::TContourType) {
+                TCrossSectionCurveStepGroups lists;
+                for (std::size_t s = 0; s < steps.size(); ++s) {
+                  TCrossSectionCurveSegmentGroup group({1, 0, 0, 0});
+                  TCrossSectionCurveSegment& segment = group.Segments.emplace_back();
+                  for (int i = 0; i < c.Samples; ++i) {
+                    TCrossSectionCurvePoint sample;
+                    sample.Position = {0.5 * i, 5, 0};
+                    sample.Value = c.Value(i);
+                    segment.push_back(sample);
+                  }
+                  lists.push_back({group});
+                }
+                return lists;
+              });
+              TVisualizationCSCurves curves(project, &graph);
+              curves.Chart()->resize(900, 600);
+              curves.Chart()->show();
+              ASSERT_TRUE(curves.Draw({0}, &connection, model::ctSigyyE));
+              chart_checks::ExpectBoundedAxes(*curves.Chart(), c.Name);
+            },
+            rlim_t{2} << 30),
+        ::testing::ExitedWithCode(0), "")
+        << c.Name;
+  }
 }
 
 TEST(CsCurvesViewData, TheStoredFormKeepsStepsQuantityAndSection) {

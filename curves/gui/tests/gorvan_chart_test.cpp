@@ -102,6 +102,9 @@ TEST(GorvanChart, AxisLabelsStandAtTheStepsRoundedToThem) {
       {1, 1, 0.5, {"1"}},
       {0, 1, 0, {}},
       {2, 1, 0.5, {}},
+      // Steps counted from zero beyond 2^52 (1e17 steps of 1e-7 to 1e10)
+      // no longer add up: no labels, rather than a count that never ends.
+      {1e10, 1e10 + 1e-5, 1e-7, {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Minimum) + " .. " + std::to_string(c.Maximum) + " by " + std::to_string(c.Interval));

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -80,6 +81,18 @@ TEST_F(StepSelectionDialogTest, KeysAndStyles) {
   EXPECT_EQ(steps[0].Step(), 0);
   EXPECT_EQ(steps[1].Step(), 49);
   EXPECT_EQ(frame.Model()->item(1, 0)->checkState(), Qt::PartiallyChecked);
+  // Ctrl+P in the style "Last step of phase" chooses the same steps: a
+  // phase of several steps counts though Ctrl+P leaves it partly checked.
+  dialog.StyleBox()->setCurrentIndex(0);
+  Key(frame, Qt::Key_N);
+  Key(frame, Qt::Key_P);
+  std::vector<std::int32_t> lastSteps;
+  for (const model::TStep& step : frame.CreateSelectedStepsList()) lastSteps.push_back(step.Step());
+  EXPECT_EQ(lastSteps, (std::vector<std::int32_t>{0, 49, 51}));
+  // A phase whose last step is not checked is not chosen.
+  frame.Model()->item(2, 0)->child(1, 0)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(frame.CreateSelectedStepsList().size(), 2U);
+  dialog.StyleBox()->setCurrentIndex(1);
   Key(frame, Qt::Key_N);
   EXPECT_TRUE(frame.CreateSelectedStepsList().empty());
   // A phase's box checks its steps.
@@ -95,6 +108,32 @@ TEST_F(StepSelectionDialogTest, KeysAndStyles) {
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_EQ(FBoxes.Entries().size(), 1U);
   EXPECT_EQ(FBoxes.Entries()[0].Text, "No steps are selected.");
+}
+
+// With "Individual steps" every step row has a tick box of its own, in
+// sight one indentation further in than its phase's: a click on it ticks
+// that step alone.
+TEST_F(StepSelectionDialogTest, EveryStepRowHasATickBoxOfItsOwn) {
+  TFormSelectSteps dialog(FSource, std::nullopt);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.StyleBox()->setCurrentIndex(1);
+  QTreeView& tree = *dialog.Frame()->Tree();
+  QStandardItem& phase = *dialog.Frame()->Model()->item(2, 0);
+  tree.expand(phase.index());
+  QStandardItem& step = *phase.child(1, 0);
+  const QRect cell = tree.visualRect(step.index());
+  const int box = tree.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &tree);
+  ASSERT_GE(cell.width(), box) << "the step row's first cell holds its tick box";
+  EXPECT_LE(cell.left() + box, tree.columnWidth(0) - tree.header()->offset());
+  EXPECT_EQ(step.checkState(), Qt::Unchecked);
+  const QPoint onBox(cell.left() + box / 2 + 2, cell.center().y());
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, onBox);
+  EXPECT_EQ(step.checkState(), Qt::Checked);
+  EXPECT_EQ(phase.checkState(), Qt::PartiallyChecked);
+  std::vector<std::int32_t> chosen;
+  for (const model::TStep& s : dialog.CreateSelectedStepsList()) chosen.push_back(s.Step());
+  EXPECT_EQ(chosen, (std::vector<std::int32_t>{51}));
 }
 
 // The phase rows and their step rows name the calculation type and the

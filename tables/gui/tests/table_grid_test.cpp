@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -558,6 +559,108 @@ TEST_F(TableGridPrintTest, PrintFromThePopupMenu) {
   for (std::size_t p = 0; p < pages.size(); ++p)
     EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1)), std::string::npos) << "page " << p + 1;
   ExpectAllRows(pages);
+}
+
+// A table of 60 rows, "Nr" fixed and ten number columns "c1" .. "c10"
+// (c = Nr + k / 1000), on A6 paper: too wide for one page even printed
+// smaller, it goes onto pages side by side, and each shows every row of its
+// band of rows under the fixed column; at the screen's zoom of 200 % or on
+// landscape A4 the same columns are printed.
+TEST(TableGridWideTablePrintTest, EveryColumnOnPagesSideBySideUnderTheFixedColumn) {
+  if (!HavePdfTools()) VRK_SKIP_UNLESS_CI() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+  constexpr int kRows = 60;
+  constexpr int kColumns = 10;
+  TTableManager manager;
+  std::vector<std::string> numbers;
+  for (int i = 1; i <= kRows; ++i) numbers.push_back(std::to_string(i));
+  AddStringColumn(manager, "Nr", numbers, true);
+  for (int k = 1; k <= kColumns; ++k) {
+    std::vector<double> values;
+    for (int i = 1; i <= kRows; ++i) values.push_back(i + 0.001 * k);
+    AddDoubleColumn(manager, "c" + std::to_string(k), values, "kN");
+  }
+  testing::FinishTable(manager);
+  TTableGrid grid;
+  grid.resize(600, 300);
+  grid.SetTableManager(&manager);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.Initialize(false);
+
+  struct TCase {
+    const char* What;
+    QPageSize::PageSizeId Paper;
+    QPageLayout::Orientation Orientation;
+    double Zoom;
+    bool Across;
+  };
+  for (const TCase& c : {TCase{"A6 portrait", QPageSize::A6, QPageLayout::Portrait, 1.0, true},
+                         TCase{"A6 portrait at a zoom of 200 %", QPageSize::A6, QPageLayout::Portrait, 2.0, true},
+                         TCase{"A4 landscape", QPageSize::A4, QPageLayout::Landscape, 1.0, false}}) {
+    SCOPED_TRACE(c.What);
+    grid.SetViewFactor(c.Zoom);
+    const std::string file = ::testing::TempDir() + "grid_wide_" + std::to_string(c.Paper) + "_" +
+                             std::to_string(c.Orientation) + "_" + std::to_string(static_cast<int>(c.Zoom)) + ".pdf";
+    std::filesystem::remove(file);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file));
+    printer.setPageSize(QPageSize(c.Paper));
+    printer.setPageOrientation(c.Orientation);
+    ASSERT_TRUE(grid.OutputToPrinter(printer, {}));
+    const std::vector<std::string> pages = PdfPages(file);
+    ASSERT_FALSE(pages.empty());
+    // The columns of each page, and the rows of each page.
+    std::vector<std::set<int>> columnsOn(pages.size());
+    std::vector<std::set<int>> rowsOn(pages.size());
+    std::map<int, int> pagesOfColumn;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      EXPECT_NE(pages[p].find("Nr"), std::string::npos) << "page " << p + 1;
+      for (int k = 1; k <= kColumns; ++k)
+        if (pages[p].find(" c" + std::to_string(k) + " ") != std::string::npos ||
+            pages[p].find(" c" + std::to_string(k) + "\n") != std::string::npos ||
+            pages[p].find("c" + std::to_string(k) + " ") == 0) {
+          columnsOn[p].insert(k);
+          ++pagesOfColumn[k];
+        }
+      std::istringstream lines(pages[p]);
+      for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first) || first.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int row = std::stoi(first);
+        rowsOn[p].insert(row);
+        // The cells beside the row's number are those of the page's columns:
+        // Nr + k / 1000 with three decimals.
+        std::vector<std::string> cells;
+        for (std::string cell; words >> cell;) cells.push_back(cell);
+        std::vector<std::string> expected;
+        for (int k : columnsOn[p]) {
+          char text[32];
+          std::snprintf(text, sizeof text, "%.3f", row + 0.001 * k);
+          expected.push_back(text);
+        }
+        EXPECT_EQ(cells, expected) << "page " << p + 1 << ", row " << row;
+      }
+    }
+    // Every column on as many pages as there are bands of rows: once in
+    // each; the pages of one band of rows list the same rows.
+    std::set<int> allRows;
+    for (const std::set<int>& rows : rowsOn) allRows.insert(rows.begin(), rows.end());
+    EXPECT_EQ(allRows.size(), static_cast<std::size_t>(kRows));
+    ASSERT_EQ(pagesOfColumn.size(), static_cast<std::size_t>(kColumns)) << pages.front();
+    const int bandsOfRows = pagesOfColumn.begin()->second;
+    for (const auto& [k, count] : pagesOfColumn) EXPECT_EQ(count, bandsOfRows) << "c" << k;
+    const std::size_t across = pages.size() / static_cast<std::size_t>(bandsOfRows);
+    EXPECT_EQ(across * static_cast<std::size_t>(bandsOfRows), pages.size());
+    EXPECT_EQ(across > 1, c.Across) << across << " pages across";
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      EXPECT_EQ(rowsOn[p], rowsOn[p - p % across]) << "page " << p + 1;
+      if (p % across > 0) {
+        EXPECT_LT(*columnsOn[p - 1].rbegin(), *columnsOn[p].begin()) << "pages left to right, page " << p + 1;
+      }
+    }
+  }
 }
 
 TEST(TableGridSmallTest, OneColumnFilterProgressAndZeroRows) {

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -80,6 +81,14 @@ QWidget* MakeBottomRow(QWidget& form, QPushButton*& next, QPushButton*& ok) {
   // Without a view of several pages Next does nothing: hidden.
   next->setVisible(false);
   return bottom;
+}
+
+// Escape, pressed in the window and not taken by one of its controls,
+// clicks the window's Close button; true when it did.
+bool ClickedOnEscape(QKeyEvent& event, QPushButton& close) {
+  if (event.key() != Qt::Key_Escape || event.modifiers() != Qt::NoModifier) return false;
+  close.click();
+  return true;
 }
 
 // The side panel of the property controls (an XY list's points), closed
@@ -334,6 +343,10 @@ void TfrmOutputMaterials::ShowSelectedMaterial(mat::TVrkMaterial* material) {
   UpdateNextButton();
 }
 
+void TfrmOutputMaterials::keyPressEvent(QKeyEvent* event) {
+  if (!ClickedOnEscape(*event, *FOk)) QWidget::keyPressEvent(event);
+}
+
 void TfrmOutputMaterials::UpdateNextButton() {
   FNext->setVisible(FMaterialView != nullptr && FMaterialView->NextVisible());
   FNext->setEnabled(FMaterialView != nullptr && FMaterialView->NextEnabled());
@@ -469,6 +482,10 @@ void TfrmOutputMultiMaterials::ShowSelectedGroup() {
 
 void TfrmOutputMultiMaterials::btnNextClick() {
   if (FMaterialView != nullptr) FMaterialView->Next();
+}
+
+void TfrmOutputMultiMaterials::keyPressEvent(QKeyEvent* event) {
+  if (!ClickedOnEscape(*event, *FOk)) QWidget::keyPressEvent(event);
 }
 
 void TfrmOutputMultiMaterials::UpdateNextButton() {

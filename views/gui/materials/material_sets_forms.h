@@ -31,6 +31,7 @@
 #include "views/gui/materials/materials_tree.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -105,6 +106,11 @@ class TfrmOutputMaterials : public QWidget {
   QPushButton* btnNext() const { return FNext; }
   QPushButton* btnOk() const { return FOk; }
 
+ protected:
+  // Escape closes the window as its Close button does (a control that
+  // takes the key, such as an open list, keeps it).
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void UpdateNextButton();
 
@@ -134,6 +140,10 @@ class TfrmOutputMultiMaterials : public QWidget {
   QPushButton* btnNext() const { return FNext; }
   QPushButton* btnOk() const { return FOk; }
   const vrk::materials::TMaterialsGroupList& MaterialGroups() const { return *FMaterialGroups; }
+
+ protected:
+  // Escape closes the window as its Close button does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void UpdateNextButton();

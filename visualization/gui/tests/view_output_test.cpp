@@ -342,9 +342,9 @@ TEST_F(ViewOutputTest, ExportWritesThePngOrLeavesTheEarlierFile) {
     proposal = name;
     return target.string();
   }));
-  // The model view's description without the characters a file name
-  // cannot hold.
-  EXPECT_EQ(proposal, "Calculation results Phase_1 [Phase_1] Step 4 Total displacements.PNG");
+  // The model view's description made a file name by the rule of every
+  // save dialog.
+  EXPECT_EQ(proposal, "Calculation results, Phase_1 [Phase_1], Step 4, Total displacements.PNG");
   const QImage written(QString::fromStdString(target.string()));
   EXPECT_EQ(written.width(), kViewImageWidth);
   EXPECT_EQ(written.height(), kViewImageHeight);
