@@ -154,7 +154,7 @@ inline int ListenOn(int port) {
 }
 
 // Sends all of "bytes" (as far as the socket takes them).
-inline void SendWhole(int socket, const std::string& bytes) {
+inline void SendAll(int socket, const std::string& bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t sent = ::send(socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
     if (sent <= 0) return;

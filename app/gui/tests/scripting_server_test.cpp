@@ -722,13 +722,13 @@ void CheckAHeldPortIsTold() {
       if (received <= 0) break;
       request.append(buffer, static_cast<std::size_t>(received));
     }
-    server::testing::SendWhole(script, "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
+    server::testing::SendAll(script, "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
     ::close(script);
     // Handed on to the server through a connection reset at once.
     const int port = std::stoi("0" + server::testing::ReadLineFrom(told));
     const int handed = server::testing::ConnectToAddress("127.0.0.1", port);
     if (handed >= 0) {
-      server::testing::SendWhole(handed, request);
+      server::testing::SendAll(handed, request);
       server::testing::CloseWithReset(handed);
     }
     server::testing::ReportLine(report, handed >= 0 ? "handed on" : "not handed on");
