@@ -1,7 +1,9 @@
 #pragma once
 // Hands bytes to the 3D step-result loader as the step file (and the water
-// file) of a tiny calculated project: two 10-node tetrahedra, every result
-// group loaded. Load, LoadResultGroups, LoadPhaseSettings and
+// file) of a tiny calculated project: two 10-node tetrahedra with one
+// structure of each kind whose results the step holds (a plate, a geogrid
+// and an interface on a face of the first, a beam, an embedded beam and a
+// node-to-node anchor on its edges), every result group loaded. Load, LoadResultGroups, LoadPhaseSettings and
 // LoadStepResults must answer with messages, never raise, crash, read past
 // a block or write past a buffer. Shared by the fuzz target and the test
 // that replays its corpus.
@@ -18,6 +20,9 @@
 #include "files/project/project_dir.h"
 #include "model/elements/soil_elem_3d_tetra.h"
 #include "model/mesh/shape_data.h"
+#include "model/structures/structure_interface.h"
+#include "model/structures/structure_lines.h"
+#include "model/structures/structure_surfaces.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
 
@@ -49,6 +54,48 @@ inline void BuildTwoTetrahedra(TDataModel& model) {
   info.NrNodesPerElement = 10;
 }
 
+// On the first tetrahedron: a plate, a geogrid and an interface on its
+// first face, a beam and an embedded beam along an edge of that face, a
+// node-to-node anchor between the edge's corners.
+inline void AddOneStructureOfEachKind(TDataModel& model) {
+  model::TSoilElem* element = model.SoilElementList().Items(0);
+  const model::TShapeData& shape = element->ShapeData();
+  // The element's node halfway between two of its corners.
+  const auto middle = [element](const model::TNode* a, const model::TNode* b) {
+    const geometry::TVrkPointRec halfway = 0.5 * (a->Coord() + b->Coord());
+    for (model::TNode* node : element->Nodes())
+      if ((node->Coord() - halfway).GetVectorLength() < 1e-9) return node;
+    return const_cast<model::TNode*>(a);
+  };
+  // The first face along its outline: corner, middle, corner, ...
+  model::TNode* corners[3];
+  for (int k = 0; k < 3; ++k) corners[k] = element->Nodes()[shape.GetFaceNode(0, k)];
+  std::vector<model::TNode*> face;
+  for (int k = 0; k < 3; ++k) {
+    face.push_back(corners[k]);
+    face.push_back(middle(corners[k], corners[(k + 1) % 3]));
+  }
+  model::TNode* first = corners[0];
+  model::TNode* last = corners[1];
+  const auto add = [&model](auto structure, const std::vector<model::TNode*>& nodes) {
+    structure->SetNrNodes(static_cast<int>(nodes.size()));
+    for (std::size_t i = 0; i < nodes.size(); ++i) structure->SetNode(static_cast<int>(i), nodes[i]);
+    auto* added = structure.get();
+    model.StructureList().Add(std::move(structure));
+    return added;
+  };
+  add(std::make_unique<model::TStructurePlate>(1), face)->CreateStressPoints();
+  add(std::make_unique<model::TStructureGeoGrid>(1), face)->CreateStressPoints();
+  model::TStructureWallInterface6* interface = add(std::make_unique<model::TStructureWallInterface6>(1), face);
+  for (int j = 0; j < 6; ++j) interface->SetNodesW(j, interface->GetNode(j));
+  interface->CreateStressPoints();
+  add(std::make_unique<model::TStructureBeam>(1), {first, face[1], last});
+  add(std::make_unique<model::TStructureEmbeddedPile>(1), {first, face[1], last});
+  add(std::make_unique<model::TStructureAnchor>(1), {first, last});
+  model.FillStructureTypeList();
+  model.GenInfo().NrSideNodes = 3;
+}
+
 inline void WriteScratchBytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -76,6 +123,7 @@ inline void ExerciseResult3DLoader(const std::uint8_t* data, std::size_t size, c
   model.SetLFile(1);
   model.SetWFile(1);
   BuildTwoTetrahedra(model);
+  AddOneStructureOfEachKind(model);
   TResultGroupSet all;
   for (int group = 1; group <= kMaxResultGroup; ++group)
     if (group != 7 && group != 9 && group != 19) all.Include(static_cast<TResultGroup>(group));
