@@ -78,7 +78,7 @@ struct TExerciseServer {
     commands::testing::TCommandWorld& world = *World;
     Adapters = std::make_shared<TInterpreterServerAdapter>(
         TInterpreterAdapterHost{[&world] { return world.Interpreter.get(); }, [&world] { return world.UIDs.get(); },
-                                [] {}, [](const std::string&) { return false; }});
+                                [] { return true; }, [](const std::string&) { return false; }});
     Server = std::make_unique<TVrkAppServer>("GORVAN 2D", "Output", 10000, "", std::make_shared<TInlineDispatcher>());
     Server->AddServerInterface(Adapters);
   }
