@@ -345,6 +345,34 @@ bool ChooseSelectStructures(TQovOutMainForm& window) {
   return true;
 }
 
+// Double clicks in "view" at the places one after the other until a view
+// of kind TForm opens; that view, or null.
+template <class TForm>
+TForm* DoubleClickUntilOpened(TQovOutMainForm& window, views::gui::TFrmVisualization& view,
+                              const std::vector<geometry::TVrkPointRec>& places) {
+  if (view.Plot().Renderer() == nullptr) return nullptr;
+  for (const geometry::TVrkPointRec& place : places) {
+    int cx = 0, cy = 0;
+    view.Plot().Renderer()->WorldToClient(place, cx, cy);
+    QTest::mouseDClick(&view.Plot(), Qt::LeftButton, {}, {cx, cy});
+    gui_testing::Settle(300);
+    if (auto* opened = dynamic_cast<TForm*>(window.MdiArea()->currentSubWindow())) return opened;
+  }
+  return nullptr;
+}
+
+// How a road's view shows a quantity: its entry in the menu bar.
+std::function<void(model::TContourType)> ShowFromMenuBar(TQovOutMainForm& window, views::gui::TFrmVisualization& view) {
+  TQovOutMainForm* shownIn = &window;
+  views::gui::TFrmVisualization* shown = &view;
+  return [shownIn, shown](model::TContourType quantity) {
+    QAction* entry = gui_testing::PlotEntry(*shownIn, *shown, quantity);
+    ASSERT_NE(entry, nullptr) << "the view offers " << model::ContourTypeCaptions()[quantity];
+    entry->trigger();
+    gui_testing::Settle(800);
+  };
+}
+
 // The structures along a horizontal section at "height": the section from
 // Tools > "Cross section", its cut structures shown, the view of them from
 // the structure-selection mode's double click on the cut.
@@ -360,24 +388,13 @@ TRoadView StructuresAlongSectionView(TQovOutMainForm& window, double height, dou
   if (showCut == nullptr) return road;
   showCut->trigger();
   gui_testing::Settle(800);
-  if (section->Plot().Renderer() == nullptr || !ChooseSelectStructures(window)) return road;
-  views::gui::TFormVisualizationCSStructures* structures = nullptr;
-  for (double x = fromX; x < toX && structures == nullptr; x += 0.25) {
-    int cx = 0, cy = 0;
-    section->Plot().Renderer()->WorldToClient({x, y, height}, cx, cy);
-    QTest::mouseDClick(&section->Plot(), Qt::LeftButton, {}, {cx, cy});
-    gui_testing::Settle(300);
-    structures = dynamic_cast<views::gui::TFormVisualizationCSStructures*>(window.MdiArea()->currentSubWindow());
-  }
+  if (!ChooseSelectStructures(window)) return road;
+  std::vector<geometry::TVrkPointRec> places;
+  for (double x = fromX; x < toX; x += 0.25) places.push_back({x, y, height});
+  auto* structures = DoubleClickUntilOpened<views::gui::TFormVisualizationCSStructures>(window, *section, places);
   if (structures == nullptr) return road;
   road.View = structures;
-  TQovOutMainForm* shownIn = &window;
-  road.Show = [shownIn, structures](model::TContourType quantity) {
-    QAction* entry = gui_testing::PlotEntry(*shownIn, *structures, quantity);
-    ASSERT_NE(entry, nullptr) << "the view offers " << model::ContourTypeCaptions()[quantity];
-    entry->trigger();
-    gui_testing::Settle(800);
-  };
+  road.Show = ShowFromMenuBar(window, *structures);
   road.Shown = [structures](model::TContourType quantity) {
     TValues values;
     const visualization::TVisualizationCSStructures* builder = structures->CSStructureData().CSVisualization();
@@ -400,27 +417,16 @@ TRoadView StructuresAlongSectionView(TQovOutMainForm& window, double height, dou
 TRoadView StructuresView(TQovOutMainForm& window, double x, double fromY, double toY) {
   TRoadView road;
   views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
-  if (model == nullptr || model->Plot().Renderer() == nullptr) return road;
+  if (model == nullptr) return road;
   window.MdiArea()->setActiveSubWindow(model);
   gui_testing::Settle(300);
   if (!ChooseSelectStructures(window)) return road;
-  views::gui::TFrmVisualizationStructures* structures = nullptr;
-  for (double y = fromY; y > toY && structures == nullptr; y -= 0.5) {
-    int cx = 0, cy = 0;
-    model->Plot().Renderer()->WorldToClient({x, y, 0}, cx, cy);
-    QTest::mouseDClick(&model->Plot(), Qt::LeftButton, {}, {cx, cy});
-    gui_testing::Settle(300);
-    structures = dynamic_cast<views::gui::TFrmVisualizationStructures*>(window.MdiArea()->currentSubWindow());
-  }
+  std::vector<geometry::TVrkPointRec> places;
+  for (double y = fromY; y > toY; y -= 0.5) places.push_back({x, y, 0});
+  auto* structures = DoubleClickUntilOpened<views::gui::TFrmVisualizationStructures>(window, *model, places);
   if (structures == nullptr) return road;
   road.View = structures;
-  TQovOutMainForm* shownIn = &window;
-  road.Show = [shownIn, structures](model::TContourType quantity) {
-    QAction* entry = gui_testing::PlotEntry(*shownIn, *structures, quantity);
-    ASSERT_NE(entry, nullptr) << "the view offers " << model::ContourTypeCaptions()[quantity];
-    entry->trigger();
-    gui_testing::Settle(800);
-  };
+  road.Show = ShowFromMenuBar(window, *structures);
   road.Shown = [structures](model::TContourType quantity) {
     TValues values;
     visualization::TVisualizationDataStructures& data = structures->StructureData();
