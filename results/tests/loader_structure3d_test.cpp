@@ -353,7 +353,7 @@ TEST_F(StructureResults3DTest, NodeToNodeAnchorsFollowTheEndsOfEachStep) {
       std::vector<int> expected;
       for (const int id : ends)
         if (id != 0) expected.push_back(id);
-      EXPECT_EQ(NodeIDs(*anchor), expected);
+      ASSERT_EQ(NodeIDs(*anchor), expected);
       EXPECT_EQ(anchor->FirstChainNode() != nullptr ? anchor->FirstChainNode()->ID() : 0, ends[0]);
       EXPECT_EQ(anchor->LastChainNode() != nullptr ? anchor->LastChainNode()->ID() : 0, ends[1]);
       // One force record per node, for that node, each with the step's
@@ -431,7 +431,7 @@ TEST_F(StructureResults3DTest, FixedEndAnchorsFollowTheNodeOfEachStep) {
         EXPECT_EQ(anchor->Forces().Count(), 0);
         continue;
       }
-      EXPECT_EQ(NodeIDs(*anchor), std::vector<int>{id});
+      ASSERT_EQ(NodeIDs(*anchor), std::vector<int>{id});
       // The structure point and the force record follow the node.
       EXPECT_EQ(anchor->MP().X, id);
       EXPECT_EQ(anchor->LocalCoords().Location.Y, 2.0 * id);
