@@ -4,7 +4,9 @@
 // the step it showed with that step's values (never zeros), and the sound
 // steps still open with theirs. A result group asked for on a step that
 // lacks its blocks is told and then not there to show. The 3D extremes
-// follow the step's activity. Damaged working files are told at opening.
+// follow the step's activity. The point support and anchor of a 3D step
+// hold the nodes the step names, none for a number that names no node.
+// Damaged working files are told at opening.
 
 #include <gtest/gtest.h>
 
@@ -21,16 +23,16 @@
 
 #include "app/center_lines_manager.h"
 #include "app/output_project_manager.h"
-#include "app/tests/opened_project_support.h"
 #include "app/table_project.h"
+#include "app/tests/opened_project_support.h"
 #include "app/visualization_project.h"
 #include "curves/data/curve_points.h"
 #include "files/binary_file.h"
 #include "files/numerical_block.h"
 #include "files/project/project_dir.h"
 #include "files/virtual_block.h"
-#include "model/mesh/node.h"
 #include "model/definitions/contour_type_tables.h"
+#include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/structures/structure.h"
 #include "model/structures/structure_forces.h"
@@ -241,8 +243,6 @@ void AddSupportAndAnchor(const TFootingCopy& c, const std::function<TStepNodes(i
     file.SaveAsBinary(c.Data(name).string());
   }
 }
-
-
 
 // The largest vertical displacement of any node of the shown step.
 double LargestSettlement(TOutputProjectManager& project) {

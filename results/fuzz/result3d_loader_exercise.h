@@ -1,23 +1,31 @@
 #pragma once
 // Hands bytes to the 3D step-result loader as the step file (and the water
-// file) of a tiny calculated project: two 10-node tetrahedra, every result
-// group loaded. Load, LoadResultGroups, LoadPhaseSettings and
-// LoadStepResults must answer with messages, never raise, crash, read past
-// a block or write past a buffer. Shared by the fuzz target and the test
-// that replays its corpus.
+// file) of a tiny calculated project: two 10-node tetrahedra with two point
+// supports and a node-to-node anchor, every result group loaded. Load,
+// LoadResultGroups, LoadPhaseSettings and LoadStepResults must answer with
+// messages, never raise, crash, read past a block or write past a buffer,
+// and never leave a structure holding an unset node. Then the way back: a
+// sound step read after them must load and bind the supports and the
+// anchor to the nodes it names. Shared by the fuzz target and the test that
+// replays its corpus.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "files/binary_file.h"
+#include "files/numerical_block.h"
 #include "files/project/phase_results.h"
 #include "files/project/project_dir.h"
 #include "model/elements/soil_elem_3d_tetra.h"
+#include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
+#include "model/structures/builder/structure_builder.h"
+#include "model/structures/structure_lines.h"
 #include "results/datamodel/data_model.h"
 #include "results/loaders/result3d_loader.h"
 
@@ -49,6 +57,74 @@ inline void BuildTwoTetrahedra(TDataModel& model) {
   info.NrNodesPerElement = 10;
 }
 
+// The point supports on nodes 3 and 13, the anchor from node 1 to node 11
+// (nodes 1 to 10 are the first tetrahedron's, 11 to 20 the second's).
+inline constexpr std::int32_t kExerciseSupportNodes[] = {3, 13};
+inline constexpr std::int32_t kExerciseAnchorEnds[] = {1, 11};
+
+inline void AddSupportsAndAnchor(TDataModel& model) {
+  for (int i = 0; i < 2; ++i) {
+    auto support = std::make_unique<model::TStructureFixedAnchor3D>(i + 1);
+    model::SetSingleNode(*support, model.Nodes().Get(kExerciseSupportNodes[i]));
+    model.StructureList().Add(std::move(support));
+  }
+  auto anchor = std::make_unique<model::TStructureAnchor>(1);
+  model::SetChainEndNodes(*anchor, model.Nodes().Get(kExerciseAnchorEnds[0]),
+                          model.Nodes().Get(kExerciseAnchorEnds[1]));
+  model.StructureList().Add(std::move(anchor));
+  model.FillStructureTypeList();
+  model.StructureList().CreateForces();
+}
+
+// Ends the run when a structure holds an unset node.
+inline void RequireEveryStructureNode(TDataModel& model) {
+  for (const model::TStructure* structure : model.StructureList())
+    for (const model::TNode* node : structure->Nodes())
+      if (node == nullptr) std::abort();
+}
+
+// A sound step 1 binding the supports to nodes 4 and 14 and the anchor to
+// 2 and 12, with their forces.
+inline void WriteSoundStep(const std::filesystem::path& file) {
+  files::TBinaryFile step;
+  step.SetHeader("STEP3D PLAS s0001 p01");
+  const auto ints = [&step](const char* name, std::initializer_list<std::int32_t> values) {
+    auto& block = dynamic_cast<files::TIntegerBlock&>(step.GetOrCreateDataBlock(name, files::btInteger, true));
+    for (const std::int32_t value : values) block.Add(value);
+  };
+  ints("LXXFILE", {1});
+  ints("FSSUP1S", {1, 1});
+  ints("FSSUP1C", {kExerciseSupportNodes[0] + 1, kExerciseSupportNodes[1] + 1});
+  ints("FSANCHC", {kExerciseAnchorEnds[0] + 1, kExerciseAnchorEnds[1] + 1});
+  auto& forces = dynamic_cast<files::TDoubleBlock&>(step.GetOrCreateDataBlock("LINEFOR", files::btDouble, true));
+  forces.Add(-7.5);
+  auto& displacements = dynamic_cast<files::TDoubleBlock&>(step.GetOrCreateDataBlock("UTOT___", files::btDouble, true));
+  for (int k = 0; k < 60; ++k) displacements.Add(0.001 * k);
+  for (const char* name : {"SIG_XX0", "SIG_YY0", "SIG_ZZ0", "SIG_XY0", "SIG_YZ0", "SIG_ZX0"}) {
+    auto& stresses = dynamic_cast<files::TDoubleBlock&>(step.GetOrCreateDataBlock(name, files::btDouble, true));
+    for (int k = 0; k < 8; ++k) stresses.Add(-10.0 - k);
+  }
+  step.SaveAsBinary(file.string());
+}
+
+// Whether the model shows the sound step's bindings.
+inline bool HoldsTheSoundStep(TDataModel& model) {
+  const model::TStructureList& supports = model.GetStructureTypeList(model::fsPointSupport);
+  const model::TStructureList& anchors = model.GetStructureTypeList(model::fsNodeToNodeAnchor);
+  if (supports.Count() != 2 || anchors.Count() != 1) return false;
+  for (int i = 0; i < 2; ++i) {
+    const model::TStructure& support = *supports.Items(i);
+    if (support.NodeCount() != 1 || support.GetNode(0)->ID() != kExerciseSupportNodes[i] + 1) return false;
+  }
+  const model::TStructure& anchor = *anchors.Items(0);
+  if (anchor.NodeCount() != 2 || anchor.Forces().Count() != 2) return false;
+  for (int j = 0; j < 2; ++j)
+    if (anchor.GetNode(j)->ID() != kExerciseAnchorEnds[j] + 1 ||
+        anchor.Forces()[j].GetResult(model::TStructureForces::rtN) != -7.5)
+      return false;
+  return true;
+}
+
 inline void WriteScratchBytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -76,6 +152,7 @@ inline void ExerciseResult3DLoader(const std::uint8_t* data, std::size_t size, c
   model.SetLFile(1);
   model.SetWFile(1);
   BuildTwoTetrahedra(model);
+  AddSupportsAndAnchor(model);
   TResultGroupSet all;
   for (int group = 1; group <= kMaxResultGroup; ++group)
     if (group != 7 && group != 9 && group != 19) all.Include(static_cast<TResultGroup>(group));
@@ -85,6 +162,7 @@ inline void ExerciseResult3DLoader(const std::uint8_t* data, std::size_t size, c
     (void)loader.Load();
     (void)loader.ErrorText();
   }
+  RequireEveryStructureNode(model);
   // The file numbers the step named may point elsewhere; back to the files
   // written above.
   model.SetLFile(1);
@@ -98,6 +176,19 @@ inline void ExerciseResult3DLoader(const std::uint8_t* data, std::size_t size, c
     TResult3DLoader loader(dir, model);
     files::TStepResult step(nullptr, 1);
     (void)loader.LoadStepResults(step);
+  }
+  RequireEveryStructureNode(model);
+  // Back to a sound step, as the opened project returns to the step it
+  // showed: it loads and binds the structures to its own nodes.
+  WriteSoundStep(dataFolder / "data.001");
+  files::TBinaryFile().SaveAsBinary((dataFolder / "data.w01").string());
+  model.SetStep(1);
+  model.SetLFile(1);
+  model.SetWFile(1);
+  model.SetLoadedResultGroups(TResultGroupSet{});
+  {
+    TResult3DLoader loader(dir, model);
+    if (!loader.Load() || !HoldsTheSoundStep(model)) std::abort();
   }
 }
 
