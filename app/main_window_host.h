@@ -70,6 +70,11 @@ class IMainWindowHost {
   // (a changed chart) asks the user; false when one stays open. True by
   // default.
   virtual bool MayCloseProject(TOutputProjectManager&) { return true; }
+  // Before a close of the project that the user cannot keep from happening
+  // (the program closes it after a step that cannot be loaded): each of its
+  // views with unsaved work asks only whether to save it. Nothing by
+  // default.
+  virtual void OfferToSaveProject(TOutputProjectManager&) {}
   // Opens a project as the open dialog does (true when one was opened);
   // raises runtime::ERuntimeError "Unexpected CallType: %d" for a call type
   // the program cannot open.

@@ -212,12 +212,12 @@ void TStepsBox::HandleStepChangeError(model::TChangeStepErrorType result, TOutpu
         project->SetStep(formerStep);
       // Not even the former phase loads: there is nothing left to show.
       if (project->HoldsNoStep()) {
-        FHost.RemoveProject(project);
+        CloseProjectUnkept(project);
         return;
       }
       Refill();
     } else {
-      FHost.RemoveProject(project);
+      CloseProjectUnkept(project);
     }
     return;
   }
@@ -250,6 +250,13 @@ void TStepsBox::HandleStepChangeError(model::TChangeStepErrorType result, TOutpu
       break;
     case TModifiedProjectAnswer::Close: FHost.RemoveProject(project); break;
   }
+}
+
+void TStepsBox::CloseProjectUnkept(TOutputProjectManager* project) {
+  // The user cannot keep the project open here, but what its views hold
+  // unsaved (a changed chart) may be kept.
+  FHost.OfferToSaveProject(*project);
+  FHost.RemoveProject(project);
 }
 
 void TStepsBox::NextStep() {

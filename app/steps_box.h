@@ -91,6 +91,10 @@ class TStepsBox {
   // project asks how to go on.
   void HandleStepChangeError(model::TChangeStepErrorType result, TOutputProjectManager* project, int formerPhase,
                              int formerStep);
+  // Closes the project after a step error, which the user cannot cancel:
+  // its views with unsaved work ask whether to save it first
+  // (IMainWindowHost::OfferToSaveProject).
+  void CloseProjectUnkept(TOutputProjectManager* project);
   void Changed();
   // Runs a user's pick; what it raises is told, and the box shows the
   // project's step again.

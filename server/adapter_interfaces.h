@@ -34,7 +34,9 @@ class IVrkAppServerInterface {
 class IVASBaseProjectManager : public virtual IVrkAppServerInterface {
  public:
   static constexpr const char* kGuid = "{8DAA864E-5E90-4800-A774-34E8D7F6D05E}";
-  virtual void CloseActiveProject() = 0;
+  // Closes the active project (nothing without one); false when it stays
+  // open because the user chose to keep a view's unsaved work.
+  virtual bool CloseActiveProject() = 0;
   // Opens the project file as the active project; false when the name is
   // wrong or the file is no valid project.
   virtual bool OpenProjectFile(const std::string& fileName) = 0;

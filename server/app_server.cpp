@@ -1,5 +1,7 @@
 #include "server/app_server.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "server/envelope.h"
 #include "server/request_content_parsers.h"
 #include "server/server_errors.h"
+#include "server/socket_owner.h"
 
 namespace vrk::server {
 
@@ -131,9 +134,10 @@ TVrkAppServer::TVrkAppServer(const std::string& applicationName, const std::stri
                     std::to_string(version.Build);
   FCrashOnError = objectmodel::HiddenSettingEnabled("CRASH_ON_SERVER_ERROR");
   FReplayGuard.SetPassword(FPassword);
-  FListener = std::make_unique<THttpListener>(
-      [this](const TRequestInfo& request, TResponseInfo& response) { HandleCommandGet(request, response); },
-      FServerSoftware, limits);
+  TListenerRoad road;
+  road.Open = [this](const TRequestInfo& request, TResponseInfo& response) { return OpenRequest(request, response); };
+  road.Likely = [this](std::string_view body) { return GateFor(Password())->MayServe(body); };
+  FListener = std::make_unique<THttpListener>(std::move(road), FServerSoftware, limits);
 }
 
 TVrkAppServer::~TVrkAppServer() {
@@ -164,7 +168,12 @@ void TVrkAppServer::DoSetActive(bool value) {
       return;
     }
     if (FDispatcher) FDispatcher->Resume();
-    const bool started = FListener->Start(Port(), error);
+    const TServerPort port = Port();
+    const bool started = FListener->Start(port, error);
+    // A port another account holds is told with what it means: scripts
+    // aimed at it reach that account's program.
+    const std::optional<std::uint32_t> holder = started ? std::nullopt : PortHolder(port);
+    if (holder && *holder != static_cast<std::uint32_t>(::geteuid())) error += ". " + PortHeldText(port, *holder);
     const std::lock_guard<std::mutex> lock(FSettingsLock);
     FLastStartError = started ? std::string() : error;
   } else {
@@ -213,6 +222,37 @@ void TVrkAppServer::SetPort(int value) {
 }
 
 bool TVrkAppServer::CheckPortAvailable(TServerPort port) const { return THttpListener::PortAvailable(port); }
+
+std::shared_ptr<const TEnvelopeGate> TVrkAppServer::GateFor(const std::string& password) const {
+  const std::lock_guard<std::mutex> lock(FGateLock);
+  if (!FGate || FGatePassword != password) {
+    FGate = std::make_shared<const TEnvelopeGate>(password);
+    FGatePassword = password;
+  }
+  return FGate;
+}
+
+std::optional<std::uint32_t> TVrkAppServer::PortHolder(TServerPort port) const {
+  return THttpListener::PortHolder(port);
+}
+
+std::string PortHeldText(TServerPort port, std::uint32_t holder) {
+  const std::string text = runtime::TranslateUiText(
+      "Port %1 is held by another user account (%2, user id %3): scripts aimed at it would talk to that account's "
+      "program, not to this one.");
+  std::string filled;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '3') {
+      filled += text[i + 1] == '1'   ? std::to_string(port)
+                : text[i + 1] == '2' ? UserAccountName(holder)
+                                     : std::to_string(holder);
+      ++i;
+    } else {
+      filled += text[i];
+    }
+  }
+  return filled;
+}
 
 std::string TVrkAppServer::LastStartError() const {
   const std::lock_guard<std::mutex> lock(FSettingsLock);
@@ -316,41 +356,73 @@ std::string TVrkAppServer::Redacted(std::string text) const {
 // body. Every answer carries the charset UTF-8 and "Cache-Control:
 // no-cache"; with a password JSON bodies are enveloped.
 
-void TVrkAppServer::HandleCommandGet(const TRequestInfo& request, TResponseInfo& response) {
-  try {
-    Road(request, response);
-  } catch (const std::exception& failure) {
-    response = TResponseInfo{};
-    response.ResponseNo = 500;
-    response.CharSet = kCharSet;
-    response.CacheControl = kCacheControl;
-    response.ContentType = "text/plain";
-    response.ContentText = Redacted(failure.what());
-    response.HasContent = true;
-  } catch (...) {
-    response = TResponseInfo{};
-    response.ResponseNo = 500;
-    response.CharSet = kCharSet;
-    response.CacheControl = kCacheControl;
-    response.ContentType = "text/plain";
-    response.ContentText = "Unknown exception";
-    response.HasContent = true;
-  }
+namespace {
+
+// An exception outside the handler's protected run: 500 with its message.
+void AnswerFailure(TResponseInfo& response, std::string text) {
+  response = TResponseInfo{};
+  response.ResponseNo = 500;
+  response.CharSet = kCharSet;
+  response.CacheControl = kCacheControl;
+  response.ContentType = "text/plain";
+  response.ContentText = std::move(text);
+  response.HasContent = true;
 }
 
-void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
+}  // namespace
+
+// What a request opened to, for the rest of its road.
+struct TVrkAppServer::TOpenedRequest {
+  std::unique_ptr<TEncryptionHandlerServer> Envelope;
+  std::unique_ptr<TVASContentData> Content;
+  std::unique_ptr<TCDObject> Opened;
+  std::unique_ptr<TVASRequestHandler> Handler;
+  TVASContentData* ToHandle = nullptr;
+};
+
+void TVrkAppServer::HandleCommandGet(const TRequestInfo& request, TResponseInfo& response) {
+  const TRequestRest rest = OpenRequest(request, response);
+  if (rest) rest(request, response);
+}
+
+TRequestRest TVrkAppServer::OpenRequest(const TRequestInfo& request, TResponseInfo& response) {
+  try {
+    std::shared_ptr<TOpenedRequest> opened = Open(request, response);
+    if (!opened) return nullptr;
+    return [this, opened](const TRequestInfo&, TResponseInfo& answer) {
+      try {
+        RunHandler(*opened->Handler, *opened->ToHandle, answer, *opened->Envelope);
+      } catch (const std::exception& failure) {
+        AnswerFailure(answer, Redacted(failure.what()));
+      } catch (...) {
+        AnswerFailure(answer, "Unknown exception");
+      }
+    };
+  } catch (const std::exception& failure) {
+    AnswerFailure(response, Redacted(failure.what()));
+  } catch (...) {
+    AnswerFailure(response, "Unknown exception");
+  }
+  return nullptr;
+}
+
+std::shared_ptr<TVrkAppServer::TOpenedRequest> TVrkAppServer::Open(const TRequestInfo& request,
+                                                                   TResponseInfo& response) {
   response = TResponseInfo{};
   response.CharSet = kCharSet;
   response.CacheControl = kCacheControl;
+  auto state = std::make_shared<TOpenedRequest>();
   // The envelope of this request: its own opened message and reply code,
   // the password as it was when the request came.
-  TEncryptionHandlerServer envelope(Password());
+  state->Envelope = std::make_unique<TEncryptionHandlerServer>(Password());
+  TEncryptionHandlerServer& envelope = *state->Envelope;
   const bool sealed = envelope.IsEncrypting();
   // With a password every refusal before the envelope opened to a request
   // not served before is one of a request nobody with the password sent.
   const auto refuse = [&](int status, std::string text) {
     SetStatusOnly(response, status, std::move(text));
     response.Refused = sealed;
+    return nullptr;
   };
   if (sealed && !request.Params.empty())
     return refuse(403, runtime::TranslateUiText("URL parameters are not allowed when communications are encrypted."));
@@ -359,33 +431,44 @@ void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
                                   [this](bool clear) { return Redacted(GetLastExceptionText(clear)); }};
   TVASRequestHandlerClass handlerClass;
   const bool known = TVASRequestHandlerRegistry::FindHandlerClass(uri, handlerClass);
-  std::unique_ptr<TVASRequestHandler> handler;
   if (!sealed) {
-    if (!known) return AnswerUnknownPath(request, uri, response, envelope);
-    handler = handlerClass.Create(uri, services);
+    if (!known) {
+      AnswerUnknownPath(request, uri, response, envelope);
+      return nullptr;
+    }
+    state->Handler = handlerClass.Create(uri, services);
   }
   std::unique_ptr<TRequestContentParser> parser = TRCParserRegistry::CreateRCParserFor(request);
   if (!parser) return refuse(415, "Unsupported content-encoding of " + request.ContentType);
-  std::unique_ptr<TVASContentData> content;
+  const auto refusedEnvelope = [&] {
+    return refuse(401, runtime::TranslateUiText("The server failed to decrypt the request. This probably means the "
+                                                "password on the client does not match the one on the server."));
+  };
+  // A body in the envelope form reads as exactly its two texts: one whose
+  // first blocks cannot open is refused without reading the rest.
+  if (sealed && dynamic_cast<const TRequestContentParserJSON*>(parser.get()) != nullptr) {
+    TEnvelopeForm form;
+    if (ReadEnvelopeForm(request.Body, &form) && !GateFor(envelope.Key())->MayOpen(form)) return refusedEnvelope();
+  }
   try {
-    content = parser->GetVASContent(request);
+    state->Content = parser->GetVASContent(request);
   } catch (const EContentDuplicateKey& repeated) {
     return refuse(400, RepeatedKeyText(repeated.Key()));
   }
-  auto* object = dynamic_cast<TCDObject*>(content.get());
+  auto* object = dynamic_cast<TCDObject*>(state->Content.get());
   if (object == nullptr) return refuse(400, kSyntaxNotUnderstood);
-  TVASContentData* contentToHandle = object;
-  std::unique_ptr<TCDObject> opened;
+  state->ToHandle = object;
   if (sealed) {
     for (const char* key : {"Code", "RequestData"})
       if (!object->HasKey(key))
         return refuse(400, std::string("Request is missing \"") + key + "\" key needed for decryption.");
     std::string error;
-    const auto refused = [&] {
-      refuse(401, runtime::TranslateUiText("The server failed to decrypt the request. This probably means the password "
-                                           "on the client does not match the one on the server."));
-    };
-    if (!envelope.InterpretRequest(object->GetString("RequestData", ""), object->GetString("Code", ""), error) ||
+    const auto refused = refusedEnvelope;
+    const std::string data = object->GetString("RequestData", "");
+    const std::string code = object->GetString("Code", "");
+    // Most forged envelopes end here, told from their first blocks.
+    if (!GateFor(envelope.Key())->MayOpen(data, code)) return refused();
+    if (!envelope.InterpretRequest(data, code, error) ||
         !ActionKeysKnown(known ? &handlerClass : nullptr, *envelope.Data()))
       return refused();
     // Each reply code once while the password lives: a copy of a request
@@ -397,17 +480,22 @@ void TVrkAppServer::Road(const TRequestInfo& request, TResponseInfo& response) {
         PasswordSpent(error.empty() ? "The password served " + std::to_string(FReplayGuard.Capacity()) +
                                           " requests, as many as the server notes under one."
                                     : error);
-        return SetStatusOnly(response, 503,
-                             runtime::TranslateUiText("The server needs a new password; read it again from its file."));
+        SetStatusOnly(response, 503,
+                      runtime::TranslateUiText("The server needs a new password; read it again from its file."));
+        return nullptr;
       case TReplayGuard::TAdmission::Failed:
-        return SetStatusOnly(response, 503, runtime::TranslateUiText("The server cannot note the request: ") + error);
+        SetStatusOnly(response, 503, runtime::TranslateUiText("The server cannot note the request: ") + error);
+        return nullptr;
     }
-    opened = envelope.ExtractData();
-    contentToHandle = opened.get();
-    if (!known) return AnswerUnknownPath(request, uri, response, envelope);
-    handler = handlerClass.Create(uri, services);
+    state->Opened = envelope.ExtractData();
+    state->ToHandle = state->Opened.get();
+    if (!known) {
+      AnswerUnknownPath(request, uri, response, envelope);
+      return nullptr;
+    }
+    state->Handler = handlerClass.Create(uri, services);
   }
-  RunHandler(*handler, *contentToHandle, response, envelope);
+  return state;
 }
 
 void TVrkAppServer::RunHandler(TVASRequestHandler& handler, TVASContentData& content, TResponseInfo& response,

@@ -9,7 +9,8 @@
 // configuration window starts and stops it. While active it listens on the
 // loopback addresses only (127.0.0.1 and ::1), so that no other computer
 // can reach it, serves the programs of the user who runs it only (the
-// listener closes other users' connections unread), and only with a
+// listener closes unread the connections of other users and those whose
+// owner the kernel does not name, http_listener.h), and only with a
 // password: a start without one is refused
 // (LastStartError says why) and emptying the password stops a running
 // server. The envelope itself still passes plain JSON for an empty key.
@@ -39,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "runtime/rw_lock.h"
@@ -58,6 +60,10 @@ inline constexpr int kMaxServerPort = 65535;
 // The port as TServerPort; EServerRangeError for a value outside the range.
 TServerPort CheckedServerPort(int value);
 
+// "Port 10000 is held by another user account (bob, user id 1001): scripts
+// aimed at it would talk to that account's program, not to this one."
+std::string PortHeldText(TServerPort port, std::uint32_t holder);
+
 // The face of the server that its configuration window uses.
 class TVrkAppServer_Virtual {
  public:
@@ -74,6 +80,9 @@ class TVrkAppServer_Virtual {
   virtual void SetPort(int value) = 0;
   // Whether a server could listen on the port now.
   virtual bool CheckPortAvailable(TServerPort port) const = 0;
+  // The user account whose program listens on the port (of 127.0.0.1 or
+  // ::1), as the kernel tells; nothing when none does or it cannot tell.
+  virtual std::optional<std::uint32_t> PortHolder(TServerPort port) const = 0;
   // The first available port from "start" upwards; EServerRangeError when
   // the search passes 65535.
   TServerPort GetAvailablePort(TServerPort start) const;
@@ -125,6 +134,7 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   TServerPort Port() const override;
   void SetPort(int value) override;
   bool CheckPortAvailable(TServerPort port) const override;
+  std::optional<std::uint32_t> PortHolder(TServerPort port) const override;
   std::string LastStartError() const override;
   // "<application> <module>/<major.minor.release.build>".
   const std::string& ServerSoftware() const { return FServerSoftware; }
@@ -134,8 +144,11 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   int ConnectionCapacity() const { return FListener->ConnectionCapacity(); }
   // Connections open now.
   int ActiveConnections() const { return FListener->ActiveConnections(); }
-  // Connections of other users closed unread since the start.
+  // Connections closed unread at accept since the start: other users', and
+  // those whose owner the kernel did not name (reset or closed before).
   int ForeignConnectionsClosed() const { return FListener->ForeignConnectionsClosed(); }
+  // Requests that arrived whole and wait to be opened.
+  int RequestsWaiting() const { return FListener->RequestsWaiting(); }
 
   // Adds the adapter unless it is registered already.
   void AddServerInterface(std::shared_ptr<IVrkAppServerInterface> serverInterface);
@@ -159,6 +172,12 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   // The request road; never raises (see the file comment). Public for the
   // tests and the fuzz target, which feed requests without a network.
   void HandleCommandGet(const TRequestInfo& request, TResponseInfo& response);
+  // The road's first part, which the listener runs on its opening threads:
+  // everything up to the request's envelope opened and its reply code
+  // accepted (the work spent on a request before it is known to be
+  // refused). Answers the rest (the handler's run) for a request to be
+  // served, or nothing with the answer in "response"; never raises.
+  TRequestRest OpenRequest(const TRequestInfo& request, TResponseInfo& response);
 
   // The lock that orders the handlers (for tests and diagnostics).
   const runtime::TSimpleMultiReadExclusiveWriteLock& HandlerLock() const { return FSimpleLock; }
@@ -171,13 +190,16 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   void DoSetActive(bool value) override;
 
  private:
-  void Road(const TRequestInfo& request, TResponseInfo& response);
+  struct TOpenedRequest;
+  std::shared_ptr<TOpenedRequest> Open(const TRequestInfo& request, TResponseInfo& response);
   void SendContent(TCDObject& content, TResponseInfo& response, const class TEncryptionHandlerServer& envelope);
   void AnswerUnknownPath(const TRequestInfo& request, const TURIParser& uri, TResponseInfo& response,
                          const TEncryptionHandlerServer& envelope);
   void RunHandler(TVASRequestHandler& handler, TVASContentData& content, TResponseInfo& response,
                   const TEncryptionHandlerServer& envelope);
   std::string Redacted(std::string text) const;
+  // The quick test of envelopes under the password (made once per one).
+  std::shared_ptr<const class TEnvelopeGate> GateFor(const std::string& password) const;
   void PasswordSpent(const std::string& why);
 
   std::string FServerSoftware;
@@ -193,6 +215,9 @@ class TVrkAppServer : public TVrkAppServer_Virtual {
   TReplayGuard FReplayGuard;
   std::atomic<bool> FPasswordSpentTold{false};
   bool FCrashOnError = false;
+  mutable std::mutex FGateLock;
+  mutable std::shared_ptr<const TEnvelopeGate> FGate;
+  mutable std::string FGatePassword;
   std::unique_ptr<THttpListener> FListener;
 };
 

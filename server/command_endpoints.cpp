@@ -163,11 +163,17 @@ class TRHEnvironment : public TRHCustom {
     if (!TryParseRequest([&] { action = CommandActionOf(content).GetSingleText("name"); }, 400, kSyntaxNotUnderstood))
       return;
     auto extension = std::dynamic_pointer_cast<IVASProjectManagerExtension>(FVASProjectManager);
+    // A project the user keeps open (a changed chart's Cancel) is not told
+    // as closed.
+    const auto closeActiveProject = [&] {
+      if (FVASProjectManager->CloseActiveProject()) return true;
+      SetResponse(404, "The active project was not closed: the user kept it open.");
+      return false;
+    };
     if (runtime::SameText(action, "new") && extension) {
-      FVASProjectManager->CloseActiveProject();
-      extension->NewProject();
+      if (closeActiveProject()) extension->NewProject();
     } else if (runtime::SameText(action, "close")) {
-      FVASProjectManager->CloseActiveProject();
+      closeActiveProject();
     } else if (runtime::SameText(action, "open")) {
       OpenProject(CommandActionOf(content));
     } else if (runtime::SameText(action, "recover") && extension) {

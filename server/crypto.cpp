@@ -26,11 +26,10 @@ BF_KEY MakeBlowfishKey(std::string_view key) {
   return schedule;
 }
 
-std::string BlowfishCbc(std::string_view key, const std::array<std::uint8_t, 8>& iv, std::string_view data,
+std::string BlowfishCbc(const BF_KEY& schedule, const std::array<std::uint8_t, 8>& iv, std::string_view data,
                         int direction) {
   if (data.size() % 8 != 0)
     throw ECryptoError("Blowfish CBC data must be a multiple of 8 bytes long, not " + std::to_string(data.size()));
-  const BF_KEY schedule = MakeBlowfishKey(key);
   std::array<std::uint8_t, 8> vector = iv;
   std::string result(data.size(), '\0');
   if (!data.empty())
@@ -85,11 +84,19 @@ bool Base64Decode(std::string_view text, std::string& bytes) {
 }
 
 std::string BlowfishCbcEncrypt(std::string_view key, const std::array<std::uint8_t, 8>& iv, std::string_view data) {
-  return BlowfishCbc(key, iv, data, BF_ENCRYPT);
+  return BlowfishCbc(MakeBlowfishKey(key), iv, data, BF_ENCRYPT);
 }
 
 std::string BlowfishCbcDecrypt(std::string_view key, const std::array<std::uint8_t, 8>& iv, std::string_view data) {
-  return BlowfishCbc(key, iv, data, BF_DECRYPT);
+  return BlowfishCbc(MakeBlowfishKey(key), iv, data, BF_DECRYPT);
+}
+
+TBlowfishKey::TBlowfishKey(std::string_view key) : FSchedule(std::make_unique<BF_KEY>(MakeBlowfishKey(key))) {}
+
+TBlowfishKey::~TBlowfishKey() = default;
+
+std::string TBlowfishKey::CbcDecrypt(const std::array<std::uint8_t, 8>& iv, std::string_view data) const {
+  return BlowfishCbc(*FSchedule, iv, data, BF_DECRYPT);
 }
 
 std::array<std::uint8_t, 8> BlowfishEncryptBlock(std::string_view key, const std::array<std::uint8_t, 8>& block) {

@@ -7,10 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "runtime/errors.h"
+
+// OpenSSL's Blowfish key schedule (BF_KEY), kept out of this header.
+struct bf_key_st;
 
 namespace vrk::server {
 
@@ -31,6 +35,21 @@ bool Base64Decode(std::string_view text, std::string& bytes);
 // with an 8-byte initialisation vector; no padding.
 std::string BlowfishCbcEncrypt(std::string_view key, const std::array<std::uint8_t, 8>& iv, std::string_view data);
 std::string BlowfishCbcDecrypt(std::string_view key, const std::array<std::uint8_t, 8>& iv, std::string_view data);
+// A key schedule made once, for many short decryptions under one key (the
+// schedule costs some 500 block encryptions). ECryptoError for a key
+// outside 1 to 72 bytes.
+class TBlowfishKey {
+ public:
+  explicit TBlowfishKey(std::string_view key);
+  ~TBlowfishKey();
+  TBlowfishKey(const TBlowfishKey&) = delete;
+  TBlowfishKey& operator=(const TBlowfishKey&) = delete;
+  // As BlowfishCbcDecrypt.
+  std::string CbcDecrypt(const std::array<std::uint8_t, 8>& iv, std::string_view data) const;
+
+ private:
+  std::unique_ptr<::bf_key_st> FSchedule;
+};
 // One block in ECB mode (for the published test vectors).
 std::array<std::uint8_t, 8> BlowfishEncryptBlock(std::string_view key, const std::array<std::uint8_t, 8>& block);
 

@@ -89,6 +89,131 @@ std::string DecryptText(const std::string& data, const std::string& vector, cons
 
 std::string TEncryptionHandler::SupportedType() { return TCSJSON::SupportedType(); }
 
+namespace {
+
+bool IsJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsBase64Character(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
+}
+
+// Whether the first bytes of a decrypted text can begin what a client
+// seals: one JSON object (after a byte order mark and blanks) whose first
+// key begins "action" or "ReplyCode" (or an escape), with no zero byte.
+// Bytes that end before it can tell pass.
+bool CanBeginSealedText(std::string_view plain) {
+  if (plain.find('\0') != std::string_view::npos) return false;
+  std::size_t at = plain.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  for (const char expected : {'{', '"'}) {
+    while (at < plain.size() && IsJsonBlank(plain[at])) ++at;
+    if (at == plain.size()) return true;
+    if (plain[at++] != expected) return false;
+  }
+  if (at == plain.size()) return true;
+  return plain[at] == 'a' || plain[at] == 'R' || plain[at] == '\\';
+}
+
+}  // namespace
+
+bool ReadEnvelopeForm(std::string_view body, TEnvelopeForm* form) {
+  std::size_t at = 0;
+  const auto skipBlanks = [&] {
+    while (at < body.size() && IsJsonBlank(body[at])) ++at;
+  };
+  const auto take = [&](char c) {
+    skipBlanks();
+    if (at == body.size() || body[at] != c) return false;
+    ++at;
+    return true;
+  };
+  if (form != nullptr) *form = TEnvelopeForm{};
+  if (!take('{')) return false;
+  bool code = false;
+  bool data = false;
+  for (;;) {
+    if (!take('"')) return false;
+    const std::size_t end = body.find('"', at);
+    if (end == std::string_view::npos) return false;
+    const std::string_view key = body.substr(at, end - at);
+    at = end + 1;
+    bool* seen = key == "Code" ? &code : key == "RequestData" ? &data : nullptr;
+    if (seen == nullptr || *seen) return false;
+    *seen = true;
+    if (!take(':') || !take('"')) return false;
+    // Base64 characters; a "/" may come escaped.
+    std::string start;
+    std::size_t length = 0;
+    while (at < body.size() && body[at] != '"') {
+      char c = body[at];
+      if (c == '\\') {
+        if (at + 1 == body.size() || body[at + 1] != '/') return false;
+        c = '/';
+        ++at;
+      } else if (!IsBase64Character(c)) {
+        return false;
+      }
+      ++at;
+      ++length;
+      if (start.size() < 24 || seen == &code) start += c;
+    }
+    if (at == body.size()) return false;
+    ++at;
+    if (form != nullptr) {
+      if (seen == &code) {
+        form->Code = std::move(start);
+      } else {
+        form->DataStart = std::move(start);
+        form->DataLength = length;
+      }
+    }
+    skipBlanks();
+    if (at < body.size() && body[at] == ',' && !(code && data)) {
+      ++at;
+      continue;
+    }
+    if (!take('}')) return false;
+    skipBlanks();
+    return at == body.size() && code && data;
+  }
+}
+
+bool HasEnvelopeForm(std::string_view body) { return ReadEnvelopeForm(body, nullptr); }
+
+TEnvelopeGate::TEnvelopeGate(const std::string& password) {
+  if (!password.empty()) FKey = std::make_unique<TBlowfishKey>(MakeEnvelopeCipher(password, {}).Key);
+}
+
+TEnvelopeGate::~TEnvelopeGate() = default;
+
+bool TEnvelopeGate::MayOpen(std::string_view requestData, std::string_view code) const {
+  return MayOpenStart(requestData.substr(0, 24), requestData.size(), code);
+}
+
+bool TEnvelopeGate::MayOpen(const TEnvelopeForm& form) const {
+  return MayOpenStart(form.DataStart, form.DataLength, form.Code);
+}
+
+bool TEnvelopeGate::MayServe(std::string_view body) const {
+  TEnvelopeForm form;
+  return ReadEnvelopeForm(body, &form) && MayOpen(form);
+}
+
+bool TEnvelopeGate::MayOpenStart(std::string_view dataStart, std::size_t dataLength, std::string_view code) const {
+  if (!FKey) return true;
+  std::string vectorBytes;
+  if (!Base64Decode(code, vectorBytes) || vectorBytes.size() != 8) return false;
+  if (dataLength % 4 != 0) return false;
+  // Two blocks come from 24 characters (18 bytes); a text that is not whole
+  // Base64 has no whole start either.
+  std::string firstBytes;
+  if (!Base64Decode(dataStart.substr(0, 24), firstBytes)) return false;
+  firstBytes.resize(std::min<std::size_t>(firstBytes.size(), 16) / 8 * 8);
+  if (firstBytes.empty()) return false;
+  std::array<std::uint8_t, 8> vector{};
+  std::memcpy(vector.data(), vectorBytes.data(), vector.size());
+  return CanBeginSealedText(FKey->CbcDecrypt(vector, firstBytes));
+}
+
 bool TEncryptionHandlerServer::InterpretRequest(const std::string& requestData, const std::string& code,
                                                 std::string& error) {
   error.clear();

@@ -62,6 +62,48 @@ void EncryptText(const std::string& text, const std::string& password, std::stri
 // not a whole number of blocks, or anything else fails.
 std::string DecryptText(const std::string& data, const std::string& vector, const std::string& password);
 
+// Whether "body" has the form a client holding the password sends: one
+// JSON object of exactly the texts "Code" and "RequestData" (in either
+// order), each of Base64 characters (an escaped "/" aside), with JSON's
+// blanks between. One pass: the listener takes it as a hint which requests
+// to open first, the road reads the body itself.
+bool HasEnvelopeForm(std::string_view body);
+// The same, keeping the vector's text, the first 24 characters of the
+// data's and its length (escapes undone).
+struct TEnvelopeForm {
+  std::string Code;
+  std::string DataStart;
+  std::size_t DataLength = 0;
+};
+bool ReadEnvelopeForm(std::string_view body, TEnvelopeForm* form);
+
+// Tells, for one password, the envelopes that cannot open from their
+// vector and first two blocks alone, with the key schedule made once: so
+// that most forged requests are refused without decoding, decrypting and
+// reading the rest. Its "no" is sure: TEncryptionHandlerServer::
+// InterpretRequest refuses them too (the vector is no 8 bytes, the data no
+// Base64, or its first blocks decrypt to bytes that cannot begin the text a
+// client seals: after a byte order mark and blanks, "{", blanks and a key
+// that begins "action" or "ReplyCode" or with an escape, and no zero byte).
+// A forged envelope passes by a chance of about 2^-24. Any thread.
+class TEnvelopeGate {
+ public:
+  // The empty password: every envelope may open.
+  explicit TEnvelopeGate(const std::string& password);
+  ~TEnvelopeGate();
+  TEnvelopeGate(const TEnvelopeGate&) = delete;
+  TEnvelopeGate& operator=(const TEnvelopeGate&) = delete;
+  bool MayOpen(std::string_view requestData, std::string_view code) const;
+  // The same for the texts of a body in the envelope form.
+  bool MayOpen(const TEnvelopeForm& form) const;
+  // Whether a request body has the envelope form and may open.
+  bool MayServe(std::string_view body) const;
+
+ private:
+  bool MayOpenStart(std::string_view dataStart, std::size_t dataLength, std::string_view code) const;
+  std::unique_ptr<class TBlowfishKey> FKey;
+};
+
 class TEncryptionHandler {
  public:
   explicit TEncryptionHandler(std::string key) : FKey(std::move(key)) {}

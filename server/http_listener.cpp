@@ -3,16 +3,18 @@
 
 #include "server/http_listener.h"
 
-#include <linux/inet_diag.h>
-#include <linux/netlink.h>
-#include <linux/sock_diag.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
@@ -29,13 +31,19 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/optional/optional.hpp>
 #include <boost/system/error_code.hpp>
+#include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <list>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "runtime/text_utils.h"
+#include "server/connection_lobby.h"
+#include "server/opening_queue.h"
+#include "server/socket_owner.h"
 
 namespace vrk::server {
 
@@ -224,66 +232,6 @@ TResponseInfo WithSafeReason(TResponseInfo answer) {
   return answer;
 }
 
-// The sock_diag question for one TCP socket by its addresses and ports.
-std::optional<std::uint32_t> AskSocketOwner(int family, const void* source, std::uint16_t sourcePort,
-                                            const void* destination, std::uint16_t destinationPort) {
-  const int socket = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-  if (socket < 0) return std::nullopt;
-  timeval wait{0, 200000};
-  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  struct {
-    nlmsghdr Header;
-    inet_diag_req_v2 Request;
-  } question{};
-  question.Header.nlmsg_len = sizeof question;
-  question.Header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-  question.Header.nlmsg_flags = NLM_F_REQUEST;
-  question.Request.sdiag_family = static_cast<std::uint8_t>(family);
-  question.Request.sdiag_protocol = IPPROTO_TCP;
-  question.Request.idiag_states = ~0u;
-  question.Request.id.idiag_sport = htons(sourcePort);
-  question.Request.id.idiag_dport = htons(destinationPort);
-  const std::size_t bytes = family == AF_INET ? 4 : 16;
-  std::memcpy(question.Request.id.idiag_src, source, bytes);
-  std::memcpy(question.Request.id.idiag_dst, destination, bytes);
-  question.Request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
-  question.Request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
-  sockaddr_nl kernel{};
-  kernel.nl_family = AF_NETLINK;
-  std::optional<std::uint32_t> owner;
-  if (::sendto(socket, &question, sizeof question, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
-      static_cast<ssize_t>(sizeof question)) {
-    alignas(nlmsghdr) char answer[8192];
-    const ssize_t received = ::recv(socket, answer, sizeof answer, 0);
-    if (received >= static_cast<ssize_t>(sizeof(nlmsghdr))) {
-      const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
-      if (header->nlmsg_type == SOCK_DIAG_BY_FAMILY && header->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg)) &&
-          static_cast<ssize_t>(header->nlmsg_len) <= received) {
-        const auto* message = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
-        owner = message->idiag_uid;
-      }
-    }
-  }
-  ::close(socket);
-  return owner;
-}
-
-std::optional<std::uint32_t> PeerUidOf(const tcp::endpoint& peer, const tcp::endpoint& local) {
-  const asio::ip::address peerAddress = peer.address();
-  const asio::ip::address localAddress = local.address();
-  if (peerAddress.is_v4() && localAddress.is_v4()) {
-    const auto source = peerAddress.to_v4().to_bytes();
-    const auto destination = localAddress.to_v4().to_bytes();
-    return AskSocketOwner(AF_INET, source.data(), peer.port(), destination.data(), local.port());
-  }
-  if (peerAddress.is_v6() && localAddress.is_v6()) {
-    const auto source = peerAddress.to_v6().to_bytes();
-    const auto destination = localAddress.to_v6().to_bytes();
-    return AskSocketOwner(AF_INET6, source.data(), peer.port(), destination.data(), local.port());
-  }
-  return std::nullopt;
-}
-
 // Raises the process's soft limit of open files towards what "wanted"
 // connections need; answers the connections the limit then allows.
 int ConnectionsTheFileLimitAllows(int wanted) {
@@ -304,16 +252,57 @@ int ConnectionsTheFileLimitAllows(int wanted) {
 
 constexpr std::uint32_t kUnknownUser = 0xFFFFFFFFu;
 
+// Connections handed from the accepting thread to the network thread and
+// not yet taken in there.
+constexpr int kHandoverCredits = 8;
+
+// A descriptor taken from the kernel's queue on its way to the network
+// thread: closed unless the network thread takes it over.
+class TTakenSocket {
+ public:
+  TTakenSocket(int fd, bool v6) : FFd(fd), FV6(v6) {}
+  // Filled by the owner rule.
+  std::string RemoteIP;
+  std::uint32_t User = 0;
+  ~TTakenSocket() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TTakenSocket(const TTakenSocket&) = delete;
+  TTakenSocket& operator=(const TTakenSocket&) = delete;
+  int Release() { return std::exchange(FFd, -1); }
+  int Fd() const { return FFd; }
+  bool V6() const { return FV6; }
+
+ private:
+  int FFd;
+  bool FV6;
+};
+
+// The text of the address at the other end of a connected descriptor; ""
+// when it has none (reset).
+std::string PeerAddressText(int fd) {
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return {};
+  char text[INET6_ADDRSTRLEN] = {};
+  if (peer.ss_family == AF_INET)
+    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(peer).sin_addr, text, sizeof text);
+  else if (peer.ss_family == AF_INET6)
+    ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr, text, sizeof text);
+  return text;
+}
+
 }  // namespace
 
 struct THttpListener::TImpl {
   using TClock = std::chrono::steady_clock;
 
-  // What a connection is doing. All but Serving (its request in the road)
-  // and Closed may make room for a new connection: Deferred is an answer
-  // waiting for its turn, Closing a refusal of the listener's own being
-  // written or the client's rest drained.
-  enum class TState { Reading, Body, Serving, Deferred, Writing, Closing, Closed };
+  // What a connection is doing. All but Serving (its request being opened
+  // or in the road) and Closed may make room for a new connection: Waiting
+  // is a request that arrived whole waiting for an opening thread, Deferred
+  // an answer waiting for its turn, Closing a refusal of the listener's own
+  // being written or the client's rest drained.
+  enum class TState { Reading, Body, Waiting, Serving, Deferred, Writing, Closing, Closed };
 
   struct TConnection : std::enable_shared_from_this<TConnection> {
     TConnection(TImpl& owner, tcp::socket socket, std::size_t bufferLimit)
@@ -327,6 +316,9 @@ struct THttpListener::TImpl {
     beast::flat_buffer Buffer;
     std::unique_ptr<TRequestParser> Parser;
     TBodyAllowance Allowance;
+    // The request waiting for an opening thread.
+    std::shared_ptr<TRequestInfo> Pending;
+    unsigned Version = 11;
     std::unique_ptr<http::response<http::string_body>> Response;
     std::unique_ptr<http::response_serializer<http::string_body>> Serializer;
     std::thread Worker;
@@ -348,7 +340,48 @@ struct THttpListener::TImpl {
   };
   using TConnectionPtr = std::shared_ptr<TConnection>;
 
-  TRequestRoad Road;
+  // One of the threads that open requests; the network thread gives it one
+  // job at a time (Busy is the network thread's).
+  struct TOpener {
+    bool ShortOnly = false;
+    bool Busy = false;
+    std::mutex Lock;
+    std::condition_variable Wake;
+    std::function<void()> Job;
+    bool Ending = false;
+    std::thread Thread;
+
+    void Run() {
+      for (;;) {
+        std::function<void()> job;
+        {
+          std::unique_lock<std::mutex> hold(Lock);
+          Wake.wait(hold, [this] { return Ending || Job; });
+          if (!Job) return;
+          job = std::move(Job);
+          Job = nullptr;
+        }
+        job();
+      }
+    }
+    void Give(std::function<void()> job) {
+      {
+        const std::lock_guard<std::mutex> hold(Lock);
+        Job = std::move(job);
+      }
+      Wake.notify_one();
+    }
+    void End() {
+      {
+        const std::lock_guard<std::mutex> hold(Lock);
+        Ending = true;
+      }
+      Wake.notify_one();
+      if (Thread.joinable()) Thread.join();
+    }
+  };
+
+  TListenerRoad Road;
   std::string ServerSoftware;
   THttpListenerLimits Limits;
   TBodyBudget Bodies;
@@ -356,11 +389,25 @@ struct THttpListener::TImpl {
   asio::io_context Io;
   std::vector<std::shared_ptr<tcp::acceptor>> Acceptors;
   std::thread NetworkThread;
+  std::thread AcceptThread;
+  // Wakes the accepting thread to end; hands the credits back to it.
+  int WakeFd = -1;
+  int CreditFd = -1;
   std::atomic<bool> Running{false};
   std::atomic<bool> Stopping{false};
+  // Counts the starts: what the accepting thread of an earlier one handed
+  // over is closed.
+  std::atomic<std::uint64_t> Generation{0};
   // The network thread's own, but for the destructor once it has ended.
   std::list<TConnectionPtr> Connections;
+  TOpeningQueue<TConnectionPtr> Queue;
+  std::vector<std::unique_ptr<TOpener>> Openers;
+  // The network thread's questions to the kernel.
+  TSocketOwners NetworkOwners;
+  // The accepting thread's look at what a connection sent.
+  std::vector<char> PeekBuffer;
   std::atomic<int> OpenCount{0};
+  std::atomic<int> WaitingCount{0};
   std::atomic<int> Capacity{0};
   std::atomic<int> ForeignClosed{0};
   std::uint32_t ServedUser = 0;
@@ -370,11 +417,20 @@ struct THttpListener::TImpl {
   // 1 / RefusalsPerSecond).
   std::map<std::uint32_t, TClock::time_point> Turns;
 
-  TImpl(TRequestRoad road, std::string software, THttpListenerLimits limits)
+  TImpl(TListenerRoad road, std::string software, THttpListenerLimits limits)
       : Road(std::move(road)),
         ServerSoftware(std::move(software)),
         Limits(std::move(limits)),
-        Bodies(Limits.BodyBudgetBytes, Limits.BodyBudgetPerUser) {}
+        Bodies(Limits.BodyBudgetBytes, Limits.BodyBudgetPerUser) {
+    const int openers = std::max(2, Limits.OpeningThreads);
+    for (int i = 0; i < openers; ++i) {
+      auto opener = std::make_unique<TOpener>();
+      opener->ShortOnly = i == 0;
+      TOpener* raw = opener.get();
+      opener->Thread = std::thread([raw] { raw->Run(); });
+      Openers.push_back(std::move(opener));
+    }
+  }
 
   // ---- timers ----
 
@@ -408,7 +464,10 @@ struct THttpListener::TImpl {
 
   // ---- reading a request ----
 
-  void ReadHead(const TConnectionPtr& connection) {
+  // Starts reading the connection's next request. "arrived": the
+  // connection was just taken in; what the client sent before is read at
+  // once, and a request that came whole goes to the queue in this step.
+  void ReadHead(const TConnectionPtr& connection, bool arrived = false) {
     connection->State = TState::Reading;
     connection->Allowance.Release();
     connection->Parser = std::make_unique<TRequestParser>();
@@ -416,6 +475,19 @@ struct THttpListener::TImpl {
     connection->Parser->body_limit(Limits.MaxBodyBytes);
     connection->Parser->get().body().Allowance = &connection->Allowance;
     ArmTimer(connection, connection->First ? Limits.HeadTimeout : Limits.IdleTimeout);
+    if (arrived) {
+      beast::error_code error;
+      connection->Socket.non_blocking(true, error);
+      if (!error) http::read(connection->Socket, connection->Buffer, *connection->Parser, error);
+      beast::error_code ignored;
+      connection->Socket.non_blocking(false, ignored);
+      if (error != asio::error::would_block && error != asio::error::try_again) {
+        DisarmTimer(connection);
+        if (error) return ReadFailed(connection, error);
+        return Dispatch(connection);
+      }
+      if (connection->Parser->is_header_done()) return ReadBody(connection);
+    }
     http::async_read_header(connection->Socket, connection->Buffer, *connection->Parser,
                             [this, connection](const beast::error_code& error, std::size_t) {
                               DisarmTimer(connection);
@@ -497,6 +569,7 @@ struct THttpListener::TImpl {
     TBeastRequest& message = connection->Parser->get();
     connection->KeepAlive = message.keep_alive();
     connection->HeadOnly = message.method() == http::verb::head;
+    connection->Version = message.version();
     const http::verb method = message.method();
     if (method != http::verb::get && method != http::verb::head && method != http::verb::post) {
       TResponseInfo answer;
@@ -506,21 +579,92 @@ struct THttpListener::TImpl {
       answer.Refused = true;
       return Answered(connection, answer);
     }
-    auto request = std::make_shared<TRequestInfo>(ToRequestInfo(message, connection->RemoteIP));
-    const unsigned version = message.version();
+    connection->Pending = std::make_shared<TRequestInfo>(ToRequestInfo(message, connection->RemoteIP));
     connection->Parser.reset();
-    connection->Worker = std::thread([this, connection, request, version]() mutable {
+    const TRequestInfo& request = *connection->Pending;
+    const bool isShort = request.Body.size() <= Limits.ShortBodyBytes && (!Road.Likely || Road.Likely(request.Body));
+    connection->State = TState::Waiting;
+    Queue.Push(connection, connection->User, isShort);
+    WaitingCount = static_cast<int>(Queue.Size());
+    PumpOpeners();
+  }
+
+  // Whether the client of a waiting request can no longer read its answer:
+  // it reset the connection, or closed it (not only its sending side).
+  bool ClientGone(const TConnectionPtr& connection) {
+    const int fd = connection->Socket.native_handle();
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return true;
+    if (info.tcpi_state == TCP_ESTABLISHED) return false;
+    if (info.tcpi_state != TCP_CLOSE_WAIT) return true;
+    return !NetworkOwners.PeerOwner(fd).has_value();
+  }
+
+  // Gives the waiting requests to the opening threads that are free.
+  void PumpOpeners() {
+    for (const std::unique_ptr<TOpener>& opener : Openers) {
+      while (!opener->Busy && !Stopping.load()) {
+        const std::optional<TConnectionPtr> next = Queue.Pop(opener->ShortOnly);
+        if (!next) break;
+        WaitingCount = static_cast<int>(Queue.Size());
+        if (ClientGone(*next)) {
+          Close(*next);
+          continue;
+        }
+        Open(*opener, *next);
+      }
+    }
+  }
+
+  void Open(TOpener& opener, const TConnectionPtr& connection) {
+    connection->State = TState::Serving;
+    opener.Busy = true;
+    std::shared_ptr<TRequestInfo> request = std::move(connection->Pending);
+    opener.Give([this, &opener, connection, request]() mutable {
       TResponseInfo answer;
+      TRequestRest rest;
       try {
-        Road(*request, answer);
+        rest = Road.Open(*request, answer);
+      } catch (...) {
+        answer = TResponseInfo{};
+        answer.ResponseNo = 500;
+        rest = nullptr;
+      }
+      // A refused body goes before the budget it holds is given back.
+      if (!rest) request.reset();
+      // The connection goes with it: the network thread's objects end on the
+      // network thread.
+      asio::post(Io, [this, &opener, connection = std::move(connection), request = std::move(request),
+                      rest = std::move(rest), answer = std::move(answer)]() mutable {
+        opener.Busy = false;
+        Opened(connection, std::move(request), std::move(rest), std::move(answer));
+        PumpOpeners();
+      });
+    });
+  }
+
+  // A request opened: one to be served goes on on a thread of its own.
+  void Opened(const TConnectionPtr& connection, std::shared_ptr<TRequestInfo> request, TRequestRest rest,
+              TResponseInfo answer) {
+    if (!rest || Stopping.load()) {
+      request.reset();
+      return Answered(connection, answer, connection->Version);
+    }
+    const unsigned version = connection->Version;
+    connection->Worker = std::thread([this, connection, request = std::move(request), rest = std::move(rest),
+                                      answer = std::move(answer), version]() mutable {
+      try {
+        rest(*request, answer);
       } catch (...) {
         answer = TResponseInfo{};
         answer.ResponseNo = 500;
       }
       // The body goes before the budget it holds is given back.
       request.reset();
-      asio::post(Io,
-                 [this, connection, version, answer = std::move(answer)] { Answered(connection, answer, version); });
+      asio::post(Io, [this, connection = std::move(connection), version, answer = std::move(answer)] {
+        Answered(connection, answer, version);
+      });
     });
   }
 
@@ -542,7 +686,6 @@ struct THttpListener::TImpl {
       WriteAnswer(connection);
     });
   }
-
   void WriteAnswer(const TConnectionPtr& connection) {
     if (Stopping.load()) return Close(connection);
     connection->State = TState::Writing;
@@ -630,15 +773,21 @@ struct THttpListener::TImpl {
   void Close(const TConnectionPtr& connection) {
     if (connection->State == TState::Closed) return;
     const bool serving = connection->State == TState::Serving;
+    if (connection->State == TState::Waiting) {
+      Queue.Remove(connection);
+      WaitingCount = static_cast<int>(Queue.Size());
+      connection->Pending.reset();
+    }
     connection->State = TState::Closed;
     DisarmTimer(connection);
     beast::error_code ignored;
     connection->Socket.shutdown(tcp::socket::shutdown_both, ignored);
     connection->Socket.close(ignored);
     --OpenCount;
-    // One with a request in the road is forgotten once its answer is back.
-    // A read still pending uses the parser until it completes: the parser
-    // stays with the connection; its budget is given back now.
+    // One with a request being opened or in the road is forgotten once its
+    // answer is back. A read still pending uses the parser until it
+    // completes: the parser stays with the connection; its budget is given
+    // back now.
     if (!serving) {
       connection->Allowance.Release();
       Forget(connection);
@@ -650,87 +799,213 @@ struct THttpListener::TImpl {
     Connections.remove(connection);
   }
 
-  static bool MayMakeRoom(TState state) { return state != TState::Serving && state != TState::Closed; }
+  static bool MayMakeRoom(TState state) {
+    return state != TState::Serving && state != TState::Waiting && state != TState::Closed;
+  }
 
-  // Closes the oldest connection without a request in the road, of those
-  // that never had one served if there are any, of the user who has the
-  // most of them; false when there is none.
-  bool MakeRoom() {
-    for (const bool served : {false, true}) {
-      std::map<std::uint32_t, int> perUser;
-      for (const TConnectionPtr& connection : Connections)
-        if (connection->Served == served && MayMakeRoom(connection->State)) ++perUser[connection->User];
-      if (perUser.empty()) continue;
-      std::uint32_t user = perUser.begin()->first;
-      for (const auto& [candidate, count] : perUser)
-        if (count > perUser[user]) user = candidate;
-      for (const TConnectionPtr& connection : Connections) {
-        if (connection->Served == served && connection->User == user && MayMakeRoom(connection->State)) {
-          // Closing takes it out of the list: held here meanwhile.
-          const TConnectionPtr oldest = connection;
-          Close(oldest);
-          return true;
-        }
+  // Closes the oldest connection of those of the user with the most that
+  // pass "fits"; false when none does.
+  template <class TFits>
+  bool CloseOldestOf(TFits fits) {
+    std::map<std::uint32_t, int> perUser;
+    for (const TConnectionPtr& connection : Connections)
+      if (fits(*connection)) ++perUser[connection->User];
+    if (perUser.empty()) return false;
+    std::uint32_t user = perUser.begin()->first;
+    for (const auto& [candidate, count] : perUser)
+      if (count > perUser[user]) user = candidate;
+    for (const TConnectionPtr& connection : Connections) {
+      if (connection->User == user && fits(*connection)) {
+        // Closing takes it out of the list: held here meanwhile.
+        const TConnectionPtr oldest = connection;
+        Close(oldest);
+        return true;
       }
     }
     return false;
   }
 
-  // ---- accepting ----
-
-  // The handlers hold the acceptor: one left in the queue when the
-  // listener stopped runs (and returns) at the next start.
-  void AcceptNext(const std::shared_ptr<tcp::acceptor>& acceptor) {
-    acceptor->async_accept(Io, [this, acceptor](const beast::error_code& error, tcp::socket socket) {
-      if (Stopping.load() || !acceptor->is_open()) return;
-      if (error) {
-        // Out of files (or another passing failure): room is made and the
-        // next connection taken a moment later; the listener never stops
-        // accepting on its own.
-        if (error == asio::error::no_descriptors || error.value() == ENFILE) MakeRoom();
-        auto pause = std::make_shared<asio::steady_timer>(Io, std::chrono::milliseconds(10));
-        pause->async_wait([this, acceptor, pause](const beast::error_code&) {
-          if (!Stopping.load() && acceptor->is_open()) AcceptNext(acceptor);
-        });
-        return;
-      }
-      Accepted(std::move(socket));
-      AcceptNext(acceptor);
-    });
+  // Closes a connection with no request being opened or served (see the
+  // header: first one never served with none waiting, then the waiting
+  // request that would wait longest, then a served one); false when there
+  // is none.
+  bool MakeRoom() {
+    if (CloseOldestOf([](const TConnection& c) { return !c.Served && MayMakeRoom(c.State); })) return true;
+    if (const std::optional<TConnectionPtr> last = Queue.LastToOpen()) {
+      const TConnectionPtr waiting = *last;
+      Close(waiting);
+      return true;
+    }
+    return CloseOldestOf([](const TConnection& c) { return c.Served && MayMakeRoom(c.State); });
   }
+
+  // ---- accepting ----
 
   bool UserServed(std::uint32_t user) const { return user == ServedUser || (Limits.RootAllowed && user == 0); }
 
-  void Accepted(tcp::socket socket) {
-    beast::error_code ignored;
-    const tcp::endpoint remote = socket.remote_endpoint(ignored);
-    const tcp::endpoint local = socket.local_endpoint(ignored);
-    const std::string remoteIP = remote.address().to_string(ignored);
-    const std::optional<std::uint32_t> told = PeerUidOf(remote, local);
-    const std::optional<std::uint32_t> owner = Limits.PeerOwner ? Limits.PeerOwner(remoteIP, told) : told;
-    if (owner && !UserServed(*owner)) {
-      // Another user's: closed before a byte of it is read, and it makes
-      // no room.
-      ++ForeignClosed;
-      socket.close(ignored);
-      return;
+  // The accepting thread: takes the connections from the kernel's queues
+  // as they come (so that those queues never fill), keeps those of the
+  // user in the lobby and hands them to the network thread a few at a time
+  // (HandoverCredits in flight), short requests first.
+  void AcceptLoop(std::vector<std::pair<int, bool>> listeners, std::uint64_t generation) {
+    TSocketOwners owners;
+    TConnectionLobby<std::shared_ptr<TTakenSocket>> lobby(std::max<std::size_t>(1, Limits.LobbyConnections));
+    int credits = kHandoverCredits;
+    std::vector<pollfd> watched;
+    for (const auto& [fd, v6] : listeners) watched.push_back({fd, POLLIN, 0});
+    watched.push_back({CreditFd, POLLIN, 0});
+    watched.push_back({WakeFd, POLLIN, 0});
+    while (!Stopping.load()) {
+      for (pollfd& entry : watched) entry.revents = 0;
+      // Connections whose head has not come are looked at again soon.
+      const int wait = lobby.NotKnown(1).empty() ? -1 : 2;
+      if (::poll(watched.data(), watched.size(), wait) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (watched.back().revents != 0) return;
+      std::uint64_t returned = 0;
+      if (::read(CreditFd, &returned, sizeof returned) == static_cast<ssize_t>(sizeof returned))
+        credits += static_cast<int>(returned);
+      for (std::size_t i = 0; i < listeners.size(); ++i)
+        if (watched[i].revents != 0) AcceptPending(listeners[i].first, listeners[i].second, owners, lobby);
+      for (const std::shared_ptr<TTakenSocket>& socket : lobby.NotKnown(8))
+        lobby.Classify(socket, KindOf(socket->Fd()));
+      while (credits > 0) {
+        const std::optional<std::shared_ptr<TTakenSocket>> next = lobby.Pick();
+        if (!next) break;
+        // Reset meanwhile: closed here.
+        if (!StillConnected((*next)->Fd())) continue;
+        --credits;
+        asio::post(Io, [this, socket = *next, generation] { Accepted(*socket, generation); });
+      }
     }
+  }
+
+  // Takes what waits on one listening socket (a bounded number, then the
+  // other gets its turn).
+  void AcceptPending(int listener, bool v6, TSocketOwners& owners,
+                     TConnectionLobby<std::shared_ptr<TTakenSocket>>& lobby) {
+    for (int taken = 0; taken < 256 && !Stopping.load(); ++taken) {
+      if (Limits.BeforeAccept) Limits.BeforeAccept();
+      const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+          // Out of files: the lobby gives one back, the network thread makes
+          // room, and the next connection is taken a moment later; the
+          // listener never stops accepting on its own.
+          lobby.Evict();
+          asio::post(Io, [this] { MakeRoom(); });
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return;
+      }
+      auto socket = std::make_shared<TTakenSocket>(fd, v6);
+      if (!Kept(*socket, owners)) continue;
+      if (lobby.Full()) lobby.Evict();
+      lobby.Push(socket, socket->User, KindOf(fd));
+    }
+  }
+
+  // The owner rule: a connection is kept only when the kernel names the
+  // user (or root) as the owner of its other end, still held and connected.
+  // The addresses come from the descriptor itself; one that has none (reset
+  // before it was accepted) is closed without asking anyone. Another is
+  // closed before a byte of it is read, and makes no room.
+  bool Kept(TTakenSocket& socket, TSocketOwners& owners) {
+    socket.RemoteIP = PeerAddressText(socket.Fd());
+    std::optional<std::uint32_t> owner;
+    if (!socket.RemoteIP.empty()) {
+      const std::optional<std::uint32_t> told = owners.PeerOwner(socket.Fd());
+      owner = Limits.PeerOwner ? Limits.PeerOwner(socket.RemoteIP, told) : told;
+    }
+    if (!owner || !UserServed(*owner)) {
+      ++ForeignClosed;
+      return false;
+    }
+    socket.User = *owner;
+    return true;
+  }
+
+  // What a connection's request, as far as it came, says of it (a look at
+  // the bytes that wait, which stay there): short when its head and a body
+  // of at most ShortBodyBytes came and the road takes it as likely served.
+  TLobbyKind KindOf(int fd) {
+    std::vector<char>& bytes = PeekBuffer;
+    bytes.resize(4096);
+    ssize_t received = ::recv(fd, bytes.data(), bytes.size(), MSG_PEEK | MSG_DONTWAIT);
+    if (received <= 0) return TLobbyKind::Unknown;
+    std::string_view text(bytes.data(), static_cast<std::size_t>(received));
+    const std::size_t end = text.find("\r\n\r\n");
+    if (end == std::string_view::npos)
+      return received == static_cast<ssize_t>(bytes.size()) ? TLobbyKind::Long : TLobbyKind::Unknown;
+    std::uint64_t length = 0;
+    for (std::size_t line = text.find("\r\n"); line < end;) {
+      const std::size_t next = text.find("\r\n", line + 2);
+      const std::string_view field = text.substr(line + 2, next - line - 2);
+      const std::size_t colon = field.find(':');
+      const std::string name = runtime::LowerCase(field.substr(0, colon));
+      if (name == "transfer-encoding") return TLobbyKind::Long;
+      if (name == "content-length" && colon != std::string_view::npos) {
+        const std::string value = runtime::Trimmed(field.substr(colon + 1));
+        if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789") != std::string::npos)
+          return TLobbyKind::Long;
+        length = std::stoull(value);
+      }
+      line = next;
+    }
+    if (length > Limits.ShortBodyBytes) return TLobbyKind::Long;
+    const std::size_t whole = end + 4 + static_cast<std::size_t>(length);
+    if (whole > text.size()) {
+      bytes.resize(whole);
+      received = ::recv(fd, bytes.data(), bytes.size(), MSG_PEEK | MSG_DONTWAIT);
+      if (received < static_cast<ssize_t>(whole)) return TLobbyKind::Unknown;
+      text = std::string_view(bytes.data(), whole);
+    }
+    if (Road.Likely && !Road.Likely(text.substr(end + 4, static_cast<std::size_t>(length)))) return TLobbyKind::Long;
+    return TLobbyKind::Short;
+  }
+
+  // Whether a connection is still there (not reset).
+  static bool StillConnected(int fd) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+           (info.tcpi_state == TCP_ESTABLISHED || info.tcpi_state == TCP_CLOSE_WAIT);
+  }
+
+  // A connection from the lobby; its credit goes back to the accepting
+  // thread once it is taken in (and its request read as far as it came).
+  void Accepted(TTakenSocket& taken, std::uint64_t generation) {
+    if (Stopping.load() || generation != Generation.load()) return;
+    const std::uint64_t credit = 1;
+    struct TReturned {
+      int Fd;
+      std::uint64_t Credit;
+      ~TReturned() { [[maybe_unused]] const ssize_t written = ::write(Fd, &Credit, sizeof Credit); }
+    } returned{CreditFd, credit};
+    const std::string& remoteIP = taken.RemoteIP;
+    const std::uint32_t user = taken.User;
     if (OpenCount.load() >= Capacity.load() && !MakeRoom()) {
       static constexpr std::string_view kBusy =
           "HTTP/1.1 503 Too many connections\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-      socket.non_blocking(true, ignored);
-      asio::write(socket, asio::buffer(kBusy), ignored);
-      socket.shutdown(tcp::socket::shutdown_both, ignored);
-      socket.close(ignored);
+      [[maybe_unused]] const ssize_t sent = ::send(taken.Fd(), kBusy.data(), kBusy.size(), MSG_NOSIGNAL);
+      ::shutdown(taken.Fd(), SHUT_RDWR);
       return;
     }
+    tcp::socket socket(Io);
+    beast::error_code error;
+    socket.assign(taken.V6() ? tcp::v6() : tcp::v4(), taken.Fd(), error);
+    if (error) return;
+    taken.Release();
     auto connection = std::make_shared<TConnection>(*this, std::move(socket), Limits.MaxHeaderBytes + 64 * 1024);
     connection->RemoteIP = remoteIP;
-    connection->User = owner.value_or(kUnknownUser);
+    connection->User = user;
     connection->Allowance = TBodyAllowance{&Bodies, connection->User, Limits.FreeBodyBytes, 0};
     Connections.push_back(connection);
     ++OpenCount;
-    ReadHead(connection);
+    ReadHead(connection, true);
   }
 
   // ---- start and stop ----
@@ -771,20 +1046,41 @@ struct THttpListener::TImpl {
                   error.message();
         return false;
       }
+      acceptor->non_blocking(true, error);
       addresses.push_back(endpoint.protocol() == tcp::v6()
                               ? "[" + loopback.Address.to_string() + "]:" + std::to_string(port)
                               : loopback.Address.to_string() + ":" + std::to_string(port));
       acceptors.push_back(std::move(acceptor));
     }
-    Capacity = ConnectionsTheFileLimitAllows(std::max(1, Limits.MaxConnections));
     ServedUser = static_cast<std::uint32_t>(::geteuid());
+    // Without the kernel's word on who owns a connection nobody would be
+    // served: the start fails instead.
+    if (TSocketOwners().ListenerOwner(port) != ServedUser) {
+      message =
+          "Cannot tell which user account a connection comes from (the kernel's socket diagnostics, "
+          "sock_diag, do not answer): the server serves the programs of its own user only";
+      return false;
+    }
+    WakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    CreditFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (WakeFd < 0 || CreditFd < 0) {
+      message = std::string("Cannot start the server: ") + std::strerror(errno);
+      CloseWakers();
+      return false;
+    }
+    Capacity = ConnectionsTheFileLimitAllows(std::max(1, Limits.MaxConnections));
     Acceptors = std::move(acceptors);
     Addresses = std::move(addresses);
     Stopping = false;
-    for (const std::shared_ptr<tcp::acceptor>& acceptor : Acceptors) AcceptNext(acceptor);
+    const std::uint64_t generation = ++Generation;
+    std::vector<std::pair<int, bool>> listeners;
+    for (const std::shared_ptr<tcp::acceptor>& acceptor : Acceptors)
+      listeners.emplace_back(acceptor->native_handle(), acceptor->local_endpoint().protocol() == tcp::v6());
     Running = true;
     Io.restart();
     NetworkThread = std::thread([this] {
+      // Keeps the context running while no connection is open.
+      const auto work = asio::make_work_guard(Io);
       for (;;) {
         try {
           Io.run();
@@ -794,12 +1090,17 @@ struct THttpListener::TImpl {
         }
       }
     });
+    AcceptThread = std::thread([this, listeners, generation] { AcceptLoop(listeners, generation); });
     return true;
   }
 
   void Stop() {
     if (!NetworkThread.joinable()) return;
     Stopping = true;
+    const std::uint64_t wake = 1;
+    [[maybe_unused]] const ssize_t written = ::write(WakeFd, &wake, sizeof wake);
+    if (AcceptThread.joinable()) AcceptThread.join();
+    ++Generation;
     // The network thread closes what it owns, then ends.
     asio::post(Io, [this] {
       for (const std::shared_ptr<tcp::acceptor>& acceptor : Acceptors) {
@@ -811,21 +1112,31 @@ struct THttpListener::TImpl {
       Io.stop();
     });
     NetworkThread.join();
+    CloseWakers();
     Acceptors.clear();
     Addresses.clear();
     Running = false;
   }
 
-  // The destructor's end: the requests still in the road finish; what
-  // they post for the network thread is dropped with the context.
+  void CloseWakers() {
+    for (int* fd : {&WakeFd, &CreditFd}) {
+      if (*fd >= 0) ::close(*fd);
+      *fd = -1;
+    }
+  }
+
+  // The destructor's end: the requests being opened and in the road
+  // finish; what they post for the network thread is dropped with the
+  // context.
   void JoinWorkers() {
+    for (const std::unique_ptr<TOpener>& opener : Openers) opener->End();
     for (const TConnectionPtr& connection : Connections)
       if (connection->Worker.joinable()) connection->Worker.join();
     Connections.clear();
   }
 };
 
-THttpListener::THttpListener(TRequestRoad road, std::string serverSoftware, THttpListenerLimits limits)
+THttpListener::THttpListener(TListenerRoad road, std::string serverSoftware, THttpListenerLimits limits)
     : FImpl(std::make_unique<TImpl>(std::move(road), std::move(serverSoftware), limits)) {}
 
 THttpListener::~THttpListener() {
@@ -840,6 +1151,7 @@ std::vector<std::string> THttpListener::BoundAddresses() const { return FImpl->A
 int THttpListener::ActiveConnections() const { return FImpl->OpenCount.load(); }
 int THttpListener::ConnectionCapacity() const { return FImpl->Capacity.load(); }
 int THttpListener::ForeignConnectionsClosed() const { return FImpl->ForeignClosed.load(); }
+int THttpListener::RequestsWaiting() const { return FImpl->WaitingCount.load(); }
 
 bool THttpListener::PortAvailable(std::uint16_t port) {
   asio::io_context io;
@@ -855,14 +1167,8 @@ bool THttpListener::PortAvailable(std::uint16_t port) {
   return true;
 }
 
-std::optional<std::uint32_t> LoopbackPeerUid(const std::string& peerAddress, std::uint16_t peerPort,
-                                             const std::string& localAddress, std::uint16_t localPort) {
-  beast::error_code error;
-  const asio::ip::address peer = asio::ip::make_address(peerAddress, error);
-  if (error) return std::nullopt;
-  const asio::ip::address local = asio::ip::make_address(localAddress, error);
-  if (error) return std::nullopt;
-  return PeerUidOf(tcp::endpoint(peer, peerPort), tcp::endpoint(local, localPort));
+std::optional<std::uint32_t> THttpListener::PortHolder(std::uint16_t port) {
+  return TSocketOwners().ListenerOwner(port);
 }
 
 bool ParseRawRequest(std::string_view bytes, const THttpListenerLimits& limits, TRequestInfo& request, int& status,

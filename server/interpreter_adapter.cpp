@@ -46,9 +46,7 @@ commands::TVrkInterpreter& TInterpreterServerAdapter::Interpreter() {
   return *interpreter;
 }
 
-void TInterpreterServerAdapter::CloseActiveProject() {
-  if (FHost.CloseActiveProject) FHost.CloseActiveProject();
-}
+bool TInterpreterServerAdapter::CloseActiveProject() { return !FHost.CloseActiveProject || FHost.CloseActiveProject(); }
 
 bool TInterpreterServerAdapter::OpenProjectFile(const std::string& fileName) {
   return FHost.OpenProjectFile && FHost.OpenProjectFile(fileName);

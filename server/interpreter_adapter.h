@@ -33,7 +33,9 @@ struct TInterpreterAdapterHost {
   // Where the active project's objects register their GUIDs (objects made
   // without a manager are looked up in the global register as well).
   std::function<objectmodel::TUniqueIDRegister*()> ActiveUIDRegister;
-  std::function<void()> CloseActiveProject;
+  // False when the project stays open (a view with unsaved work the user
+  // chose to keep).
+  std::function<bool()> CloseActiveProject;
   std::function<bool(const std::string& fileName)> OpenProjectFile;
 };
 
@@ -45,7 +47,7 @@ class TInterpreterServerAdapter : public IVASBaseProjectManager,
   explicit TInterpreterServerAdapter(TInterpreterAdapterHost host) : FHost(std::move(host)) {}
 
   // IVASBaseProjectManager
-  void CloseActiveProject() override;
+  bool CloseActiveProject() override;
   bool OpenProjectFile(const std::string& fileName) override;
   bool HasActiveProject() override;
   void ListGlobalCommands(std::vector<std::string>& names) override;

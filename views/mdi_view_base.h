@@ -86,6 +86,12 @@ class TMDIViewBase {
   // view list asks it before every way of closing the view, once; views
   // without such work answer true.
   virtual bool MayClose() { return true; }
+  // The view is about to close and the user cannot keep it open (the
+  // program closes its project after a step that cannot be loaded): a view
+  // that holds unsaved work asks only whether to keep it (a changed chart:
+  // save it or not). The view list asks it instead of MayClose there;
+  // views without such work do nothing.
+  virtual void OfferToSave() {}
   // Closes the window without asking (the view list asked MayClose); the
   // window's close handler calls FormClose. Without a window FormClose
   // runs at once.

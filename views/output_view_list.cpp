@@ -92,6 +92,11 @@ bool TOutputViewList::MayCloseAllViews() {
   return true;
 }
 
+void TOutputViewList::OfferToSaveAllViews() {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (i < Count()) FViews[i]->OfferToSave();
+}
+
 void TOutputViewList::CloseAllViews() {
   while (!FViews.empty()) {
     const int before = Count();

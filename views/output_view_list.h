@@ -8,8 +8,10 @@
 // Views enter only through AddView (the view factory) and leave through
 // RemoveView (their close handler, Close, CloseAllViews or the list's
 // destructor). Every way of closing a view the user takes asks the view
-// first whether it may close (MayClose, MayCloseAllViews). Main thread only. The model views of the project walk it as
-// the project's open views to draw the cuts of open cross sections.
+// first whether it may close (MayClose, MayCloseAllViews); a close the
+// program forces lets it save its work first (OfferToSaveAllViews). Main
+// thread only. The model views of the project walk it as the project's open
+// views to draw the cuts of open cross sections.
 
 #include <array>
 #include <functional>
@@ -77,6 +79,11 @@ class TOutputViewList : public visualization::IOpenViewList {
   // it were answered holds (a chart saved, or its changes dropped), so
   // that closing them afterwards asks nothing more.
   bool MayCloseAllViews();
+  // Before a close of all views that the user cannot keep from happening
+  // (the program closes the project): every view, from the last to the
+  // first, may keep its unsaved work (TMDIViewBase::OfferToSave), so that
+  // closing them afterwards asks nothing more.
+  void OfferToSaveAllViews();
   // Closes the views from the last on, without asking: whoever closes them
   // all asks MayCloseAllViews first (the project closes its views only
   // after the main window asked). A view that stays open when closed (it is

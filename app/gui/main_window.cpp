@@ -945,9 +945,9 @@ void TQovOutMainForm::RemoveProject(TOutputProjectManager* project) {
   }
 }
 
-void TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
+bool TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
   if (TOutputProjectManager* project = GetActiveProject()) {
-    if (!MayCloseProject(*project)) return;
+    if (!MayCloseProject(*project)) return false;
     RemoveProject(project);
   }
   FActiveProject = GetActiveProject();
@@ -961,6 +961,7 @@ void TQovOutMainForm::CloseActiveProject(bool exitWhenEmpty) {
   } catch (const std::exception& error) {
     NoteUpdateFailure(error);
   }
+  return true;
 }
 
 bool TQovOutMainForm::MayCloseAllProjects() {

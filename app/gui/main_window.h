@@ -143,8 +143,9 @@ class TQovOutMainForm : public QMainWindow,
   TOutputProjectManager* GetActiveProject() const;
   bool HasActiveProject() const { return GetActiveProject() != nullptr; }
   // Closes the active project once each of its views may close (a changed
-  // chart asks whether to save it; Cancel keeps the project open).
-  void CloseActiveProject(bool exitWhenEmpty);
+  // chart asks whether to save it; Cancel keeps the project open). False
+  // when the project stays open so.
+  bool CloseActiveProject(bool exitWhenEmpty);
   // Asks the views of every project whether they may close (a changed
   // chart asks); false at the first that stays open.
   bool MayCloseAllProjects();
@@ -325,6 +326,7 @@ class TQovOutMainForm : public QMainWindow,
   void CloseView(TOutputProjectManager& project, const void* view) override;
   void CloseAllViews(TOutputProjectManager& project) override;
   bool MayCloseProject(TOutputProjectManager& project) override;
+  void OfferToSaveProject(TOutputProjectManager& project) override;
   void ShowGeneralInformation(TOutputProjectManager& project, QWidget* owner) override;
   bool ShowLoadInformation(TOutputProjectManager& project, QWidget* owner) override;
   void ShowMaterialInformation(TOutputProjectManager& project, QWidget* owner) override;

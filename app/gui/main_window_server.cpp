@@ -82,7 +82,7 @@ void TQovOutMainForm::CreateScriptingServer() {
     TOutputProjectManager* project = GetActiveProject();
     return project != nullptr ? &project->ObjectManager().DefaultUIDRegister() : nullptr;
   };
-  host.CloseActiveProject = [this] { CloseActiveProject(false); };
+  host.CloseActiveProject = [this] { return CloseActiveProject(false); };
   host.OpenProjectFile = [this](const std::string& fileName) {
     std::string path = fileName;
     int step = -1;

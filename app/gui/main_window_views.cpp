@@ -369,6 +369,10 @@ bool TQovOutMainForm::MayCloseProject(TOutputProjectManager& project) {
   return projectViews == nullptr || projectViews->Views().MayCloseAllViews();
 }
 
+void TQovOutMainForm::OfferToSaveProject(TOutputProjectManager& project) {
+  if (TProjectViews* projectViews = ProjectViewsOf(project)) projectViews->Views().OfferToSaveAllViews();
+}
+
 // The information windows of the project's tables and its material sets.
 void TQovOutMainForm::ShowGeneralInformation(TOutputProjectManager& project, QWidget* owner) {
   if (TProjectViews* projectViews = ProjectViewsOf(project))

@@ -187,6 +187,7 @@ struct TProject {
 const TProject kFooting2D{"footing2d", "footing2d.v2dx", 4};
 const TProject kFooting3D{"footing3d", "footing3d.v3d", 4};
 const TProject kWall2D{"wall2d", "wall2d.v2dx", 3};
+const TProject kWall3D{"wall3d", "wall3d.v3d", 4};
 const TProject kFooting2DText{"footing2d-15text", "footing2d.v2dx", 4};
 
 // ---- a point support and a node-to-node anchor on the 3D footing ----
@@ -269,6 +270,18 @@ std::vector<std::vector<std::int32_t>> StructureNodes(TOutputProjectManager& pro
   std::vector<std::vector<std::int32_t>> nodes;
   for (const model::TStructure* structure : project.Data().StructureList()) nodes.push_back(NodeIDs(*structure));
   return nodes;
+}
+
+// The largest axial force, moment, membrane force or interface stress at
+// any structure node of the shown step; 0 without structures.
+double LargestStructureForce(TOutputProjectManager& project) {
+  using F = model::TStructureForces;
+  double largest = 0;
+  for (const model::TStructure* structure : project.Data().StructureList())
+    for (const F& record : structure->Forces())
+      for (const F::TResultType type : {F::rtN, F::rtMxx, F::rtNxx, F::rtTrn})
+        largest = std::max(largest, std::fabs(record.GetResult(type)));
+  return largest;
 }
 
 struct TDamagedStep {
@@ -395,6 +408,34 @@ std::vector<TDamagedStep> DamageTable() {
          SetStepInteger(c.Data("data.002"), "FSANCHC", 1, -kAnchorFoot);
        },
        "Step 2 of phase 1: data.002 names the negative node number -751 in XXX.FSANCHCI"},
+      // Structure results the step holds without a value: told as a block
+      // the step lacks, never shown as zero forces.
+      {"2D anchor forces empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "ANCHRFO", btDouble); },
+       "Step 2 of phase 2: data.002 holds no fixed-end anchor forces (ANCHRFO)"},
+      {"2D anchor force envelopes empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "ANFORMX", btDouble); },
+       "Step 2 of phase 2: data.002 holds no fixed-end anchor force envelopes (ANFORMX)"},
+      {"2D plate forces empty", kWall2D, 1, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.001"), "BEAMFST", btDouble); },
+       "Step 1 of phase 1: data.001 holds no plate forces (BEAMFST)"},
+      {"2D plate rotations empty", kWall2D, 1, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.001"), "ROTTOT_", btDouble); },
+       "Step 1 of phase 1: data.001 holds no plate rotations (ROTTOT_)"},
+      {"2D geogrid forces empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "GEOTEXF", btDouble); },
+       "Step 2 of phase 2: data.002 holds no geogrid forces (GEOTEXF)"},
+      {"2D interface stresses empty", kWall2D, 2, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "INTSTPR", btDouble); },
+       "Step 2 of phase 2: data.002 holds no interface stresses (INTSTPR)"},
+      {"3D plate forces empty", kWall3D, 3, 2,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.003"), "FSPLATF", btDouble); },
+       "Step 3 of phase 2: data.003 holds no plate forces (FSPLATF)"},
+      {"3D plate stress point forces empty", kWall3D, 2, 1,
+       [](const TFootingCopy& c) { EmptyBlock(c.Data("data.002"), "BMFOR__", btDouble); },
+       "Step 2 of phase 1: data.002 holds no plate stress point forces (BMFOR__)"},
+      {"3D plate forces one value short", kWall3D, 3, 2,
+       [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.003"), "FSPLATF"); }, "Wrong size of XXX.FSPLATFR"},
       // A water load the step builds on a node the mesh lacks.
       {"3D water load on a node the mesh lacks", kFooting3D, 3, 2,
        [](const TFootingCopy& c) { PutWaterLoad(c.Data("data.003"), 1000000); },
@@ -500,6 +541,10 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     const double shownDisplacement = LargestSettlement(project);
     ASSERT_GT(shownDisplacement, 0);
     const std::vector<std::vector<std::int32_t>> shownNodes = StructureNodes(project);
+    const double shownForce = LargestStructureForce(project);
+    if (project.Data().StructureList().Count() > 0) {
+      ASSERT_GT(shownForce, 0);
+    }
 
     copy.Boxes.Clear();
     EXPECT_EQ(project.SetStep(damaged.Step), ceDataModelError);
@@ -514,6 +559,7 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     EXPECT_FALSE(project.HoldsNoStep());
     EXPECT_EQ(LargestSettlement(project), shownDisplacement);
     EXPECT_EQ(StructureNodes(project), shownNodes);
+    EXPECT_EQ(LargestStructureForce(project), shownForce);
     opened.View->Visualization()->DrawPlot();
     EXPECT_EQ(opened.RangeLine(), before);
     EXPECT_EQ(RangeLineOf(*ReopenStoredView(*opened.Adapter, damaged.Report, shownStep, shownPhase)), before);
@@ -535,6 +581,7 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     EXPECT_EQ(project.GetStep(), shownStep);
     EXPECT_EQ(LargestSettlement(project), shownDisplacement);
     EXPECT_EQ(StructureNodes(project), shownNodes);
+    EXPECT_EQ(LargestStructureForce(project), shownForce);
     EXPECT_EQ(opened.RangeLine(), before);
   }
 }

@@ -48,12 +48,16 @@ class TFakeMainWindowHost : public IMainWindowHost {
   }
   void RemoveProject(TOutputProjectManager* project) override {
     Removed.push_back(project->CompleteProjectFileName());
+    Closing.push_back("remove " + project->CompleteProjectFileName());
     if (Active == project) Active = nullptr;
     std::erase_if(Owned, [project](const auto& owned) { return owned.get() == project; });
   }
   bool MayCloseProject(TOutputProjectManager&) override {
     ++MayCloseQuestions;
     return MayClose;
+  }
+  void OfferToSaveProject(TOutputProjectManager& project) override {
+    Closing.push_back("offer to save " + project.CompleteProjectFileName());
   }
   bool OpenSelectedProject(const std::string& projectFile, int step, model::TCallType callType) override {
     Opened.push_back({projectFile, step, callType});
@@ -85,6 +89,8 @@ class TFakeMainWindowHost : public IMainWindowHost {
   // it was asked.
   bool MayClose = true;
   int MayCloseQuestions = 0;
+  // The offers to save before a forced close and the removals, in order.
+  std::vector<std::string> Closing;
   bool ModalOpen = false;
   bool FailOpen = false;
   int ModifiedQuestions = 0;

@@ -22,21 +22,25 @@
 
 namespace vrk::app::opened_project_testing {
 
+// A reference project of results/tests/data, or a sample of samples/
+// ("wall3d") when no reference project has that name.
 inline std::filesystem::path FootingSource(const std::string& folder = "footing2d") {
-  return std::filesystem::path(VRK_SOURCE_DIR) / "results/tests/data" / folder;
+  const std::filesystem::path reference = std::filesystem::path(VRK_SOURCE_DIR) / "results/tests/data" / folder;
+  if (std::filesystem::exists(reference)) return reference;
+  return std::filesystem::path(VRK_SOURCE_DIR) / "samples" / folder;
 }
 
 class TFootingCopy {
  public:
   // The 2D reference project by default; "footing3d", "footing3d.v3d" for
-  // the 3D one.
+  // the 3D one, "wall3d", "wall3d.v3d" for the 3D sample with a wall.
   explicit TFootingCopy(const std::string& folder = "footing2d", const std::string& projectFile = "footing2d.v2dx")
       : FProjectFile(projectFile) {
     model::InitializeDataModelTexts();
     materials::RegisterSoilMaterialClass();
     std::filesystem::copy(FootingSource(folder), FFolder.Path(), std::filesystem::copy_options::recursive);
-    std::ifstream in(FFolder.Path() / "expected.json");
-    Expected = nlohmann::json::parse(in);
+    // The samples come without the reference projects' expected values.
+    if (std::ifstream in(FFolder.Path() / "expected.json"); in) Expected = nlohmann::json::parse(in);
     if (const char* cache = std::getenv("XDG_CACHE_HOME")) FFormerCache = cache;
     ::setenv("XDG_CACHE_HOME", FCache.Path().c_str(), 1);
   }

@@ -65,7 +65,7 @@ class ServerAdapterTest : public ::testing::Test {
     server::TInterpreterAdapterHost host;
     host.ActiveInterpreter = [this] { return &Project->Interpreter(); };
     host.ActiveUIDRegister = [this] { return &Project->ObjectManager().DefaultUIDRegister(); };
-    host.CloseActiveProject = [] {};
+    host.CloseActiveProject = [] { return true; };
     host.OpenProjectFile = [](const std::string&) { return false; };
     Server->AddServerInterface(std::make_shared<server::TInterpreterServerAdapter>(std::move(host)));
   }

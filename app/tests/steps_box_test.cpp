@@ -194,8 +194,12 @@ TEST(StepsBox, WhenNotEvenTheFormerStepLoadsTheQuestionDecides) {
               "The selected step could not be opened. Do you want to return to the previous step? (If not, the "
               "project will be closed.)");
     // Either way the project goes: "yes" finds the former step damaged too.
-    EXPECT_EQ(host.Removed, (std::vector<std::string>{copy.ProjectFile()}));
+    // Its views may save their work first, as the close cannot be
+    // cancelled.
+    EXPECT_EQ(host.Closing,
+              (std::vector<std::string>{"offer to save " + copy.ProjectFile(), "remove " + copy.ProjectFile()}));
     EXPECT_TRUE(host.Owned.empty());
+    EXPECT_EQ(host.MayCloseQuestions, 0) << "nothing offers to keep the project open";
   }
 }
 

@@ -419,6 +419,17 @@ bool TGraph::SaveChangesQuery() {
   }
 }
 
+void TGraph::SaveChangesBeforeForcedClose() {
+  if (!FChanged) return;
+  if (!FOnDisk && !runtime::AskYesNo(Tr("Chart has changed. Do you want to save it? (The project will be closed "
+                                        "either way.)"),
+                                     CurvesMessageCaption())) {
+    FChanged = false;
+    return;
+  }
+  Save();
+}
+
 // ---- the chart file ----
 
 void TGraph::SaveToXML(pugi::xml_node& parent) {

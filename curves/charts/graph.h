@@ -185,6 +185,11 @@ class TGraph {
   // asked again). False when the user chose Cancel: the view stays open
   // and the chart as it is.
   bool SaveChangesQuery();
+  // The same before a close of the chart's project that the user cannot
+  // keep from happening (the program closes the project): a changed chart
+  // that is not stored asks "Chart has changed. Do you want to save it?
+  // (The project will be closed either way.)" with Yes and No only.
+  void SaveChangesBeforeForcedClose();
 
   // ---- chart file ----
   void SaveToXML(pugi::xml_node& parent);

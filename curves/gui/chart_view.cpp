@@ -515,6 +515,8 @@ void TFrmChart::SaveChart() {
 
 bool TFrmChart::MayClose() { return MayCloseChartView(Graph(), OnSaveCharts); }
 
+void TFrmChart::OfferToSave() { SaveChartViewBeforeForcedClose(Graph(), OnSaveCharts); }
+
 void RegisterChartViews() {
   views::TViewFactory::RegisterViewCreator<TVisualizationDataCurves>(
       [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,

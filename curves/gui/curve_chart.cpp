@@ -420,16 +420,31 @@ std::vector<std::uint8_t> ChartPreviewPicture(TVisualizationCurveChart& chart) {
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
+namespace {
+
+// A chart the user chose to keep (it was changed and is stored now) goes to
+// disk with the chart list; a failure is told.
+void WriteKeptChart(bool changedBefore, const TGraph& graph,
+                    const std::function<bool(std::string& error)>& saveCharts) {
+  if (!changedBefore || graph.Changed() || !graph.OnDisk() || !saveCharts) return;
+  std::string error;
+  if (!saveCharts(error))
+    runtime::ShowErrorMessage(runtime::TranslateUiText("The charts could not be saved: ") + error);
+}
+
+}  // namespace
+
 bool MayCloseChartView(TGraph& graph, const std::function<bool(std::string& error)>& saveCharts) {
   const bool changed = graph.Changed();
   if (!graph.SaveChangesQuery()) return false;
-  // A chart the user chose to keep goes to disk with the chart list.
-  if (changed && !graph.Changed() && graph.OnDisk() && saveCharts) {
-    std::string error;
-    if (!saveCharts(error))
-      runtime::ShowErrorMessage(runtime::TranslateUiText("The charts could not be saved: ") + error);
-  }
+  WriteKeptChart(changed, graph, saveCharts);
   return true;
+}
+
+void SaveChartViewBeforeForcedClose(TGraph& graph, const std::function<bool(std::string& error)>& saveCharts) {
+  const bool changed = graph.Changed();
+  graph.SaveChangesBeforeForcedClose();
+  WriteKeptChart(changed, graph, saveCharts);
 }
 
 }  // namespace vrk::curves::gui

@@ -147,4 +147,8 @@ std::vector<std::uint8_t> ChartPreviewPicture(TVisualizationCurveChart& chart);
 // False: the user chose Cancel, the view stays open.
 bool MayCloseChartView(TGraph& graph, const std::function<bool(std::string& error)>& saveCharts);
 
+// The same when the view's project is closed and the user cannot keep it
+// open (TGraph::SaveChangesBeforeForcedClose: Yes or No only).
+void SaveChartViewBeforeForcedClose(TGraph& graph, const std::function<bool(std::string& error)>& saveCharts);
+
 }  // namespace vrk::curves::gui

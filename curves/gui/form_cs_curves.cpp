@@ -376,6 +376,8 @@ void TFormCSCurves::FormActivate() {
 
 bool TFormCSCurves::MayClose() { return MayCloseChartView(Graph(), OnSaveCharts); }
 
+void TFormCSCurves::OfferToSave() { SaveChartViewBeforeForcedClose(Graph(), OnSaveCharts); }
+
 void RegisterCSCurvesViews() {
   views::TViewFactory::RegisterViewCreator<TVisualizationDataCSCurves>(
       [](std::unique_ptr<visualization::TVisualizationDataBase> data, visualization::IVisualizationProject* project,

@@ -93,6 +93,9 @@ class TFormCSCurves : public views::gui::TFrmMDIViewBase {
   // A changed chart asks whether to save it (MayCloseChartView); false:
   // Cancel, the view stays open.
   bool MayClose() override;
+  // A changed chart asks whether to save it, Yes or No
+  // (SaveChartViewBeforeForcedClose).
+  void OfferToSave() override;
 
   // ---- views::gui::TFrmMDIViewBase ----
   TMainViewButtonState MainViewButtonState(TMainViewButton button) const override;

@@ -19,6 +19,7 @@
 #include "curves/data/curves_data_miner.h"
 #include "curves/data/data_for_curves.h"
 #include "curves/tests/curves_test_support.h"
+#include "files/binary_file.h"
 #include "files/calculated_results.h"
 #include "materials/soil/soil_strategy.h"
 #include "materials/soil/strategies/soil_strategies.h"
@@ -212,6 +213,39 @@ TEST_P(CurvesDataMiner, DiscoveryVisitsOnlyTheFirstStepOfEachPhase) {
   const double want = project.Expected["nodes"]["surface_centre"]["by_step"]["3"]["total"][1].get<double>();
   EXPECT_NEAR(data.CurvesData().GetResultData(nodePoint, 3, model::ctUy, 0), want, 1e-9);
   EXPECT_TRUE(std::isnan(data.CurvesData().GetResultData(nodePoint, 4, model::ctUy, 0)));
+}
+
+// The curve of wall2d's fixed-end anchor force over the steps holds what
+// each step holds: the force of the expected values where the anchor is
+// active, and no point at a step whose anchor forces block is there without
+// a value (that step cannot be read), never a 0 there.
+TEST(CurvesDataMinerStructures, TheAnchorForceCurveLeavesOutAStepWithoutAnchorForces) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    testing::TReferenceProjectCopy project("wall2d", "wall2d.v2dx");
+    if (damaged) {
+      files::TBinaryFile step(project.Data("data.002").string(), true);
+      step.GetOrCreateDataBlock("ANCHRFO", files::btDouble, true);
+      ASSERT_EQ(step.GetByName("ANCHRFO", files::btDouble)->Count(), 0);
+      step.SaveAsBinary(project.Data("data.002").string());
+    }
+    const auto& expected = project.Expected["structures"]["fixed_anchors"]["named_points"]["anchor"];
+    results::TDataModel projectModel(nullptr, nullptr);
+    TMinedData data(*project.Dir, projectModel);
+    model::TNode node(expected["node"].get<int>(), 0, 0, 0);
+    const model::TNodeStressPoint point{model::TPointVariant(&node), model::fsFixedAnchor,
+                                        expected["structure"].get<int>()};
+    TCurvesDataMiner miner(*project.Dir);
+    miner.GetSingleCurve(data, point, model::ctLinearStructureN);
+    for (const auto& [step, values] : expected["by_step"].items()) {
+      SCOPED_TRACE(step);
+      const double mined = data.CurvesData().GetResultData(point, std::stoi(step), model::ctLinearStructureN, 0);
+      if (!values["enabled"].get<bool>() || (damaged && step == "2"))
+        EXPECT_TRUE(std::isnan(mined)) << mined;
+      else
+        EXPECT_NEAR(mined, values["N"].get<double>(), 1e-9);
+    }
+  }
 }
 
 // A project without saved steps mines nothing and leaves the step count.

@@ -209,6 +209,63 @@ TEST_F(GraphTest, NamesCopiesAndLegacyCharts) {
   EXPECT_EQ(old.PSAEndTime, 10);
 }
 
+// What becomes of a chart whose view closes: the question the user may
+// cancel, and the one before a close of its project the user cannot keep
+// from happening (Yes and No only). A stored chart is saved without a
+// question, an unchanged one is left alone.
+TEST_F(GraphTest, SaveQuestionsBeforeItsViewCloses) {
+  constexpr const char* kMayCancel = "Chart has changed. Do you want to save it?";
+  constexpr const char* kForced = "Chart has changed. Do you want to save it? (The project will be closed either way.)";
+  struct TCase {
+    const char* Name;
+    bool Forced, Stored, Changed;
+    int Answer;
+    const char* Asked;  // null: no question
+    int Buttons;
+    bool MayClose, OnDisk, ChangedAfter, Pictured;
+  };
+  const TCase cases[] = {
+      {"forced, new, Yes", true, false, true, runtime::IDYES, kForced, runtime::MB_YESNO, true, true, false, true},
+      {"forced, new, No", true, false, true, runtime::IDNO, kForced, runtime::MB_YESNO, true, false, false, false},
+      {"forced, stored", true, true, true, runtime::IDNO, nullptr, 0, true, true, false, true},
+      {"forced, unchanged", true, false, false, runtime::IDYES, nullptr, 0, true, false, false, false},
+      {"may cancel, new, Cancel", false, false, true, runtime::IDCANCEL, kMayCancel, runtime::MB_YESNOCANCEL, false,
+       false, true, false},
+      {"may cancel, new, No", false, false, true, runtime::IDNO, kMayCancel, runtime::MB_YESNOCANCEL, true, false,
+       false, false},
+      {"may cancel, stored", false, true, true, runtime::IDCANCEL, nullptr, 0, true, true, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGraph graph(&FProject);
+    if (c.Stored) graph.Save();
+    int pictures = 0;
+    graph.OnCreateMetaFile = [&pictures](TGraph&) {
+      ++pictures;
+      return std::vector<std::uint8_t>{1, 2, 3};
+    };
+    graph.SetChanged(c.Changed);
+    FBoxes.Clear();
+    FBoxes.DefaultAnswer = c.Answer;
+    bool mayClose = true;
+    if (c.Forced)
+      graph.SaveChangesBeforeForcedClose();
+    else
+      mayClose = graph.SaveChangesQuery();
+    if (c.Asked == nullptr) {
+      EXPECT_TRUE(FBoxes.Entries().empty());
+    } else {
+      ASSERT_EQ(FBoxes.Entries().size(), 1u);
+      EXPECT_EQ(FBoxes.Entries()[0].Text, c.Asked);
+      EXPECT_EQ(FBoxes.Entries()[0].Flags & 0xF, c.Buttons);
+    }
+    EXPECT_EQ(mayClose, c.MayClose);
+    EXPECT_EQ(graph.OnDisk(), c.OnDisk);
+    EXPECT_EQ(graph.Changed(), c.ChangedAfter);
+    EXPECT_EQ(pictures, c.Pictured ? 1 : 0) << "a saved chart takes its preview";
+  }
+}
+
 TEST_F(GraphTest, ChartAndPreviewFiles) {
   const std::string gxl = Temp("p.gxl"), gpv = Temp("p.gpv");
   TGraphList list(&FProject);

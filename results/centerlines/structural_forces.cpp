@@ -203,6 +203,12 @@ void TStructuralForcesSegment::HandleStepChanged(int, int) {
 }
 
 void TStructuralForcesSegment::Compute() {
+  // Values of another step, reached without a step event (a project moved
+  // through its steps for curves without telling its views): evaluated
+  // again, the cuts kept.
+  if (FCrossSection && !FIsIntersectionInvalid && !FIsEvaluationInvalid &&
+      FEvaluatedStepValues != DataModel().StepValuesVersion())
+    FIsEvaluationInvalid = true;
   if (!FIsIntersectionInvalid && !FIsEvaluationInvalid && FCrossSection) return;
   if (FIsIntersectionInvalid || !FCrossSection) ComputeIntersections();
   if (FIsEvaluationInvalid) Evaluate();
@@ -216,6 +222,7 @@ void TStructuralForcesSegment::ComputeIntersections() {
   // points are still at hand; a later step change evaluates them again
   // without cutting (Evaluate).
   FSampleEvaluator->PrepareResultData();
+  FEvaluatedStepValues = DataModel().StepValuesVersion();
   TResultData& store = DataModel().ResultData();
   store.BeginDisallowUnloading();
   const TSegmentScopeExit release([&store] { store.EndDisallowUnloading(); });
@@ -367,6 +374,7 @@ void TStructuralForcesSegment::ComputeSecondaryCrossSections(bool evaluate) {
 void TStructuralForcesSegment::Evaluate() {
   if (!FIsEvaluationInvalid) return;
   FSampleEvaluator->PrepareResultData();
+  FEvaluatedStepValues = DataModel().StepValuesVersion();
   TResultData& store = DataModel().ResultData();
   store.BeginDisallowUnloading();
   const TSegmentScopeExit release([&store] { store.EndDisallowUnloading(); });

@@ -22,7 +22,9 @@
 // change or another contour type), computed. Compute leads from either
 // pending state to computed; a failure leaves the flags not yet cleared
 // set, so the next Compute tries again. A step change keeps the cuts and
-// recomputes the values only.
+// recomputes the values only; so does Compute when the data model holds
+// other values than those evaluated (its StepValuesVersion), also without
+// a step event: the values always belong to the model's current step.
 //
 // Secondary cuts: 2D a line along local axis 2 of half-length R through the
 // point (R the half-width, varying linearly between the radii at the ends
@@ -39,6 +41,7 @@
 // result store does not unload result groups while the evaluation runs.
 // Everything else, and every event, belongs to the user-interface thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,6 +120,8 @@ class TStructuralForcesSegment {
   geometry::TVrkPointRec SegmentStartPoint() { return GetCrossSectionStartPoint(GetCrossSection()); }
   geometry::TVrkPointRec SegmentEndPoint() { return GetCrossSectionEndPoint(GetCrossSection()); }
   TSampleEvaluator& SampleEvaluator() const { return *FSampleEvaluator; }
+  // Computed and not invalidated since; values computed at another step
+  // than the model's are computed again by the next Compute all the same.
   bool IsCalculated() const { return FCrossSection != nullptr && !FIsIntersectionInvalid && !FIsEvaluationInvalid; }
   runtime::TMulticastEvent<TInvalidationEvent>& OnInvalidated() { return *FOnInvalidated; }
   const TLocalAxes& LocalAxes() const { return FLocalAxes; }
@@ -199,6 +204,8 @@ class TStructuralForcesSegment {
   bool FIsIntersectionInvalid = true;
   bool FIsEvaluationInvalid = true;
   bool FStepHandlerAttached = false;
+  // The data model's StepValuesVersion the values were evaluated at.
+  std::uint64_t FEvaluatedStepValues = 0;
 };
 
 class TCenterLineSegment2D final : public TStructuralForcesSegment {

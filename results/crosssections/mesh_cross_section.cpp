@@ -405,12 +405,16 @@ constexpr int kEvaluationBlock = 128;
 void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<const TContourType> contourTypes,
                                                                    bool useSmoothing,
                                                                    std::int32_t stateParameterIndex) {
+  const std::uint64_t stepValues = FDataModel->StepValuesVersion();
   const bool sameRequest = !FEvaluatedResultTypes.empty() &&
                            std::equal(contourTypes.begin(), contourTypes.end(), FEvaluatedResultTypes.begin(),
                                       FEvaluatedResultTypes.end()) &&
-                           FEvaluatedSmoothing == useSmoothing && FEvaluatedParameterIndex == stateParameterIndex;
+                           FEvaluatedSmoothing == useSmoothing && FEvaluatedParameterIndex == stateParameterIndex &&
+                           FEvaluatedStepValues == stepValues;
   if (sameRequest) return;
   FEvaluatedResultTypes.clear();
+  // The material points found belong to the values evaluated before.
+  if (FEvaluatedStepValues != stepValues) FMaterialPointToolsWithCache.reset();
   const int typeCount = static_cast<int>(contourTypes.size());
   const std::vector<std::unique_ptr<TCrossSectionSoilElem>>& items = FCrossSectionSoilElemList.Items();
   // The node values of each type once per element, then the shape values
@@ -473,6 +477,7 @@ void TBaseCrossSection::CalculateValuesForCrossSectionSoilElemList(std::span<con
   FEvaluatedResultTypes.assign(contourTypes.begin(), contourTypes.end());
   FEvaluatedSmoothing = useSmoothing;
   FEvaluatedParameterIndex = stateParameterIndex;
+  FEvaluatedStepValues = stepValues;
 }
 
 std::unique_ptr<TCrossSectionEvaluator> TBaseCrossSection::NewCrossSectionEvaluator(ICrossSectionNodeResults& results,

@@ -21,8 +21,10 @@
 // then read the point values (value k of a point belongs to type k). A
 // change of the definition (Move, SetHeightValue) empties the lists; the
 // owner builds again. Values are computed once per list of types, smoothing
-// and parameter index: asking the same again does nothing, asking another
-// list evaluates anew. InvalidateEvaluation (a new step) forgets them.
+// and parameter index at the data model's values (its StepValuesVersion):
+// asking the same again does nothing, asking another list, or the same
+// after the model moved to another step (told or not) or loaded other
+// results, evaluates anew. InvalidateEvaluation forgets them.
 //
 // A section reads its data model and the model's result store only; it is
 // used by one thread at a time, and distinct sections may be built and
@@ -264,6 +266,7 @@ class TBaseCrossSection {
   std::vector<model::TContourType> FEvaluatedResultTypes;
   bool FEvaluatedSmoothing = false;
   std::int32_t FEvaluatedParameterIndex = 0;
+  std::uint64_t FEvaluatedStepValues = 0;
   char32_t FID = U'A';
   int FCrossSectionNumber = 0;
   std::unique_ptr<TMaterialPointToolsWithCache> FMaterialPointToolsWithCache;

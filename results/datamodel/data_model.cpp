@@ -296,6 +296,7 @@ void TDataModel::ProcessAfterMeshLoaded() {
   FSoilStressPointTable.Clear();
   FSoilElementList.ForgetNodeIDs();
   FKeptNodeValues.Clear();
+  ++FStepValuesVersion;
   RunSteps(MeshLoadedSteps(FIs3D, FCallType));
   SetLoadedResultGroups(FInitialResultGroups);
 }
@@ -307,6 +308,7 @@ void TDataModel::ProcessAfterReLoaded() {
   // neighbours, the stress points (only their activity and results are
   // read again).
   FKeptNodeValues.Clear();
+  ++FStepValuesVersion;
   RunSteps(ReLoadedSteps(FIs3D, FCallType));
 }
 
@@ -358,6 +360,7 @@ const model::TSoilStressPointTable& TDataModel::SoilStressPointTable() {
 void TDataModel::ForgetStepValues() {
   FStepRangeQueries->Clear();
   FKeptNodeValues.Clear();
+  ++FStepValuesVersion;
 }
 
 void TDataModel::KeepNodeIDsCurrent() {

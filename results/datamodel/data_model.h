@@ -343,6 +343,13 @@ class TDataModel : public objectmodel::TRootObject,
   // units and the loaded result groups. Null for a quantity without one
   // value per node. Main thread only.
   TKeptNodeValues::TTable* KeptNodeValueTable(model::TContourType contourType, bool smoothed);
+  // A number that changes whenever the values the model answers may have
+  // changed: another step loaded (also without the views being told), the
+  // step's results reset, further result groups loaded, the units changed,
+  // a new mesh. Whatever keeps values computed from the model (the
+  // evaluated points of a cross section) keeps this number with them and
+  // computes them again when it differs. Main thread only.
+  std::uint64_t StepValuesVersion() const { return FStepValuesVersion; }
   // The IDs of the nodes in list order and the highest of them (0 without
   // nodes), kept with the mesh so that passes over the node values need
   // not visit every node. Main thread only; the span holds until the mesh
@@ -647,6 +654,7 @@ class TDataModel : public objectmodel::TRootObject,
   model::TSoilStressPointTable FSoilStressPointTable;
   std::unique_ptr<TStepRangeQueries> FStepRangeQueries = std::make_unique<TStepRangeQueries>(*this);
   TKeptNodeValues FKeptNodeValues;
+  std::uint64_t FStepValuesVersion = 0;
   // The node IDs in list order and the highest of them, for the mesh with
   // that version (version 0: not listed yet).
   void KeepNodeIDsCurrent();

@@ -8,9 +8,11 @@
 // 32-bit words (0: position, value pairs; 1: the length; 2: the values).
 // Byte 0 from 5 to 9 damages a block of step 1's file instead (the blocks
 // that bind structures of a step: anchor nodes, structure sets, interface
-// histories) under the results call type: the project opens at the sound
-// step 3, changes to step 1 and, when that is refused, goes back to step 3,
-// as the opened project does.
+// histories), from 10 to 14 one of its structure results (forces,
+// envelopes, rotations, interface stresses; the words as 32-bit floats, so
+// that a value may be no number), under the results call type: the project
+// opens at the sound step 3, changes to step 1 and, when that is refused,
+// goes back to step 3, as the opened project does.
 // Whatever the bytes, the loader answers with problem lines, a model it
 // loads has every node of every structure set, and the way back to a sound
 // step opens it: an exception, a crash, a sanitizer report, a structure with
@@ -54,6 +56,9 @@ inline constexpr const char* kStructureReferenceBlocks[] = {"MINBEAM", "TEXTILE"
 // The integer blocks of a step file that bind the structures of the step.
 inline constexpr const char* kStepStructureBlocks[] = {"FIXANCH", "FEANSET", "PLATSET",
                                                        "GEOTSET", "INTFSET", "IPLIHIS"};
+// The double blocks of a step file that hold its structures' results.
+inline constexpr const char* kStepStructureResultBlocks[] = {"BEAMFST", "BMFORMX", "ROTTOT_", "DROTTOT", "GEOTEXF",
+                                                             "GTFORMX", "INTSTPR", "SATEFFI", "ANCHRFO", "ANFORMX"};
 
 inline std::vector<std::int32_t> StructureReferenceWords(const std::uint8_t* data, std::size_t size) {
   std::vector<std::int32_t> words(size / 4);
@@ -61,14 +66,27 @@ inline std::vector<std::int32_t> StructureReferenceWords(const std::uint8_t* dat
   return words;
 }
 
-inline void DamageStructureBlock(files::TBinaryFile& mesh, const char* name, int damage,
-                                 const std::vector<std::int32_t>& words) {
-  auto* block = dynamic_cast<files::TIntegerBlock*>(mesh.GetByName(name, files::btInteger));
+// A 32-bit word as the float of its bits: any value, infinities and NaN
+// among them.
+inline double WordAsFloat(std::int32_t word) {
+  float value = 0;
+  std::memcpy(&value, &word, 4);
+  return value;
+}
+
+// Damages the block "name" of "file" (an integer block: TBlock
+// files::TIntegerBlock, a double block: files::TDoubleBlock): values at
+// positions, the block cut to a length (0 leaves it without values), or
+// replaced; "valueOf" makes a value of a word.
+template <class TBlock, class TValueOf>
+void DamageBlock(files::TBinaryFile& file, const char* name, files::TBlockType type, int damage,
+                 const std::vector<std::int32_t>& words, TValueOf valueOf) {
+  auto* block = dynamic_cast<TBlock*>(file.GetByName(name, type));
   switch (damage % 3) {
     case 0:
       if (block == nullptr || block->Count() == 0) return;
       for (std::size_t i = 0; i + 1 < words.size(); i += 2)
-        block->SetValue(static_cast<int>(static_cast<std::uint32_t>(words[i]) % block->Count()), words[i + 1]);
+        block->SetValue(static_cast<int>(static_cast<std::uint32_t>(words[i]) % block->Count()), valueOf(words[i + 1]));
       return;
     case 1: {
       if (block == nullptr || words.empty()) return;
@@ -77,11 +95,23 @@ inline void DamageStructureBlock(files::TBinaryFile& mesh, const char* name, int
       return;
     }
     default: {
-      mesh.Delete(name, files::btInteger);
-      auto& replaced = dynamic_cast<files::TIntegerBlock&>(mesh.GetOrCreateDataBlock(name, files::btInteger, true));
-      for (std::size_t i = 0; i < words.size() && i < 4096; ++i) replaced.Add(words[i]);
+      file.Delete(name, type);
+      auto& replaced = dynamic_cast<TBlock&>(file.GetOrCreateDataBlock(name, type, true));
+      for (std::size_t i = 0; i < words.size() && i < 4096; ++i) replaced.Add(valueOf(words[i]));
     }
   }
+}
+
+inline void DamageStructureBlock(files::TBinaryFile& mesh, const char* name, int damage,
+                                 const std::vector<std::int32_t>& words) {
+  DamageBlock<files::TIntegerBlock>(mesh, name, files::btInteger, damage, words, [](std::int32_t w) { return w; });
+}
+
+// The same damages for a double block of the step file, the words taken as
+// floats.
+inline void DamageResultBlock(files::TBinaryFile& step, const char* name, int damage,
+                              const std::vector<std::int32_t>& words) {
+  DamageBlock<files::TDoubleBlock>(step, name, files::btDouble, damage, words, WordAsFloat);
 }
 
 // "scratchFolder" receives the project copy (made once, its mesh restored
@@ -90,16 +120,22 @@ inline void ExerciseStructureReferences(const std::uint8_t* data, std::size_t si
   namespace fs = std::filesystem;
   if (size < 3) return;
   static constexpr int kCallTypes[] = {1, 2, 3, 4, 5};
-  const bool stepDamage = data[0] / std::size(kCallTypes) % 2 == 1;
+  // 0: a mesh block, 1: a binding block of step 1, 2: a result block of it.
+  const int target = data[0] / std::size(kCallTypes) % 3;
+  const bool stepDamage = target != 0;
   const int callType = stepDamage ? 5 : kCallTypes[data[0] % std::size(kCallTypes)];
-  const char* block = stepDamage ? kStepStructureBlocks[data[1] % std::size(kStepStructureBlocks)]
-                                 : kStructureReferenceBlocks[data[1] % std::size(kStructureReferenceBlocks)];
+  const char* block = target == 2  ? kStepStructureResultBlocks[data[1] % std::size(kStepStructureResultBlocks)]
+                      : stepDamage ? kStepStructureBlocks[data[1] % std::size(kStepStructureBlocks)]
+                                   : kStructureReferenceBlocks[data[1] % std::size(kStructureReferenceBlocks)];
   const fs::path project = fs::path(scratchFolder) / "wall2d";
   const fs::path damaged = project / "wall2d.v2dxdat" / (stepDamage ? "data.001" : "data.msh");
   if (!fs::exists(project)) fs::copy(StructureReferencesFixture(), project, fs::copy_options::recursive);
   {
     files::TBinaryFile file(damaged.string(), true);
-    DamageStructureBlock(file, block, data[2], StructureReferenceWords(data + 3, size - 3));
+    if (target == 2)
+      DamageResultBlock(file, block, data[2], StructureReferenceWords(data + 3, size - 3));
+    else
+      DamageStructureBlock(file, block, data[2], StructureReferenceWords(data + 3, size - 3));
     file.SaveAsBinary(damaged.string());
   }
   model::InitializeDataModelTexts();

@@ -143,6 +143,13 @@ class TBlockView {
       : TBlockView(std::move(qualifiedName), errors, ReadValues(block)) {}
 
   const std::string& QualifiedName() const { return FName; }
+  // The block's own name, without label and type letter: "ANCHRFO" of
+  // "XXX.ANCHRFOR".
+  std::string_view BlockName() const {
+    const std::size_t dot = FName.find('.');
+    const std::size_t start = dot == std::string::npos ? 0 : dot + 1;
+    return std::string_view(FName).substr(start, FName.size() > start ? FName.size() - start - 1 : 0);
+  }
   bool Present() const { return FPresent; }
   // Present with at least one value.
   bool HasValues() const { return !FValues.empty(); }

@@ -16,7 +16,12 @@
 // every size before it stores anything, and reports a required block that
 // is missing as "Unable to find %s" and a block too short for what it must
 // give as "Wrong size of %s", both with the qualified name ("XXX.TRALOADR",
-// "LXX.NFORCESR"). A node number that names no node is reported naming its
+// "LXX.NFORCESR"). A block of structure results (forces, stresses,
+// envelopes, rotations) that is there without values is no block the
+// views could show as zeros: it refuses the step as a block the step
+// lacks ("Step 2 of phase 2: data.002 holds no fixed-end anchor forces
+// (ANCHRFO)"), except in an initial or a flow step, whose kind computes no
+// structure forces. A node number that names no node is reported naming its
 // block ("NFORCES", "NODANCH", "DISPLA2"; a fixed-end anchor's "FIXANCH"
 // entry of 0 or beyond the nodes leaves the anchor without a node). Nothing
 // is ever read past the end of a block: where a block carries no size rule
@@ -105,6 +110,10 @@ class IResult2DReaderHost {
   // Records that the step file lacks "blockName", which every step holds
   // ("Step 3 of phase 2: data.003 holds no <what> (<block>)").
   virtual void AddStepLacks(std::string_view what, std::string_view blockName) = 0;
+  // True for a step whose kind computes no structure forces (an initial
+  // step, a groundwater flow step): a result block of its structures that
+  // holds no values stands for none there.
+  virtual bool StepMayLackStructureResults() const = 0;
 };
 
 class TResult2DStructureReader {
@@ -213,6 +222,12 @@ class TResult2DStructureReader {
   void ReadBoundaryChains(std::string_view chainBlock, std::string_view infoBlock, int width, bool infiltration);
   void ReadStructureTemperatures(model::TStructureType type, std::string_view temperatureBlock,
                                  std::string_view flowBlock, int valuesPerStructure);
+  // Applies the size rule "fits" to a block of structure results that is
+  // there: one without values records that the step lacks "what" (except
+  // in a step that may lack structure results, where it stands for none),
+  // a count that breaks the rule "Wrong size of %s".
+  template <typename T, typename TRule>
+  void CheckResultBlock(const TBlockView<T>& block, std::string_view what, TRule fits);
   // True when the step file is open, no error is recorded, structures are
   // read and "type" has structures.
   bool StructureFrame(model::TStructureType type);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "files/binary_file.h"
@@ -61,6 +62,18 @@ void ApplyStructureMaterialSets(model::TStructureList& list, const TIntBlockView
 
 }  // namespace
 
+template <typename T, typename TRule>
+void TResult2DStructureReader::CheckResultBlock(const TBlockView<T>& block, std::string_view what, TRule fits) {
+  if (block.Present() && !block.HasValues()) {
+    if (FHost->StepMayLackStructureResults()) return;
+    // The messages of the checks before it come first.
+    FlushPending();
+    FHost->AddStepLacks(what, block.BlockName());
+    return;
+  }
+  CheckStructureBlockRule(block, fits);
+}
+
 // ---- plates ----
 
 void TResult2DStructureReader::ReadPlateForces() {
@@ -73,9 +86,9 @@ void TResult2DStructureReader::ReadPlateForces() {
   const TDblBlockView forces = Step().Doubles("BEAMFST", TBlockNeed::Optional);
   const TDblBlockView hoop = Step().Doubles("HOOP_BM", TBlockNeed::Optional);
   const TDblBlockView envelopes = Step().Doubles("BMFORMX", TBlockNeed::Optional);
-  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c >= 3 * nS; });
-  CheckStructureBlockRule(hoop, [&](std::int64_t c) { return c == nS; });
-  CheckStructureBlockRule(envelopes, [&](std::int64_t c) { return c == 8 * nS; });
+  CheckResultBlock(forces, "plate forces", [&](std::int64_t c) { return c >= 3 * nS; });
+  CheckResultBlock(hoop, "plate hoop forces", [&](std::int64_t c) { return c == nS; });
+  CheckResultBlock(envelopes, "plate force envelopes", [&](std::int64_t c) { return c == 8 * nS; });
   if (HasErrors()) return;
   if (!Is2DXFormat()) {
     const TIntBlockView sets = Step().Ints("BEAMSET", TBlockNeed::Optional);
@@ -113,12 +126,12 @@ void TResult2DStructureReader::ReadPlateRotations() {
   const std::int64_t nS = static_cast<std::int64_t>(plates.Count()) * dataModel.GenInfo().NrSideNodes;
   const TDblBlockView total = Step().Doubles("ROTTOT_", TBlockNeed::Optional);
   const TDblBlockView increment = Step().Doubles("DROTTOT", TBlockNeed::Optional);
-  if (!total.HasValues() && !increment.HasValues()) return;
+  if (!total.Present() && !increment.Present()) return;
   // Values run over every node of every plate, which may be more than S.
   std::int64_t nodes = 0;
   for (model::TStructure* plate : plates) nodes += std::min(plate->NodeCount(), plate->Forces().Count());
-  CheckStructureBlockRule(total, [&](std::int64_t c) { return c == nS && c >= nodes; });
-  CheckStructureBlockRule(increment, [&](std::int64_t c) { return c == nS && c >= nodes; });
+  CheckResultBlock(total, "plate rotations", [&](std::int64_t c) { return c == nS && c >= nodes; });
+  CheckResultBlock(increment, "plate rotation increments", [&](std::int64_t c) { return c == nS && c >= nodes; });
   if (HasErrors()) return;
   int o = 0;
   for (model::TStructure* plate : plates) {
@@ -188,8 +201,10 @@ void TResult2DStructureReader::ReadNodeToNodeAnchorForces() {
   const int n = anchors.Count();
   const TDblBlockView forces = Step().Doubles("LINEFOR", TBlockNeed::Optional);
   const TDblBlockView envelopes = Step().Doubles("FLFORMX", TBlockNeed::Optional);
-  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c == 4 * static_cast<std::int64_t>(n); });
-  CheckStructureBlockRule(envelopes, [&](std::int64_t c) { return c == 2 * static_cast<std::int64_t>(n); });
+  CheckResultBlock(forces, "node-to-node anchor forces",
+                   [&](std::int64_t c) { return c == 4 * static_cast<std::int64_t>(n); });
+  CheckResultBlock(envelopes, "node-to-node anchor force envelopes",
+                   [&](std::int64_t c) { return c == 2 * static_cast<std::int64_t>(n); });
   if (HasErrors()) return;
   if (!Is2DXFormat()) {
     const TIntBlockView sets = Step().Ints("NNANSET", TBlockNeed::Optional);
@@ -277,8 +292,8 @@ void TResult2DStructureReader::ReadInterfaceResults() {
   const TDblBlockView stresses = Step().Doubles("INTSTPR", TBlockNeed::Optional);
   const TDblBlockView saturation = Step().Doubles("SATEFFI", TBlockNeed::Optional);
   CheckStructureBlockRule(sets, [&](std::int64_t c) { return c == interfaces.Count(); });
-  CheckStructureBlockRule(stresses, [&](std::int64_t c) { return c == 3 * nS; });
-  CheckStructureBlockRule(saturation, [&](std::int64_t c) { return c == nS; });
+  CheckResultBlock(stresses, "interface stresses", [&](std::int64_t c) { return c == 3 * nS; });
+  CheckResultBlock(saturation, "interface saturations", [&](std::int64_t c) { return c == nS; });
   if (HasErrors()) return;
   ApplyStructureMaterialSets(interfaces, sets);
   ClearStructureSideRecords(interfaces, sideNodes);
@@ -369,9 +384,9 @@ void TResult2DStructureReader::ReadEmbeddedPileForces() {
   const TDblBlockView tractions = Step().Doubles("EPILSIG", TBlockNeed::Optional);
   const TDblBlockView forces = Step().Doubles("EPILFOR", TBlockNeed::Optional);
   const TDblBlockView tMax = Step().Doubles("EMBTMAX", TBlockNeed::Optional);
-  CheckStructureBlockRule(tractions, [&](std::int64_t c) { return c == 2 * nS; });
-  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c == 12 * nS; });
-  CheckStructureBlockRule(tMax, [&](std::int64_t c) { return c == nS; });
+  CheckResultBlock(tractions, "embedded pile row tractions", [&](std::int64_t c) { return c == 2 * nS; });
+  CheckResultBlock(forces, "embedded pile row forces", [&](std::int64_t c) { return c == 12 * nS; });
+  CheckResultBlock(tMax, "embedded pile row maximum tractions", [&](std::int64_t c) { return c == nS; });
   if (HasErrors()) return;
   static constexpr TStructureForces::TResultType kForces[12] = {
       TStructureForces::rtMxx,      TStructureForces::rtNxx,      TStructureForces::rtQxy,
@@ -418,8 +433,8 @@ void TResult2DStructureReader::ReadFixedAnchorForces() {
   const TDblBlockView forces = Step().Doubles("ANCHRFO", TBlockNeed::Optional);
   const TDblBlockView envelopes = Step().Doubles("ANFORMX", TBlockNeed::Optional);
   CheckStructureBlockRule(sets, [&](std::int64_t c) { return c == n; });
-  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c == n; });
-  CheckStructureBlockRule(envelopes, [&](std::int64_t c) { return c == 2 * n; });
+  CheckResultBlock(forces, "fixed-end anchor forces", [&](std::int64_t c) { return c == n; });
+  CheckResultBlock(envelopes, "fixed-end anchor force envelopes", [&](std::int64_t c) { return c == 2 * n; });
   if (HasErrors()) return;
   if (!Is2DXFormat()) ApplyStructureMaterialSets(anchors, sets);
   for (int i = 0; i < anchors.Count(); ++i) {
@@ -446,8 +461,8 @@ void TResult2DStructureReader::ReadGeogridForces() {
   const TDblBlockView forces = Step().Doubles("GEOTEXF", TBlockNeed::Optional);
   const TDblBlockView envelopes = Step().Doubles("GTFORMX", TBlockNeed::Optional);
   if (!Is2DXFormat()) CheckStructureBlockRule(sets, [&](std::int64_t c) { return c == grids.Count(); });
-  CheckStructureBlockRule(forces, [&](std::int64_t c) { return c >= 2 * nS; });
-  CheckStructureBlockRule(envelopes, [&](std::int64_t c) { return c == 4 * nS; });
+  CheckResultBlock(forces, "geogrid forces", [&](std::int64_t c) { return c >= 2 * nS; });
+  CheckResultBlock(envelopes, "geogrid force envelopes", [&](std::int64_t c) { return c == 4 * nS; });
   if (HasErrors()) return;
   if (!Is2DXFormat()) ApplyStructureMaterialSets(grids, sets);
   ClearStructureSideRecords(grids, sideNodes);

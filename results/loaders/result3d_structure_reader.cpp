@@ -58,6 +58,13 @@ bool TResult3DStructureReader::CanRead(files::TBinaryFile* file) const {
   return file != nullptr && !FLoader.HasErrors();
 }
 
+bool TResult3DStructureReader::HasResultValues(const TDblBlockView& block, std::string_view what) {
+  if (block.HasValues()) return true;
+  if (block.Present() && !FLoader.IsInitialKindOfStep() && !FLoader.IsFlowOnlyStep())
+    FLoader.ReportStepLacks(what, block.BlockName(), {});
+  return false;
+}
+
 TDataModel& TResult3DStructureReader::Model() { return FLoader.DataModel(); }
 
 TBlockAccess TResult3DStructureReader::StepBlocks() { return FLoader.StepBlocks(); }
@@ -84,7 +91,8 @@ void TResult3DStructureReader::AddWrongSize(std::string_view qualifiedName) {
 
 bool TResult3DStructureReader::ReadStructureNodeResults(std::string_view blockName, TStructureType structureType,
                                                         int perStructure, std::span<const TResultType> resultTypes,
-                                                        std::span<const TResultTypeVector> vectorTypes) {
+                                                        std::span<const TResultTypeVector> vectorTypes,
+                                                        std::string_view what) {
   if (!resultTypes.empty() && !vectorTypes.empty())
     throw runtime::ERuntimeError("Can't read vector and non-vector results at the same time.");
   const int components = resultTypes.empty() ? 3 : 1;
@@ -93,7 +101,7 @@ bool TResult3DStructureReader::ReadStructureNodeResults(std::string_view blockNa
   TStructureList& list = TypeList(structureType);
   if (list.Count() == 0) return false;
   const auto block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
-  if (!block.HasValues()) return false;
+  if (what.empty() ? !block.HasValues() : !HasResultValues(block, what)) return false;
   const std::string messageName = "XXX." + std::string(blockName);
   const std::int64_t perRecord = static_cast<std::int64_t>(r) * components;
   // A structure with more records than the layout gives it would read into
@@ -143,12 +151,12 @@ void TResult3DStructureReader::ReadStructurePlasticPoints(std::string_view block
 }
 
 void TResult3DStructureReader::ReadStructureRotations(std::string_view blockName, TStructureType structureType,
-                                                      TResultTypeVector vectorType) {
+                                                      TResultTypeVector vectorType, std::string_view what) {
   if (!CanRead(FLoader.StepFile())) return;
   TStructureList& list = TypeList(structureType);
   if (list.Count() == 0) return;
   const auto block = StepBlocks().Doubles(blockName, TBlockNeed::Optional);
-  if (!block.HasValues()) return;
+  if (!HasResultValues(block, what)) return;
   const std::int64_t ns = Model().GenInfo().NrSideNodes;
   const std::int64_t beams = TypeList(model::fsBeam).Count();
   const std::int64_t embedded = TypeList(model::fsEmbeddedPile).Count();
@@ -171,7 +179,7 @@ void TResult3DStructureReader::ReadBeamForces() {
   TStructureList& beams = TypeList(model::fsBeam);
   if (beams.Count() == 0) return;
   const auto block = StepBlocks().Doubles("FSBEAMF", TBlockNeed::Optional);
-  if (!block.HasValues()) return;
+  if (!HasResultValues(block, "beam forces")) return;
   const std::int64_t ns = Model().GenInfo().NrSideNodes;
   // Each beam reads 5 values a node from its own share; a beam with more
   // nodes than NS would reach past the last share.
@@ -194,26 +202,32 @@ void TResult3DStructureReader::ReadBeamForces() {
   }
 }
 
-void TResult3DStructureReader::ReadBeamKindEnvelopes(std::string_view blockName, TStructureType structureType) {
+void TResult3DStructureReader::ReadBeamKindEnvelopes(std::string_view blockName, TStructureType structureType,
+                                                     std::string_view what) {
   static constexpr TResultType kTypes[] = {
       TStructureForces::rtN_EMin,   TStructureForces::rtN_EMax,   TStructureForces::rtQ13_EMin,
       TStructureForces::rtQ13_EMax, TStructureForces::rtQ12_EMin, TStructureForces::rtQ12_EMax,
       TStructureForces::rtM3_EMin,  TStructureForces::rtM3_EMax,  TStructureForces::rtM2_EMin,
       TStructureForces::rtM2_EMax,  TStructureForces::rtT1_EMin,  TStructureForces::rtT1_EMax};
-  ReadStructureNodeResults(blockName, structureType, Model().GenInfo().NrSideNodes, kTypes, {});
+  ReadStructureNodeResults(blockName, structureType, Model().GenInfo().NrSideNodes, kTypes, {}, what);
 }
 
-void TResult3DStructureReader::ReadBeamKindTorsion(std::string_view blockName, TStructureType structureType) {
+void TResult3DStructureReader::ReadBeamKindTorsion(std::string_view blockName, TStructureType structureType,
+                                                   std::string_view what) {
   static constexpr TResultType kTypes[] = {TStructureForces::rtTorsionMoment};
-  ReadStructureNodeResults(blockName, structureType, Model().GenInfo().NrSideNodes, kTypes, {});
+  ReadStructureNodeResults(blockName, structureType, Model().GenInfo().NrSideNodes, kTypes, {}, what);
 }
 
-void TResult3DStructureReader::ReadBeamForceEnvelopes() { ReadBeamKindEnvelopes("BM3FORX", model::fsBeam); }
+void TResult3DStructureReader::ReadBeamForceEnvelopes() {
+  ReadBeamKindEnvelopes("BM3FORX", model::fsBeam, "beam force envelopes");
+}
 
-void TResult3DStructureReader::ReadBeamTorsion() { ReadBeamKindTorsion("BM3TORS", model::fsBeam); }
+void TResult3DStructureReader::ReadBeamTorsion() {
+  ReadBeamKindTorsion("BM3TORS", model::fsBeam, "beam torsion moments");
+}
 
 void TResult3DStructureReader::ReadBeamRotations() {
-  ReadStructureRotations("RTOT_B3", model::fsBeam, TStructureForces::rtvRot);
+  ReadStructureRotations("RTOT_B3", model::fsBeam, TStructureForces::rtvRot, "beam rotations");
 }
 
 void TResult3DStructureReader::ReadBeamPlasticPoints() { ReadStructurePlasticPoints("BEAMPLP", model::fsBeam); }
@@ -223,7 +237,7 @@ void TResult3DStructureReader::ReadPlateForces() {
   TStructureList& plates = TypeList(model::fsPlate);
   if (plates.Count() == 0) return;
   const auto block = StepBlocks().Doubles("FSPLATF", TBlockNeed::Optional);
-  if (!block.HasValues()) return;
+  if (!HasResultValues(block, "plate forces")) return;
   std::int64_t nodesTotal = 0;
   for (const TStructure* plate : plates) nodesTotal += plate->NodeCount();
   if (!HoldsValues(block, 8 * nodesTotal)) {
@@ -250,7 +264,7 @@ void TResult3DStructureReader::ReadPlateForceEnvelopes() {
       TStructureForces::rtQyz_EMax, TStructureForces::rtMxx_EMin, TStructureForces::rtMxx_EMax,
       TStructureForces::rtMyy_EMin, TStructureForces::rtMyy_EMax, TStructureForces::rtMxy_EMin,
       TStructureForces::rtMxy_EMax};
-  ReadStructureNodeResults("BMFORNX", model::fsPlate, 6, kTypes, {});
+  ReadStructureNodeResults("BMFORNX", model::fsPlate, 6, kTypes, {}, "plate force envelopes");
 }
 
 void TResult3DStructureReader::ReadPlateStressPointForces() {
@@ -259,7 +273,9 @@ void TResult3DStructureReader::ReadPlateStressPointForces() {
   if (plates.Count() == 0) return;
   const auto forces = StepBlocks().Doubles("BMFOR__", TBlockNeed::Optional);
   const auto envelopes = StepBlocks().Doubles("BMFORMX", TBlockNeed::Optional);
-  if (!forces.HasValues() && !envelopes.HasValues()) return;
+  const bool withForces = HasResultValues(forces, "plate stress point forces");
+  const bool withEnvelopes = HasResultValues(envelopes, "plate stress point force envelopes");
+  if (FLoader.HasErrors() || (!withForces && !withEnvelopes)) return;
   std::int64_t pointsTotal = 0;
   for (const TStructure* plate : plates) pointsTotal += plate->NrStressPoints();
   bool fits = true;
@@ -303,7 +319,9 @@ void TResult3DStructureReader::ReadPlateRotations() {
   if (plates.Count() == 0) return;
   const auto total = StepBlocks().Doubles("ROTTOT_", TBlockNeed::Optional);
   const auto increment = StepBlocks().Doubles("DROTTOT", TBlockNeed::Optional);
-  if (!total.HasValues() && !increment.HasValues()) return;
+  const bool withTotal = HasResultValues(total, "plate rotations");
+  const bool withIncrement = HasResultValues(increment, "plate rotation increments");
+  if (FLoader.HasErrors() || (!withTotal && !withIncrement)) return;
   const std::int64_t needed = 24 * std::int64_t{plates.Count()};
   if (total.HasValues() && total.Count() != needed) total.ReportWrongSize();
   if (increment.HasValues() && increment.Count() != needed) increment.ReportWrongSize();
@@ -330,7 +348,7 @@ void TResult3DStructureReader::ReadGeogridForces() {
   TStructureList& geogrids = TypeList(model::fsGeoGrid);
   if (geogrids.Count() == 0) return;
   const auto block = StepBlocks().Doubles("GTFOR__", TBlockNeed::Optional);
-  if (!block.HasValues()) return;
+  if (!HasResultValues(block, "geogrid forces")) return;
   if (!HoldsValues(block, 9 * std::int64_t{geogrids.Count()})) {
     block.ReportWrongSize();
     return;

@@ -14,7 +14,12 @@
 // Failure: a missing optional block is silent; a block whose count does
 // not fit its layout records "Wrong size of %s" (or the message a reader
 // names) with the block's qualified name, and the reader stores nothing of
-// it. Blocks are read through the loader's checked block views; readers
+// it. A block of structure results (forces, stresses, envelopes,
+// rotations) that is there without values records that the step lacks
+// them ("Step 3 of phase 2: data.003 holds no plate forces (FSPLATF)"),
+// except in an initial or a groundwater flow step, whose kind computes no
+// structure forces; feet without force values get none (NaN), never 0.
+// Blocks are read through the loader's checked block views; readers
 // whose layout the files do not state check that the block holds what the
 // model needs before they store anything. A node number naming no node is
 // reported ("Invalid node number %s in %s") where a structure or list would
@@ -99,15 +104,18 @@ class TResult3DStructureReader {
 
   // ---- generic readers (beams, plates, embedded beams, moving loads) ----
   // True when values were stored. Record per structure "perStructure",
-  // scalar types or vector types (not both).
+  // scalar types or vector types (not both). With "what", a block of
+  // structure results: one there without values is told as a block the
+  // step lacks (see HasResultValues).
   bool ReadStructureNodeResults(std::string_view blockName, model::TStructureType structureType, int perStructure,
                                 std::span<const TResultType> resultTypes,
-                                std::span<const TResultTypeVector> vectorTypes);
+                                std::span<const TResultTypeVector> vectorTypes, std::string_view what = {});
   void ReadStructurePlasticPoints(std::string_view blockName, model::TStructureType structureType,
                                   const TPlasticCodeMap& codeMap = nullptr);
   // Rotations in degrees; the beams' values come first in the block.
+  // "what" names them for the step that holds the block without values.
   void ReadStructureRotations(std::string_view blockName, model::TStructureType structureType,
-                              TResultTypeVector vectorType);
+                              TResultTypeVector vectorType, std::string_view what);
 
   // ---- beams, plates, geogrids ----
   void ReadBeamForces();
@@ -185,6 +193,12 @@ class TResult3DStructureReader {
     return needed <= block.Count();
   }
   bool CanRead(files::TBinaryFile* file) const;
+  // Whether "block", a block of structure results of the step, holds values
+  // to read: false when it is missing, and when it is there without values,
+  // which also records "Step 3 of phase 2: data.003 holds no <what>
+  // (<block>)" unless the step is an initial or a groundwater flow step,
+  // whose kind computes no structure forces.
+  bool HasResultValues(const TDblBlockView& block, std::string_view what);
   // Whether values first .. first + count - 1 are plasticity codes a stress
   // point can keep; else "Wrong size of %s" for the block.
   static bool CodesStorable(const TIntBlockView& block, std::int64_t first, std::int64_t count);
@@ -203,8 +217,8 @@ class TResult3DStructureReader {
   model::TStructureForces& AddPrescribedDisplacement(std::int32_t number, std::int32_t nodeID);
   // Envelopes (12 values) and torsion (1 value) of NS node records per
   // beam or embedded beam.
-  void ReadBeamKindEnvelopes(std::string_view blockName, model::TStructureType structureType);
-  void ReadBeamKindTorsion(std::string_view blockName, model::TStructureType structureType);
+  void ReadBeamKindEnvelopes(std::string_view blockName, model::TStructureType structureType, std::string_view what);
+  void ReadBeamKindTorsion(std::string_view blockName, model::TStructureType structureType, std::string_view what);
   // Runs a build of the structure builder for one type and records whether
   // any exists; an array shorter than its counts drops that type's
   // structures and records "Wrong size of %s" for the block, a structure on

@@ -2,6 +2,7 @@
 // 3D step.
 
 #include <algorithm>
+#include <limits>
 
 #include "files/binary_file.h"
 #include "model/mesh/node.h"
@@ -74,6 +75,11 @@ void TResult3DStructureReader::ReadEmbeddedBeamFootForces() {
   if (!CanRead(FLoader.StepFile())) return;
   const TIntBlockView feet = StepBlocks().Ints("FOOTFOR", TBlockNeed::Optional);
   if (!feet.HasValues()) return;
+  // Three values a foot; fewer would leave feet without theirs.
+  const TDblBlockView forces = StepBlocks().Doubles("FSEPFOF", TBlockNeed::Optional);
+  const bool withForces = HasResultValues(forces, "embedded beam foot forces");
+  if (FLoader.HasErrors()) return;
+  if (withForces && !HoldsValues(forces, 3 * std::int64_t{feet.Count()})) return forces.ReportWrongSize();
   std::vector<TStructureFootData> footData(feet.Values().size());
   for (std::size_t i = 0; i < footData.size(); ++i) {
     footData[i] = TStructureFootData{};
@@ -82,25 +88,28 @@ void TResult3DStructureReader::ReadEmbeddedBeamFootForces() {
   }
   TResultData& store = Model().ResultData();
   store.InitializeEmbeddedPilesFootData(footData);
-  // Without force values the feet keep zero forces.
-  const TDblBlockView forces = StepBlocks().Doubles("FSEPFOF", TBlockNeed::Optional);
+  // Without the force block the feet are known but their forces are not:
+  // they show no value rather than a made-up zero.
+  constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
   TStructureFootDataArray& stored = store.EmbeddedPilesFootForces();
-  const std::int64_t count = std::min<std::int64_t>(forces.Count() / 3, static_cast<std::int64_t>(stored.size()));
-  for (std::int64_t i = 0; i < count; ++i) {
-    stored[i].FNValue = forces.Get(3 * i);
-    stored[i].FSValue = forces.Get(3 * i + 1);
-    stored[i].FTValue = forces.Get(3 * i + 2);
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const std::int64_t q = 3 * static_cast<std::int64_t>(i);
+    stored[i].FNValue = withForces ? forces.Get(q) : kNoValue;
+    stored[i].FSValue = withForces ? forces.Get(q + 1) : kNoValue;
+    stored[i].FTValue = withForces ? forces.Get(q + 2) : kNoValue;
   }
 }
 
 void TResult3DStructureReader::ReadEmbeddedBeamForceEnvelopes() {
-  ReadBeamKindEnvelopes("EP3FORX", model::fsEmbeddedPile);
+  ReadBeamKindEnvelopes("EP3FORX", model::fsEmbeddedPile, "embedded beam force envelopes");
 }
 
-void TResult3DStructureReader::ReadEmbeddedBeamTorsion() { ReadBeamKindTorsion("EP3TORS", model::fsEmbeddedPile); }
+void TResult3DStructureReader::ReadEmbeddedBeamTorsion() {
+  ReadBeamKindTorsion("EP3TORS", model::fsEmbeddedPile, "embedded beam torsion moments");
+}
 
 void TResult3DStructureReader::ReadEmbeddedBeamRotations() {
-  ReadStructureRotations("RTOT_B3", model::fsEmbeddedPile, TStructureForces::rtvRot);
+  ReadStructureRotations("RTOT_B3", model::fsEmbeddedPile, TStructureForces::rtvRot, "embedded beam rotations");
 }
 
 void TResult3DStructureReader::ReadEmbeddedBeamPlasticPoints() {
@@ -126,7 +135,10 @@ void TResult3DStructureReader::ReadNodeToNodeAnchors() {
   if (anchors.Count() == 0) return;
   const TDblBlockView forces = StepBlocks().Doubles("LINEFOR", TBlockNeed::Optional);
   const TIntBlockView ends = StepBlocks().Ints("FSANCHC", TBlockNeed::Optional);
-  if (forces.HasValues() && forces.Count() != anchors.Count()) {
+  const bool withForces = HasResultValues(forces, "node-to-node anchor forces");
+  // A force block there without values refuses the step (told above).
+  if (FLoader.HasErrors()) return;
+  if (withForces && forces.Count() != anchors.Count()) {
     AddWrongSize("XXX.LINEFOR");
     return;
   }
@@ -145,7 +157,7 @@ void TResult3DStructureReader::ReadNodeToNodeAnchors() {
     if (ends.Present())
       model::SetChainEnds(anchor, ends.OptionalNode(2 * std::int64_t{i}, Model().Nodes()),
                           ends.OptionalNode(2 * std::int64_t{i} + 1, Model().Nodes()));
-    if (!forces.HasValues()) continue;
+    if (!withForces) continue;
     for (TStructureForces& record : anchor.Forces()) record.SetResult(TStructureForces::rtN, forces.Get(i));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "model/definitions/data_model_types.h"
 #include "model/mesh/stress_point.h"
@@ -96,8 +97,14 @@ void TResult3DStructureReader::ReadInterfaceValues() {
   if (plastic.HasValues() && (plastic.Count() - c != interfaces.Count() * s || !HoldsValues(plastic, c + total)))
     return;
   if (plastic.HasValues() && !CodesStorable(plastic, c, total)) return;
+  static constexpr const char* kWhat[] = {"interface excess pore pressures", "interface steady pore pressures",
+                                          "interface saturations",           "interface normal stresses",
+                                          "interface shear stresses",        "interface shear stresses"};
+  const TDblBlockView* blocks[] = {&excess, &steady, &saturation, &normal, &shear1, &shear2};
+  for (std::size_t k = 0; k < std::size(blocks); ++k) (void)HasResultValues(*blocks[k], kWhat[k]);
+  if (FLoader.HasErrors()) return;
   bool fits = true;
-  for (const TDblBlockView* block : {&excess, &steady, &saturation, &normal, &shear1, &shear2}) {
+  for (const TDblBlockView* block : blocks) {
     if (block->HasValues() && !HoldsValues(*block, total)) {
       block->ReportWrongSize();
       fits = false;
@@ -132,6 +139,8 @@ void TResult3DStructureReader::ReadInterfaceTractions() {
   TStructureList& interfaces = TypeList(model::fsInterface);
   if (interfaces.Count() == 0) return;
   const TDblBlockView block = StepBlocks().Doubles("FSINTFF", TBlockNeed::Optional);
+  (void)HasResultValues(block, "interface tractions");
+  if (FLoader.HasErrors()) return;
   if (block.HasValues() && !HoldsValues(block, 6 * TotalNodes(interfaces))) {
     block.ReportWrongSize();
     return;

@@ -1,6 +1,7 @@
 #pragma once
 // What the centre-line tests share: the numpy reference of
-// center_line_reference.py and a counter of multicast notifications.
+// center_line_reference.py, a counter of multicast notifications and the
+// structural-forces line over a manual centre line.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "geometry/point.h"
+#include "objectmodel/object_manager.h"
+#include "results/centerlines/center_line.h"
+#include "results/centerlines/center_line_helper.h"
+#include "results/centerlines/structural_forces.h"
 #include "runtime/multicast_event.h"
 
 namespace vrk::results::center_line_testing {
@@ -67,5 +73,19 @@ class TNotificationCounter {
   int Count = 0;
   const void* Last = nullptr;
 };
+
+// A structural-forces line of "project" over a manual centre line through
+// the points (one segment per pair of them, without smoothing, filters or
+// plane); the centre line is kept in "lines", which must outlive the line.
+inline objectmodel::TVrkOwned<TStructuralForcesCenterLine> StructuralForcesLineThrough(
+    const std::vector<geometry::TVrkPointRec>& points, objectmodel::TVrkObjectManager& manager,
+    IStructuralForcesProject& project, std::vector<objectmodel::TVrkOwned<TCenterLine>>& lines) {
+  lines.push_back(TCenterLineHelper::PointsToCenterLine(points, &manager, TCenterLineType::cltManual,
+                                                        project.DataModel().Is3D(), 0));
+  objectmodel::TVrkOwned<TStructuralForcesCenterLine> line =
+      objectmodel::VrkNew<TStructuralForcesCenterLine>(&manager, *lines.back());
+  line->GenerateSegments(*lines.back(), &project, false, std::nullopt, nullptr, nullptr, false);
+  return line;
+}
 
 }  // namespace vrk::results::center_line_testing

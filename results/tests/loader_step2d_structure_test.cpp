@@ -612,6 +612,79 @@ TEST_F(Step2DStructureTest, FixedAnchorNodesFollowEachStepAndNoneIsNoNode) {
   }
 }
 
+// A block of structure results that the step holds without a value is told
+// as a block the step lacks, and no record is cleared or written: the
+// views never show zeros the file does not hold. An initial and a flow step
+// compute no structure forces; there such a block stands for none.
+TEST_F(Step2DStructureTest, AResultBlockWithoutValuesIsToldAndLeavesTheRecords) {
+  Add<TStructurePlate2D>({1, 2, 3}, 1, 3);
+  Add<TStructureAnchor>({4, 5}, 1);
+  Add<TStructureFixedAnchor>({6}, 1);
+  Add<TStructureGeoTextile2D>({7, 8, 9}, 1, 3);
+  Add<TStructureInterface2D>({1, 2, 3}, 1, 3);
+  Add<TStructureEmbeddedBeam>({10, 11, 12}, 1, 3);
+  constexpr double kHeld = 7;
+  const auto holdInEveryRecord = [&] {
+    for (TStructure* structure : Model().StructureList())
+      for (F& record : structure->Forces())
+        for (int t = 0; t < F::kResultTypeCount; ++t) record.SetResult(static_cast<F::TResultType>(t), kHeld);
+  };
+  const auto recordsHeld = [&] {
+    for (TStructure* structure : Model().StructureList())
+      for (F& record : structure->Forces())
+        for (int t = 0; t < F::kResultTypeCount; ++t)
+          if (record.GetResult(static_cast<F::TResultType>(t)) != kHeld) return false;
+    return true;
+  };
+  using TRead = void (TResult2DStructureReader::*)();
+  struct TCase {
+    const char* Block;
+    TRead Read;
+    const char* What;
+  };
+  const TCase cases[] = {
+      {"BEAMFST", &TResult2DStructureReader::ReadPlateForces, "plate forces"},
+      {"HOOP_BM", &TResult2DStructureReader::ReadPlateForces, "plate hoop forces"},
+      {"BMFORMX", &TResult2DStructureReader::ReadPlateForces, "plate force envelopes"},
+      {"ROTTOT_", &TResult2DStructureReader::ReadPlateRotations, "plate rotations"},
+      {"DROTTOT", &TResult2DStructureReader::ReadPlateRotations, "plate rotation increments"},
+      {"LINEFOR", &TResult2DStructureReader::ReadNodeToNodeAnchorForces, "node-to-node anchor forces"},
+      {"FLFORMX", &TResult2DStructureReader::ReadNodeToNodeAnchorForces, "node-to-node anchor force envelopes"},
+      {"ANCHRFO", &TResult2DStructureReader::ReadFixedAnchorForces, "fixed-end anchor forces"},
+      {"ANFORMX", &TResult2DStructureReader::ReadFixedAnchorForces, "fixed-end anchor force envelopes"},
+      {"GEOTEXF", &TResult2DStructureReader::ReadGeogridForces, "geogrid forces"},
+      {"GTFORMX", &TResult2DStructureReader::ReadGeogridForces, "geogrid force envelopes"},
+      {"INTSTPR", &TResult2DStructureReader::ReadInterfaceResults, "interface stresses"},
+      {"SATEFFI", &TResult2DStructureReader::ReadInterfaceResults, "interface saturations"},
+      {"EPILSIG", &TResult2DStructureReader::ReadEmbeddedPileForces, "embedded pile row tractions"},
+      {"EPILFOR", &TResult2DStructureReader::ReadEmbeddedPileForces, "embedded pile row forces"},
+      {"EMBTMAX", &TResult2DStructureReader::ReadEmbeddedPileForces, "embedded pile row maximum tractions"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Block);
+    for (const char* header : {"STEP2D 9.20 PLAS step 0002 phase 001", "STEP2D 9.20 GWAT step 0002 phase 001", ""}) {
+      SCOPED_TRACE(header);
+      const bool initial = *header == '\0';
+      FHost.Errors().Clear();
+      holdInEveryRecord();
+      Model().SetStep(initial ? 0 : 2);
+      Model().SetPhase(1);
+      files::TBinaryFile& step = FHost.OpenStep();
+      step.SetHeader(header);
+      TStructureReaderHost::PutIntegers(step, "INTFSET", {1});
+      TStructureReaderHost::PutDoubles(step, c.Block, {});
+      (FReader.*c.Read)();
+      if (std::string(header).find("PLAS") != std::string::npos) {
+        EXPECT_EQ(Errors(),
+                  std::string("Step 2 of phase 1: the step file holds no ") + c.What + " (" + c.Block + ")\n");
+        EXPECT_TRUE(recordsHeld());
+      } else {
+        EXPECT_EQ(Errors(), "");
+      }
+    }
+  }
+}
+
 TEST_F(Step2DStructureTest, SizeCheckMessagesNameLabelBlockAndCounts) {
   Add<TStructureFixedAnchor>({4}, 1);
   struct TCase {
@@ -1031,6 +1104,7 @@ class TSelfHostedDriver : private testing::TStructureReaderModelHolder,
   void AddStepLacks(std::string_view what, std::string_view blockName) override {
     ReportStepLacks(what, blockName, {});
   }
+  bool StepMayLackStructureResults() const override { return false; }
 
   TResult2DStructureReader Structures{*this};
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
 #include "model/mesh/node.h"
+#include "model/structures/structure_interface.h"
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_surfaces.h"
 #include "results/tests/loader_structure3d_fixture.h"
@@ -275,6 +278,33 @@ TEST_F(StructureResults3DTest, EmbeddedBeamForcesFollowTheStructureListAcrossKin
   EXPECT_EQ(pile->Forces()[0].GetResult(TF::rtRelDeformationN), 0);
 }
 
+// Feet without their force block are known but their forces are not: no
+// value, never 0; a block without three values a foot is refused whole.
+TEST_F(StructureResults3DTest, FeetWithoutTheirForcesHaveNoValueAndAShortBlockIsRefused) {
+  AddNodes(6);
+  Add<TStructureEmbeddedPile>({1, 2, 3}, 1);
+  Add<TStructureEmbeddedPile>({4, 5, 6}, 2);
+  Prepare();
+  PutIntegers(Step(), "FOOTFOR", {3, 6});
+  FReader->ReadEmbeddedBeamFootForces();
+  ASSERT_TRUE(Errors().empty());
+  const auto& feet = FModel->ResultData().EmbeddedPilesFootForces();
+  ASSERT_EQ(feet.size(), 2u);
+  for (const TStructureFootData& foot : feet) {
+    EXPECT_TRUE(std::isnan(foot.FNValue));
+    EXPECT_TRUE(std::isnan(foot.FSValue));
+    EXPECT_TRUE(std::isnan(foot.FTValue));
+  }
+
+  NewStepFile();
+  FModel->ResultData().InitializeEmbeddedPilesFootData({});
+  PutIntegers(Step(), "FOOTFOR", {3, 6});
+  PutDoubles(Step(), "FSEPFOF", {10, 20, 30, 40, 50});
+  FReader->ReadEmbeddedBeamFootForces();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.FSEPFOFR"});
+  EXPECT_TRUE(FModel->ResultData().EmbeddedPilesFootForces().empty());
+}
+
 TEST_F(StructureResults3DTest, FootForcesGoToTheStore) {
   AddNodes(6);
   auto* pile = Add<TStructureEmbeddedPile>({1, 2, 3}, 1);
@@ -288,6 +318,90 @@ TEST_F(StructureResults3DTest, FootForcesGoToTheStore) {
   ASSERT_EQ(feet.size(), 1u);
   EXPECT_EQ(feet[0].NodeNo, 3);
   EXPECT_EQ(feet[0].FSValue, 20);
+}
+
+// A block of structure results that the step holds without a value is told
+// as a block the step lacks, and no record is written: the views never show
+// zeros the file does not hold. An initial and a flow step compute no
+// structure forces; there such a block stands for none.
+TEST_F(StructureResults3DTest, AResultBlockWithoutValuesIsToldAndLeavesTheRecords) {
+  AddNodes(12);
+  Add<TStructureBeam>({1, 2, 3}, 1);
+  Add<TStructurePlate>({1, 2, 3, 4, 5, 6}, 1)->CreateStressPoints();
+  Add<TStructureGeoGrid>({1, 2, 3, 4, 5, 6}, 1)->CreateStressPoints();
+  auto* interface = Add<TStructureWallInterface6>({7, 8, 9, 10, 11, 12}, 1);
+  for (int j = 0; j < 6; ++j) interface->SetNodesW(j, interface->GetNode(j));
+  interface->CreateStressPoints();
+  Add<TStructureEmbeddedPile>({4, 5, 6}, 1);
+  Add<TStructureAnchor>({7, 8}, 1);
+  Prepare();
+  constexpr double kHeld = 7;
+  const auto forEveryRecord = [&](const std::function<void(TF&)>& visit) {
+    for (TStructure* structure : FModel->StructureList()) {
+      for (TF& record : structure->Forces()) visit(record);
+      for (int j = 0; j < structure->NrStressPoints(); ++j) visit(structure->GetSPForces(j));
+    }
+  };
+  using TRead = void (TResult3DStructureReader::*)();
+  using R = TResult3DStructureReader;
+  struct TCase {
+    const char* Block;
+    TRead Read;
+    const char* What;
+  };
+  const TCase cases[] = {
+      {"FSBEAMF", &R::ReadBeamForces, "beam forces"},
+      {"BM3FORX", &R::ReadBeamForceEnvelopes, "beam force envelopes"},
+      {"BM3TORS", &R::ReadBeamTorsion, "beam torsion moments"},
+      {"RTOT_B3", &R::ReadBeamRotations, "beam rotations"},
+      {"FSPLATF", &R::ReadPlateForces, "plate forces"},
+      {"BMFORNX", &R::ReadPlateForceEnvelopes, "plate force envelopes"},
+      {"BMFOR__", &R::ReadPlateStressPointForces, "plate stress point forces"},
+      {"BMFORMX", &R::ReadPlateStressPointForces, "plate stress point force envelopes"},
+      {"ROTTOT_", &R::ReadPlateRotations, "plate rotations"},
+      {"DROTTOT", &R::ReadPlateRotations, "plate rotation increments"},
+      {"GTFOR__", &R::ReadGeogridForces, "geogrid forces"},
+      {"FSINTFF", &R::ReadInterfaceTractions, "interface tractions"},
+      {"SIGIEX0", &R::ReadInterfaceValues, "interface excess pore pressures"},
+      {"WP_INTE", &R::ReadInterfaceValues, "interface steady pore pressures"},
+      {"SATEFFI", &R::ReadInterfaceValues, "interface saturations"},
+      {"SIGIN00", &R::ReadInterfaceValues, "interface normal stresses"},
+      {"SIGIS10", &R::ReadInterfaceValues, "interface shear stresses"},
+      {"SIGIS20", &R::ReadInterfaceValues, "interface shear stresses"},
+      {"EP3FORX", &R::ReadEmbeddedBeamForceEnvelopes, "embedded beam force envelopes"},
+      {"EP3TORS", &R::ReadEmbeddedBeamTorsion, "embedded beam torsion moments"},
+      {"RTOT_B3", &R::ReadEmbeddedBeamRotations, "embedded beam rotations"},
+      {"LINEFOR", &R::ReadNodeToNodeAnchors, "node-to-node anchor forces"},
+      {"FSEPFOF", &R::ReadEmbeddedBeamFootForces, "embedded beam foot forces"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Block);
+    for (const char* header : {"STEP3D PLAS s0002 p01", "STEP3D GWAT s0002 p01", ""}) {
+      SCOPED_TRACE(header);
+      NewStepFile();
+      forEveryRecord([&](TF& record) {
+        for (int t = 0; t < TF::kResultTypeCount; ++t) record.SetResult(static_cast<TF::TResultType>(t), kHeld);
+      });
+      FModel->SetStep(*header == '\0' ? 0 : 2);
+      FModel->SetPhase(1);
+      Step().SetHeader(header);
+      PutIntegers(Step(), "FOOTFOR", {3});
+      PutDoubles(Step(), c.Block, std::vector<double>{});
+      (FReader.get()->*c.Read)();
+      if (std::string(header).find("PLAS") == std::string::npos) {
+        EXPECT_TRUE(Errors().empty()) << Errors()[0];
+        continue;
+      }
+      EXPECT_EQ(Errors(), std::vector<std::string>{std::string("Step 2 of phase 1: the step file holds no ") + c.What +
+                                                   " (" + c.Block + ")"});
+      bool held = true;
+      forEveryRecord([&](TF& record) {
+        for (int t = 0; t < TF::kResultTypeCount; ++t)
+          held = held && record.GetResult(static_cast<TF::TResultType>(t)) == kHeld;
+      });
+      EXPECT_TRUE(held);
+    }
+  }
 }
 
 // The node IDs of a structure's node list, which never holds an unset

@@ -58,12 +58,7 @@ class TGeostaticForcesProject : public IStructuralForcesProject {
   // A structural-forces line over a manual centre line through the points,
   // one segment per pair.
   objectmodel::TVrkOwned<TStructuralForcesCenterLine> LineThrough(const std::vector<TVrkPointRec>& points) {
-    Lines.push_back(TCenterLineHelper::PointsToCenterLine(points, &Project.Manager, TCenterLineType::cltManual,
-                                                          DataModel().Is3D(), 0));
-    objectmodel::TVrkOwned<TStructuralForcesCenterLine> line =
-        objectmodel::VrkNew<TStructuralForcesCenterLine>(&Project.Manager, *Lines.back());
-    line->GenerateSegments(*Lines.back(), this, false, std::nullopt, nullptr, nullptr, false);
-    return line;
+    return center_line_testing::StructuralForcesLineThrough(points, Project.Manager, *this, Lines);
   }
 
   TOpenedProjectCopy Project;

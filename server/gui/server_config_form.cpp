@@ -1,5 +1,7 @@
 #include "server/gui/server_config_form.h"
 
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGridLayout>
@@ -12,11 +14,14 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "runtime/gui/translate_component.h"
 #include "runtime/message_box.h"
 #include "server/app_server.h"
 #include "server/server_errors.h"
+#include "server/socket_owner.h"
 
 namespace vrk::server::gui {
 
@@ -209,12 +214,25 @@ void TfrmConfigureServer::UpdatePasswordControls() {
   FNewPassword->setEnabled(static_cast<bool>(FHooks.NewPassword));
 }
 
+std::optional<std::uint32_t> TfrmConfigureServer::OtherAccountHolding(TServerPort port) const {
+  if (FServer.Active() && port == FServer.Port()) return std::nullopt;
+  const std::optional<std::uint32_t> holder = FServer.PortHolder(port);
+  if (holder && *holder != static_cast<std::uint32_t>(::geteuid())) return holder;
+  return std::nullopt;
+}
+
 void TfrmConfigureServer::UpdateAvailability() {
   const auto port = static_cast<TServerPort>(FPort->value());
-  if (FServer.Active() && port == FServer.Port())
+  if (FServer.Active() && port == FServer.Port()) {
     FAvailability->setText(Tr("used by this server"));
-  else
-    FAvailability->setText(FServer.CheckPortAvailable(port) ? Tr("available") : Tr("in use"));
+  } else if (FServer.CheckPortAvailable(port)) {
+    FAvailability->setText(Tr("available"));
+  } else if (const std::optional<std::uint32_t> holder = OtherAccountHolding(port)) {
+    FAvailability->setText(
+        Tr("held by another user account (%1)").arg(QString::fromStdString(UserAccountName(*holder))));
+  } else {
+    FAvailability->setText(Tr("in use"));
+  }
 }
 
 void TfrmConfigureServer::FindAvailablePort() {
@@ -228,8 +246,11 @@ void TfrmConfigureServer::FindAvailablePort() {
 void TfrmConfigureServer::StartServer() {
   if (ApplyTypedPassword() == TPasswordChange::Refused) return RefreshState();
   if (!FServer.Active()) {
-    FServer.SetPort(FPort->value());
+    const auto port = static_cast<TServerPort>(FPort->value());
+    FServer.SetPort(port);
     FServer.SetActive(true);
+    // Scripts may be aimed at it still when the server runs on another.
+    if (!FServer.Active() && OtherAccountHolding(port)) FHeldPort = port;
   }
   RefreshState();
 }
@@ -312,6 +333,18 @@ void TfrmConfigureServer::RefreshState() {
   if (!problem.empty()) lines << QString::fromStdString(problem);
   if (!active && !error.empty() && error != problem)
     lines << Tr("The last start failed: %1").arg(QString::fromStdString(error));
+  // The port of the field, the default one scripts are written for, or one
+  // a start failed on, held by another account: scripts aimed at it would
+  // talk to that account.
+  std::vector<TServerPort> watched{static_cast<TServerPort>(FPort->value())};
+  for (const std::optional<TServerPort> port : {std::optional(TVrkAppServer_Virtual::DefaultServerPort()), FHeldPort})
+    if (port && std::find(watched.begin(), watched.end(), *port) == watched.end()) watched.push_back(*port);
+  for (const TServerPort port : watched) {
+    const std::optional<std::uint32_t> holder = OtherAccountHolding(port);
+    // Said once: the failed start names it already.
+    if (holder && error.find(PortHeldText(port, *holder)) == std::string::npos)
+      lines << QString::fromStdString(PortHeldText(port, *holder));
+  }
   FState->setText(lines.join("\n"));
   FStart->setEnabled(!active);
   FStop->setEnabled(active);

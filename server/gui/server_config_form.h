@@ -5,10 +5,13 @@
 // scripts that the started server serves run on the main thread between
 // its messages.
 //
-// Port: the field with its availability ("available", "in use", "used by
-// this server"), "&Find available" (the first free port from the field's
-// value up) and "&Reset to default" (10000); the port can change only while
-// the server is stopped.
+// Port: the field with its availability ("available", "in use", "held by
+// another user account (<name>)", "used by this server"), "&Find
+// available" (the first free port from the field's value up) and "&Reset
+// to default" (10000); the port can change only while the server is
+// stopped. The field's port, the default one or one a start failed on,
+// held by another account, is said in the state: scripts aimed at it would
+// talk to that account's program.
 // Password: the field shows the server's password (hidden unless "Show
 // password" is ticked), so that the user can give it to a client;
 // "C&opy password" puts it on the clipboard, and the note says where a
@@ -25,18 +28,18 @@
 // The notice says what a running server allows and how to keep it safe.
 
 #include <QDialog>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "server/app_server.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-
-namespace vrk::server {
-class TVrkAppServer_Virtual;
-}
 
 namespace vrk::server::gui {
 
@@ -106,6 +109,9 @@ class TfrmConfigureServer : public QDialog {
   void UpdatePasswordControls();
   void FindAvailablePort();
   void UpdateAvailability();
+  // The account, not the user's, whose program listens on the port (not
+  // this server's).
+  std::optional<std::uint32_t> OtherAccountHolding(TServerPort port) const;
 
   TVrkAppServer_Virtual& FServer;
   TServerConfigHooks FHooks;
@@ -125,6 +131,8 @@ class TfrmConfigureServer : public QDialog {
   QLabel* FState;
   std::string FPasswordError;
   bool FPasswordEdited = false;
+  // The port a start failed on because another account held it.
+  std::optional<TServerPort> FHeldPort;
 };
 
 }  // namespace vrk::server::gui

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -263,6 +264,99 @@ std::pair<std::string, std::string> Sealed(const std::string& password, std::str
   if (plain.size() % 8 != 0) plain.append(8 - plain.size() % 8, ' ');
   const TEnvelopeCipher cipher = MakeEnvelopeCipher(password, vector);
   return {Base64Encode(BlowfishCbcEncrypt(cipher.Key, cipher.Vector, plain)), Base64Encode(vector)};
+}
+
+// The gate before an envelope is opened (TEnvelopeGate) never stops one
+// that opens, in any form a client may seal its text (blanks and a byte
+// order mark in front, either key first, an escaped key, more blanks than
+// two blocks hold) or send its body (blanks, "\/", either key first). It
+// stops forged envelopes from their first blocks, and each it stops the
+// opening refuses too.
+TEST(Envelope, TheGateStopsForgedEnvelopesAndNeverOneThatOpens) {
+  const std::string reply = "{6F9619FF-8B86-D011-B42D-00C04FC964FF}";
+  const std::string rest = "\"ReplyCode\":\"" + reply + "\"}";
+  const std::vector<std::string> texts = {
+      R"({"action":{"name":"getlast"},)" + rest,
+      "{\"ReplyCode\": \"" + reply + "\", \"action\": {\"commands\": [\"sum 1 2\"]}}",
+      " \n\t\r{ \"action\" : {}, " + rest,
+      "\xEF\xBB\xBF{\"action\":{}," + rest,
+      "{\"\\u0061ction\":{}," + rest,
+      std::string(40, ' ') + "{\"action\":{}," + rest,
+      "{\n  \"action\": {}, " + rest,
+  };
+  const TEnvelopeGate gate("right");
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const auto [data, vector] = Sealed("right", text);
+    TEncryptionHandlerServer server("right");
+    std::string error;
+    ASSERT_TRUE(server.InterpretRequest(data, vector, error)) << error;
+    EXPECT_TRUE(gate.MayOpen(data, vector));
+    std::string escaped = data;
+    for (std::size_t at = escaped.find('/'); at != std::string::npos; at = escaped.find('/', at + 2))
+      escaped.replace(at, 1, "\\/");
+    for (const std::string& body :
+         {R"({"Code": ")" + vector + R"(", "RequestData": ")" + data + "\"}",
+          R"({"RequestData":")" + escaped + R"(","Code":")" + vector + "\"}",
+          "\n{\n  \"Code\" : \"" + vector + "\",\n  \"RequestData\" : \"" + data + "\"\n}\n"}) {
+      EXPECT_TRUE(HasEnvelopeForm(body)) << body;
+      EXPECT_TRUE(gate.MayServe(body)) << body;
+    }
+  }
+
+  // Forged envelopes, and a request sealed with another password.
+  std::mt19937 random(20270102);
+  int passed = 0;
+  const int tries = 20000;
+  for (int i = 0; i < tries; ++i) {
+    std::string vector(8, '\0');
+    std::string ciphertext(8 * (1 + i % 9), '\0');
+    for (char& c : vector) c = static_cast<char>(random());
+    for (char& c : ciphertext) c = static_cast<char>(random());
+    std::string data = Base64Encode(ciphertext);
+    std::string code = Base64Encode(vector);
+    if (i % 100 == 0) std::tie(data, code) = Sealed("wrong", texts[0], vector);
+    const bool mayOpen = gate.MayOpen(data, code);
+    passed += mayOpen ? 1 : 0;
+    TEncryptionHandlerServer server("right");
+    std::string error;
+    if (!mayOpen) {
+      ASSERT_FALSE(server.InterpretRequest(data, code, error)) << "the gate stopped an envelope that opens";
+    }
+    ASSERT_EQ(gate.MayServe(R"({"Code": ")" + code + R"(", "RequestData": ")" + data + "\"}"), mayOpen);
+  }
+  EXPECT_LE(passed, 2) << "of " << tries << " forged envelopes";
+  // What cannot open by its vector or data alone.
+  EXPECT_FALSE(gate.MayOpen(Sealed("right", texts[0]).first, Base64Encode("7 bytes")));
+  EXPECT_FALSE(gate.MayOpen("AAAA", Base64Encode("8 bytes!")));
+  EXPECT_FALSE(gate.MayOpen(Sealed("right", texts[0]).first + "A", Base64Encode("8 bytes!")));
+  EXPECT_TRUE(TEnvelopeGate("").MayOpen("anything", "at all"));
+}
+
+// The envelope form is exactly the two Base64 texts, with blanks between.
+TEST(Envelope, TheEnvelopeFormIsTwoBase64TextsAndNothingElse) {
+  const char* const notTheForm[] = {
+      "",
+      "[]",
+      "{}",
+      R"({"Code": "AAAAAAAAAAA="})",
+      R"({"Code": "AAAAAAAAAAA=", "RequestData": "AAAA", "More": ""})",
+      R"({"Code": "AAAAAAAAAAA=", "Code": "AAAA"})",
+      R"({"Code": "AAAAAAAAAAA=", "RequestData": "AA\u0041A"})",
+      R"({"Code": "AAAAAAAAAAA=", "RequestData": "AA!A"})",
+      R"({"Code": "AAAAAAAAAAA=", "RequestData": 7})",
+      R"({"Code": "AAAAAAAAAAA=", "RequestData": "AAAA"} x)",
+      R"({"Code": "AAAAAAAAAAA=", "RequestData": "AAAA",})",
+      R"({"Code": "AAAAAAAAAAA=" "RequestData": "AAAA"})",
+      R"({"Code": "AAAAAAAAAAA=", "RequestData": "AAAA)",
+  };
+  for (const char* body : notTheForm) EXPECT_FALSE(HasEnvelopeForm(body)) << body;
+  TEnvelopeForm form;
+  ASSERT_TRUE(
+      ReadEnvelopeForm(" {\"RequestData\" :\"ab\\/cd" + std::string(40, 'e') + "\", \"Code\":\"xyz=\"} ", &form));
+  EXPECT_EQ(form.Code, "xyz=");
+  EXPECT_EQ(form.DataStart, "ab/cd" + std::string(19, 'e'));
+  EXPECT_EQ(form.DataLength, 45u);
 }
 
 // With a key only the form a client holding the password sends opens: a

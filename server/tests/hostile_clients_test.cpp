@@ -17,6 +17,8 @@
 #include <optional>
 #include <thread>
 
+#include "server/socket_owner.h"
+#include "server/tests/child_client.h"
 #include "server/tests/loopback_fixture.h"
 
 namespace vrk::server::testing {
@@ -336,6 +338,164 @@ TEST_F(HostileClientsTest, AFloodOfRefusedRequestsDoesNotSlowTheClientWithThePas
   EXPECT_LT(Number(figures, "median_ms"), 100.0) << figures;
   EXPECT_GE(Number(figures, "requests"), 10.0) << figures;
   EXPECT_TRUE(Adapters->Commands.empty());
+}
+
+// How a client is gone by the time the listener takes its connection in.
+enum class TGone { Reset, Closed };
+
+// A client sends a whole request sealed with the password and is gone
+// before the listener takes the connection from the kernel's queue: reset
+// (SO_LINGER {1, 0}: the connection waits with its request, but has no
+// other end), or closed and acknowledged (the kernel keeps a time-wait
+// entry it reports as root's, with no process holding it). Nothing of it
+// is read, over 127.0.0.1, [::1] and an IPv6 socket on the IPv4 loopback
+// (v4-mapped). The client is another user's (uid 65534) where the test runs
+// as root; the rule is the same for the user's own. A client of the user's
+// own that shut only its sending side is still there and is served.
+TEST_F(HostileClientsTest, AConnectionGoneBeforeItIsTakenInIsReadByNobody) {
+  auto hold = std::make_shared<std::atomic<bool>>(false);
+  THttpListenerLimits limits;
+  limits.BeforeAccept = [hold] {
+    while (hold->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  MakeServer(limits);
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  RecordProperty("client_user", CanBeAnotherUser() ? "65534" : "the test's own");
+  TEncryptionHandlerClient client(kLoopbackPassword);
+  const bool hasIPv6 = Server->BoundAddresses().size() == 2;
+  struct TCase {
+    const char* What;
+    const char* Address;
+    // The addresses as the listener's socket sees them.
+    const char* Seen;
+    TGone Road;
+  };
+  const TCase cases[] = {
+      {"reset over 127.0.0.1", "127.0.0.1", "127.0.0.1", TGone::Reset},
+      {"closed over 127.0.0.1", "127.0.0.1", "127.0.0.1", TGone::Closed},
+      {"reset over [::1]", "::1", "::1", TGone::Reset},
+      {"closed over [::1]", "::1", "::1", TGone::Closed},
+      {"reset over v4-mapped", "::ffff:127.0.0.1", "127.0.0.1", TGone::Reset},
+      {"closed over v4-mapped", "::ffff:127.0.0.1", "127.0.0.1", TGone::Closed},
+  };
+  const int port = Server->Port();
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.What);
+    if (std::string(test.Address) == "::1" && !hasIPv6) {
+      RecordProperty("skipped_case", test.What);
+      continue;
+    }
+    const std::string request =
+        RawRequest(EnvelopedPost("/commands", R"({"action": {"commands": ["sum 1 2"]}})", client));
+    const int before = Server->ForeignConnectionsClosed();
+    hold->store(true);
+    TChildProcess child([&](int report, int) {
+      const int socket = ConnectToAddress(test.Address, port);
+      ReportLine(report, std::to_string(socket < 0 ? 0 : LocalPort(socket)));
+      if (socket < 0) return;
+      SendAll(socket, request);
+      if (test.Road == TGone::Reset)
+        CloseWithReset(socket);
+      else
+        ::close(socket);
+    });
+    ASSERT_TRUE(child.Started());
+    const int clientPort = std::stoi("0" + child.ReadLine());
+    ASSERT_NE(clientPort, 0) << "the client could not connect";
+    EXPECT_EQ(child.Wait(), 0);
+    // Gone: no process holds the client's end any more.
+    for (int waited = 0; waited < 5000; waited += 5) {
+      if (!TSocketOwners().PeerOwner(test.Seen, static_cast<std::uint16_t>(clientPort), test.Seen,
+                                     static_cast<std::uint16_t>(port)))
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    hold->store(false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    Loop->PumpUntil([&] {
+      return Server->ForeignConnectionsClosed() > before || !Adapters->Commands.empty() ||
+             std::chrono::steady_clock::now() > deadline;
+    });
+    EXPECT_EQ(Server->ForeignConnectionsClosed(), before + 1) << "the connection was taken in";
+    EXPECT_TRUE(Adapters->Commands.empty()) << "the request of a client that was gone ran";
+  }
+
+  // The user's own client sends, shuts its sending side and reads: served.
+  const int own = ConnectTo(port);
+  ASSERT_GE(own, 0);
+  SendAll(own, RawRequest(EnvelopedPost("/commands", R"({"action": {"commands": ["sum 1 2"]}})", client)));
+  ::shutdown(own, SHUT_WR);
+  std::string answer;
+  std::atomic<bool> read{false};
+  std::thread reader([&] {
+    answer = ReadUntilClosed(own);
+    read = true;
+  });
+  Loop->PumpUntil([&] { return read.load(); });
+  reader.join();
+  ::close(own);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
+  EXPECT_EQ(Adapters->Commands, std::vector<std::string>{"sum 1 2"});
+}
+
+// Floods of envelopes that never open, each on a new connection, for four
+// seconds: three processes of another user (uid 65534 where the test runs
+// as root) that reset theirs at once (they are gone when taken in: read by
+// nobody), and three of the user's own account that keep theirs open (read,
+// and refused from their first blocks). Every request of the client with
+// the password meanwhile is answered 200 and nothing forged runs; how long
+// it waited is printed (the one-second goal is measured, not tested here).
+TEST_F(HostileClientsTest, FloodsOfEnvelopesThatNeverOpenLeaveTheClientWithThePasswordServed) {
+  if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
+  for (const char* road : {"reset", "keep"}) {
+    SCOPED_TRACE(road);
+    MakeServer(THttpListenerLimits{});
+    Server->SetActive(true);
+    ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+    const std::string who = std::string(road) == "reset" ? "other" : "own";
+    Figures({"envelopes", PortText(), kLoopbackPassword, "3", "4", "65536", road, who, "60"});
+    EXPECT_TRUE(Adapters->Commands.empty());
+    if (std::string(road) == "reset") {
+      EXPECT_GT(Server->ForeignConnectionsClosed(), 0);
+    }
+  }
+}
+
+// Another user's program listens on a port first: the server tells whose
+// it is, and a start there fails saying that scripts aimed at it would
+// talk to that account's program. A port held by the user's own program is
+// only in use.
+TEST_F(HostileClientsTest, APortHeldByAnotherAccountIsTold) {
+  if (!CanBeAnotherUser()) {
+    RecordProperty("skipped", "another user needs a test run as root");
+    return;
+  }
+  const TServerPort port = Server->GetAvailablePort(24500);
+  TChildProcess squatter([&](int report, int) {
+    ReportLine(report, ListenOn(port) >= 0 ? "listening" : "not listening");
+    ::pause();
+  });
+  ASSERT_EQ(squatter.ReadLine(), "listening");
+  EXPECT_EQ(Server->PortHolder(port), std::optional<std::uint32_t>(kOtherUser));
+  EXPECT_FALSE(Server->CheckPortAvailable(port));
+  Server->SetPort(port);
+  Server->SetActive(true);
+  EXPECT_FALSE(Server->Active());
+  const std::string name = UserAccountName(kOtherUser);
+  EXPECT_EQ(Server->LastStartError(),
+            "Cannot listen on 127.0.0.1 port " + std::to_string(port) + ": Address already in use. Port " +
+                std::to_string(port) + " is held by another user account (" + name +
+                ", user id 65534): scripts aimed at it would talk to that account's program, not to this one.");
+
+  // The user's own server on another port: its holder is the user; a free
+  // port has none.
+  const TServerPort own = Server->GetAvailablePort(port + 1);
+  Server->SetPort(own);
+  Server->SetActive(true);
+  ASSERT_TRUE(Server->Active()) << Server->LastStartError();
+  EXPECT_EQ(Server->PortHolder(own), std::optional<std::uint32_t>(::geteuid()));
+  EXPECT_EQ(Server->PortHolder(Server->GetAvailablePort(own + 1)), std::nullopt);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/tests/child_client.h"
 #include "server/tests/python_support.h"
 #include "server/tests/server_test_support.h"
 
@@ -94,14 +95,6 @@ inline int ConnectTo(int port, const char* source = nullptr) {
     return -1;
   }
   return socket;
-}
-
-inline void SendAll(int socket, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t n = ::send(socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 // What the server sends until it closes the socket.

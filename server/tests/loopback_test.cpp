@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "server/machine_code.h"
+#include "server/socket_owner.h"
 #include "server/tests/loopback_fixture.h"
 
 namespace vrk::server::testing {
@@ -224,22 +225,17 @@ TEST_F(LoopbackTest, RefusedTriesWaitTheirTurn) {
   if (!VRK_AVAILABLE(HavePythonWithCrypto(), "python3 with pycryptodome (python3-pycryptodome)")) return;
   Server->SetActive(true);
   ASSERT_TRUE(Server->Active()) << Server->LastStartError();
-  // The kernel tells the owner of the test's own socket (where it does not,
-  // the listener serves the connection and counts its turns as one
-  // unknown user's).
+  // The kernel tells the owner of the test's own socket (the listener
+  // serves no connection whose owner it does not tell).
   const int probe = ConnectTo(Server->Port());
   ASSERT_GE(probe, 0);
   sockaddr_in local{};
   socklen_t length = sizeof local;
   ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&local), &length), 0);
   const std::optional<std::uint32_t> owner =
-      LoopbackPeerUid("127.0.0.1", ntohs(local.sin_port), "127.0.0.1", Server->Port());
+      TSocketOwners().PeerOwner("127.0.0.1", ntohs(local.sin_port), "127.0.0.1", Server->Port());
   ::close(probe);
-  const bool toldApart = owner.has_value();
-  if (toldApart) {
-    EXPECT_EQ(*owner, ::geteuid()) << "the owner of the test's own socket";
-  }
-  RecordProperty("users_told_apart", toldApart ? "yes" : "no");
+  EXPECT_EQ(owner, std::optional<std::uint32_t>(::geteuid())) << "the owner of the test's own socket";
   std::string figures;
   EXPECT_TRUE(RunChecks({"refusals", PortText(), kLoopbackPassword, "100", "8"}, &figures));
   RecordProperty("figures", figures);

@@ -429,11 +429,13 @@ TEST_F(RequestRoadTest, EnvironmentActionsAndTheirRefusals) {
     std::string Action;
     int Status;
     std::string Text;
+    bool KeepOpen = false;  // the user keeps the project open
   };
   const std::vector<TCase> cases = {
       {R"("name": "new")", 404, "Incorrect or unspecified action: new"},
       {R"("name": "recover")", 404, "Incorrect or unspecified action: recover"},
       {R"("name": ["Close"])", 200, ""},
+      {R"("name": "close")", 404, "The active project was not closed: the user kept it open.", true},
       {R"("name": "open", "filename": "/data/a.p2dx")", 200, ""},
       {R"("name": "open", "filename": ["/data/b.txt"])", 404,
        "Incorrect or unspecified file name, or not a valid project: /data/b.txt"},
@@ -443,12 +445,13 @@ TEST_F(RequestRoadTest, EnvironmentActionsAndTheirRefusals) {
   Adapters->Active = false;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Action);
+    Adapters->KeepOpen = c.KeepOpen;
     const TResponseInfo response = Post("/environment", "{\"action\": {" + c.Action + "}}");
     EXPECT_EQ(response.ResponseNo, c.Status);
     EXPECT_EQ(response.ResponseText, c.Text);
     EXPECT_FALSE(response.HasContent);
   }
-  EXPECT_EQ(Adapters->Closed, 1);
+  EXPECT_EQ(Adapters->Closed, 2);
   EXPECT_EQ(Adapters->Opened, (std::vector<std::string>{"/data/a.p2dx", "/data/b.txt"}));
 }
 

@@ -84,5 +84,33 @@ TEST(ServerFuzzCorpus, CutAndSwollenRequestsKeepTheInvariants) {
   fuzz::ReleaseExerciseServer();
 }
 
+// A sealed request cut at every few bytes, sent to a live listener on a
+// connection that is then shut for sending, reset before the listener takes
+// it in, or closed before (and a few kept open): the gone ones are read by
+// nobody, the others answered or closed.
+TEST(ServerFuzzCorpus, ConnectionsResetClosedOrShutKeepTheInvariants) {
+  TEncryptionHandlerClient client("fuzz");
+  std::unique_ptr<TVASContentData> action = TCSJSON::CreateContentDataFromString(R"({"action": {"name": "peeklast"}})");
+  const std::string body = client.BuildRequest(ContentAs<TCDObject>(*action));
+  const std::string whole =
+      "POST /exceptions HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+      "Content-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body;
+  int cases = 0;
+  for (const std::uint8_t road : {std::uint8_t(1), std::uint8_t(2), std::uint8_t(3), std::uint8_t(0)}) {
+    const std::size_t step = road == 0 ? whole.size() / 2 : 16;
+    for (std::size_t cut = 0; cut <= whole.size(); cut += step) {
+      std::string input(1, static_cast<char>(0x04 | 0x02 | (road << 3)));
+      input += whole.substr(0, cut);
+      const std::string broken =
+          fuzz::ExerciseServerInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+      ++cases;
+      EXPECT_EQ(broken, "") << "road " << int(road) << " cut at " << cut;
+    }
+  }
+  EXPECT_GT(cases, 50);
+  fuzz::ReleaseExerciseServer();
+}
+
 }  // namespace
 }  // namespace vrk::server

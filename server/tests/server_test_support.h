@@ -97,6 +97,8 @@ class TFakeAdapters : public TInterpreterServerAdapter {
   std::atomic<bool> Active{true};
   std::vector<std::string> Commands;
   int Closed = 0;
+  // CloseActiveProject answers that the user kept the project open.
+  bool KeepOpen = false;
   std::vector<std::string> Opened;
   std::string RaiseText = "The handler failed on purpose";
 
@@ -108,7 +110,10 @@ class TFakeAdapters : public TInterpreterServerAdapter {
     if (OnCall) OnCall("check");
     return Active.load();
   }
-  void CloseActiveProject() override { ++Closed; }
+  bool CloseActiveProject() override {
+    ++Closed;
+    return !KeepOpen;
+  }
   bool OpenProjectFile(const std::string& fileName) override {
     Opened.push_back(fileName);
     return fileName.ends_with(".p2dx");

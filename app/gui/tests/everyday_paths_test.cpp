@@ -26,6 +26,7 @@
 #include "app/gui/main_window_menus.h"
 #include "app/gui/tests/opened_main_window.h"
 #include "app/gui/tests/settle.h"
+#include "app/gui/tests/window_entries.h"
 #include "app/project_views.h"
 #include "model/definitions/contour_type_tables.h"
 #include "model/mesh/node.h"
@@ -217,35 +218,6 @@ TEST(EverydayPaths, ThePlasticPointKeyLeavesTheTitleWithThePlasticPoints) {
       "EverydayPaths.DISABLED_ThePlasticPointKeyLeavesTheTitleWithThePlasticPointsInChild", "1280x900x24");
 }
 
-// The report a result entry of the active view stands for: the report
-// item of the view's menu tree with the entry's name.
-const reports::TReportInformation* ReportOfEntry(const reports::TVrkMenuItem& item, const QAction& action) {
-  for (int i = 0; i < item.Count(); ++i) {
-    const reports::TVrkMenuItem& child = *item.Items(i);
-    if (const auto* entry = dynamic_cast<const reports::TReportMenuItem*>(&child);
-        entry != nullptr && entry->ReportInformation() != nullptr && action.objectName().toStdString() == child.Name())
-      return entry->ReportInformation();
-    if (const reports::TReportInformation* found = ReportOfEntry(child, action)) return found;
-  }
-  return nullptr;
-}
-
-// The menu-bar entry of the active view that plots this quantity.
-QAction* PlotEntryOf(TOpenedMainWindow& opened, QMenu& menu, model::TContourType quantity) {
-  emit menu.aboutToShow();
-  for (QAction* action : menu.actions()) {
-    if (!action->isVisible() || !action->isEnabled() || action->isSeparator()) continue;
-    if (action->menu() != nullptr) {
-      if (QAction* found = PlotEntryOf(opened, *action->menu(), quantity)) return found;
-    } else if (const reports::TReportInformation* report = ReportOfEntry(opened.ActiveForm()->MainMenu(), *action);
-               report != nullptr && report->OutputType() == reports::otImage &&
-               report->GetMainContourType() == quantity) {
-      return action;
-    }
-  }
-  return nullptr;
-}
-
 TEST(EverydayPaths, DISABLED_MagnitudeLegendsStartAtZeroInChild) {
   for (const auto& [product, folder, file] :
        {std::tuple{files::pt2DX, "footing2d", "footing2d.v2dx"}, {files::pt3D, "footing3d", "footing3d.v3d"}}) {
@@ -255,10 +227,7 @@ TEST(EverydayPaths, DISABLED_MagnitudeLegendsStartAtZeroInChild) {
     gui_testing::Settle(300);
     for (model::TContourType magnitude : {model::ctUtot, model::ctPUtot}) {
       SCOPED_TRACE(model::ContourTypeIdentifiers()[magnitude]);
-      QAction* entry = nullptr;
-      for (QAction* top : opened.Window->menuBar()->actions())
-        if (entry == nullptr && top->isVisible() && top->menu() != nullptr)
-          entry = PlotEntryOf(opened, *top->menu(), magnitude);
+      QAction* entry = gui_testing::PlotEntry(*opened.Window, *opened.ActiveForm(), magnitude);
       ASSERT_NE(entry, nullptr) << "a result menu plots it";
       entry->trigger();
       gui_testing::Settle(500);

@@ -51,6 +51,8 @@
 #include "runtime/user_registry.h"
 #include "server/app_server.h"
 #include "server/gui/server_config_form.h"
+#include "server/socket_owner.h"
+#include "server/tests/child_client.h"
 #include "test_support/private_xserver.h"
 #include "test_support/requirements.h"
 
@@ -267,23 +269,30 @@ struct TStartedProgram {
   int Port = 0;
 };
 
-TStartedProgram StartProgramWithServer(const opened_project_testing::TFootingCopy& footing) {
-  TStartedProgram program;
-  // As the input program starts it: no start page (opening a project
-  // clears the flag).
+// A new main window with the 2D sample opened, as the program does at its
+// start (as the input program starts it: no start page; opening a project
+// clears the flag); nil when it does not open.
+std::unique_ptr<TQovOutMainForm> OpenFootingWindow(const opened_project_testing::TFootingCopy& footing) {
   StartValues().CalledFromInput = true;
-  program.Window = std::make_unique<TQovOutMainForm>();
-  TQovOutMainForm& window = *program.Window;
-  window.resize(1000, 700);
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) return program;
+  auto window = std::make_unique<TQovOutMainForm>();
+  window->resize(1000, 700);
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
   std::string path = footing.ProjectFile();
   int step = -1;
   int callType = 6;
   if (!files::TProjectDir::CanGetProjectFile(path, step, callType) ||
-      !window.CheckProjectBeforeOpen(path, step, callType) || !window.OpenSelectedProject(path, step, callType))
-    return program;
-  window.MdiArea()->setActiveSubWindow(window.MdiArea()->subWindowList().front());
+      !window->CheckProjectBeforeOpen(path, step, callType) || !window->OpenSelectedProject(path, step, callType))
+    return nullptr;
+  window->MdiArea()->setActiveSubWindow(window->MdiArea()->subWindowList().front());
+  return window;
+}
+
+TStartedProgram StartProgramWithServer(const opened_project_testing::TFootingCopy& footing) {
+  TStartedProgram program;
+  program.Window = OpenFootingWindow(footing);
+  if (!program.Window) return program;
+  TQovOutMainForm& window = *program.Window;
   QAction* entry = ExpertEntry(window, "Configure remote scripting server");
   if (entry == nullptr) return program;
   entry->trigger();
@@ -667,6 +676,130 @@ void CheckTheReplyCodesAreKeptOrNothingIsServed() {
   restored.Window.reset();
 }
 
+// Another account's program (uid 65534) listens on a port first, and the
+// user aims the window at it: the port's availability names that account,
+// a start there fails saying what it means, "&Find available" takes the
+// next port and the server runs there, and the window keeps saying that
+// scripts aimed at the held port would talk to that account's program. A
+// script sends a sealed export to the held port; that program keeps it,
+// answers 503 and hands it to the server through a connection it resets:
+// nothing is drawn. The same request sent by the user then runs.
+void CheckAHeldPortIsTold() {
+  if (::geteuid() != 0) {
+    ::testing::Test::RecordProperty("skipped", "another user needs a test run as root");
+    return;
+  }
+  if (!VRK_AVAILABLE(
+          fs::exists(VRK_PYTHON) && std::system(VRK_PYTHON " -c 'import Cryptodome.Cipher.Blowfish' 2>/dev/null") == 0,
+          "python3 with pycryptodome"))
+    return;
+  opened_project_testing::TFootingCopy footing;
+  files::testing::TTempFolder settings;
+  files::testing::TTempFolder out;
+  runtime::TUserRegistry::SetDefaultFile(settings.Path() / "registry.json");
+  gui_testing::PrepareTestProgram(files::pt2DX);
+  materials::CreateOutputMaterialClient(true, false);
+  std::unique_ptr<TQovOutMainForm> window = OpenFootingWindow(footing);
+  ASSERT_NE(window, nullptr);
+  server::TVrkAppServer& server = *window->ScriptingServer();
+  const server::TServerPort held = server.GetAvailablePort(26500);
+
+  server::testing::TChildProcess squatter([&](int report, int told) {
+    const int listener = server::testing::ListenOn(held);
+    if (listener < 0) return server::testing::ReportLine(report, "not listening");
+    server::testing::ReportLine(report, "listening");
+    // The script's request, kept whole.
+    const int script = ::accept(listener, nullptr, nullptr);
+    std::string request;
+    char buffer[4096];
+    for (;;) {
+      const std::size_t head = request.find("\r\n\r\n");
+      const std::size_t field = request.find("Content-Length: ");
+      if (head != std::string::npos && field != std::string::npos &&
+          request.size() >= head + 4 + std::stoul(request.substr(field + 16)))
+        break;
+      const ssize_t received = ::recv(script, buffer, sizeof buffer, 0);
+      if (received <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(received));
+    }
+    server::testing::SendAll(script, "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
+    ::close(script);
+    // Handed on to the server through a connection reset at once.
+    const int port = std::stoi("0" + server::testing::ReadLineFrom(told));
+    const int handed = server::testing::ConnectToAddress("127.0.0.1", port);
+    if (handed >= 0) {
+      server::testing::SendAll(handed, request);
+      server::testing::CloseWithReset(handed);
+    }
+    server::testing::ReportLine(report, handed >= 0 ? "handed on" : "not handed on");
+    ::pause();
+  });
+  ASSERT_EQ(squatter.ReadLine(), "listening");
+
+  QAction* entry = ExpertEntry(*window, "Configure remote scripting server");
+  ASSERT_NE(entry, nullptr);
+  entry->trigger();
+  server::gui::TfrmConfigureServer* form = window->ServerConfigurationForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  form->PortEdit()->setFocus();
+  form->PortEdit()->selectAll();
+  QTest::keyClicks(form->PortEdit(), QString::number(held));
+  ASSERT_EQ(form->PortEdit()->value(), held);
+  const std::string name = server::UserAccountName(server::testing::kOtherUser);
+  EXPECT_EQ(form->PortAvailability()->text().toStdString(), "held by another user account (" + name + ")");
+  const std::string heldText = server::PortHeldText(held, server::testing::kOtherUser);
+  QTest::mouseClick(form->StartButton(), Qt::LeftButton);
+  EXPECT_FALSE(server.Active());
+  std::string state = form->StateText()->text().toStdString();
+  EXPECT_NE(state.find("The last start failed: Cannot listen on 127.0.0.1 port " + std::to_string(held) +
+                       ": Address already in use. " + heldText),
+            std::string::npos)
+      << state;
+  QTest::qWait(200);
+  form->grab().save(QString::fromStdString(gui_testing::TestPictureFile("configure_server_port_held.png").string()));
+
+  QTest::mouseClick(form->FindAvailableButton(), Qt::LeftButton);
+  EXPECT_EQ(form->PortAvailability()->text(), "available");
+  QTest::mouseClick(form->StartButton(), Qt::LeftButton);
+  ASSERT_TRUE(server.Active()) << server.LastStartError();
+  const int port = server.Port();
+  EXPECT_NE(port, held);
+  state = form->StateText()->text().toStdString();
+  EXPECT_NE(state.find("The server runs on port " + std::to_string(port)), std::string::npos) << state;
+  EXPECT_NE(state.find(heldText), std::string::npos) << state;
+  QTest::qWait(200);
+  const QImage shot = form->grab().toImage();
+  shot.save(QString::fromStdString(gui_testing::TestPictureFile("configure_server_port_held_running.png").string()));
+  EXPECT_GT(gui_testing::DistinctColourCount(shot), 4u) << "a drawn window";
+
+  // A script aimed at the held port.
+  const fs::path picture = out.Path() / "squatted.png";
+  const fs::path body = out.Path() / "squatted-request.json";
+  const QString action =
+      QString::fromStdString("{\"commands\": [\"exportimage Plot_1 \\\"" + picture.string() + "\\\" 200 150 True\"]}");
+  TProcessResult sent = RunClient(
+      VRK_PYTHON, {VRK_SERVER_CHECKS, "send", QString::number(held), QString::fromStdString(server.Password()),
+                   "/commands", action, QString::fromStdString(body.string())});
+  ASSERT_TRUE(sent.Finished);
+  EXPECT_NE(sent.Output.find("\"status\": 503"), std::string::npos) << sent.Output << sent.Errors;
+  const int closedBefore = server.ForeignConnectionsClosed();
+  squatter.Tell(std::to_string(port));
+  EXPECT_EQ(squatter.ReadLine(), "handed on");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return server.ForeignConnectionsClosed() > closedBefore; }, 5000));
+  QTest::qWait(300);
+  EXPECT_FALSE(fs::exists(picture)) << "the request handed on by another account ran";
+
+  // The user sends the same request to the server: it runs.
+  TProcessResult own = RunClient(VRK_PYTHON, {VRK_SERVER_CHECKS, "replay", QString::number(port), "-", "/commands",
+                                              QString::fromStdString(body.string())});
+  ASSERT_TRUE(own.Finished);
+  EXPECT_NE(own.Output.find("\"status\": 200"), std::string::npos) << own.Output << own.Errors;
+  EXPECT_TRUE(fs::exists(picture));
+  QTest::mouseClick(form->StopButton(), Qt::LeftButton);
+  window.reset();
+}
+
 }  // namespace scripting_server_testing
 
 TEST(ScriptingServerInProgram, DISABLED_StartedFromTheExpertMenuInChild) {
@@ -696,6 +829,12 @@ TEST(ScriptingServerInProgram, OtherProjectsAreLeftAlone) {
 }
 
 TEST(ScriptingServerInProgram, DISABLED_NoStrangerGetsInInChild) { scripting_server_testing::CheckNoStrangerGetsIn(); }
+
+TEST(ScriptingServerInProgram, DISABLED_AHeldPortIsToldInChild) { scripting_server_testing::CheckAHeldPortIsTold(); }
+
+TEST(ScriptingServerInProgram, AHeldPortIsTold) {
+  test_support::RunInPrivateXServer("ScriptingServerInProgram.DISABLED_AHeldPortIsToldInChild", "1024x768x24");
+}
 
 TEST(ScriptingServerInProgram, NoStrangerGetsIn) {
   test_support::RunInPrivateXServer("ScriptingServerInProgram.DISABLED_NoStrangerGetsInInChild", "1024x768x24");

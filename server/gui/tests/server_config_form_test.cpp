@@ -16,6 +16,8 @@
 #include "runtime/message_box.h"
 #include "server/app_server.h"
 #include "server/gui/server_config_form.h"
+#include "server/socket_owner.h"
+#include "server/tests/child_client.h"
 
 namespace vrk::server::gui {
 namespace {
@@ -110,6 +112,49 @@ TEST_F(ConfigureServerTest, StartsAndStopsOnTheChosenPort) {
   EXPECT_EQ(Form->PortAvailability()->text(), "available");
   Click(Form->ResetPortButton());
   EXPECT_EQ(Form->PortEdit()->value(), 10000);
+}
+
+// Another account's program holds the port: the window says whose it is,
+// a start there fails saying what it means, and once the server runs on
+// the next free port the window still says that scripts aimed at the held
+// one would talk to that account.
+TEST_F(ConfigureServerTest, APortHeldByAnotherAccountIsSaid) {
+  if (!server::testing::CanBeAnotherUser()) {
+    RecordProperty("skipped", "another user needs a test run as root");
+    return;
+  }
+  const TServerPort held = Server.Port();
+  server::testing::TChildProcess squatter([&](int report, int) {
+    server::testing::ReportLine(report, server::testing::ListenOn(held) >= 0 ? "listening" : "not listening");
+    ::pause();
+  });
+  ASSERT_EQ(squatter.ReadLine(), "listening");
+  const std::string name = UserAccountName(server::testing::kOtherUser);
+  const std::string told = PortHeldText(held, server::testing::kOtherUser);
+  EXPECT_EQ(told, "Port " + std::to_string(held) + " is held by another user account (" + name +
+                      ", user id 65534): scripts aimed at it would talk to that account's program, not to this one.");
+  Form->PortEdit()->setValue(held + 1);
+  Form->PortEdit()->setValue(held);
+  EXPECT_EQ(Form->PortAvailability()->text().toStdString(), "held by another user account (" + name + ")");
+  Form->RefreshState();
+  EXPECT_NE(State().find(told), std::string::npos) << State();
+
+  Click(Form->StartButton());
+  EXPECT_FALSE(Server.Active());
+  EXPECT_NE(State().find("The last start failed: Cannot listen on 127.0.0.1 port " + std::to_string(held) +
+                         ": Address already in use. " + told),
+            std::string::npos)
+      << State();
+  EXPECT_EQ(State().find(told), State().rfind(told)) << "said twice: " << State();
+
+  Click(Form->FindAvailableButton());
+  EXPECT_GT(Form->PortEdit()->value(), held);
+  EXPECT_EQ(Form->PortAvailability()->text(), "available");
+  Click(Form->StartButton());
+  ASSERT_TRUE(Server.Active()) << Server.LastStartError();
+  EXPECT_NE(State().find("The server runs on port " + std::to_string(Form->PortEdit()->value())), std::string::npos);
+  EXPECT_NE(State().find(told), std::string::npos) << State();
+  Click(Form->StopButton());
 }
 
 // The password is there to be given to a client: shown on request, copied,

@@ -72,6 +72,18 @@ http.client and pycryptodome: what a client program sees.
                             client with the password meanwhile must be
                             answered 200 within a second. Prints the
                             figures (the caller checks the median).
+  envelopes PORT PASSWORD PROCESSES SECONDS SIZE ROAD WHO [LIMIT]
+                            PROCESSES processes (another user's, uid 65534,
+                            when WHO is "other" and the checks run as root;
+                            else the same user's) send POSTs of envelopes of
+                            about SIZE bytes that never open, each on a new
+                            connection, for SECONDS. ROAD: "reset" closes it
+                            at once with a reset (SO_LINGER 0), "close"
+                            closes it at once, "keep" keeps the last 200 of
+                            each process open. Meanwhile every request of the
+                            client with the password must be answered 200
+                            (within LIMIT seconds, 1 unless given). Prints
+                            the figures.
   send PORT PASSWORD PATH ACTION FILE
                             one sealed request of ACTION (JSON); its body is
                             kept in FILE; prints status and opened answer.
@@ -994,6 +1006,65 @@ def flood(port, password, threads, seconds):
     print(json.dumps(dict(summary(figures), threads=threads, **result)))
 
 
+def forged_envelope(size):
+    """A body in the form of a sealed request that opens under no password."""
+    data = os.urandom(max(8, (size * 3 // 4) // 8 * 8))
+    return json.dumps({"Code": b64(os.urandom(8)), "RequestData": b64(data)}).encode()
+
+
+def envelopes(port, password, processes, seconds, size, road, who, limit):
+    """PROCESSES processes send envelopes that never open on new connections
+    while the client with the password sends a request every 0.2 s."""
+    def child(report):
+        if who == "other":
+            as_another_user()
+        raise_file_limit(1024)
+        body = forged_envelope(size)
+        head = (f"POST /commands HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                f"Content-Length: {len(body)}\r\n\r\n").encode()
+        request = head + body
+        kept = []
+        sent = 0
+        os.write(report, b"ready\n")
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            try:
+                sock.connect(("127.0.0.1", port))
+                sock.sendall(request)
+                sent += 1
+            except OSError:
+                sock.close()
+                continue
+            if road == "close":
+                sock.close()
+                continue
+            if road == "reset" or len(kept) >= 200:
+                victim = sock if road == "reset" else kept.pop(0)
+                victim.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
+                victim.close()
+            if road == "keep":
+                kept.append(sock)
+        os.write(report, json.dumps({"sent": sent}).encode() + b"\n")
+
+    children = [in_child(child) for _ in range(processes)]
+    for pid, report in children:
+        if read_line(report) != "ready":
+            complain("a flooding process did not start")
+    time.sleep(0.5)
+    figures = {"latencies": [], "statuses": {}}
+    end = time.monotonic() + seconds - 1.0
+    timed_requests(port, password, "/exceptions", {"action": {"name": "peeklast"}}, lambda: time.monotonic() > end,
+                   figures, limit)
+    sent = 0
+    for pid, report in children:
+        sent += json.loads(read_line(report) or "{}").get("sent", 0)
+        os.waitpid(pid, 0)
+    slow = sum(1 for latency in figures["latencies"] if latency > 1.0)
+    print(json.dumps(dict(summary(figures), over_1s=slow, processes=processes, size=size, road=road, who=who,
+                          sent=sent)))
+
+
 def main():
     mode, port, password = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     if mode == "road":
@@ -1022,6 +1093,9 @@ def main():
         unread(port, password, int(sys.argv[4]), float(sys.argv[5]))
     elif mode == "flood":
         flood(port, password, int(sys.argv[4]), float(sys.argv[5]))
+    elif mode == "envelopes":
+        envelopes(port, password, int(sys.argv[4]), float(sys.argv[5]), int(sys.argv[6]), sys.argv[7], sys.argv[8],
+                  float(sys.argv[9]) if len(sys.argv) > 9 else 1.0)
     elif mode == "send":
         send(port, password, sys.argv[4], sys.argv[5], sys.argv[6])
     elif mode == "replay":
