@@ -284,6 +284,11 @@ void TVisualizationStructures::DrawStructureLocalAxes() {
   if (!IsGeometryFlagSet(kFlagStructureAxes3D)) return;
   std::set<const void*> groups;
   for (const model::TStructure* structure : FStructures) {
+    // A structure a step left without a node (a point support) or without
+    // one end (an anchor) keeps the axes of the nodes it had: none are
+    // drawn for it.
+    const int axisNodes = IsLineStructureType3D(structure->StructureType()) ? 2 : 1;
+    if (structure->NodeCount() < axisNodes) continue;
     if (!structure->Enabled() || !groups.insert(structure->SmallGroup()).second) continue;
     const model::TStructureCoordSystem& axes = structure->LocalCoords();
     DrawLocalAxes(axes.Location, axes.Axis3, axes.Axis1, axes.Axis2, axes.Axis3);

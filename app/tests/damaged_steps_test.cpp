@@ -4,7 +4,9 @@
 // the step it showed with that step's values (never zeros), and the sound
 // steps still open with theirs. A result group asked for on a step that
 // lacks its blocks is told and then not there to show. The 3D extremes
-// follow the step's activity. Damaged working files are told at opening.
+// follow the step's activity. The point support and anchor of a 3D step
+// hold the nodes the step names, none for a number that names no node.
+// Damaged working files are told at opening.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <set>
@@ -20,6 +23,7 @@
 
 #include "app/center_lines_manager.h"
 #include "app/output_project_manager.h"
+#include "app/table_project.h"
 #include "app/tests/opened_project_support.h"
 #include "app/visualization_project.h"
 #include "curves/data/curve_points.h"
@@ -27,6 +31,7 @@
 #include "files/numerical_block.h"
 #include "files/project/project_dir.h"
 #include "files/virtual_block.h"
+#include "model/definitions/contour_type_tables.h"
 #include "model/mesh/node.h"
 #include "model/mesh/soil_element.h"
 #include "model/structures/structure.h"
@@ -39,12 +44,15 @@
 #include "results/datamodel/data_model.h"
 #include "results/store/result_data.h"
 #include "runtime/message_box.h"
+#include "tables/engine/table_manager.h"
+#include "tables/results/structure_tables.h"
 #include "views/plot_result_type.h"
 #include "views/stored_views.h"
 #include "views/view_factory.h"
 #include "visualization/display_manager.h"
 #include "visualization/global_settings.h"
 #include "visualization/visualization_data_model.h"
+#include "visualization/visualization_data_structures.h"
 
 namespace vrk::app::damaged_steps_test {
 namespace {
@@ -182,6 +190,61 @@ const TProject kWall2D{"wall2d", "wall2d.v2dx", 3};
 const TProject kWall3D{"wall3d", "wall3d.v3d", 4};
 const TProject kFooting2DText{"footing2d-15text", "footing2d.v2dx", 4};
 
+// ---- a point support and a node-to-node anchor on the 3D footing ----
+
+// Nodes of the footing's grid: ID = 1 + i + 11 (j + 11 k) at x = i, y = j,
+// z = -5 + 0.5 k.
+constexpr std::int32_t kSupportNode = 1271;  // (5, 5, 0)
+constexpr std::int32_t kAnchorTop = 1235;    // (2, 2, 0)
+constexpr std::int32_t kAnchorFoot = 751;    // (2, 2, -2)
+
+// The nodes a step file names for the point support and the anchor's ends.
+struct TStepNodes {
+  std::int32_t Support;
+  std::int32_t Top;
+  std::int32_t Foot;
+};
+
+void PutInts(files::TBinaryFile& file, const std::string& name, std::initializer_list<std::int32_t> values) {
+  auto& block = dynamic_cast<files::TIntegerBlock&>(file.GetOrCreateDataBlock(name, files::btInteger, true));
+  for (const std::int32_t value : values) block.Add(value);
+}
+
+void PutDoubles(files::TBinaryFile& file, const std::string& name, std::initializer_list<double> values) {
+  auto& block = dynamic_cast<files::TDoubleBlock&>(file.GetOrCreateDataBlock(name, files::btDouble, true));
+  for (const double value : values) block.Add(value);
+}
+
+// The spring force of the point support and the force along the anchor
+// that step "step" writes.
+double SpringForceOfStep(int step) { return 10.0 * step; }
+double AnchorForceOfStep(int step) { return -5.0 * step - 1; }
+
+// A copy of the 3D footing with a point support on kSupportNode and an
+// anchor from kAnchorTop to kAnchorFoot in its mesh, active in every step,
+// each step file binding them to the nodes "nodesOf" gives it.
+void AddSupportAndAnchor(const TFootingCopy& c, const std::function<TStepNodes(int)>& nodesOf) {
+  {
+    files::TBinaryFile mesh(c.Data("data.zms").string(), true);
+    PutInts(mesh, "FSSUP1C", {kSupportNode});
+    PutInts(mesh, "FSSUP1N", {1});
+    PutInts(mesh, "FSANCHC", {kAnchorTop, kAnchorFoot});
+    mesh.SaveAsBinary(c.Data("data.zms").string());
+  }
+  for (int step = 0; step <= kFooting3D.LastStep; ++step) {
+    const std::string name = "data.00" + std::to_string(step);
+    files::TBinaryFile file(c.Data(name).string(), true);
+    const TStepNodes nodes = nodesOf(step);
+    PutInts(file, "FSSUP1S", {1});
+    PutInts(file, "FSSUP1C", {nodes.Support});
+    PutDoubles(file, "FSSUP1F", {SpringForceOfStep(step)});
+    PutInts(file, "FSANCHS", {1});
+    PutInts(file, "FSANCHC", {nodes.Top, nodes.Foot});
+    PutDoubles(file, "LINEFOR", {AnchorForceOfStep(step)});
+    file.SaveAsBinary(c.Data(name).string());
+  }
+}
+
 // The largest vertical displacement of any node of the shown step.
 double LargestSettlement(TOutputProjectManager& project) {
   const results::TBufNodeVectorData& displacements = project.Data().ResultData().GetVectorContourBuffer(model::ctUtot);
@@ -193,6 +256,20 @@ double LargestSettlement(TOutputProjectManager& project) {
     largest = std::max(largest, std::fabs(is3D ? u.Z : u.Y));
   }
   return largest;
+}
+
+// The node IDs of a structure's nodes (0 for one that is not set).
+std::vector<std::int32_t> NodeIDs(const model::TStructure& structure) {
+  std::vector<std::int32_t> ids;
+  for (const model::TNode* node : structure.Nodes()) ids.push_back(node != nullptr ? node->ID() : 0);
+  return ids;
+}
+
+// The nodes of every structure of the shown step, in list order.
+std::vector<std::vector<std::int32_t>> StructureNodes(TOutputProjectManager& project) {
+  std::vector<std::vector<std::int32_t>> nodes;
+  for (const model::TStructure* structure : project.Data().StructureList()) nodes.push_back(NodeIDs(*structure));
+  return nodes;
 }
 
 // The largest axial force, moment, membrane force or interface stress at
@@ -317,6 +394,20 @@ std::vector<TDamagedStep> DamageTable() {
        [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.002"), "ANFORMX"); }, "Wrong size of XXX.ANFORMXR"},
       {"2D plate forces one value short", kWall2D, 1, 1,
        [](const TFootingCopy& c) { CutDoubleBlock(c.Data("data.001"), "BEAMFST"); }, "Wrong size of XXX.BEAMFSTR"},
+      // A point support or an anchor end on a negative node number, which
+      // names no node by any rule: the step before holds them as they were.
+      {"3D point support on a negative node number", kFooting3D, 3, 2,
+       [](const TFootingCopy& c) {
+         AddSupportAndAnchor(c, [](int) { return TStepNodes{kSupportNode, kAnchorTop, kAnchorFoot}; });
+         SetStepInteger(c.Data("data.003"), "FSSUP1C", 0, -kSupportNode);
+       },
+       "Step 3 of phase 2: data.003 names the negative node number -1271 in XXX.FSSUP1CI"},
+      {"3D anchor end on a negative node number", kFooting3D, 2, 1,
+       [](const TFootingCopy& c) {
+         AddSupportAndAnchor(c, [](int) { return TStepNodes{kSupportNode, kAnchorTop, kAnchorFoot}; });
+         SetStepInteger(c.Data("data.002"), "FSANCHC", 1, -kAnchorFoot);
+       },
+       "Step 2 of phase 1: data.002 names the negative node number -751 in XXX.FSANCHCI"},
       // Structure results the step holds without a value: told as a block
       // the step lacks, never shown as zero forces.
       {"2D anchor forces empty", kWall2D, 2, 2,
@@ -449,6 +540,7 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     ASSERT_EQ(before.rfind("Maximum value = ", 0), 0u) << before;
     const double shownDisplacement = LargestSettlement(project);
     ASSERT_GT(shownDisplacement, 0);
+    const std::vector<std::vector<std::int32_t>> shownNodes = StructureNodes(project);
     const double shownForce = LargestStructureForce(project);
     if (project.Data().StructureList().Count() > 0) {
       ASSERT_GT(shownForce, 0);
@@ -466,6 +558,7 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     EXPECT_EQ(project.GetPhase(), shownPhase);
     EXPECT_FALSE(project.HoldsNoStep());
     EXPECT_EQ(LargestSettlement(project), shownDisplacement);
+    EXPECT_EQ(StructureNodes(project), shownNodes);
     EXPECT_EQ(LargestStructureForce(project), shownForce);
     opened.View->Visualization()->DrawPlot();
     EXPECT_EQ(opened.RangeLine(), before);
@@ -487,6 +580,7 @@ TEST_F(DamagedSteps, EachIsRefusedWithItsMessageAndTheShownStepKeepsItsValues) {
     }
     EXPECT_EQ(project.GetStep(), shownStep);
     EXPECT_EQ(LargestSettlement(project), shownDisplacement);
+    EXPECT_EQ(StructureNodes(project), shownNodes);
     EXPECT_EQ(LargestStructureForce(project), shownForce);
     EXPECT_EQ(opened.RangeLine(), before);
   }
@@ -865,6 +959,111 @@ TEST_F(DamagedSteps, IntermediateResultsSayWhatTheyCouldNotRead) {
     ASSERT_EQ(copy.Boxes.Entries().size(), 1u);
     EXPECT_EQ(copy.Boxes.Entries()[0].Caption, "Error");
     EXPECT_FALSE(copy.Boxes.Entries()[0].Text.empty());
+  }
+}
+
+const model::TStructure& OnlyStructure(TOutputProjectManager& project, model::TStructureType type) {
+  const model::TStructureList& list = project.Data().GetStructureTypeList(type);
+  EXPECT_EQ(list.Count(), 1);
+  return *list.Items(0);
+}
+
+tables::TColumn* ColumnOf(tables::TTableManager& manager, const std::string& header) {
+  for (int c = 0; c < manager.ColumnList().Count(); ++c)
+    if (manager.ColumnList().Items(c)->Header() == header) return manager.ColumnList().Items(c);
+  return nullptr;
+}
+
+// The rows of the project's table of a structure kind: the node of each
+// row and the value of the column of "contourType".
+std::vector<std::pair<std::int32_t, double>> TableRows(TOutputTableProject& tables, int report,
+                                                       model::TModelComponentType component,
+                                                       const model::TStructure& structure,
+                                                       model::TContourType contourType) {
+  const std::vector<std::int32_t> shown{structure.GlobalID()};
+  tables::TTableDataStructures table(tables, Report(report), {component}, &shown);
+  tables::TTableManager manager;
+  table.Fill(manager, nullptr);
+  tables::TColumn* node = ColumnOf(manager, "Node");
+  tables::TColumn* value = ColumnOf(manager, model::ContourTypeColumnHeaders()[contourType]);
+  std::vector<std::pair<std::int32_t, double>> rows;
+  if (manager.AllRowCount() > 0 && (node == nullptr || value == nullptr)) {
+    ADD_FAILURE() << "no column of the node or the value in table " << report;
+    return rows;
+  }
+  for (int r = 0; r < manager.AllRowCount(); ++r)
+    rows.emplace_back(node->ColumnDataAdaptor()->AsInteger(node->GetItems(r)), value->GetAsDouble(r));
+  return rows;
+}
+
+// The 3D footing with a point support and an anchor whose step files name
+// their nodes, some none (0, or a number above the node count of 1331):
+// at every step, visited in an order of their own, the support and the
+// anchor hold the nodes their step names and no other (never a node of the
+// step shown before), the tables of both list those nodes with the step's
+// forces, and the model view and a structures view of them draw; a step
+// that names a node again gives it back.
+TEST_F(DamagedSteps, A3DSupportAndAnchorHoldTheNodesTheirStepNames) {
+  constexpr int kReportSpringForces = 355;
+  constexpr int kReportNodeToNodeAnchors = 493;
+  const std::map<int, TStepNodes> named = {
+      {0, {kSupportNode, kAnchorTop, kAnchorFoot}},
+      {1, {kSupportNode, kAnchorTop, kAnchorFoot}},
+      {2, {0, 0, kAnchorFoot}},
+      {3, {kSupportNode + 1, kAnchorTop, 1332}},
+      {4, {100000, kAnchorTop + 1, kAnchorFoot + 1}},
+  };
+  TFootingCopy copy(kFooting3D.Folder, kFooting3D.ProjectFile);
+  AddSupportAndAnchor(copy, [&named](int step) { return named.at(step); });
+  TOpened opened(copy, views::kReportTotalDisplacements);
+  TOutputProjectManager& project = *opened.Project;
+  TOutputTableProject tables(project, *opened.Adapter);
+  const auto expected = [](std::initializer_list<std::int32_t> ids) {
+    std::vector<std::int32_t> named;
+    for (const std::int32_t id : ids)
+      if (id >= 1 && id <= 1331) named.push_back(id);
+    return named;
+  };
+  for (const int step : {4, 2, 1, 3, 2, 0, 4}) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(project.SetStep(step), ceNone);
+    EXPECT_TRUE(copy.Boxes.Entries().empty());
+    ASSERT_EQ(project.GetStep(), step);
+    const TStepNodes& nodes = named.at(step);
+    for (const model::TStructure* structure : project.Data().StructureList())
+      for (const model::TNode* node : structure->Nodes()) ASSERT_NE(node, nullptr) << structure->ID();
+
+    const model::TStructure& support = OnlyStructure(project, model::fsPointSupport);
+    const std::vector<std::int32_t> supportNodes = expected({nodes.Support});
+    EXPECT_EQ(NodeIDs(support), supportNodes);
+    EXPECT_EQ(support.Forces().Count(), support.NodeCount());
+    EXPECT_EQ(support.PSForce(), SpringForceOfStep(step));
+    std::vector<std::pair<std::int32_t, double>> rows;
+    for (const std::int32_t id : supportNodes) rows.emplace_back(id, SpringForceOfStep(step));
+    EXPECT_EQ(TableRows(tables, kReportSpringForces, model::esPointSupport, support, model::ctSpringForce), rows);
+
+    const model::TStructure& anchor = OnlyStructure(project, model::fsNodeToNodeAnchor);
+    const std::vector<std::int32_t> anchorNodes = expected({nodes.Top, nodes.Foot});
+    EXPECT_EQ(NodeIDs(anchor), anchorNodes);
+    ASSERT_EQ(anchor.Forces().Count(), anchor.NodeCount());
+    rows.clear();
+    for (int j = 0; j < anchor.NodeCount(); ++j) {
+      EXPECT_EQ(anchor.Forces()[j].NodeID(), anchorNodes[j]);
+      EXPECT_EQ(anchor.Forces()[j].GetResult(model::TStructureForces::rtN), AnchorForceOfStep(step));
+      rows.emplace_back(anchorNodes[j], AnchorForceOfStep(step));
+    }
+    EXPECT_EQ(TableRows(tables, kReportNodeToNodeAnchors, model::esNodeToNodeAnchor, anchor, model::ct3DAnchorForce),
+              rows);
+
+    // The views of the step draw what the structures have.
+    EXPECT_NE(opened.RangeLine(), "No results");
+    const std::vector<std::int32_t> both{support.GlobalID(), anchor.GlobalID()};
+    visualization::TVisualizationDataStructures view(*opened.Adapter, nullptr,
+                                                     {model::esPointSupport, model::esNodeToNodeAnchor}, &both);
+    ASSERT_NO_THROW({
+      view.Initialize();
+      view.Visualization()->DrawPlot();
+    });
   }
 }
 

@@ -213,6 +213,14 @@ inline void ExerciseStructureBuilder(const std::uint8_t* data, std::size_t size)
     Refusable([&] { s->InitializeUpdatedStressPoints(); });
     Refusable([&] { SetSingleNode(*s, nodes.Get(in.Int())); });
     Refusable([&] { SetChainEndNodes(*s, nodes.Get(in.Int()), nodes.Get(in.Int())); });
+    // A step that names no node for a support or an anchor end, then one
+    // that names them again.
+    Refusable([&] {
+      if (in.Byte() % 2 == 0) ClearSingleNode(*s);
+      SetChainEnds(*s, nodes.Get(in.Int()), nodes.Get(in.Int()));
+      s->CreateForces();
+      SetSingleNode(*s, nodes.Get(in.Int()));
+    });
   }
   builder.Clear();
   builder.EmptyMshVolumePiles();

@@ -18,9 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,25 +92,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown reader %s\n", reader.c_str());
     return 2;
   }
-  std::vector<std::string> inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(argv[2])) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (inputs.empty()) return 2;
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("vrk-result-mutations-" + std::to_string(::getpid()));
   std::filesystem::create_directories(scratch);
-  std::mt19937_64 random(argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1);
   const long cases = std::strtol(argv[3], nullptr, 10);
-  const std::string last = scratch.string() + ".last";
-  for (long n = -static_cast<long>(inputs.size()); n < cases; ++n) {
-    const std::string bytes = n < 0 ? inputs[static_cast<std::size_t>(-n - 1)] : Mutated(random, inputs, words);
-    std::ofstream(last, std::ios::binary) << bytes;
-    exercise(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), scratch.string());
-  }
+  const std::size_t inputs = vrk::files::fuzz::RunCorpusAndMutations(
+      argv[2], cases, argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1, scratch.string(),
+      [words](std::mt19937_64& random, const std::vector<std::string>& corpus) {
+        return Mutated(random, corpus, words);
+      },
+      exercise);
   std::filesystem::remove_all(scratch);
-  std::filesystem::remove(last);
-  std::printf("%s: %zu inputs and %ld mutations read or refused cleanly\n", reader.c_str(), inputs.size(), cases);
+  if (inputs == 0) return 2;
+  std::printf("%s: %zu inputs and %ld mutations read or refused cleanly\n", reader.c_str(), inputs, cases);
   return 0;
 }

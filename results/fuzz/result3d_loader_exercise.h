@@ -3,23 +3,30 @@
 // file) of a tiny calculated project: two 10-node tetrahedra with one
 // structure of each kind whose results the step holds (a plate, a geogrid
 // and an interface on a face of the first, a beam, an embedded beam and a
-// node-to-node anchor on its edges), every result group loaded. Load, LoadResultGroups, LoadPhaseSettings and
+// node-to-node anchor on its edges) and two point supports, every result
+// group loaded. Load, LoadResultGroups, LoadPhaseSettings and
 // LoadStepResults must answer with messages, never raise, crash, read past
-// a block or write past a buffer. Shared by the fuzz target and the test
-// that replays its corpus.
+// a block or write past a buffer, and never leave a structure holding an
+// unset node. Then the way back: a sound step read after them must load and
+// bind the supports and the anchor to the nodes it names. Shared by the
+// fuzz target and the test that replays its corpus.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "files/binary_file.h"
+#include "files/numerical_block.h"
 #include "files/project/phase_results.h"
 #include "files/project/project_dir.h"
 #include "model/elements/soil_elem_3d_tetra.h"
+#include "model/mesh/node.h"
 #include "model/mesh/shape_data.h"
+#include "model/structures/builder/structure_builder.h"
 #include "model/structures/structure_interface.h"
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_surfaces.h"
@@ -96,6 +103,68 @@ inline void AddOneStructureOfEachKind(TDataModel& model) {
   model.GenInfo().NrSideNodes = 3;
 }
 
+// The point supports on nodes 3 and 13 (nodes 1 to 10 are the first
+// tetrahedron's, 11 to 20 the second's).
+inline constexpr std::int32_t kExerciseSupportNodes[] = {3, 13};
+
+inline void AddPointSupports(TDataModel& model) {
+  for (int i = 0; i < 2; ++i) {
+    auto support = std::make_unique<model::TStructureFixedAnchor3D>(i + 1);
+    model::SetSingleNode(*support, model.Nodes().Get(kExerciseSupportNodes[i]));
+    model.StructureList().Add(std::move(support));
+  }
+  model.FillStructureTypeList();
+}
+
+// Ends the run when a structure holds an unset node.
+inline void RequireEveryStructureNode(TDataModel& model) {
+  for (const model::TStructure* structure : model.StructureList())
+    for (const model::TNode* node : structure->Nodes())
+      if (node == nullptr) std::abort();
+}
+
+// A sound step 1 binding the supports to nodes 4 and 14 and the anchor to
+// 2 and 12, with its force.
+inline constexpr std::int32_t kSoundAnchorEnds[] = {2, 12};
+inline void WriteSoundStep(const std::filesystem::path& file) {
+  files::TBinaryFile step;
+  step.SetHeader("STEP3D PLAS s0001 p01");
+  const auto ints = [&step](const char* name, std::initializer_list<std::int32_t> values) {
+    auto& block = dynamic_cast<files::TIntegerBlock&>(step.GetOrCreateDataBlock(name, files::btInteger, true));
+    for (const std::int32_t value : values) block.Add(value);
+  };
+  const auto doubles = [&step](const char* name, int count, double first, double increment) {
+    auto& block = dynamic_cast<files::TDoubleBlock&>(step.GetOrCreateDataBlock(name, files::btDouble, true));
+    for (int k = 0; k < count; ++k) block.Add(first + k * increment);
+  };
+  ints("LXXFILE", {1});
+  ints("FSSUP1S", {1, 1});
+  ints("FSSUP1C", {kExerciseSupportNodes[0] + 1, kExerciseSupportNodes[1] + 1});
+  ints("FSANCHC", {kSoundAnchorEnds[0], kSoundAnchorEnds[1]});
+  doubles("LINEFOR", 1, -7.5, 0);
+  doubles("UTOT___", 60, 0, 0.001);
+  for (const char* name : {"SIG_XX0", "SIG_YY0", "SIG_ZZ0", "SIG_XY0", "SIG_YZ0", "SIG_ZX0"}) doubles(name, 8, -10, -1);
+  step.SaveAsBinary(file.string());
+}
+
+// Whether the model shows the sound step's bindings.
+inline bool HoldsTheSoundStep(TDataModel& model) {
+  const model::TStructureList& supports = model.GetStructureTypeList(model::fsPointSupport);
+  const model::TStructureList& anchors = model.GetStructureTypeList(model::fsNodeToNodeAnchor);
+  if (supports.Count() != 2 || anchors.Count() != 1) return false;
+  for (int i = 0; i < 2; ++i) {
+    const model::TStructure& support = *supports.Items(i);
+    if (support.NodeCount() != 1 || support.GetNode(0)->ID() != kExerciseSupportNodes[i] + 1) return false;
+  }
+  const model::TStructure& anchor = *anchors.Items(0);
+  if (anchor.NodeCount() != 2 || anchor.Forces().Count() != 2) return false;
+  for (int j = 0; j < 2; ++j)
+    if (anchor.GetNode(j)->ID() != kSoundAnchorEnds[j] ||
+        anchor.Forces()[j].GetResult(model::TStructureForces::rtN) != -7.5)
+      return false;
+  return true;
+}
+
 inline void WriteScratchBytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -124,6 +193,7 @@ inline void ExerciseResult3DLoader(const std::uint8_t* data, std::size_t size, c
   model.SetWFile(1);
   BuildTwoTetrahedra(model);
   AddOneStructureOfEachKind(model);
+  AddPointSupports(model);
   TResultGroupSet all;
   for (int group = 1; group <= kMaxResultGroup; ++group)
     if (group != 7 && group != 9 && group != 19) all.Include(static_cast<TResultGroup>(group));
@@ -133,6 +203,7 @@ inline void ExerciseResult3DLoader(const std::uint8_t* data, std::size_t size, c
     (void)loader.Load();
     (void)loader.ErrorText();
   }
+  RequireEveryStructureNode(model);
   // The file numbers the step named may point elsewhere; back to the files
   // written above.
   model.SetLFile(1);
@@ -146,6 +217,19 @@ inline void ExerciseResult3DLoader(const std::uint8_t* data, std::size_t size, c
     TResult3DLoader loader(dir, model);
     files::TStepResult step(nullptr, 1);
     (void)loader.LoadStepResults(step);
+  }
+  RequireEveryStructureNode(model);
+  // Back to a sound step, as the opened project returns to the step it
+  // showed: it loads and binds the structures to its own nodes.
+  WriteSoundStep(dataFolder / "data.001");
+  files::TBinaryFile().SaveAsBinary((dataFolder / "data.w01").string());
+  model.SetStep(1);
+  model.SetLFile(1);
+  model.SetWFile(1);
+  model.SetLoadedResultGroups(TResultGroupSet{});
+  {
+    TResult3DLoader loader(dir, model);
+    if (!loader.Load() || !HoldsTheSoundStep(model)) std::abort();
   }
 }
 

@@ -184,6 +184,10 @@ class TResult3DStructureReader {
   TBaseResultLoader& FLoader;
   TWaterFileGetter FWaterFile;
 
+  // Whether one of the first "count" values of "nodes" is negative, a
+  // number no node has and no rule gives a meaning: the step is then
+  // refused with a message naming the step, its file and the block.
+  bool RefuseNegativeNodes(const TIntBlockView& nodes, std::int64_t count);
   template <class T>
   static bool HoldsValues(const TBlockView<T>& block, std::int64_t needed) {
     return needed <= block.Count();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "files/binary_file.h"
 #include "model/mesh/node.h"
 #include "model/structures/builder/structure_builder.h"
 #include "model/structures/structure.h"
@@ -11,6 +12,8 @@
 #include "results/loaders/base_result_loader.h"
 #include "results/loaders/block_access.h"
 #include "results/loaders/result3d_structure_reader.h"
+#include "runtime/format.h"
+#include "runtime/translation.h"
 
 namespace vrk::results {
 
@@ -113,28 +116,48 @@ void TResult3DStructureReader::ReadEmbeddedBeamPlasticPoints() {
   ReadStructurePlasticPoints("EMBEPLP", model::fsEmbeddedPile);
 }
 
+bool TResult3DStructureReader::RefuseNegativeNodes(const TIntBlockView& nodes, std::int64_t count) {
+  for (std::int64_t k = 0; k < count; ++k) {
+    if (nodes.Get(k) >= 0) continue;
+    const files::TBinaryFile* step = FLoader.StepFile();
+    FLoader.AddError(
+        FLoader.StepFileMessage(step != nullptr ? step->FileName() : std::string(),
+                                runtime::Format(runtime::TranslateUiText("names the negative node number %d in %s"),
+                                                {static_cast<long long>(nodes.Get(k)), nodes.QualifiedName()})));
+    return true;
+  }
+  return false;
+}
+
 void TResult3DStructureReader::ReadNodeToNodeAnchors() {
   if (!CanRead(FLoader.StepFile())) return;
   TStructureList& anchors = TypeList(model::fsNodeToNodeAnchor);
   if (anchors.Count() == 0) return;
   const TDblBlockView forces = StepBlocks().Doubles("LINEFOR", TBlockNeed::Optional);
-  if (!HasResultValues(forces, "node-to-node anchor forces")) return;
-  if (forces.Count() != anchors.Count()) {
+  const TIntBlockView ends = StepBlocks().Ints("FSANCHC", TBlockNeed::Optional);
+  const bool withForces = HasResultValues(forces, "node-to-node anchor forces");
+  // A force block there without values refuses the step (told above).
+  if (FLoader.HasErrors()) return;
+  if (withForces && forces.Count() != anchors.Count()) {
     AddWrongSize("XXX.LINEFOR");
     return;
   }
-  const TIntBlockView ends = StepBlocks().Ints("FSANCHC", TBlockNeed::Optional);
-  if (ends.Present() && !HoldsValues(ends, 2 * std::int64_t{anchors.Count()})) {
+  const std::int64_t endCount = 2 * std::int64_t{anchors.Count()};
+  if (ends.Present() && !HoldsValues(ends, endCount)) {
     ends.ReportWrongSize();
     return;
   }
+  // Everything is checked before any anchor changes: a refused step leaves
+  // the anchors of the step before.
+  if (ends.Present() && RefuseNegativeNodes(ends, endCount)) return;
   for (int i = 0; i < anchors.Count(); ++i) {
     TStructure& anchor = *anchors.Items(i);
-    if (ends.Present()) {
-      // An end without a node leaves the anchor's nodes as they were.
-      model::SetChainEndNodes(anchor, Model().Nodes().Get(ends.Get(2 * std::int64_t{i})),
-                              Model().Nodes().Get(ends.Get(2 * std::int64_t{i} + 1)));
-    }
+    // The ends follow the step, also one without forces; an end numbered 0
+    // or above the node count has no node.
+    if (ends.Present())
+      model::SetChainEnds(anchor, ends.OptionalNode(2 * std::int64_t{i}, Model().Nodes()),
+                          ends.OptionalNode(2 * std::int64_t{i} + 1, Model().Nodes()));
+    if (!withForces) continue;
     for (TStructureForces& record : anchor.Forces()) record.SetResult(TStructureForces::rtN, forces.Get(i));
   }
 }
@@ -156,13 +179,24 @@ void TResult3DStructureReader::ReadFixedEndAnchors() {
   if (forces.Present() && forces.Count() != n) AddWrongSize("XXX.FSSUP1FR");
   if (directions.Present() && directions.Count() != 3 * n) AddWrongSize("XXX.SPRIDIRR");
   if (lengths.Present() && lengths.Count() != 2 * n) AddWrongSize("XXX.FIXANCHR");
-  if (nodes.Present() && !HoldsValues(nodes, n)) nodes.ReportWrongSize();
+  if (nodes.Present() && !HoldsValues(nodes, n))
+    nodes.ReportWrongSize();
+  else if (nodes.Present())
+    RefuseNegativeNodes(nodes, n);
   if (FLoader.HasErrors()) return;
   for (std::int64_t i = 0; i < n; ++i) {
     TStructure& anchor = *anchors.Items(static_cast<int>(i));
     anchor.SetEnabled(active.Get(i) > 1e-5);
     if (forces.Present()) anchor.SetPSForce(forces.Get(i));
-    if (nodes.Present()) model::SetSingleNode(anchor, Model().Nodes().Get(nodes.Get(i)));
+    // 0, or a number above the node count, is an anchor the step gives no
+    // node: it stays without one (and without force records) until a step
+    // names its node again.
+    if (nodes.Present()) {
+      if (model::TNode* node = nodes.OptionalNode(i, Model().Nodes()))
+        model::SetSingleNode(anchor, node);
+      else
+        model::ClearSingleNode(anchor);
+    }
     if (directions.Present()) {
       if (anchor.Forces().Count() == 0) continue;
       const geometry::TVrkPointRec d{directions.Get(3 * i), directions.Get(3 * i + 1), directions.Get(3 * i + 2)};

@@ -7,10 +7,12 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cmake/test_support/numpy_check.h"
 #include "cmake/test_support/requirements.h"
+#include "model/mesh/node.h"
 #include "model/structures/structure_interface.h"
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_surfaces.h"
@@ -20,6 +22,7 @@
 namespace vrk::results::structure3d_test {
 
 using namespace vrk::model;
+using geometry::TVrkPointRec;
 using TF = TStructureForces;
 
 class StructureResults3DTest : public Structure3DReaderTest {};
@@ -401,26 +404,161 @@ TEST_F(StructureResults3DTest, AResultBlockWithoutValuesIsToldAndLeavesTheRecord
   }
 }
 
-TEST_F(StructureResults3DTest, NodeToNodeAnchorsTakeEndNodesAndOneAxialForce) {
-  AddNodes(4);
+// The node IDs of a structure's node list, which never holds an unset
+// node; 0 marks one.
+std::vector<int> NodeIDs(const TStructure& structure) {
+  std::vector<int> ids;
+  for (const TNode* node : structure.Nodes()) ids.push_back(node != nullptr ? node->ID() : 0);
+  return ids;
+}
+
+// The anchors follow the ends each step names, read step after step as the
+// project changes steps; an end numbered 0 or above the node count has no
+// node and is left out of the anchor's nodes, its force records follow its
+// nodes, and a later step gives it the end again. A negative end or a
+// block too short refuses the step with the anchors as they were.
+TEST_F(StructureResults3DTest, NodeToNodeAnchorsFollowTheEndsOfEachStep) {
+  AddNodes(5);
   auto* anchor1 = Add<TStructureAnchor>({1, 2}, 1);
   auto* anchor2 = Add<TStructureAnchor>({3, 4}, 2);
+  FModel->SetStep(4);
+  FModel->SetPhase(2);
   Prepare();
-  PutIntegers(Step(), "FSANCHC", {2, 1, 0, 4});
-  PutDoubles(Step(), "LINEFOR", {-5, 7});
-  FReader->ReadNodeToNodeAnchors();
-  ASSERT_TRUE(Errors().empty());
-  EXPECT_EQ(anchor1->GetNode(0)->ID(), 2);
-  EXPECT_EQ(anchor1->GetNode(1)->ID(), 1);
-  EXPECT_EQ(anchor2->GetNode(0)->ID(), 3);  // ID 0: no node, the anchor keeps its own
-  EXPECT_EQ(anchor1->Forces()[1].GetResult(TF::rtN), -5);
-  EXPECT_EQ(anchor2->Forces()[0].GetResult(TF::rtN), 7);
+  struct TStepCase {
+    const char* Name;
+    std::vector<std::int32_t> Ends;  // FSANCHC of the step, empty: no block
+    std::vector<double> Forces;      // LINEFOR, empty: no block
+    std::vector<int> First;          // the anchors' ends afterwards, 0: none
+    std::vector<int> Second;
+    std::vector<std::string> Errors;
+  };
+  const std::string refused = "Step 4 of phase 2: the step file names the negative node number ";
+  const TStepCase steps[] = {
+      {"both ends named", {2, 1, 3, 4}, {-5, 7}, {2, 1}, {3, 4}, {}},
+      {"0 names no first end", {0, 1, 3, 4}, {-6, 8}, {0, 1}, {3, 4}, {}},
+      {"above the node count names no end", {2, 6, 100000, 4}, {-7, 9}, {2, 0}, {0, 4}, {}},
+      {"no end at all", {0, 0, 3, 5}, {-8, 10}, {0, 0}, {3, 5}, {}},
+      {"named again after none", {2, 1, 3, 4}, {-9, 11}, {2, 1}, {3, 4}, {}},
+      {"ends of a step without forces", {5, 0, 1, 3}, {}, {5, 0}, {1, 3}, {}},
+      {"the ends kept without the block", {}, {-1, 2}, {5, 0}, {1, 3}, {}},
+      {"a negative end refuses the step", {2, 1, -3, 4}, {-2, 3}, {5, 0}, {1, 3}, {refused + "-3 in XXX.FSANCHCI"}},
+      {"a short block refuses the step", {2, 1, 3}, {-2, 3}, {5, 0}, {1, 3}, {"Wrong size of XXX.FSANCHCI"}},
+      {"forces of another count refuse the step", {2, 1, 3, 4}, {1}, {5, 0}, {1, 3}, {"Wrong size of XXX.LINEFOR"}},
+  };
+  double force1 = 0, force2 = 0;
+  for (const TStepCase& step : steps) {
+    SCOPED_TRACE(step.Name);
+    NewStepFile();
+    // The loader makes the records afresh for the nodes the step before left.
+    FModel->StructureList().CreateForces();
+    if (!step.Ends.empty()) {
+      auto& block = static_cast<files::TIntegerBlock&>(Step().GetOrCreateDataBlock("FSANCHC", files::btInteger, true));
+      for (const std::int32_t v : step.Ends) block.Add(v);
+    }
+    if (!step.Forces.empty()) PutDoubles(Step(), "LINEFOR", step.Forces);
+    FReader->ReadNodeToNodeAnchors();
+    EXPECT_EQ(Errors(), step.Errors);
+    if (step.Errors.empty()) {
+      force1 = step.Forces.empty() ? 0 : step.Forces[0];
+      force2 = step.Forces.empty() ? 0 : step.Forces[1];
+    }
+    for (const auto& [anchor, ends, force] :
+         {std::tuple{anchor1, step.First, force1}, std::tuple{anchor2, step.Second, force2}}) {
+      std::vector<int> expected;
+      for (const int id : ends)
+        if (id != 0) expected.push_back(id);
+      ASSERT_EQ(NodeIDs(*anchor), expected);
+      EXPECT_EQ(anchor->FirstChainNode() != nullptr ? anchor->FirstChainNode()->ID() : 0, ends[0]);
+      EXPECT_EQ(anchor->LastChainNode() != nullptr ? anchor->LastChainNode()->ID() : 0, ends[1]);
+      // One force record per node, for that node, each with the step's
+      // axial force (none after a refusal: the records are the fresh ones).
+      ASSERT_EQ(anchor->Forces().Count(), anchor->NodeCount());
+      for (int j = 0; j < anchor->NodeCount(); ++j) {
+        EXPECT_EQ(anchor->Forces()[j].NodeID(), expected[j]);
+        EXPECT_EQ(anchor->Forces()[j].GetResult(TF::rtN), step.Errors.empty() ? force : 0.0);
+      }
+      // The axes run along an anchor with both ends.
+      if (expected.size() == 2) {
+        const TNode& from = *anchor->GetNode(0);
+        const TNode& to = *anchor->GetNode(1);
+        EXPECT_EQ(anchor->LocalCoords().Location.X, from.Coord().X);
+        EXPECT_DOUBLE_EQ(anchor->LocalCoords().Axis1.X,
+                         (to.Coord().X - from.Coord().X) / TVrkPointRec::Distance(from.Coord(), to.Coord()));
+      }
+    }
+  }
+}
 
-  NewStepFile();
-  PutDoubles(Step(), "LINEFOR", {1});
-  FReader->ReadNodeToNodeAnchors();
-  EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.LINEFOR"});
-  EXPECT_EQ(anchor1->Forces()[0].GetResult(TF::rtN), -5);
+// The point supports follow the node each step names (FSSUP1C); 0 or a
+// number above the node count leaves one without a node and without force
+// records, so that its spring force is not stored, and a later step gives
+// it its node, records and spring force again. A negative number refuses
+// the step with the supports as they were.
+TEST_F(StructureResults3DTest, FixedEndAnchorsFollowTheNodeOfEachStep) {
+  AddNodes(4);
+  auto* a1 = Add<TStructureFixedAnchor3D>({1}, 1);
+  auto* a2 = Add<TStructureFixedAnchor3D>({2}, 2);
+  FModel->SetStep(3);
+  FModel->SetPhase(1);
+  Prepare();
+  PutDoubles(Load(), "SPRIDIR", {1, 0, 0, 0, 0.6, 0.8});
+  struct TStepCase {
+    const char* Name;
+    std::vector<std::int32_t> Nodes;  // FSSUP1C of the step
+    int First;                        // the supports' nodes afterwards, 0: none
+    int Second;
+    std::string Error;
+  };
+  const TStepCase steps[] = {
+      {"both named", {3, 2}, 3, 2, ""},
+      {"0 names none", {0, 2}, 0, 2, ""},
+      {"above the node count names none", {4, 5}, 4, 0, ""},
+      {"named again after none", {1, 3}, 1, 3, ""},
+      {"a negative number refuses the step",
+       {2, -4},
+       1,
+       3,
+       "Step 3 of phase 1: the step file names the negative node number -4 in XXX.FSSUP1CI"},
+      {"none again", {0, 100000}, 0, 0, ""},
+      {"the lowest number refuses the step",
+       {std::numeric_limits<std::int32_t>::min(), 1},
+       0,
+       0,
+       "Step 3 of phase 1: the step file names the negative node number -2147483648 in XXX.FSSUP1CI"},
+      {"a short block refuses the step", {2}, 0, 0, "Wrong size of XXX.FSSUP1CI"},
+      {"both named again", {4, 1}, 4, 1, ""},
+  };
+  for (const TStepCase& step : steps) {
+    SCOPED_TRACE(step.Name);
+    NewStepFile();
+    FModel->StructureList().CreateForces();
+    PutIntegers(Step(), "FSSUP1S", {1, 1});
+    PutDoubles(Step(), "FSSUP1F", {10, 20});
+    auto& block = static_cast<files::TIntegerBlock&>(Step().GetOrCreateDataBlock("FSSUP1C", files::btInteger, true));
+    for (const std::int32_t v : step.Nodes) block.Add(v);
+    FReader->ReadFixedEndAnchors();
+    EXPECT_EQ(Errors(), step.Error.empty() ? std::vector<std::string>{} : std::vector<std::string>{step.Error});
+    for (const auto& [anchor, id, spring] :
+         {std::tuple{a1, step.First, TVrkPointRec{10, 0, 0}}, std::tuple{a2, step.Second, TVrkPointRec{0, 12, 16}}}) {
+      if (id == 0) {
+        EXPECT_EQ(anchor->NodeCount(), 0);
+        EXPECT_EQ(anchor->Forces().Count(), 0);
+        continue;
+      }
+      ASSERT_EQ(NodeIDs(*anchor), std::vector<int>{id});
+      // The structure point and the force record follow the node.
+      EXPECT_EQ(anchor->MP().X, id);
+      EXPECT_EQ(anchor->LocalCoords().Location.Y, 2.0 * id);
+      ASSERT_EQ(anchor->Forces().Count(), 1);
+      EXPECT_EQ(anchor->Forces()[0].NodeID(), id);
+      const TVrkPointRec stored = anchor->Forces()[0].GetResultVector(TF::rtvSpringForce);
+      if (step.Error.empty()) {
+        EXPECT_DOUBLE_EQ(stored.X, spring.X);
+        EXPECT_DOUBLE_EQ(stored.Y, spring.Y);
+        EXPECT_DOUBLE_EQ(stored.Z, spring.Z);
+      }
+    }
+  }
 }
 
 TEST_F(StructureResults3DTest, FixedEndAnchorsActivityForceSpringAndLength) {

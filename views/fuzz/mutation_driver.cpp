@@ -15,9 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,23 +97,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unknown reader %s\n", reader.c_str());
     return 2;
   }
-  std::vector<std::string> inputs;
-  for (const auto& entry : std::filesystem::directory_iterator(argv[2])) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (inputs.empty()) return 2;
   const std::string scratch =
       (std::filesystem::temp_directory_path() / ("vrk-mutations-" + std::to_string(::getpid()) + extension)).string();
-  std::mt19937_64 random(argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1);
   const long cases = std::strtol(argv[3], nullptr, 10);
-  for (long n = -static_cast<long>(inputs.size()); n < cases; ++n) {
-    const std::string text = n < 0 ? inputs[static_cast<std::size_t>(-n - 1)] : Mutated(random, inputs);
-    std::ofstream(scratch + ".last", std::ios::binary) << text;
-    exercise(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), scratch);
-  }
+  const std::size_t inputs = vrk::files::fuzz::RunCorpusAndMutations(
+      argv[2], cases, argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1, scratch, Mutated, exercise);
   std::filesystem::remove(scratch);
-  std::filesystem::remove(scratch + ".last");
-  std::printf("%s: %zu inputs and %ld mutations read or refused cleanly\n", reader.c_str(), inputs.size(), cases);
+  if (inputs == 0) return 2;
+  std::printf("%s: %zu inputs and %ld mutations read or refused cleanly\n", reader.c_str(), inputs, cases);
   return 0;
 }

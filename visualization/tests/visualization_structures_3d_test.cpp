@@ -1,8 +1,9 @@
 // What the 3D structure builder draws, read back from the plot-data dump:
 // line-structure diagrams and their directions, piles in elastic soil, the
 // legend range with its tie rule, surfaces with their inner edges, sides,
-// material texts and shading bands, markers and foot forces; and the shown
-// set of a view naming numbers the model lacks.
+// material texts and shading bands, markers and foot forces; structures a
+// step left without their nodes; and the shown set of a view naming numbers
+// the model lacks.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "model/structures/builder/structure_builder.h"
 #include "model/structures/structure_interface.h"
 #include "model/structures/structure_lines.h"
 #include "model/structures/structure_surfaces.h"
@@ -290,6 +292,54 @@ TEST(Structures3DMarkers, NoMarkerForAZeroVectorAndFootForcesFromJustAboveTheLim
     ASSERT_EQ(piles.Builder3D->FootForces().size(), 1u);
     EXPECT_EQ(piles.DumpLines("\" kN\"").size() + piles.DumpLines("kN\"").size() > 0, force > 1e-10) << force;
   }
+}
+
+// A point support a step left without a node, and an anchor it left with
+// one end, keep the axes and the place of the nodes they had: the view
+// draws neither their axes nor the support's symbol there, and draws both
+// again once a step gives them their nodes back.
+TEST(Structures3DAxes, NoneForAStructureAStepLeftWithoutItsNodes) {
+  TStructureScene scene(true, model::ctLinearStructureN, {model::esPointSupport, model::esNodeToNodeAnchor},
+                        model::sgForce);
+  model::TNode& at = scene.Node(5, 5, 0);
+  model::TNode& top = scene.Node(2, 2, 0);
+  model::TNode& foot = scene.Node(2, 2, -2);
+  auto& support = scene.Add(std::make_unique<model::TStructureFixedAnchor3D>(1), {&at}, kX, kY, kZ);
+  auto& anchor = scene.Add(std::make_unique<model::TStructureAnchor>(1), {&top, &foot}, -1.0 * kZ, kX, -1.0 * kY);
+  model::TStructureGroupBase supportGroup, anchorGroup;
+  support.SetSmallGroup(&supportGroup);
+  anchor.SetSmallGroup(&anchorGroup);
+  scene.Display.FlagManager()->SetGeometryFlags({62});
+  scene.Show({0, 1});
+  struct TDrawn {
+    std::size_t AxisArrows, SupportSymbols;
+    std::vector<std::string> Nodes;
+  };
+  const auto drawn = [&scene] {
+    scene.Build(plot::ptDistribution);
+    std::vector<std::string> nodes;
+    for (const std::string& line : scene.DumpLines("  node ")) nodes.push_back(line.substr(line.rfind(": ") + 2));
+    return TDrawn{scene.DumpLines("TPlotRecArrow").size(), scene.DumpLines("TPlotRecSymbolPointSupport").size(), nodes};
+  };
+  const auto expectWhole = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const TDrawn whole = drawn();
+    EXPECT_EQ(whole.AxisArrows, 6u);
+    EXPECT_EQ(whole.SupportSymbols, 1u);
+    EXPECT_EQ(whole.Nodes, (std::vector<std::string>{"(5 5 0)", "(2 2 0)", "(2 2 -2)"}));
+  };
+  expectWhole("as built");
+
+  model::ClearSingleNode(support);
+  model::SetChainEnds(anchor, &top, nullptr);
+  const TDrawn left = drawn();
+  EXPECT_EQ(left.AxisArrows, 0u);
+  EXPECT_EQ(left.SupportSymbols, 0u);
+  EXPECT_EQ(left.Nodes, std::vector<std::string>{"(2 2 0)"});
+
+  ASSERT_TRUE(model::SetSingleNode(support, &at));
+  model::SetChainEnds(anchor, &top, &foot);
+  expectWhole("given back");
 }
 
 // The lines the global log calls write while it is installed.

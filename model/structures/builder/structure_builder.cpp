@@ -99,4 +99,23 @@ bool SetChainEndNodes(TStructure& structure, TNode* first, TNode* last) {
   return true;
 }
 
+void SetChainEnds(TStructure& structure, TNode* first, TNode* last) {
+  if (structure.StructureType() != fsNodeToNodeAnchor) return;
+  TNode* ends[2];
+  int count = 0;
+  for (TNode* end : {first, last})
+    if (end != nullptr) ends[count++] = end;
+  const bool sameCount = structure.NodeCount() == count;
+  structure.SetNrNodes(count);
+  for (int i = 0; i < count; ++i) structure.SetNode(i, ends[i]);
+  structure.SetFirstChainNode(first);
+  structure.SetLastChainNode(last);
+  if (sameCount) {
+    for (int i = 0; i < count; ++i) SetForcesNodeID(structure, i, *ends[i]);
+  } else {
+    structure.CreateForces();
+  }
+  if (count == 2) structure.InitializeLocalCoords();
+}
+
 }  // namespace vrk::model

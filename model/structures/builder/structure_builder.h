@@ -275,5 +275,15 @@ void ClearSingleNode(TStructure& structure);
 // force records and the local axes. False, with nothing changed, when either
 // node is null.
 bool SetChainEndNodes(TStructure& structure, TNode* first, TNode* last);
+// Node-to-node anchors only (nothing for other types): the chain ends a
+// step names, either of which may be none (null). The node list holds the
+// ends there are, in their order: both (nodes 0 and 1), one (node 0) or
+// none, so that nothing that walks the nodes meets an unset one;
+// FirstChainNode and LastChainNode are the two ends, null for one without a
+// node. The force records follow the node list (made afresh, empty, when
+// its length changes). The local axes follow when both ends have a node and
+// keep their values otherwise. An anchor left with fewer ends gets them
+// back from a later call that names them.
+void SetChainEnds(TStructure& structure, TNode* first, TNode* last);
 
 }  // namespace vrk::model
