@@ -38,6 +38,8 @@ std::vector<TStructureCurveGroup> CreateCrossSectionCurveGeometry(IStructureResu
   for (const model::TStructure* structure : structures) {
     if (structure == nullptr || structure->FirstNode() == nullptr) continue;
     if (visibility != nullptr && !visibility->IsVisible(*structure)) continue;
+    // A structure not active at the step has no values there.
+    if (!structure->Enabled()) continue;
     if (is3D && IsPileForceInElasticSoilCurve(results, *structure, contourType)) continue;
     const geometry::TVrkPointRec& p = structure->FirstNode()->Coord();
     const geometry::TVrkPointRec& n = structure->LocalCoords().Axis3;

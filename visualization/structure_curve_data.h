@@ -42,8 +42,9 @@ using TPlaneKey = std::array<std::int64_t, 4>;
 TPlaneKey PlaneKeyOf(const geometry::TVector4d& plane);
 
 // The groups in the order their planes first appear. A structure is left
-// out when "visibility" hides it, and in 3D an embedded pile shown with a
-// skin or lateral force in linear elastic soil.
+// out when it is not active at the loaded step (Enabled), when
+// "visibility" hides it, and in 3D an embedded pile shown with a skin or
+// lateral force in linear elastic soil.
 std::vector<TStructureCurveGroup> CreateCrossSectionCurveGeometry(IStructureResults& results,
                                                                   std::span<const model::TStructure* const> structures,
                                                                   const IEntityVisibility* visibility, bool is3D,
@@ -53,7 +54,8 @@ std::vector<TStructureCurveGroup> CreateCrossSectionCurveGeometry(IStructureResu
 // The curve data of structure views for a list of steps: "changeStep" moves
 // the project to a step and prepares the quantity's results, then the
 // geometry of that step is taken; one list of groups per step, in the
-// order of the steps. The structures and visibility must outlive the
+// order of the steps (empty for a step where none of the structures is
+// active). The structures and visibility must outlive the
 // returned function (the view that made it).
 using TStructureCurveDataFactory = std::function<std::vector<std::vector<TStructureCurveGroup>>(
     const std::vector<std::int32_t>& steps, model::TContourType contourType)>;

@@ -530,7 +530,8 @@ TStructureCurveDataFactory TVisualizationCSStructures::CreateCrossSectionDataFac
         groups[0].Plane = geometry::PlaneFromPointAndNormal({p.X, p.Y, p.Z}, {n.X, n.Y, n.Z});
         for (const TDistributionSegment& segment :
              BuildDistributionSegments(*section, contourType, [&shown](const model::TStructure& structure) {
-               return shown.contains({structure.StructureType(), structure.ID()});
+               // A structure not active at the step is not there: no value.
+               return structure.Enabled() && shown.contains({structure.StructureType(), structure.ID()});
              }))
           groups[0].Segments.push_back({{segment.PointA, segment.ValueA}, {segment.PointB, segment.ValueB}});
       }

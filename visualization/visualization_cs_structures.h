@@ -122,8 +122,9 @@ class TVisualizationCSStructures : public TVisualizationBase {
   // of this view's points cut anew in its data model (after "changeStep"
   // moved the project to the step and prepared the quantity), one group
   // in the section plane with a two-point curve per piece of the
-  // structures shown (and visible) when the function was made (one empty
-  // group for a step that cuts nothing). The function keeps copies of the
+  // structures shown (and visible) when the function was made and active
+  // at the step (one empty group for a step that cuts none of them, so
+  // that the step's curve has no value). The function keeps copies of the
   // section's points and of the shown structures' kinds and numbers: it
   // may outlive the builder and its view, not the data model.
   TStructureCurveDataFactory CreateCrossSectionDataFactory(

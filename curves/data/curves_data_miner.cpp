@@ -276,7 +276,9 @@ class TCurvesDataMiner::TMiningRun {
       }
       case model::nspmpStructureStressPoint: {
         model::TStructure* structure = FModel->StructureList().FindElement(point.StructureType(), point.StructureID());
-        if (structure == nullptr || !point.Point().IsAssigned()) break;
+        // As at a structure node: a structure not active at the step has
+        // no value there (the step's blocks hold 0 for it).
+        if (structure == nullptr || !point.Point().IsAssigned() || !structure->Enabled()) break;
         for (int k = 0; k < structure->NrStressPoints(); ++k) {
           model::TStressPoint* stressPoint = structure->GetStressPoints(k);
           if (stressPoint->ID() != point.ID()) continue;

@@ -18,7 +18,9 @@
 // User-defined state parameters of a stress point are stored under each
 // parameter's index, and the calculated results (the formulas of the data
 // model of the data-for-curves object, which the private model evaluates
-// too) at soil nodes and stress points under each result's number.
+// too) at soil nodes and stress points under each result's number. A
+// structure node or structure stress point has no value at a step where
+// its structure is not active.
 //
 // Discovery (DiscoverAvailableResults) visits only the first existing step
 // of each phase, for all 654 quantities; a single curve (GetSingleCurve)

@@ -31,6 +31,14 @@
 #include "results/datamodel/data_model.h"
 #include "test_support/numpy_check.h"
 
+// The opened-project helpers of the results tests read their projects
+// from the results test data.
+#pragma push_macro("VRK_TEST_DATA_DIR")
+#undef VRK_TEST_DATA_DIR
+#define VRK_TEST_DATA_DIR VRK_RESULTS_TEST_DATA_DIR
+#include "results/tests/data_loader_support.h"
+#pragma pop_macro("VRK_TEST_DATA_DIR")
+
 namespace vrk::curves {
 namespace {
 
@@ -246,6 +254,90 @@ TEST(CurvesDataMinerStructures, TheAnchorForceCurveLeavesOutAStepWithoutAnchorFo
         EXPECT_NEAR(mined, values["N"].get<double>(), 1e-9);
     }
   }
+}
+
+// The wall of samples/wall3d, installed in phase 1, mined over the saved
+// steps at every node and every stress point of its two plates: from
+// step 1 on the sample's closed forms at the point, with f = (step + 1) /
+// 5; at step 0, where the wall is not active (its forces blocks hold 0 for
+// it), no value.
+TEST(CurvesDataMinerStructures, TheWallHasNoForcesAtTheStepBeforeItIsInstalled) {
+  testing::TReferenceProjectCopy project("wall3d", "wall3d.v3d", testing::SampleProjects());
+  // The plates' nodes and stress points with their places, as step 1
+  // holds them.
+  model::TPhaseDataList phases;
+  if (auto loader = files::TProjectLoaderDispencer::GetProjectLoader(*project.Dir); loader && loader->Load())
+    loader->LoadPhases(phases);
+  objectmodel::TUniqueIDRegister ids;
+  objectmodel::TVrkObjectManager manager{&ids};
+  objectmodel::TVrkOwned<materials::TVrkMaterialList> materialList{
+      objectmodel::VrkNew<materials::TVrkMaterialList>(&manager, true)};
+  results::data_loader_testing::TListClusterMaterials clusterMaterials{*materialList};
+  results::TDataModel wall(&phases, nullptr);
+  wall.SetIs3D(true);
+  wall.SetCallType(model::TCallType::CalculationResults);
+  wall.SetMaterials(&clusterMaterials, &clusterMaterials);
+  wall.SetShouldReadStructures(true);
+  std::unique_ptr<results::TDataLoader> loader = results::TDataLoader::GetDataLoader(wall, *project.Dir);
+  loader->SetMaterialList(materialList.get());
+  ASSERT_TRUE(loader->Load(1, 1)) << loader->LoadProblems();
+  struct TWallPoint {
+    model::TNodeStressPoint Point;
+    geometry::TVrkPointRec Place;
+    std::string Name;
+  };
+  std::vector<std::unique_ptr<model::TNode>> nodes;
+  std::vector<std::unique_ptr<model::TStressPoint>> stressPoints;
+  std::vector<TWallPoint> points;
+  for (model::TStructure* plate : wall.GetStructureTypeList(model::fsPlate)) {
+    const std::string name = "plate " + std::to_string(plate->ID());
+    for (const model::TNode* node : plate->Nodes()) {
+      const geometry::TVrkPointRec& p = node->Coord();
+      nodes.push_back(std::make_unique<model::TNode>(node->ID(), p.X, p.Y, p.Z));
+      points.push_back({{model::TPointVariant(nodes.back().get()), model::fsPlate, plate->ID()},
+                        p,
+                        name + " node " + std::to_string(node->ID())});
+    }
+    for (int k = 0; k < plate->NrStressPoints(); ++k) {
+      const model::TStressPoint& stressPoint = *plate->GetStressPoints(k);
+      const geometry::TVrkPointRec& p = stressPoint.Coord();
+      stressPoints.push_back(std::make_unique<model::TStressPoint>(stressPoint.ID(), p.X, p.Y, p.Z));
+      points.push_back({{model::TPointVariant(stressPoints.back().get()), model::fsPlate, plate->ID()},
+                        p,
+                        name + " stress point " + std::to_string(stressPoint.ID())});
+    }
+  }
+  ASSERT_EQ(points.size(), 2u * (6 + 3)) << "two six-node plates with three stress points each";
+  ASSERT_EQ(points.front().Point.NSPMPType(), model::nspmpStructureNode);
+  ASSERT_EQ(points.back().Point.NSPMPType(), model::nspmpStructureStressPoint);
+
+  const struct {
+    TContourType Quantity;
+    double (*At)(const geometry::TVrkPointRec&);
+  } forces[] = {
+      {model::ctPlaneStructureM11, [](const geometry::TVrkPointRec& p) { return 5 + p.X + 4 * p.Z; }},
+      {model::ctPlaneStructureM22, [](const geometry::TVrkPointRec& p) { return p.X - 3; }},
+      {model::ctPlaneStructureN11, [](const geometry::TVrkPointRec& p) { return 5 * p.Z; }},
+  };
+  results::TDataModel projectModel(nullptr, nullptr);
+  TMinedData data(*project.Dir, projectModel);
+  TCurvesDataMiner miner(*project.Dir);
+  std::vector<const model::TNodeStressPoint*> mined;
+  for (const TWallPoint& point : points) mined.push_back(&point.Point);
+  std::vector<TContourType> quantities;
+  for (const auto& force : forces) quantities.push_back(force.Quantity);
+  miner.GetData(data, miner.StepList(), mined, quantities);
+  ASSERT_EQ(miner.VisitedSteps(), (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
+  for (const TWallPoint& point : points)
+    for (const auto& force : forces) {
+      SCOPED_TRACE(point.Name + ", " + model::ContourTypeCaptions()[force.Quantity]);
+      const double atStep0 = data.CurvesData().GetResultData(point.Point, 0, force.Quantity, 0);
+      EXPECT_TRUE(std::isnan(atStep0)) << "step 0: " << atStep0;
+      for (int step = 1; step <= 4; ++step)
+        EXPECT_NEAR(data.CurvesData().GetResultData(point.Point, step, force.Quantity, 0),
+                    (step + 1) / 5.0 * force.At(point.Place), 1e-9)
+            << "step " << step;
+    }
 }
 
 // A project without saved steps mines nothing and leaves the step count.

@@ -24,15 +24,20 @@ inline std::filesystem::path ReferenceProject(const std::string& folder) {
   return std::filesystem::path(VRK_SOURCE_DIR) / "results/tests/data" / folder;
 }
 
+inline std::filesystem::path SampleProjects() { return std::filesystem::path(VRK_SOURCE_DIR) / "samples"; }
+
 class TReferenceProjectCopy {
  public:
-  // "footing2d" with "footing2d.v2dx", or "footing3d" with "footing3d.v3d".
-  TReferenceProjectCopy(const std::string& folder, const std::string& projectFile) : FProjectFile(projectFile) {
+  // "footing2d" with "footing2d.v2dx", or "footing3d" with "footing3d.v3d";
+  // a sample of samples/ ("wall3d", "wall3d.v3d") from "root"
+  // SampleProjects(), which keeps no expected values.
+  TReferenceProjectCopy(const std::string& folder, const std::string& projectFile,
+                        const std::filesystem::path& root = ReferenceProject(""))
+      : FProjectFile(projectFile) {
     model::InitializeDataModelTexts();
     materials::RegisterSoilMaterialClass();
-    std::filesystem::copy(ReferenceProject(folder), FFolder.Path(), std::filesystem::copy_options::recursive);
-    std::ifstream in(FFolder.Path() / "expected.json");
-    Expected = nlohmann::json::parse(in);
+    std::filesystem::copy(root / folder, FFolder.Path(), std::filesystem::copy_options::recursive);
+    if (std::ifstream in(FFolder.Path() / "expected.json"); in) Expected = nlohmann::json::parse(in);
     Dir = std::make_unique<files::TProjectDir>(ProjectFile(), FTemp.Path().string(), files::omNormal);
   }
   ~TReferenceProjectCopy() { materials::FreeMaterialClient(); }

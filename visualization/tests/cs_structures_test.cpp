@@ -266,7 +266,7 @@ TEST(CSStructuresBuilder, APointCutIsOneCircleAndACutOfNoShownStructureHasNoData
   EXPECT_TRUE(values.empty());
 }
 
-TEST(CSStructuresBuilder, CurveDataHasAnEntryPerStepAndAnEmptyGroupForAStepThatCutsNothingAfterTheViewWent) {
+TEST(CSStructuresBuilder, CurveDataHasAnEntryPerStepAndAnEmptyGroupWhereThePlateIsNotCutOrNotActiveAfterTheViewWent) {
   TCutScene s;
   s.builder->CreateElementsFromStructureIndices(std::vector<std::int32_t>{0, 1});
   s.builder->Initialize();
@@ -275,18 +275,20 @@ TEST(CSStructuresBuilder, CurveDataHasAnEntryPerStepAndAnEmptyGroupForAStepThatC
   for (int i = 0; i < s.plate->NodeCount(); ++i) original.push_back(s.plate->GetNode(i)->Coord());
   const auto factory = s.builder->CreateCrossSectionDataFactory([&](std::int32_t step, model::TContourType) {
     visited.push_back(step);
-    // In step 7 the plate has moved up out of the plane.
+    // In step 7 the plate has moved up out of the plane; in step 5 it is
+    // not active (the view shows none of it there).
     for (int i = 0; i < s.plate->NodeCount(); ++i) {
       const TVrkPointRec p = original[static_cast<std::size_t>(i)];
       s.plate->GetNode(i)->SetCoord({p.X, p.Y, step == 7 ? p.Z + 5 : p.Z});
     }
+    s.plate->SetEnabled(step != 5);
   });
   // The curves outlive the view that made them.
   s.builder.reset();
   s.section.reset();
-  const std::vector<std::vector<TStructureCurveGroup>> curves = factory({3, 7, 4}, model::ctUtot);
-  EXPECT_EQ(visited, (std::vector<std::int32_t>{3, 7, 4}));
-  ASSERT_EQ(curves.size(), 3U);
+  const std::vector<std::vector<TStructureCurveGroup>> curves = factory({3, 7, 4, 5}, model::ctUtot);
+  EXPECT_EQ(visited, (std::vector<std::int32_t>{3, 7, 4, 5}));
+  ASSERT_EQ(curves.size(), 4U);
   ASSERT_EQ(curves[0].size(), 1U);
   EXPECT_EQ(curves[0][0].Segments.size(), 3U) << "a two-point curve per piece of the plate";
   for (const auto& curve : curves[0][0].Segments) {
@@ -299,6 +301,8 @@ TEST(CSStructuresBuilder, CurveDataHasAnEntryPerStepAndAnEmptyGroupForAStepThatC
   ASSERT_EQ(curves[1].size(), 1U);
   EXPECT_TRUE(curves[1][0].Segments.empty());
   EXPECT_EQ(curves[2][0].Segments.size(), 3U);
+  ASSERT_EQ(curves[3].size(), 1U);
+  EXPECT_TRUE(curves[3][0].Segments.empty()) << "no value of the inactive plate";
 }
 
 TEST(CSStructuresBuilder, APickOnTheCutFindsThePlatesLocalPositionAndADirectionInThePlane) {

@@ -80,5 +80,35 @@ TEST(StructureCurveData, HiddenStructuresAndPilesInElasticSoilAreLeftOutAndEvery
   EXPECT_EQ(steps[1].size(), 1u);
 }
 
+// A structure the step does not hold active is left out of that step's
+// curves, which have no value of it (not 0); a step with none active has
+// no group at all.
+TEST(StructureCurveData, AStructureNotActiveAtAStepIsLeftOutThere) {
+  TStructureScene scene(false, model::ct2DM, {model::esPlate});
+  model::TStructure& installedLater = Plate(scene, 0, 0, kZ, 1);
+  model::TStructure& removedLater = Plate(scene, 1, 0, kZ, 2);
+  const TStructureCurveDataFactory factory = CreateLinearStructuresCrossSectionCurveDataFactory(
+      scene.Results, All(scene), nullptr, false, 0, [&](std::int32_t step, model::TContourType) {
+        installedLater.SetEnabled(step >= 1);
+        removedLater.SetEnabled(step <= 1);
+      });
+  const auto steps = factory({2, 0, 1, 3}, model::ct2DM);
+  ASSERT_EQ(steps.size(), 4u);
+  const auto values = [](const std::vector<TStructureCurveGroup>& groups) {
+    std::vector<double> values;
+    for (const TStructureCurveGroup& group : groups)
+      for (const auto& segment : group.Segments)
+        for (const TStructureCurvePoint& point : segment) values.push_back(point.Value);
+    return values;
+  };
+  EXPECT_EQ(values(steps[0]), (std::vector<double>{1, 1})) << "step 2";
+  EXPECT_EQ(values(steps[1]), (std::vector<double>{2, 2})) << "step 0";
+  EXPECT_EQ(values(steps[2]), (std::vector<double>{1, 1, 2, 2})) << "step 1";
+  EXPECT_EQ(values(steps[3]), (std::vector<double>{1, 1})) << "step 3";
+  installedLater.SetEnabled(false);
+  removedLater.SetEnabled(false);
+  EXPECT_TRUE(CreateCrossSectionCurveGeometry(scene.Results, All(scene), nullptr, false, model::ct2DM, 0).empty());
+}
+
 }  // namespace
 }  // namespace vrk::visualization::structure_test

@@ -19,6 +19,10 @@
 // centerlines" of the sand layer, the project at its last step, every
 // phase's last step (0, 2, 4) and then steps 3 and 4 alone.
 //
+// A structure not active at a chosen step (the walls of wall3d and wall2d
+// at step 0) is not in the view there, and the curve of that step has no
+// value either.
+//
 // A plane section of a 3D project offers no curves of its own; its roads
 // are the structures along it (wall3d) and the centre lines in its plane
 // (footing3d, "Structural forces in volume plates" of a free section).
@@ -91,6 +95,7 @@
 #include "views/gui/frm_visualization_cross_section.h"
 #include "views/gui/frm_visualization_cs_structures.h"
 #include "views/gui/frm_visualization_structural_forces.h"
+#include "views/gui/frm_visualization_structures.h"
 #include "views/observable_plot.h"
 #include "views/output_view_list.h"
 #include "visualization/visualization_cs_structures.h"
@@ -98,6 +103,8 @@
 #include "visualization/visualization_data_cs_structures.h"
 #include "visualization/visualization_data_structural_forces.h"
 #include "visualization/visualization_data_structural_forces_cross_section.h"
+#include "visualization/visualization_data_structures.h"
+#include "visualization/visualization_structures_2d.h"
 
 namespace vrk::app {
 namespace {
@@ -325,6 +332,47 @@ TRoadView CenterLinesView(TQovOutMainForm& window, const std::vector<std::vector
   return road;
 }
 
+// The mode button "Select structures" of the active view clicked; false
+// when the view has none.
+bool ChooseSelectStructures(TQovOutMainForm& window) {
+  gui::TManipulatorPanel& panel = *window.ManipulatorPanel();
+  QToolButton* selectStructures = nullptr;
+  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount && selectStructures == nullptr; ++i)
+    if (panel.Button(i)->isVisible() && panel.Button(i)->toolTip().startsWith("Select structures"))
+      selectStructures = panel.Button(i);
+  if (selectStructures == nullptr) return false;
+  QTest::mouseClick(selectStructures, Qt::LeftButton);
+  return true;
+}
+
+// Double clicks in "view" at the places one after the other until a view
+// of kind TForm opens; that view, or null.
+template <class TForm>
+TForm* DoubleClickUntilOpened(TQovOutMainForm& window, views::gui::TFrmVisualization& view,
+                              const std::vector<geometry::TVrkPointRec>& places) {
+  if (view.Plot().Renderer() == nullptr) return nullptr;
+  for (const geometry::TVrkPointRec& place : places) {
+    int cx = 0, cy = 0;
+    view.Plot().Renderer()->WorldToClient(place, cx, cy);
+    QTest::mouseDClick(&view.Plot(), Qt::LeftButton, {}, {cx, cy});
+    gui_testing::Settle(300);
+    if (auto* opened = dynamic_cast<TForm*>(window.MdiArea()->currentSubWindow())) return opened;
+  }
+  return nullptr;
+}
+
+// How a road's view shows a quantity: its entry in the menu bar.
+std::function<void(model::TContourType)> ShowFromMenuBar(TQovOutMainForm& window, views::gui::TFrmVisualization& view) {
+  TQovOutMainForm* shownIn = &window;
+  views::gui::TFrmVisualization* shown = &view;
+  return [shownIn, shown](model::TContourType quantity) {
+    QAction* entry = gui_testing::PlotEntry(*shownIn, *shown, quantity);
+    ASSERT_NE(entry, nullptr) << "the view offers " << model::ContourTypeCaptions()[quantity];
+    entry->trigger();
+    gui_testing::Settle(800);
+  };
+}
+
 // The structures along a horizontal section at "height": the section from
 // Tools > "Cross section", its cut structures shown, the view of them from
 // the structure-selection mode's double click on the cut.
@@ -340,30 +388,13 @@ TRoadView StructuresAlongSectionView(TQovOutMainForm& window, double height, dou
   if (showCut == nullptr) return road;
   showCut->trigger();
   gui_testing::Settle(800);
-  gui::TManipulatorPanel& panel = *window.ManipulatorPanel();
-  QToolButton* selectStructures = nullptr;
-  for (int i = 0; i < gui::TManipulatorPanel::kButtonCount && selectStructures == nullptr; ++i)
-    if (panel.Button(i)->isVisible() && panel.Button(i)->toolTip().startsWith("Select structures"))
-      selectStructures = panel.Button(i);
-  if (selectStructures == nullptr || section->Plot().Renderer() == nullptr) return road;
-  QTest::mouseClick(selectStructures, Qt::LeftButton);
-  views::gui::TFormVisualizationCSStructures* structures = nullptr;
-  for (double x = fromX; x < toX && structures == nullptr; x += 0.25) {
-    int cx = 0, cy = 0;
-    section->Plot().Renderer()->WorldToClient({x, y, height}, cx, cy);
-    QTest::mouseDClick(&section->Plot(), Qt::LeftButton, {}, {cx, cy});
-    gui_testing::Settle(300);
-    structures = dynamic_cast<views::gui::TFormVisualizationCSStructures*>(window.MdiArea()->currentSubWindow());
-  }
+  if (!ChooseSelectStructures(window)) return road;
+  std::vector<geometry::TVrkPointRec> places;
+  for (double x = fromX; x < toX; x += 0.25) places.push_back({x, y, height});
+  auto* structures = DoubleClickUntilOpened<views::gui::TFormVisualizationCSStructures>(window, *section, places);
   if (structures == nullptr) return road;
   road.View = structures;
-  TQovOutMainForm* shownIn = &window;
-  road.Show = [shownIn, structures](model::TContourType quantity) {
-    QAction* entry = gui_testing::PlotEntry(*shownIn, *structures, quantity);
-    ASSERT_NE(entry, nullptr) << "the view offers " << model::ContourTypeCaptions()[quantity];
-    entry->trigger();
-    gui_testing::Settle(800);
-  };
+  road.Show = ShowFromMenuBar(window, *structures);
   road.Shown = [structures](model::TContourType quantity) {
     TValues values;
     const visualization::TVisualizationCSStructures* builder = structures->CSStructureData().CSVisualization();
@@ -372,6 +403,40 @@ TRoadView StructuresAlongSectionView(TQovOutMainForm& window, double height, dou
     for (const visualization::TDistributionSegment& piece : builder->BuildSegments(quantity)) {
       values[KeyOf(piece.PointA)].push_back(piece.ValueA);
       values[KeyOf(piece.PointB)].push_back(piece.ValueB);
+    }
+    Sort(values);
+    return values;
+  };
+  return road;
+}
+
+// The view of a 2D project's structures that a double click in the
+// structure-selection mode of the model view opens on one of them (at x,
+// from y = fromY down to toY): the structures it shows, active at the
+// project's step and visible, at each of their nodes.
+TRoadView StructuresView(TQovOutMainForm& window, double x, double fromY, double toY) {
+  TRoadView road;
+  views::gui::TFrmVisualizationModel* model = gui_testing::ModelViewOf(window);
+  if (model == nullptr) return road;
+  window.MdiArea()->setActiveSubWindow(model);
+  gui_testing::Settle(300);
+  if (!ChooseSelectStructures(window)) return road;
+  std::vector<geometry::TVrkPointRec> places;
+  for (double y = fromY; y > toY; y -= 0.5) places.push_back({x, y, 0});
+  auto* structures = DoubleClickUntilOpened<views::gui::TFrmVisualizationStructures>(window, *model, places);
+  if (structures == nullptr) return road;
+  road.View = structures;
+  road.Show = ShowFromMenuBar(window, *structures);
+  road.Shown = [structures](model::TContourType quantity) {
+    TValues values;
+    visualization::TVisualizationDataStructures& data = structures->StructureData();
+    const auto* builder = dynamic_cast<const visualization::TVisualizationStructures2D*>(data.Visualization());
+    EXPECT_NE(builder, nullptr);
+    if (builder == nullptr) return values;
+    for (const model::TStructure* structure : builder->Structures()) {
+      if (!structure->Enabled() || !data.EntityVisibility().IsVisible(*structure)) continue;
+      for (const model::TNode* node : structure->Nodes())
+        values[KeyOf(node->Coord())].push_back(builder->GetNodeValue(quantity, *structure, *node));
     }
     Sort(values);
     return values;
@@ -390,6 +455,9 @@ struct TCurvesRow {
   // The quantity differs between the chosen steps (else the row would not
   // tell one step's values from another's).
   bool Changes = true;
+  // The chosen steps at which the view shows nothing (its structures are
+  // not active there): the curve has no value there either.
+  std::set<int> Bare = {};
 };
 
 // The curves of the row, then the view at each chosen step (in an order
@@ -426,6 +494,12 @@ void CheckRow(TQovOutMainForm& window, const TRoadView& road, const TCurvesRow& 
     ASSERT_NO_FATAL_FAILURE(Activate(window, road.View));
     ASSERT_NO_FATAL_FAILURE(ShowStep(window, row.Steps[s]));
     const TValues shown = road.Shown(row.Quantity);
+    if (row.Bare.contains(row.Steps[s])) {
+      EXPECT_TRUE(shown.empty()) << "step " << row.Steps[s] << ": the view shows nothing";
+      EXPECT_TRUE(curves[s].empty()) << "step " << row.Steps[s] << ": the curve has " << curves[s].size()
+                                     << " values where the view shows none";
+      continue;
+    }
     EXPECT_GT(shown.size(), 2u) << "step " << row.Steps[s] << ": the view shows values";
     EXPECT_EQ(CompareWithView(curves[s], shown, row.Steps[s]), static_cast<int>(shown.size()));
     EXPECT_EQ(curves[s].size(), shown.size()) << "step " << row.Steps[s] << ": the curve's positions are the view's";
@@ -681,11 +755,13 @@ void Wall3D() {
   gui_testing::TOpenedSampleWindow sample(files::pt3D, "wall3d");
   ASSERT_TRUE(sample.Open("wall3d.v3d"));
   TQovOutMainForm& window = *sample.Window;
-  // The wall along a horizontal section at z = -1.25, at the steps it is
-  // installed (from step 1 on).
+  // The wall along a horizontal section at z = -1.25: installed from step
+  // 1 on, not there at step 0.
   ASSERT_NO_FATAL_FAILURE(CheckRows(window, StructuresAlongSectionView(window, -1.25, 5, 5.5, 6.9),
                                     "the wall along a horizontal section",
-                                    {{model::ctPlaneStructureM11, {1, 2, 4}, 3}, {model::ctUz, {1, 3, 4}, 2}}));
+                                    {{model::ctPlaneStructureM11, {1, 2, 4}, 3},
+                                     {model::ctPlaneStructureM11, {0, 2, 3}, 4, true, {0}},
+                                     {model::ctUz, {0, 1, 3, 4}, 2, true, {0}}}));
 }
 
 void Wall2D() {
@@ -701,6 +777,11 @@ void Wall2D() {
       CheckRows(window, SoilSectionView(window, "cst2D 15 15 0 15 0 0"), "the section down x = 15", soil));
   ASSERT_NO_FATAL_FAILURE(
       CheckRows(window, SoilSectionView(window, "cst2D 14 15 0 14 0 0"), "the section down x = 14", soil));
+  // The wall's plates, from a double click on the wall: built in phase 1,
+  // not there at step 0.
+  ASSERT_NO_FATAL_FAILURE(
+      CheckRows(window, StructuresView(window, 10, 14.25, 5), "the wall's plates",
+                {{model::ctUtot, {0, 1, 3}, 2, true, {0}}, {model::ct2DNx, {0, 2, 3}, 1, true, {0}}}));
   // Node 645 at the surface behind the wall (14, 15).
   ASSERT_NO_FATAL_FAILURE(CheckPointRow(window, {"Node", 645, model::ctUy, "u_y", 2, {3, 0, 1}}));
 }

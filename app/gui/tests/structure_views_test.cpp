@@ -619,7 +619,12 @@ TEST_F(StructureViewsTest, CrossSectionCurvesOfTheWallFollowItsTopNodeOverTheSte
   int compared = 0;
   for (std::size_t s = 0; s < steps.size(); ++s) {
     const std::string step = std::to_string(steps[s]);
-    if (!Wall.Expected["structures"]["plates"]["by_step"][step]["enabled"][0].get<bool>()) continue;
+    // Before the wall is built (step 0) the view shows none of it, and the
+    // step's curve has no value.
+    if (!Wall.Expected["structures"]["plates"]["by_step"][step]["enabled"][0].get<bool>()) {
+      for (const auto& group : data.CrossSectionGeometries[s]) EXPECT_TRUE(group.Segments.empty()) << "step " << step;
+      continue;
+    }
     const nlohmann::json& total = top["by_step"][step]["total"];
     bool found = false;
     for (const auto& group : data.CrossSectionGeometries[s])

@@ -7,11 +7,12 @@
 // wall's bending moment there, and Geometry > "Cross section curves" gives
 // it along the section for every saved step, then M22 from the curves'
 // own Forces menu. The sample's forces, stated once more here: the wall is
-// installed in phase 1, so at step 0 it is inactive and carries none; from
-// step 1 on, with f = (step + 1) / 5, M11 = f (5 + x + 4 z) and
+// installed in phase 1, so at step 0 it is inactive and the section shows
+// no wall: step 0's curve has no point and its column of the curves'
+// table no value (not 0, nor the forces of the step shown before it);
+// from step 1 on, with f = (step + 1) / 5, M11 = f (5 + x + 4 z) and
 // M22 = f (x - 3), linear, so every point of the cut carries exactly the
-// closed form (the curve of step 0 reads 0, not the forces of the step
-// shown before it).
+// closed form.
 //
 // And what ships with the sample, as a newcomer meets it: Project >
 // "Structures per phase" marks the wall's plates active in Phase_1 and
@@ -74,8 +75,10 @@ namespace vrk::app {
 namespace {
 
 constexpr double kHeight = -1.25;
+// The step before the wall is installed.
+constexpr int kWithoutTheWall = 0;
 
-double StepFactor(int step) { return step == 0 ? 0.0 : (step + 1) / 5.0; }
+double StepFactor(int step) { return (step + 1) / 5.0; }
 
 // Tools > "Cross section" > the entry, as the menu bar shows it.
 QAction* CrossSectionEntry(TQovOutMainForm& window, const char* name) {
@@ -129,7 +132,8 @@ void SaveWindowPicture(TQovOutMainForm& window, const std::string& name) {
 }
 
 // Every sample of the curves of the saved steps against "expected" at its
-// place; answers how many were checked, and the smallest and largest x.
+// place, and none at the step without the wall; answers how many were
+// checked, and the smallest and largest x.
 struct TCurveCheck {
   int Checked = 0;
   double MinX = 1e9, MaxX = -1e9;
@@ -140,7 +144,15 @@ TCurveCheck CheckCurves(const curves::gui::TFormCSCurves& view, const std::vecto
   TCurveCheck check;
   const curves::TCrossSectionCurvesData& data = view.Graph().CsCurveGraphState()->CrossSectionCurvesData();
   EXPECT_EQ(data.CrossSectionGeometries.size(), steps.size());
-  for (std::size_t index = 0; index < data.CrossSectionGeometries.size() && index < steps.size(); ++index)
+  for (std::size_t index = 0; index < data.CrossSectionGeometries.size() && index < steps.size(); ++index) {
+    int samples = 0;
+    for (const auto& group : data.CrossSectionGeometries[index])
+      for (const auto& segment : group.Segments) samples += static_cast<int>(segment.size());
+    if (steps[index] == kWithoutTheWall) {
+      EXPECT_EQ(samples, 0) << "step " << steps[index] << ": no wall, no value";
+      continue;
+    }
+    EXPECT_GT(samples, 0) << "step " << steps[index];
     for (const auto& group : data.CrossSectionGeometries[index])
       for (const auto& segment : group.Segments)
         for (const auto& sample : segment) {
@@ -153,7 +165,25 @@ TCurveCheck CheckCurves(const curves::gui::TFormCSCurves& view, const std::vecto
           check.MinX = std::min(check.MinX, p.X);
           check.MaxX = std::max(check.MaxX, p.X);
         }
+  }
   return check;
+}
+
+// The texts of a table grid as a screen reader reads them: the names of
+// its column headers, then its rows.
+std::vector<std::vector<std::string>> GridTexts(tables::gui::TTableGrid& grid) {
+  const QAbstractItemModel& model = *grid.model();
+  std::vector<std::vector<std::string>> rows(1);
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+  if (table != nullptr)
+    for (int i = 0; i < table->childCount(); ++i)
+      if (QAccessibleInterface* cell = table->child(i); cell != nullptr && cell->role() == QAccessible::ColumnHeader)
+        rows[0].push_back(cell->text(QAccessible::Name).toStdString());
+  for (int r = 0; r < model.rowCount(); ++r) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (int c = 0; c < model.columnCount(); ++c) row.push_back(model.index(r, c).data().toString().toStdString());
+  }
+  return rows;
 }
 
 TEST(Wall3DSampleWindow, DISABLED_TheWallAlongASectionAndItsCurvesInChild) {
@@ -256,11 +286,41 @@ TEST(Wall3DSampleWindow, DISABLED_TheWallAlongASectionAndItsCurvesInChild) {
   ASSERT_EQ(steps, (std::vector<std::int32_t>{0, 1, 2, 3, 4}));
   const TCurveCheck moment =
       CheckCurves(*curves, steps, [](double x, double z, int step) { return StepFactor(step) * (5 + x + 4 * z); });
-  EXPECT_GE(moment.Checked, 5 * 2) << "a piece of curve per plate and step";
+  EXPECT_GE(moment.Checked, 4 * 2) << "a piece of curve per plate and step with the wall";
   EXPECT_NEAR(moment.MinX, 3, 1e-9) << "from one end of the wall";
   EXPECT_NEAR(moment.MaxX, 7, 1e-9) << "to the other";
+  // The chart draws nothing of step 0, whose curve stays in the legend.
+  ASSERT_EQ(curves->Graph().NrCurves(), 5);
+  EXPECT_TRUE(curves->Graph().Curve(0).ComputedCurveData.empty());
+  EXPECT_FALSE(curves->Graph().Curve(1).ComputedCurveData.empty());
   gui_testing::Settle(300);
   SaveWindowPicture(*window, "wall3d_curves_m11.png");
+
+  // View > Table: a row per point of the cut, a value column per step;
+  // step 0's says there is none.
+  QAction* tableEntry = curves->MenuItem("actTable");
+  ASSERT_NE(tableEntry, nullptr);
+  tableEntry->trigger();
+  gui_testing::Settle(500);
+  auto* curvesTable = curves->findChild<tables::gui::TFrmModelTable*>();
+  ASSERT_NE(curvesTable, nullptr);
+  ASSERT_EQ(curvesTable->Grids().size(), 1u);
+  const std::vector<std::vector<std::string>> listed = GridTexts(*curvesTable->Grids()[0]);
+  // "Point", "Length", "Angle", "X", "Y", "Z", then the steps 0 to 4.
+  constexpr std::size_t kFirstStepColumn = 6;
+  ASSERT_GE(listed.size(), 1u + 3) << "the cut's points";
+  for (std::size_t r = 1; r < listed.size(); ++r) {
+    ASSERT_EQ(listed[r].size(), kFirstStepColumn + steps.size()) << "row " << r;
+    EXPECT_EQ(listed[r][kFirstStepColumn], "N/A") << "row " << r << " at step 0";
+    const double x = std::stod(listed[r][3]);
+    EXPECT_NEAR(std::stod(listed[r][kFirstStepColumn + 4]), StepFactor(4) * (5 + x + 4 * kHeight), 1e-3)
+        << "row " << r << " at step 4";
+  }
+  curvesTable->resize(1000, 300);
+  gui_testing::Settle(200);
+  curvesTable->grab().save(QString::fromStdString(gui_testing::TestPictureFile("wall3d_curves_table.png").string()));
+  curvesTable->close();
+  gui_testing::Settle(200);
 
   // The curves' own Forces menu: M22, which grows along the wall.
   QAction* m22 = EntryEndingWith(curves->ResultMenus(), "M22");
@@ -269,27 +329,10 @@ TEST(Wall3DSampleWindow, DISABLED_TheWallAlongASectionAndItsCurvesInChild) {
   gui_testing::Settle(1000);
   const TCurveCheck m22Check =
       CheckCurves(*curves, steps, [](double x, double, int step) { return StepFactor(step) * (x - 3); });
-  EXPECT_GE(m22Check.Checked, 5 * 2);
+  EXPECT_GE(m22Check.Checked, 4 * 2);
   EXPECT_EQ(opened->GetStep(), 4);
   gui_testing::Settle(300);
   SaveWindowPicture(*window, "wall3d_curves_m22.png");
-}
-
-// The texts of a table grid as a screen reader reads them: the names of
-// its column headers, then its rows.
-std::vector<std::vector<std::string>> GridTexts(tables::gui::TTableGrid& grid) {
-  const QAbstractItemModel& model = *grid.model();
-  std::vector<std::vector<std::string>> rows(1);
-  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
-  if (table != nullptr)
-    for (int i = 0; i < table->childCount(); ++i)
-      if (QAccessibleInterface* cell = table->child(i); cell != nullptr && cell->role() == QAccessible::ColumnHeader)
-        rows[0].push_back(cell->text(QAccessible::Name).toStdString());
-  for (int r = 0; r < model.rowCount(); ++r) {
-    std::vector<std::string>& row = rows.emplace_back();
-    for (int c = 0; c < model.columnCount(); ++c) row.push_back(model.index(r, c).data().toString().toStdString());
-  }
-  return rows;
 }
 
 TEST(Wall3DSampleWindow, DISABLED_StructuresPerPhaseAndThePilesCurvesFromShippedDataInChild) {
