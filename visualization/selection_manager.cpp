@@ -151,6 +151,21 @@ T* SelectionEntity(const T& entity) {
 
 }  // namespace
 
+const model::TStructure* TSelectionManager::StructureOfStressPoint(const model::TStressPoint& stressPoint) const {
+  if (FStructureList == nullptr) return nullptr;
+  for (const model::TStructure* structure : *FStructureList)
+    for (int k = 0; k < structure->NrStressPoints(); ++k)
+      if (structure->GetStressPoints(k) == &stressPoint) return structure;
+  return nullptr;
+}
+
+bool TSelectionManager::AddStructureStressPoint(const model::TStressPoint& stressPoint) {
+  const model::TStructure* structure = StructureOfStressPoint(stressPoint);
+  return structure != nullptr &&
+         GetActiveCurvePoints().AddIfNotExists(model::TPointVariant(SelectionEntity(stressPoint)),
+                                               structure->StructureType(), structure->ID()) != nullptr;
+}
+
 bool TSelectionManager::TogglePoint(const model::TPointVariant& point,
                                     const std::set<model::TModelComponentType>& components, std::int32_t structureID,
                                     TSelectAmount amount) {
@@ -161,6 +176,12 @@ bool TSelectionManager::TogglePoint(const model::TPointVariant& point,
     return true;
   }
   bool added = false;
+  if (point.Discriminator() == model::TPointVariant::dStressPoint && point.AsStressPoint() != nullptr &&
+      !point.AsStressPoint()->OriginatesFromSoil()) {
+    added = AddStructureStressPoint(*point.AsStressPoint());
+    if (added) Changed();
+    return added;
+  }
   if (point.Discriminator() == model::TPointVariant::dNode && point.AsNode() != nullptr && !components.empty() &&
       FStructureList != nullptr) {
     const model::TStructureList holders = FStructureList->CreateStructureListUsingNode(point.AsNode()->ID());
@@ -189,8 +210,11 @@ bool TSelectionManager::AddNode(const model::TNode& node, model::TStructureType 
 }
 
 bool TSelectionManager::AddStressPoint(const model::TStressPoint& stressPoint) {
-  if (GetActiveCurvePoints().AddIfNotExists(model::TPointVariant(SelectionEntity(stressPoint))) == nullptr)
-    return false;
+  const bool added =
+      stressPoint.OriginatesFromSoil()
+          ? GetActiveCurvePoints().AddIfNotExists(model::TPointVariant(SelectionEntity(stressPoint))) != nullptr
+          : AddStructureStressPoint(stressPoint);
+  if (!added) return false;
   Changed();
   return true;
 }

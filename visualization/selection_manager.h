@@ -112,19 +112,30 @@ class TSelectionManager : public plot::ISelectionManager {
   // as the point of the structures that hold it and whose drawn component
   // is in "components" (only the structure "structureID" unless it is
   // negative; the first of them for saSelectOnlyOne), or as a soil point
-  // when no such structure holds it. Material points always join as they
-  // are. Raises the event once and answers true when the list changed.
+  // when no such structure holds it. A structure's stress point joins as
+  // the point of its structure (its ID counts within the structure and
+  // names another point of the soil), and not at all when the structure
+  // list does not hold it. Material points always join as they are.
+  // Raises the event once and answers true when the list changed.
   bool TogglePoint(const model::TPointVariant& point, const std::set<model::TModelComponentType>& components,
                    std::int32_t structureID, TSelectAmount amount);
   // Adds the node as a soil point (structure type fsNone) or as the point
   // of that structure; false (and no event) when the list has it already.
   bool AddNode(const model::TNode& node, model::TStructureType structureType, std::int32_t structureID);
+  // Adds a soil stress point as it is, a structure's as the point of its
+  // structure (as TogglePoint); false (and no event) when the list has it
+  // already or no structure of the list holds it.
   bool AddStressPoint(const model::TStressPoint& stressPoint);
 
   runtime::TMulticastEvent<TSelectionChangedEvent>& OnSelectionChanged() { return FOnSelectionChanged; }
 
  private:
   int IndexOf(const model::T3DElemSide& side) const;
+  // The structure of the list that holds the stress point; null when none.
+  const model::TStructure* StructureOfStressPoint(const model::TStressPoint& stressPoint) const;
+  // Adds a structure's stress point as the point of its structure, without
+  // the event.
+  bool AddStructureStressPoint(const model::TStressPoint& stressPoint);
   void Changed() { FOnSelectionChanged.Notify()(); }
 
   const IStructureElementSource* FStructures;

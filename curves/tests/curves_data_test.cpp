@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "curves/charts/graph.h"
 #include "curves/curves_errors.h"
@@ -254,6 +255,48 @@ TEST(CurvesDataMinerStructures, TheAnchorForceCurveLeavesOutAStepWithoutAnchorFo
         EXPECT_NEAR(mined, values["N"].get<double>(), 1e-9);
     }
   }
+}
+
+// The curves of wall2d's interface stress points over the steps: at each
+// named point of the expected values (a stress point numbered within its
+// interface, from 0) the normal and shear stress of that step where the
+// interface is active, no value where it is not.
+TEST(CurvesDataMinerStructures, InterfaceStressPointCurvesHoldEachStepsStresses) {
+  testing::TReferenceProjectCopy project("wall2d", "wall2d.v2dx");
+  const auto& named = project.Expected["structures"]["interfaces"]["named_points"];
+  std::vector<std::unique_ptr<model::TStressPoint>> stressPoints;
+  std::vector<model::TNodeStressPoint> points;
+  std::vector<std::string> names;
+  for (const auto& [name, expected] : named.items()) {
+    stressPoints.push_back(std::make_unique<model::TStressPoint>(
+        expected["local_node"].get<int>(), expected["x"].get<double>(), expected["y"].get<double>(), 0));
+    points.emplace_back(model::TPointVariant(stressPoints.back().get()), model::fsInterface,
+                        expected["structure"].get<int>());
+    names.push_back(name);
+  }
+  ASSERT_EQ(points.front().NSPMPType(), model::nspmpStructureStressPoint);
+  results::TDataModel projectModel(nullptr, nullptr);
+  TMinedData data(*project.Dir, projectModel);
+  TCurvesDataMiner miner(*project.Dir);
+  std::vector<const model::TNodeStressPoint*> mined;
+  for (const model::TNodeStressPoint& point : points) mined.push_back(&point);
+  miner.GetData(data, miner.StepList(), mined,
+                {model::ctInterfaceEffectiveNormalStress, model::ctInterfaceShearStress});
+  for (std::size_t i = 0; i < points.size(); ++i)
+    for (const auto& [step, values] : named[names[i]]["by_step"].items()) {
+      SCOPED_TRACE(names[i] + ", step " + step);
+      const double normal =
+          data.CurvesData().GetResultData(points[i], std::stoi(step), model::ctInterfaceEffectiveNormalStress, 0);
+      const double shear =
+          data.CurvesData().GetResultData(points[i], std::stoi(step), model::ctInterfaceShearStress, 0);
+      if (!values["enabled"].get<bool>()) {
+        EXPECT_TRUE(std::isnan(normal)) << normal;
+        EXPECT_TRUE(std::isnan(shear)) << shear;
+      } else {
+        EXPECT_NEAR(normal, values["normal"].get<double>(), 1e-9);
+        EXPECT_NEAR(shear, values["shear"].get<double>(), 1e-9);
+      }
+    }
 }
 
 // The wall of samples/wall3d, installed in phase 1, mined over the saved

@@ -163,8 +163,11 @@ bool TNodeStressPoint::IsValidStructureStressPoint(const TStructureList* structu
   if (structure == nullptr) return true;
   const TStressPoint* sp = StressPoint();
   if (sp->ID() > structure->NrStressPoints()) return true;
-  if (sp->ID() < 1) return false;
-  return structure->GetStressPoints(sp->ID() - 1) == sp;
+  // Not by the place ID - 1: a 2D interface numbers its stress points from
+  // 0, the other kinds from 1.
+  for (int k = 0; k < structure->NrStressPoints(); ++k)
+    if (structure->GetStressPoints(k) == sp) return true;
+  return false;
 }
 
 void TNodeStressPoint::SetRigidBodyProperties(const TStructureList* structures) {
@@ -198,10 +201,10 @@ void TNodeStressPoint::LoadFromXML(const pugi::xml_node& element, TNodeList* nod
     const std::int32_t id = ChildInteger(child);
     FPoint = TPointVariant(nodes ? nodes->Get(id) : static_cast<TNode*>(nullptr));
   }
-  if (const pugi::xml_node child = element.child("StressPointID")) {
-    const std::int32_t id = ChildInteger(child);
-    FPoint = TPointVariant(stressPoints ? stressPoints->Get(id) : static_cast<TStressPoint*>(nullptr));
-  }
+  const pugi::xml_node stressPointChild = element.child("StressPointID");
+  const std::int32_t stressPointID = stressPointChild ? ChildInteger(stressPointChild) : 0;
+  if (stressPointChild)
+    FPoint = TPointVariant(stressPoints ? stressPoints->Get(stressPointID) : static_cast<TStressPoint*>(nullptr));
   if (const pugi::xml_node child = element.child("StructureType")) {
     const std::int32_t type = ChildInteger(child);
     if (type < 0 || type >= kStructureTypeCount)
@@ -209,6 +212,16 @@ void TNodeStressPoint::LoadFromXML(const pugi::xml_node& element, TNodeList* nod
     FStructureType = static_cast<TStructureType>(type);
   }
   if (const pugi::xml_node child = element.child("StructureNr")) FStructureID = ChildInteger(child);
+  // A structure's stress point is numbered within its structure (a 2D
+  // interface's from 0): it is that structure's point of the ID, not the
+  // soil's.
+  if (stressPointChild && FStructureType != fsNone && structures != nullptr)
+    if (const TStructure* structure = structures->FindElement(FStructureType, FStructureID))
+      for (int k = 0; k < structure->NrStressPoints(); ++k)
+        if (structure->GetStressPoints(k)->ID() == stressPointID) {
+          FPoint = TPointVariant(static_cast<TStressPoint*>(structure->GetStressPoints(k)));
+          break;
+        }
   SetRigidBodyProperties(structures);
 }
 

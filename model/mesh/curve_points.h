@@ -118,8 +118,11 @@ class TNodeStressPoint {
   std::unique_ptr<TNodeStressPoint> Clone() const;
   // Reads the child elements "NodeID", "StressPointID" (wins over NodeID),
   // "StructureType" and "StructureNr" of one curve-point element; missing
-  // children leave the fields as they are. A value that is not an integer
-  // raises EModelError naming the child and the text.
+  // children leave the fields as they are. A stress point of a structure
+  // that "structures" holds is that structure's stress point of the ID
+  // (structures number their stress points of their own), else the one of
+  // "stressPoints". A value that is not an integer raises EModelError
+  // naming the child and the text.
   void LoadFromXML(const pugi::xml_node& element, TNodeList* nodes, TStressPointList* stressPoints,
                    const TStructureList* structures);
 

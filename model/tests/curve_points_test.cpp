@@ -266,6 +266,36 @@ TEST_F(CurvePointsTest, FileLoadsValidEntriesAndReportsThem) {
   EXPECT_EQ(FList.Count(), 4);
 }
 
+// A structure's stress points are numbered within the structure (a 2D
+// interface's from 0): a curve point of interface 9's stress point 0 or 1
+// is that point, valid, and a file entry naming it loads it, not the soil
+// stress point of the same ID.
+TEST_F(CurvePointsTest, AStructuresStressPointIsThePointOfItsStructure) {
+  auto* interface = static_cast<TTestLine*>(FStructures.Add(std::make_unique<TTestLine>(9, 2, fsInterface)));
+  interface->SetNode(0, Node(1));
+  interface->SetNode(1, Node(2));
+  TStressPoint* first = interface->AddStressPoint(0, {1, 0, 0});
+  TStressPoint* second = interface->AddStressPoint(1, {2, 0, 0});
+  EXPECT_TRUE(TNodeStressPoint(TPointVariant(first), fsInterface, 9).Valid(&FStructures));
+  EXPECT_TRUE(TNodeStressPoint(TPointVariant(second), fsInterface, 9).Valid(&FStructures));
+  EXPECT_FALSE(TNodeStressPoint(TPointVariant(StressPoint(1)), fsInterface, 9).Valid(&FStructures))
+      << "soil stress point 1 is no point of the interface";
+
+  const std::string type = std::to_string(static_cast<int>(fsInterface));
+  const std::string path = WriteFile(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CurvePoints>\n" +
+      Entry("<StressPointID>0</StressPointID><StructureType>" + type + "</StructureType><StructureNr>9</StructureNr>") +
+      Entry("<StressPointID>1</StressPointID><StructureType>" + type + "</StructureType><StructureNr>9</StructureNr>") +
+      Entry("<StressPointID>1</StressPointID>") + "</CurvePoints>\n");
+  FList.Load(path, nullptr);
+  EXPECT_TRUE(FList.ReadCleanly());
+  ASSERT_EQ(FList.Count(), 3);
+  EXPECT_EQ(FList.GetNodeStresspoint(0).StressPoint(), first);
+  EXPECT_EQ(FList.GetNodeStresspoint(1).StressPoint(), second);
+  EXPECT_EQ(FList.GetNodeStresspoint(1).StructureType(), fsInterface);
+  EXPECT_EQ(FList.GetNodeStresspoint(2).StressPoint(), StressPoint(1)) << "a soil entry stays the soil's point";
+}
+
 TEST_F(CurvePointsTest, EntriesNamingUnknownPointsAreSkipped) {
   const std::string path = WriteFile("<CurvePoints>" + Entry("<NodeID>1</NodeID>") + Entry("<NodeID>99</NodeID>") +
                                      Entry("<StressPointID>42</StressPointID>") + Entry("<Name>nothing</Name>") +

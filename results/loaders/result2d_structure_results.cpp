@@ -306,6 +306,23 @@ void TResult2DStructureReader::ReadInterfaceResults() {
     }
     if (saturation.HasValues()) f.SetResult(TStructureForces::rtEffSat, saturation.Get(p));
   });
+  // Each node pair has a stress point of its own (stress point j of an
+  // interface at p, as in the plastic-point blocks): the stress-point
+  // queries read the normal and shear stress from its stress record, so it
+  // holds the same values as the node record, and no values of an earlier
+  // step where this one holds none.
+  for (int i = 0; i < interfaces.Count(); ++i) {
+    model::TStructure* interface = interfaces.Items(i);
+    for (int j = 0; j < std::min(sideNodes, interface->NrStressPoints()); ++j) {
+      const int p = i * sideNodes + j;
+      model::TStressRec stress;
+      if (stresses.HasValues()) {
+        stress.Sxx = stresses.Get(p + n);
+        stress.Syy = stresses.Get(p);
+      }
+      interface->GetStressPoints(j)->SetStress(stress);
+    }
+  }
 }
 
 void TResult2DStructureReader::ReadInterfaceSteadyPorePressure() {

@@ -210,5 +210,25 @@ TEST_F(SelectionCurvePointsTest, AddingKeepsOrderAndRefusesDuplicates) {
                                    {6, model::fsNone, 0}, {5, model::fsPlate, 3}, {4, model::fsNone, 0}}));
 }
 
+// A structure's stress point (numbered within its structure) joins as the
+// point of the structure that holds it, by a click and by the views' "use
+// in curves"; one that no structure of the list holds does not join as a
+// soil point of the same ID.
+TEST_F(SelectionCurvePointsTest, AStructuresStressPointJoinsAsItsStructuresPoint) {
+  model::TStructure* plate = Structures.FindElement(model::fsPlate, 3);
+  ASSERT_NE(plate, nullptr);
+  const model::TStressPoint& first = *plate->AddStressPoint(0, {5, 0, 0});
+  const model::TStressPoint& second = *plate->AddStressPoint(1, {6, 0, 0});
+  EXPECT_TRUE(Selection.TogglePoint(model::TPointVariant(const_cast<model::TStressPoint*>(&first)), {}, -1,
+                                    TSelectAmount::saSelectMultiple));
+  EXPECT_TRUE(Selection.AddStressPoint(second));
+  EXPECT_FALSE(Selection.AddStressPoint(second));
+  const model::TStructureStressPoint orphan(2, 0, 0, 0);
+  EXPECT_FALSE(Selection.AddStressPoint(orphan));
+  EXPECT_EQ(Listener.Count, 2);
+  EXPECT_EQ(Entries(PostCalc),
+            (std::vector<std::tuple<int, int, int>>{{0, model::fsPlate, 3}, {1, model::fsPlate, 3}}));
+}
+
 }  // namespace
 }  // namespace vrk::visualization

@@ -51,6 +51,9 @@
 #include "app/tests/opened_project_support.h"
 #include "commands/interpreter.h"
 #include "curves/charts/graph.h"
+#include "curves/data/curves_data.h"
+#include "curves/data/curves_data_miner.h"
+#include "curves/data/data_for_curves_sources.h"
 #include "curves/gui/chart_view.h"
 #include "curves/gui/curve_points_frame.h"
 #include "curves/gui/form_cs_curves.h"
@@ -578,6 +581,62 @@ TEST_F(StructureViewsTest, AViewFromTheConnectivityPlotShowsDisplacementsAndItsP
   moveTo({40, 20});
   EXPECT_EQ(view->StatusCoordinates(), "(2.000 14.000 0.000)");
   EXPECT_EQ(view->StatusDescription(), "");
+}
+
+// "Use in curves" over a stress point of an interface in its structures
+// view: the point joins the curve points as the interface's (its ID counts
+// within the interface, from 0, and names another point of the soil), and
+// its curve over the saved steps holds each step's normal and shear
+// stress of the expected values, no value where the interface is off.
+TEST_F(StructureViewsTest, AnInterfaceStressPointUsedInCurvesHoldsItsStressesOverTheSteps) {
+  ASSERT_NE(Model, nullptr);
+  const nlohmann::json& named = Wall.Expected["structures"]["interfaces"]["named_points"]["right_at_anchor"];
+  model::TStructure* interface =
+      Project->Data().StructureList().FindElement(model::fsInterface, named["structure"].get<int>());
+  ASSERT_NE(interface, nullptr);
+  Views->SelectOnly(std::span<model::TStructure* const>(&interface, 1));
+  ASSERT_TRUE(Views->AddStructuresView(nullptr));
+  views::gui::TFrmVisualizationStructures* view = StructuresView();
+  ASSERT_NE(view, nullptr);
+  TScriptedStructurePicks picks;
+  view->SetRenderData(&picks, &view->StructureData().PlotData(), &view->StructureData().PlotWorld());
+  const model::TStressPoint* point = interface->GetStressPoints(named["local_node"].get<int>());
+  ASSERT_EQ(point->ID(), named["local_node"].get<int>());
+  plot::TPlotRecSymbolStressPoint symbol;
+  symbol.SetStressPoint(point, point->ID());
+  picks.Hits = {&symbol};
+  view->OnPopupMenuPopup({10, 10});
+  QAction* use = view->StructureMenuItem("mnuUseinCurves");
+  ASSERT_NE(use, nullptr);
+  ASSERT_TRUE(use->isVisible());
+  ASSERT_NE(use->menu(), nullptr);
+  ASSERT_EQ(use->menu()->actions().size(), 1);
+  use->menu()->actions()[0]->trigger();
+  const model::TNodeStressPointList& points = Views->SelectionManager()->GetActiveCurvePoints();
+  ASSERT_EQ(points.Count(), 1);
+  const model::TNodeStressPoint& entry = points.GetNodeStresspoint(0);
+  EXPECT_EQ(entry.StressPoint(), point);
+  EXPECT_EQ(entry.StructureType(), model::fsInterface);
+  EXPECT_EQ(entry.StructureID(), interface->ID());
+  ASSERT_EQ(entry.NSPMPType(), model::nspmpStructureStressPoint);
+
+  results::TDataModel scratch(nullptr, nullptr);
+  curves::TDataForCurvesPostCalc data(Project->ProjectDir(), scratch, nullptr, false);
+  curves::TCurvesDataMiner miner(Project->ProjectDir());
+  miner.GetData(data, miner.StepList(), {&entry},
+                {model::ctInterfaceEffectiveNormalStress, model::ctInterfaceShearStress});
+  for (const auto& [step, values] : named["by_step"].items()) {
+    SCOPED_TRACE("step " + step);
+    const double normal =
+        data.CurvesData().GetResultData(entry, std::stoi(step), model::ctInterfaceEffectiveNormalStress, 0);
+    const double shear = data.CurvesData().GetResultData(entry, std::stoi(step), model::ctInterfaceShearStress, 0);
+    if (!values["enabled"].get<bool>()) {
+      EXPECT_TRUE(std::isnan(normal)) << normal;
+    } else {
+      EXPECT_NEAR(normal, values["normal"].get<double>(), 1e-9);
+      EXPECT_NEAR(shear, values["shear"].get<double>(), 1e-9);
+    }
+  }
 }
 
 // "Create chart" over the wall's top node, for the plate: a chart view of
