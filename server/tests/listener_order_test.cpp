@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -81,10 +82,12 @@ TEST(ListenerOrder, AShortRequestIsOpenedNextAndOneWhoseClientWentIsNot) {
   limits.OpeningThreads = 2;
   limits.ShortBodyBytes = 1024;
   THttpListener listener(road, "test", limits);
+  // A free port, taken by the listener itself (another process may take
+  // one between a look and the listen).
   int port = 25200;
-  while (!THttpListener::PortAvailable(static_cast<std::uint16_t>(port))) ++port;
   std::string error;
-  ASSERT_TRUE(listener.Start(static_cast<std::uint16_t>(port), error)) << error;
+  while (port < 25300 && !listener.Start(static_cast<std::uint16_t>(port), error)) ++port;
+  ASSERT_LT(port, 25300) << error;
   const auto longBody = [](int i) { return "long-" + std::to_string(i) + " " + std::string(2000, 'x'); };
   std::vector<int> clients;
   const auto send = [&](const std::string& body) {
@@ -123,8 +126,16 @@ TEST(ListenerOrder, AShortRequestIsOpenedNextAndOneWhoseClientWentIsNot) {
   EXPECT_EQ(openings->Seen()[2], "short-1");
   openings->Release(0, true);
   ASSERT_TRUE(WaitUntil([&] { return listener.RequestsWaiting() == 0 && openings->Count() >= 7; }));
-  EXPECT_EQ(openings->Seen(),
-            (std::vector<std::string>{"short-0", "long-1", "short-1", "long-2", "long-3", "long-4", "long-5"}));
+  // The rest are opened by both threads at once: which of two records
+  // first is the scheduler's choice, so only what was opened counts.
+  std::vector<std::string> seen = openings->Seen();
+  ASSERT_EQ(seen.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 3),
+            (std::vector<std::string>{"short-0", "long-1", "short-1"}));
+  std::sort(seen.begin() + 3, seen.end());
+  EXPECT_EQ(std::vector<std::string>(seen.begin() + 3, seen.end()),
+            (std::vector<std::string>{"long-2", "long-3", "long-4", "long-5"}))
+      << "the request whose client went is never opened";
   for (const int client : clients) {
     const std::string answer = ReadUntilClosed(client);
     EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
