@@ -11,8 +11,9 @@
 // known yet (its head has not come; it is looked at again). The next
 // connection handed over is the oldest short one, else the oldest of the
 // others; when the lobby is full the one to go is, of the user with the
-// most waiting, the oldest long one, else the oldest not known, else the
-// oldest short one. So a short request waits in the lobby only for the
+// most waiting, the oldest long one, else the oldest not known (looked at
+// again first: its request may have come since), else the oldest short
+// one. So a short request waits in the lobby only for the
 // short ones that came before it, whatever number of long ones come.
 //
 // The accepting thread's own; items are compared by value.
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -50,8 +52,13 @@ class TConnectionLobby {
     return PopFront(FUnknown.front().Order < FLong.front().Order ? FUnknown : FLong);
   }
 
-  // The connection to close when the lobby is full; taken out.
-  std::optional<TItem> Evict() {
+  // The connection to close when the lobby is full; taken out. With
+  // "lookAgain", a connection not known yet is looked at again before it is
+  // chosen: one whose request has come meanwhile takes its kind (a short
+  // one keeps its place instead of being closed for the time it took the
+  // accepting thread to look). At most one look per connection that stays
+  // unknown, and one per connection that becomes known, which happens once.
+  std::optional<TItem> Evict(const std::function<TLobbyKind(const TItem&)>& lookAgain = {}) {
     std::map<std::uint32_t, std::size_t> perUser;
     for (const std::deque<TEntry>* queue : {&FShort, &FUnknown, &FLong})
       for (const TEntry& entry : *queue) ++perUser[entry.User];
@@ -59,15 +66,23 @@ class TConnectionLobby {
     std::uint32_t user = perUser.begin()->first;
     for (const auto& [candidate, count] : perUser)
       if (count > perUser[user]) user = candidate;
-    for (std::deque<TEntry>* queue : {&FLong, &FUnknown, &FShort}) {
-      for (auto it = queue->begin(); it != queue->end(); ++it) {
-        if (it->User != user) continue;
+    if (std::optional<TItem> item = TakeOldestOf(FLong, user)) return item;
+    for (auto it = FUnknown.begin(); it != FUnknown.end();) {
+      if (it->User != user) {
+        ++it;
+        continue;
+      }
+      const TLobbyKind kind = lookAgain ? lookAgain(it->Item) : TLobbyKind::Unknown;
+      if (kind != TLobbyKind::Short) {
         TItem item = std::move(it->Item);
-        queue->erase(it);
+        FUnknown.erase(it);
         return item;
       }
+      TEntry entry = std::move(*it);
+      it = FUnknown.erase(it);
+      InsertByAge(FShort, std::move(entry));
     }
-    return std::nullopt;
+    return TakeOldestOf(FShort, user);
   }
 
   // The oldest connections not known yet, at most "count", for another
@@ -86,10 +101,7 @@ class TConnectionLobby {
       if (it->Item != item) continue;
       TEntry entry = std::move(*it);
       FUnknown.erase(it);
-      std::deque<TEntry>& queue = Queue(kind);
-      auto at = queue.begin();
-      while (at != queue.end() && at->Order < entry.Order) ++at;
-      queue.insert(at, std::move(entry));
+      InsertByAge(Queue(kind), std::move(entry));
       return;
     }
   }
@@ -110,6 +122,20 @@ class TConnectionLobby {
 
   std::deque<TEntry>& Queue(TLobbyKind kind) {
     return kind == TLobbyKind::Short ? FShort : kind == TLobbyKind::Long ? FLong : FUnknown;
+  }
+  static void InsertByAge(std::deque<TEntry>& queue, TEntry entry) {
+    auto at = queue.begin();
+    while (at != queue.end() && at->Order < entry.Order) ++at;
+    queue.insert(at, std::move(entry));
+  }
+  static std::optional<TItem> TakeOldestOf(std::deque<TEntry>& queue, std::uint32_t user) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+      if (it->User != user) continue;
+      TItem item = std::move(it->Item);
+      queue.erase(it);
+      return item;
+    }
+    return std::nullopt;
   }
   static TItem PopFront(std::deque<TEntry>& queue) {
     TItem item = std::move(queue.front().Item);

@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -895,7 +896,7 @@ struct THttpListener::TImpl {
           // Out of files: the lobby gives one back, the network thread makes
           // room, and the next connection is taken a moment later; the
           // listener never stops accepting on its own.
-          lobby.Evict();
+          lobby.Evict(LookAgain());
           asio::post(Io, [this] { MakeRoom(); });
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -903,7 +904,7 @@ struct THttpListener::TImpl {
       }
       auto socket = std::make_shared<TTakenSocket>(fd, v6);
       if (!Kept(*socket, owners)) continue;
-      if (lobby.Full()) lobby.Evict();
+      if (lobby.Full()) lobby.Evict(LookAgain());
       lobby.Push(socket, socket->User, KindOf(fd));
     }
   }
@@ -926,6 +927,11 @@ struct THttpListener::TImpl {
     }
     socket.User = *owner;
     return true;
+  }
+
+  // For the lobby: a look at a connection not known yet before it is closed.
+  std::function<TLobbyKind(const std::shared_ptr<TTakenSocket>&)> LookAgain() {
+    return [this](const std::shared_ptr<TTakenSocket>& socket) { return KindOf(socket->Fd()); };
   }
 
   // What a connection's request, as far as it came, says of it (a look at

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,38 @@ TEST(ConnectionLobby, AFullLobbyClosesLongConnectionsBeforeShortOnes) {
   std::vector<int> evicted;
   while (const std::optional<int> gone = mixed.Evict()) evicted.push_back(*gone);
   EXPECT_EQ(evicted, (std::vector<int>{4, 5, 3, 2, 1}));
+}
+
+// A connection not known yet is looked at again before a full lobby closes
+// it: one whose short request has come meanwhile stays (and is handed over
+// first), one still without a head or with a long request goes. Each one
+// that stays unknown is looked at once per close, each that turns short
+// only once.
+TEST(ConnectionLobby, AFullLobbyLooksAgainBeforeItClosesOneNotKnown) {
+  TConnectionLobby<int> lobby(4);
+  for (int i = 1; i <= 4; ++i) lobby.Push(i, kUser, TLobbyKind::Unknown);
+  // 1 and 3 have sent a short request by now, 2 a long one.
+  const std::map<int, TLobbyKind> now = {{1, TLobbyKind::Short}, {2, TLobbyKind::Long}, {3, TLobbyKind::Short}};
+  std::vector<int> looked;
+  const auto lookAgain = [&](const int& item) {
+    looked.push_back(item);
+    const auto found = now.find(item);
+    return found == now.end() ? TLobbyKind::Unknown : found->second;
+  };
+  EXPECT_EQ(lobby.Evict(lookAgain), 2);
+  EXPECT_EQ(looked, (std::vector<int>{1, 2}));
+  lobby.Push(5, kUser, TLobbyKind::Unknown);
+  EXPECT_EQ(lobby.Evict(lookAgain), 4);
+  EXPECT_EQ(looked, (std::vector<int>{1, 2, 3, 4}));
+  lobby.Push(6, kUser, TLobbyKind::Unknown);
+  EXPECT_EQ(lobby.Evict(lookAgain), 5) << "the short ones are not looked at again";
+  EXPECT_EQ(looked, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(PickAll(lobby), (std::vector<int>{1, 3, 6}));
+  // Without a look the oldest not known goes, as before.
+  TConnectionLobby<int> blind(2);
+  blind.Push(1, kUser, TLobbyKind::Unknown);
+  blind.Push(2, kUser, TLobbyKind::Short);
+  EXPECT_EQ(blind.Evict(), 1);
 }
 
 }  // namespace
