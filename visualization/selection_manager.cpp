@@ -151,16 +151,9 @@ T* SelectionEntity(const T& entity) {
 
 }  // namespace
 
-const model::TStructure* TSelectionManager::StructureOfStressPoint(const model::TStressPoint& stressPoint) const {
-  if (FStructureList == nullptr) return nullptr;
-  for (const model::TStructure* structure : *FStructureList)
-    for (int k = 0; k < structure->NrStressPoints(); ++k)
-      if (structure->GetStressPoints(k) == &stressPoint) return structure;
-  return nullptr;
-}
-
 bool TSelectionManager::AddStructureStressPoint(const model::TStressPoint& stressPoint) {
-  const model::TStructure* structure = StructureOfStressPoint(stressPoint);
+  const model::TStructure* structure =
+      FStructureList != nullptr ? FStructureList->GetStructuresUsingStressPoint(&stressPoint) : nullptr;
   return structure != nullptr &&
          GetActiveCurvePoints().AddIfNotExists(model::TPointVariant(SelectionEntity(stressPoint)),
                                                structure->StructureType(), structure->ID()) != nullptr;

@@ -131,8 +131,6 @@ class TSelectionManager : public plot::ISelectionManager {
 
  private:
   int IndexOf(const model::T3DElemSide& side) const;
-  // The structure of the list that holds the stress point; null when none.
-  const model::TStructure* StructureOfStressPoint(const model::TStressPoint& stressPoint) const;
   // Adds a structure's stress point as the point of its structure, without
   // the event.
   bool AddStructureStressPoint(const model::TStressPoint& stressPoint);

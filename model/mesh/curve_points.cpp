@@ -165,9 +165,7 @@ bool TNodeStressPoint::IsValidStructureStressPoint(const TStructureList* structu
   if (sp->ID() > structure->NrStressPoints()) return true;
   // Not by the place ID - 1: a 2D interface numbers its stress points from
   // 0, the other kinds from 1.
-  for (int k = 0; k < structure->NrStressPoints(); ++k)
-    if (structure->GetStressPoints(k) == sp) return true;
-  return false;
+  return structure->UseStressPoint(sp);
 }
 
 void TNodeStressPoint::SetRigidBodyProperties(const TStructureList* structures) {
