@@ -454,8 +454,8 @@ TColorValue TLegendData::GetValueColor(double value, TColorValue defaultColor) c
   return found.value_or(defaultColor);
 }
 
-bool TLegendData::InRange(double value) const {
-  if (!HasValidRange(false)) return false;
+bool TLegendData::InRange(double value, bool allowSingleValue) const {
+  if (!HasValidRange(allowSingleValue)) return false;
   return std::any_of(FContourIntervalArray.begin(), FContourIntervalArray.end(),
                      [&](const TContourInterval& i) { return i.Low <= value && value <= i.High; });
 }

@@ -74,7 +74,7 @@ class TLegendData {
 
   TColorValue MakeLegendColor(int value, TColorValue defaultColor) const;
   TColorValue GetValueColor(double value, TColorValue defaultColor) const;
-  bool InRange(double value) const;
+  bool InRange(double value, bool allowSingleValue = false) const;
   // The value at a relative position on the bar, 0 bottom, 1 top; for a
   // logarithmic legend the boundary of the table at that fraction.
   double GetPostionValue(double position) const;

@@ -74,15 +74,23 @@ bool TOutputViewList::RemoveView(TMDIViewBase* view) {
   return true;
 }
 
+namespace {
+
+// Closing is the user's wish to be rid of the view: a view that fails on
+// its way out must not keep the others (or the project) open.
+void CloseUnasked(TMDIViewBase& view) {
+  try {
+    view.Close();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
 bool TOutputViewList::Close(TMDIViewBase* view) {
   if (IndexOfView(view) < 0) return false;
   if (!view->MayClose()) return false;
-  try {
-    view->Close();
-  } catch (...) {
-    // Closing is the user's wish to be rid of the view: a view that fails
-    // on its way out must not keep the others (or the project) open.
-  }
+  CloseUnasked(*view);
   return true;
 }
 
@@ -100,11 +108,7 @@ void TOutputViewList::OfferToSaveAllViews() {
 void TOutputViewList::CloseAllViews() {
   while (!FViews.empty()) {
     const int before = Count();
-    try {
-      FViews.back()->Close();
-    } catch (...) {
-      // As in Close: one failing view keeps no other open.
-    }
+    CloseUnasked(*FViews.back());
     // A view that stays open (printing) would be closed again and again.
     if (Count() >= before) break;
   }

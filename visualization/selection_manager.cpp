@@ -168,13 +168,10 @@ bool TSelectionManager::TogglePoint(const model::TPointVariant& point,
     Changed();
     return true;
   }
-  bool added = false;
   if (point.Discriminator() == model::TPointVariant::dStressPoint && point.AsStressPoint() != nullptr &&
-      !point.AsStressPoint()->OriginatesFromSoil()) {
-    added = AddStructureStressPoint(*point.AsStressPoint());
-    if (added) Changed();
-    return added;
-  }
+      !point.AsStressPoint()->OriginatesFromSoil())
+    return AddStressPoint(*point.AsStressPoint());
+  bool added = false;
   if (point.Discriminator() == model::TPointVariant::dNode && point.AsNode() != nullptr && !components.empty() &&
       FStructureList != nullptr) {
     const model::TStructureList holders = FStructureList->CreateStructureListUsingNode(point.AsNode()->ID());

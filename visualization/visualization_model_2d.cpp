@@ -337,11 +337,7 @@ void TVisualizationModel2D::DrawSoilFillElement(const model::TSoilElem& soilElem
   // legend all the same: the elements take its colour, as in 3D.
   if (!legend.HasValidRange(true)) return;
   const double value = FResults.GetSoilContourTypeData(MainContourType(), soilElem);
-  const plot::TContourIntervalArray& intervals = legend.ContourIntervalArray();
-  const bool inLegend = std::any_of(
-      intervals.begin(), intervals.end(),
-      [value](const plot::TContourInterval& interval) { return interval.Low <= value && value <= interval.High; });
-  if (!inLegend && !IsGeometryFlagSet(kSoil2DFlagMaterials)) return;
+  if (!legend.InRange(value, true) && !IsGeometryFlagSet(kSoil2DFlagMaterials)) return;
   AddElementFaces(soilElem, side, legend.GetValueColor(value, soilElem.MatColor()));
 }
 

@@ -163,15 +163,11 @@ void TFrameSelectSteps::SelectNone() {
 }
 
 void TFrameSelectSteps::SelectPhases() {
-  const model::TPhaseDataList* phases = FSource.Phases;
   for (int p = 0; p < FModel->rowCount(); ++p) {
     QStandardItem* phase = PhaseItem(p);
-    const model::TPhaseData* data = phases != nullptr ? phases->GetPhase(phase->data(kPhaseRole).toInt()) : nullptr;
-    for (int r = 0; r < phase->rowCount(); ++r) {
-      QStandardItem* step = phase->child(r, 0);
-      const bool last = data != nullptr && step->data(kStepRole).toInt() == data->LastStep();
-      step->setCheckState(last ? Qt::Checked : Qt::Unchecked);
-    }
+    const QStandardItem* last = LastStepRow(phase);
+    for (int r = 0; r < phase->rowCount(); ++r)
+      phase->child(r, 0)->setCheckState(phase->child(r, 0) == last ? Qt::Checked : Qt::Unchecked);
   }
 }
 
@@ -185,16 +181,20 @@ void TFrameSelectSteps::SetPhaseSelectionStyle(TPhaseSelectionStyle style) {
   FTree->setRootIsDecorated(style == pssAllSteps);
 }
 
-bool TFrameSelectSteps::StandsForItsLastStep(const QStandardItem* phase) const {
-  if (IsChecked(phase)) return true;
-  // Ctrl+P checks the last step of a phase of several steps and leaves the
-  // phase partly checked: the phase is chosen all the same.
+QStandardItem* TFrameSelectSteps::LastStepRow(const QStandardItem* phase) const {
   const model::TPhaseData* data =
       FSource.Phases != nullptr ? FSource.Phases->GetPhase(phase->data(kPhaseRole).toInt()) : nullptr;
-  if (data == nullptr) return false;
+  if (data == nullptr) return nullptr;
   for (int r = 0; r < phase->rowCount(); ++r)
-    if (phase->child(r, 0)->data(kStepRole).toInt() == data->LastStep()) return IsChecked(phase->child(r, 0));
-  return false;
+    if (phase->child(r, 0)->data(kStepRole).toInt() == data->LastStep()) return phase->child(r, 0);
+  return nullptr;
+}
+
+bool TFrameSelectSteps::StandsForItsLastStep(const QStandardItem* phase) const {
+  // Ctrl+P checks the last step of a phase of several steps and leaves the
+  // phase partly checked: the phase is chosen all the same.
+  const QStandardItem* last = LastStepRow(phase);
+  return IsChecked(phase) || (last != nullptr && IsChecked(last));
 }
 
 model::TStepList TFrameSelectSteps::CreateSelectedStepsList() const {

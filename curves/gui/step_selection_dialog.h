@@ -59,6 +59,8 @@ class TFrameSelectSteps : public QWidget {
   // Whether a phase row chooses its phase in the style "Last step of
   // phase": the row is checked, or the row of the phase's last step is.
   bool StandsForItsLastStep(const QStandardItem* phase) const;
+  // The row of the phase's last step; null when it has none.
+  QStandardItem* LastStepRow(const QStandardItem* phase) const;
   static bool IsChecked(const QStandardItem* item);
 
   QTreeView* FTree;
