@@ -645,10 +645,12 @@ struct THttpListener::TImpl {
     });
   }
 
-  // A request opened: one to be served goes on on a thread of its own.
+  // A request opened: one to be served goes on on a thread of its own; not
+  // one whose connection closed meanwhile (a stop, which may have been
+  // followed by a start), whose answer nobody would get.
   void Opened(const TConnectionPtr& connection, std::shared_ptr<TRequestInfo> request, TRequestRest rest,
               TResponseInfo answer) {
-    if (!rest || Stopping.load()) {
+    if (!rest || Stopping.load() || connection->State == TState::Closed) {
       request.reset();
       return Answered(connection, answer, connection->Version);
     }

@@ -197,8 +197,7 @@ void TResult3DStructureReader::ReadFixedEndAnchors() {
       else
         model::ClearSingleNode(anchor);
     }
-    if (directions.Present()) {
-      if (anchor.Forces().Count() == 0) continue;
+    if (directions.Present() && anchor.Forces().Count() > 0) {
       const geometry::TVrkPointRec d{directions.Get(3 * i), directions.Get(3 * i + 1), directions.Get(3 * i + 2)};
       anchor.Forces()[0].SetResultVector(TStructureForces::rtvSpringForce, forces.Present() ? forces.Get(i) * d : d);
     }

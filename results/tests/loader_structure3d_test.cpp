@@ -584,6 +584,14 @@ TEST_F(StructureResults3DTest, FixedEndAnchorsActivityForceSpringAndLength) {
   EXPECT_EQ(a2->PSForce(), 20);
   EXPECT_DOUBLE_EQ(a2->Forces()[0].GetResultVector(TF::rtvSpringForce).Y, 12);
 
+  // An anchor the step gives no node has no spring force, but its length.
+  PutIntegers(Step(), "FSSUP1C", {0, 2});
+  PutDoubles(Load(), "FIXANCH", {9, 3.5, 9, 6.5});
+  FReader->ReadFixedEndAnchors();
+  ASSERT_TRUE(Errors().empty());
+  EXPECT_EQ(a1->Forces().Count(), 0);
+  EXPECT_EQ(a1->AnchorLength(), 3.5);
+
   PutDoubles(Load(), "SPRIDIR", {1, 0, 0});
   FReader->ReadFixedEndAnchors();
   EXPECT_EQ(Errors(), std::vector<std::string>{"Wrong size of XXX.SPRIDIRR"});

@@ -144,5 +144,54 @@ TEST(ListenerOrder, AShortRequestIsOpenedNextAndOneWhoseClientWentIsNot) {
   listener.Stop();
 }
 
+// A request still being opened when the listener stops is never served,
+// also not once the listener starts again (what the opening thread hands
+// on then waits for the restarted network thread): its connection was
+// closed with the stop, so nobody gets its answer.
+TEST(ListenerOrder, ARequestOpenedAcrossAStopAndAStartIsNotServed) {
+  auto openings = std::make_shared<TOpenings>();
+  std::atomic<int> served{0};
+  TListenerRoad road;
+  road.Open = [openings, &served](const TRequestInfo& request, TResponseInfo& response) -> TRequestRest {
+    std::unique_lock<std::mutex> hold(openings->Lock);
+    openings->Opened.push_back(request.Body);
+    openings->Changed.wait(hold, [&] { return openings->All || openings->Released > 0; });
+    if (!openings->All) --openings->Released;
+    response.ResponseNo = 200;
+    return [&served](const TRequestInfo&, TResponseInfo& answer) {
+      ++served;
+      answer.ResponseNo = 200;
+    };
+  };
+  THttpListener listener(road, "test", THttpListenerLimits{});
+  const auto start = [&] {
+    int port = 25300;
+    std::string error;
+    while (port < 25400 && !listener.Start(static_cast<std::uint16_t>(port), error)) ++port;
+    EXPECT_LT(port, 25400) << error;
+    return port;
+  };
+  int port = start();
+  const int before = ConnectTo(port);
+  ASSERT_GE(before, 0);
+  SendAll(before, Post("before {}"));
+  ASSERT_TRUE(WaitUntil([&] { return openings->Count() == 1; }));
+  listener.Stop();
+  ReadUntilClosed(before);
+  ::close(before);
+  openings->Release(0, true);
+  // The next request after the restart is answered after whatever the
+  // stopped one left for the network thread.
+  port = start();
+  const int after = ConnectTo(port);
+  ASSERT_GE(after, 0);
+  SendAll(after, Post("after {}"));
+  const std::string answer = ReadUntilClosed(after);
+  ::close(after);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << answer;
+  listener.Stop();
+  EXPECT_EQ(served.load(), 1) << "only the request after the restart is served";
+}
+
 }  // namespace
 }  // namespace vrk::server::testing
