@@ -571,23 +571,20 @@ bool TOutputProjectManager::LoadProjectData(int stepOrPhase) {
     SyncCurvePointObjects();
     FCurvePointsAsRead = TFileAsRead();
     FCurvePointsAsRead.Read = true;
-    FCurvePointsAsRead.Clean = FCurvesManager->PostCalc().ReadCleanly();
-    if (!FCurvePointsAsRead.Clean) {
-      const std::string& why = FCurvesManager->PostCalc().ReadProblem();
-      TellDamagedWorkingFile(TrOutput("Unable to load every curve point."), ProjectDir().WorkingFileToRead(".nsl"),
+    // A list not read completely is told (and its file never written back).
+    const auto readWhole = [this](const model::TNodeStressPointList& list, const std::string& file) {
+      if (list.ReadCleanly()) return true;
+      const std::string& why = list.ReadProblem();
+      TellDamagedWorkingFile(TrOutput("Unable to load every curve point."), file,
                              TrOutput("the file could not be read completely") + (why.empty() ? "" : ": " + why),
                              TrOutput("Curve points"));
-    }
+      return false;
+    };
+    FCurvePointsAsRead.Clean = readWhole(FCurvesManager->PostCalc(), ProjectDir().WorkingFileToRead(".nsl"));
     FCurvePointsAsRead.Text = curves::PostCalcPointsXML(*FCurvePointObjects);
     // The points chosen before the calculation, the same way.
-    FPreCalcPointsFileClean = FCurvesManager->PreCalc().ReadCleanly();
-    if (!FPreCalcPointsFileClean) {
-      const std::string& why = FCurvesManager->PreCalc().ReadProblem();
-      TellDamagedWorkingFile(TrOutput("Unable to load every curve point."),
-                             files::RemoveLongPathPrefix(ProjectDir().WorkingFileToRead(".cps")),
-                             TrOutput("the file could not be read completely") + (why.empty() ? "" : ": " + why),
-                             TrOutput("Curve points"));
-    }
+    FPreCalcPointsFileClean =
+        readWhole(FCurvesManager->PreCalc(), files::RemoveLongPathPrefix(ProjectDir().WorkingFileToRead(".cps")));
   }
   // The points as read are no change.
   FSaveHISAndSISNodes = false;

@@ -26,7 +26,7 @@ views::TProtectedPaths TOutputProjectManager::ProtectedPaths() {
   views::TProtectedPaths paths;
   paths.ProgramFolders = ProgramOwnFolders();
   // Its sockets, where they lie among other programs' files.
-  for (const TProgramNames& names : ProgramOwnNames()) paths.ProgramNames.push_back({names.Folder, names.Prefix});
+  paths.ProgramNames = ProgramOwnNames();
   // A script of one project never writes over another opened one.
   ForEachOpenProject([&](TOutputProjectManager& project) { project.AddOwnProtectedPaths(paths); });
   return paths;

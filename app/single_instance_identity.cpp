@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/start_handler.h"
 #include "runtime/text_utils.h"
 
 namespace vrk::app {
@@ -30,7 +31,7 @@ std::string SingleInstanceSocketName(const std::string& executableFileName, cons
   for (const char c : identity) add(c);
   char digits[17];
   std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(hash));
-  return std::string("gorvan-output-instance-") + digits;
+  return std::string(kProgramSocketPrefix) + "instance-" + digits;
 }
 
 }  // namespace vrk::app

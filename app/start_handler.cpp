@@ -15,6 +15,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "app/working_copy_folder.h"
 #include "commands/object_accessors.h"
 #include "objectmodel/command_line.h"
 #include "objectmodel/observable_object.h"
@@ -141,9 +142,7 @@ std::filesystem::path PrivateSocketFolder() {
   return folder;
 }
 
-std::filesystem::path WorkingCopyFolderName() {
-  return TemporaryFolder() / ("vrk-output-" + std::to_string(static_cast<unsigned long>(::getuid())));
-}
+std::filesystem::path WorkingCopyFolderName() { return WorkingCopyParentName(); }
 
 std::vector<std::filesystem::path> ProgramOwnFolders() {
   namespace fs = std::filesystem;

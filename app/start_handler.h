@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/project/compatibility_checker.h"
+#include "views/plot_image_export.h"
 
 namespace vrk::objectmodel {
 class TParametersParser;
@@ -89,10 +90,7 @@ std::vector<std::filesystem::path> ProgramOwnFolders();
 // instance, in the folders they may be made in: each name in "Folder" that
 // begins with "Prefix". Only named.
 inline constexpr const char* kProgramSocketPrefix = "gorvan-output-";
-struct TProgramNames {
-  std::filesystem::path Folder;
-  std::string Prefix;
-};
+using TProgramNames = views::TProtectedNames;
 std::vector<TProgramNames> ProgramOwnNames();
 // PrivateUserFolder()/"GorvanSendBugReport<pid>".
 std::filesystem::path BugReportFolder();

@@ -35,11 +35,14 @@ std::string WithoutTrailingSlash(std::string path) {
 
 }  // namespace
 
-std::string WorkingCopyParentFolder(const std::string& tempRoot) {
+std::string WorkingCopyParentName(const std::string& tempRoot) {
   std::string root = tempRoot.empty() ? runtime::GetTempDirectory() : tempRoot;
   if (root.empty()) root = fs::temp_directory_path().string();
-  const std::string name =
-      WithoutTrailingSlash(root) + "/vrk-output-" + std::to_string(static_cast<unsigned long>(::getuid()));
+  return WithoutTrailingSlash(root) + "/vrk-output-" + std::to_string(static_cast<unsigned long>(::getuid()));
+}
+
+std::string WorkingCopyParentFolder(const std::string& tempRoot) {
+  const std::string name = WorkingCopyParentName(tempRoot);
   // The folder must be ours alone: a link or a folder someone else can
   // write into would let them steer the copy. Where another account holds
   // the name, a private folder made beside it serves instead.

@@ -17,6 +17,9 @@
 
 namespace vrk::app {
 
+// The name of the per-user folder below "tempRoot" (the system's temporary
+// folder when empty), without a trailing "/"; only named.
+std::string WorkingCopyParentName(const std::string& tempRoot = {});
 // The per-user folder below "tempRoot" (the system's temporary folder when
 // empty), created when missing, or its substitute; raises when neither can
 // be made.

@@ -20,13 +20,6 @@ namespace vrk::server {
 
 namespace {
 
-// The TCP states of the kernel (include/net/tcp_states.h).
-constexpr std::uint8_t kEstablished = 1;
-constexpr std::uint8_t kFinWait1 = 4;
-constexpr std::uint8_t kFinWait2 = 5;
-constexpr std::uint8_t kCloseWait = 8;
-constexpr std::uint8_t kListen = 10;
-
 // An address as IPv6 bytes: IPv4 ones in their mapped form (::ffff:a.b.c.d),
 // as the kernel reports an IPv6 socket connected over IPv4.
 std::array<std::uint8_t, 16> AsIPv6(int family, const std::uint8_t* address) {
@@ -164,7 +157,8 @@ std::optional<std::uint32_t> TSocketOwners::ConnectedOwner(int family, const std
       entry->Destination != AsIPv6(family, local))
     return std::nullopt;
   if (entry->Inode == 0) return std::nullopt;
-  if (entry->State != kEstablished && entry->State != kFinWait1 && entry->State != kFinWait2) return std::nullopt;
+  if (entry->State != TCP_ESTABLISHED && entry->State != TCP_FIN_WAIT1 && entry->State != TCP_FIN_WAIT2)
+    return std::nullopt;
   return entry->Uid;
 }
 
@@ -193,7 +187,7 @@ std::optional<std::uint32_t> TSocketOwners::PeerOwner(int fd) {
   tcp_info info{};
   socklen_t infoLength = sizeof info;
   if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &infoLength) != 0) return std::nullopt;
-  if (info.tcpi_state != kEstablished && info.tcpi_state != kCloseWait) return std::nullopt;
+  if (info.tcpi_state != TCP_ESTABLISHED && info.tcpi_state != TCP_CLOSE_WAIT) return std::nullopt;
   return owner;
 }
 
@@ -220,7 +214,7 @@ std::optional<std::uint32_t> TSocketOwners::ListenerOwner(std::uint16_t port) {
     // With no other end the kernel's lookup ends at the listener of the
     // port (bound to the address or to all).
     const std::optional<TEntry> entry = Ask(family, address.data(), port, none.data(), 0);
-    if (entry && entry->State == kListen && entry->SourcePort == port) return entry->Uid;
+    if (entry && entry->State == TCP_LISTEN && entry->SourcePort == port) return entry->Uid;
   }
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/gui/local_socket_access.h"
+#include "app/start_handler.h"
 #include "runtime/logging.h"
 
 namespace vrk::app::gui {
@@ -114,7 +115,7 @@ TInputRequestServer::TInputRequestServer(IInputProgramRequestHost& host, QObject
 TInputRequestServer::~TInputRequestServer() { Close(); }
 
 std::string TInputRequestServer::SocketPathForProcess(qint64 processId) {
-  return PrivateSocketFolder() + "/gorvan-output-" + std::to_string(processId);
+  return PrivateSocketFolder() + "/" + kProgramSocketPrefix + std::to_string(processId);
 }
 
 bool TInputRequestServer::Listen(std::string& error) {

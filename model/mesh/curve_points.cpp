@@ -380,8 +380,7 @@ void TNodeStressPointList::Load(const std::string& fileName, const TCurvePointAd
   std::error_code ignored;
   if (!std::filesystem::exists(fileName, ignored)) return;
   auto fail = [&](const std::string& reason) {
-    FReadCleanly = false;
-    if (FReadProblem.empty()) FReadProblem = reason;
+    MarkNotReadCleanly(reason);
     runtime::LogToLogger(runtime::GlobalLogger(), runtime::llError,
                          "The curve-point file " + fileName + " was not read completely: " + reason);
   };

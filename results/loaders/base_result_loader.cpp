@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -20,6 +21,15 @@
 #include "runtime/translation.h"
 
 namespace vrk::results {
+
+namespace {
+
+// A step file's header up to its padding.
+std::string_view HeaderText(std::string_view header) {
+  return header.substr(0, header.find_first_of(std::string_view("\x1A\0\r\n", 4)));
+}
+
+}  // namespace
 
 using model::TStructureType;
 
@@ -91,7 +101,7 @@ std::optional<int> TBaseResultLoader::StepNumberOfHeader() const {
   const std::string& header = FXXXBinFile->Header();
   std::vector<std::string> words;
   std::string word;
-  for (const char c : header.substr(0, header.find_first_of(std::string_view("\x1A\0\r\n", 4)))) {
+  for (const char c : HeaderText(header)) {
     if (c == ' ' || c == '\t') {
       if (!word.empty()) words.push_back(std::move(word));
       word.clear();
@@ -125,8 +135,7 @@ bool TBaseResultLoader::CheckStepOfHeader(int step) {
     // file overwritten at its start). A header of other words, as older
     // kernels wrote, is taken as it stands.
     const std::string& header = FXXXBinFile->Header();
-    const std::string_view text =
-        std::string_view(header).substr(0, header.find_first_of(std::string_view("\x1A\0\r\n", 4)));
+    const std::string_view text = HeaderText(header);
     const std::size_t start = text.find_first_not_of(" \t");
     if (start != std::string_view::npos && text.compare(start, 4, "STEP") != 0) return true;
     AddError(StepFileMessage(FXXXBinFile->FileName(), runtime::TranslateUiText("names no step in its header")));

@@ -118,6 +118,9 @@ class TBaseResultLoader {
   // header names none (a water file in a step file's place) is no initial
   // step.
   bool IsInitialKindOfStep() const;
+  // Either: a step that may hold no deformation results (displacements,
+  // structure forces), which are then not there to show.
+  bool StepMayLackDeformationResults() const { return IsInitialKindOfStep() || IsFlowOnlyStep(); }
   // "Step %d of phase %d: " and the step file's name ("data.003") in front
   // of "text", for the data model's step and phase: "... holds no ...".
   std::string StepFileMessage(const std::string& fileName, const std::string& text) const;

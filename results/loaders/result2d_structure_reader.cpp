@@ -39,9 +39,7 @@ class TResult2DStructureReader::TLoaderHost final : public IResult2DReaderHost {
   void AddStepLacks(std::string_view what, std::string_view blockName) override {
     FLoader.ReportStepLacks(what, blockName, {});
   }
-  bool StepMayLackStructureResults() const override {
-    return FLoader.IsInitialKindOfStep() || FLoader.IsFlowOnlyStep();
-  }
+  bool StepMayLackStructureResults() const override { return FLoader.StepMayLackDeformationResults(); }
 
  private:
   TBaseResultLoader& FLoader;

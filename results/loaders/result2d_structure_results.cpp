@@ -54,6 +54,16 @@ void ForStructureSideRecords(model::TStructureList& list, int sideNodes, TWrite 
   }
 }
 
+// The same for the stress points of the structures' node pairs.
+template <typename TWrite>
+void ForStructureSideStressPoints(model::TStructureList& list, int sideNodes, TWrite write) {
+  for (int i = 0; i < list.Count(); ++i) {
+    model::TStructure* structure = list.Items(i);
+    for (int k = 0; k < std::min(sideNodes, structure->NrStressPoints()); ++k)
+      write(*structure->GetStressPoints(k), i * sideNodes + k);
+  }
+}
+
 // Applies a structure material-set block when it holds values.
 void ApplyStructureMaterialSets(model::TStructureList& list, const TIntBlockView& sets) {
   if (!sets.HasValues()) return;
@@ -266,18 +276,14 @@ void TResult2DStructureReader::ReadInterfacePlasticHistory() {
   CheckStructureBlockRule(
       block, [&](std::int64_t c) { return c == 2 * static_cast<std::int64_t>(interfaces.Count()) * sideNodes; });
   if (HasErrors()) return;
-  for (int i = 0; i < interfaces.Count(); ++i) {
-    model::TStructure* interface = interfaces.Items(i);
-    for (int j = 0; j < std::min(sideNodes, interface->NrStressPoints()); ++j) {
-      model::TPlasticPointSet history;
-      if (block.HasValues()) {
-        const int p = i * sideNodes + j;
-        if (block.Get(2 * p) != 0) history.Include(kFailurePoint);
-        if (block.Get(2 * p + 1) != 0) history.Include(kTensionCutOffPoint);
-      }
-      interface->GetStressPoints(j)->SetIPLHistory(history);
+  ForStructureSideStressPoints(interfaces, sideNodes, [&](model::TStructureStressPoint& point, int p) {
+    model::TPlasticPointSet history;
+    if (block.HasValues()) {
+      if (block.Get(2 * p) != 0) history.Include(kFailurePoint);
+      if (block.Get(2 * p + 1) != 0) history.Include(kTensionCutOffPoint);
     }
-  }
+    point.SetIPLHistory(history);
+  });
 }
 
 void TResult2DStructureReader::ReadInterfaceResults() {
@@ -311,18 +317,14 @@ void TResult2DStructureReader::ReadInterfaceResults() {
   // queries read the normal and shear stress from its stress record, so it
   // holds the same values as the node record, and no values of an earlier
   // step where this one holds none.
-  for (int i = 0; i < interfaces.Count(); ++i) {
-    model::TStructure* interface = interfaces.Items(i);
-    for (int j = 0; j < std::min(sideNodes, interface->NrStressPoints()); ++j) {
-      const int p = i * sideNodes + j;
-      model::TStressRec stress;
-      if (stresses.HasValues()) {
-        stress.Sxx = stresses.Get(p + n);
-        stress.Syy = stresses.Get(p);
-      }
-      interface->GetStressPoints(j)->SetStress(stress);
+  ForStructureSideStressPoints(interfaces, sideNodes, [&](model::TStructureStressPoint& point, int p) {
+    model::TStressRec stress;
+    if (stresses.HasValues()) {
+      stress.Sxx = stresses.Get(p + n);
+      stress.Syy = stresses.Get(p);
     }
-  }
+    point.SetStress(stress);
+  });
 }
 
 void TResult2DStructureReader::ReadInterfaceSteadyPorePressure() {

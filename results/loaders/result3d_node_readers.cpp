@@ -164,7 +164,7 @@ void TResult3DLoader::ReadTotalDisplacements() {
     // and a groundwater flow step may have none, which are then not there
     // to show (never zeros).
     if (HasErrors() || DataModel().GenInfo().NrNodes <= 0) return;
-    if (IsInitialKindOfStep() || IsFlowOnlyStep())
+    if (StepMayLackDeformationResults())
       MarkStepLacks({rgTotalDisplacements});
     else
       ReportStepLacks("total displacements", "UTOT___", {rgTotalDisplacements});

@@ -60,8 +60,7 @@ bool TResult3DStructureReader::CanRead(files::TBinaryFile* file) const {
 
 bool TResult3DStructureReader::HasResultValues(const TDblBlockView& block, std::string_view what) {
   if (block.HasValues()) return true;
-  if (block.Present() && !FLoader.IsInitialKindOfStep() && !FLoader.IsFlowOnlyStep())
-    FLoader.ReportStepLacks(what, block.BlockName(), {});
+  if (block.Present() && !FLoader.StepMayLackDeformationResults()) FLoader.ReportStepLacks(what, block.BlockName(), {});
   return false;
 }
 

@@ -123,7 +123,7 @@ class TResult2DLoader : public TBaseResultLoader, public IResult2DReaderHost {
   void AddStepLacks(std::string_view what, std::string_view blockName) override {
     ReportStepLacks(what, blockName, {});
   }
-  bool StepMayLackStructureResults() const override { return IsInitialKindOfStep() || IsFlowOnlyStep(); }
+  bool StepMayLackStructureResults() const override { return StepMayLackDeformationResults(); }
   bool HasErrors() const override { return TBaseResultLoader::HasErrors(); }
 
   // The step's flow file and the phase's water file while a call runs.

@@ -158,7 +158,7 @@ void TResult2DLoader::ReadPlainTotalDisplacements() {
     // an initial step and a flow step may have none, which are then not
     // there to show (never zeros, nor the last step's).
     if (FDataModel.GenInfo().NrNodes <= 0) return;
-    if (IsInitialKindOfStep() || IsFlowOnlyStep())
+    if (StepMayLackDeformationResults())
       MarkStepLacks({rgTotalDisplacements});
     else
       ReportStepLacks("total displacements", present ? "UTOT___" : "DISPE0T or UTOT___", {rgTotalDisplacements});

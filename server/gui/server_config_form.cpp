@@ -341,9 +341,10 @@ void TfrmConfigureServer::RefreshState() {
     if (port && std::find(watched.begin(), watched.end(), *port) == watched.end()) watched.push_back(*port);
   for (const TServerPort port : watched) {
     const std::optional<std::uint32_t> holder = OtherAccountHolding(port);
+    if (!holder) continue;
     // Said once: the failed start names it already.
-    if (holder && error.find(PortHeldText(port, *holder)) == std::string::npos)
-      lines << QString::fromStdString(PortHeldText(port, *holder));
+    const std::string told = PortHeldText(port, *holder);
+    if (error.find(told) == std::string::npos) lines << QString::fromStdString(told);
   }
   FState->setText(lines.join("\n"));
   FStart->setEnabled(!active);
