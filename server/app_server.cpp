@@ -445,10 +445,16 @@ std::shared_ptr<TVrkAppServer::TOpenedRequest> TVrkAppServer::Open(const TReques
                                                 "password on the client does not match the one on the server."));
   };
   // A body in the envelope form reads as exactly its two texts: one whose
-  // first blocks cannot open is refused without reading the rest.
+  // first blocks cannot open is refused without reading the rest (and one
+  // that passed is not looked at again once read).
+  const std::shared_ptr<const TEnvelopeGate> gate = sealed ? GateFor(envelope.Key()) : nullptr;
+  bool gated = false;
   if (sealed && dynamic_cast<const TRequestContentParserJSON*>(parser.get()) != nullptr) {
     TEnvelopeForm form;
-    if (ReadEnvelopeForm(request.Body, &form) && !GateFor(envelope.Key())->MayOpen(form)) return refusedEnvelope();
+    if (ReadEnvelopeForm(request.Body, &form)) {
+      if (!gate->MayOpen(form)) return refusedEnvelope();
+      gated = true;
+    }
   }
   try {
     state->Content = parser->GetVASContent(request);
@@ -463,19 +469,18 @@ std::shared_ptr<TVrkAppServer::TOpenedRequest> TVrkAppServer::Open(const TReques
       if (!object->HasKey(key))
         return refuse(400, std::string("Request is missing \"") + key + "\" key needed for decryption.");
     std::string error;
-    const auto refused = refusedEnvelope;
     const std::string data = object->GetString("RequestData", "");
     const std::string code = object->GetString("Code", "");
     // Most forged envelopes end here, told from their first blocks.
-    if (!GateFor(envelope.Key())->MayOpen(data, code)) return refused();
+    if (!gated && !gate->MayOpen(data, code)) return refusedEnvelope();
     if (!envelope.InterpretRequest(data, code, error) ||
         !ActionKeysKnown(known ? &handlerClass : nullptr, *envelope.Data()))
-      return refused();
+      return refusedEnvelope();
     // Each reply code once while the password lives: a copy of a request
     // (or one changed anywhere but under its code) does not run.
     switch (FReplayGuard.Admit(envelope.ReplyCode(), error)) {
       case TReplayGuard::TAdmission::Admitted: break;
-      case TReplayGuard::TAdmission::Used: return refused();
+      case TReplayGuard::TAdmission::Used: return refusedEnvelope();
       case TReplayGuard::TAdmission::Spent:
         PasswordSpent(error.empty() ? "The password served " + std::to_string(FReplayGuard.Capacity()) +
                                           " requests, as many as the server notes under one."

@@ -422,7 +422,12 @@ struct THttpListener::TImpl {
       : Road(std::move(road)),
         ServerSoftware(std::move(software)),
         Limits(std::move(limits)),
-        Bodies(Limits.BodyBudgetBytes, Limits.BodyBudgetPerUser) {
+        Bodies(Limits.BodyBudgetBytes, Limits.BodyBudgetPerUser) {}
+
+  // The opening threads, made with the first start (a listener never
+  // started costs no threads); they live until the destructor.
+  void StartOpeners() {
+    if (!Openers.empty()) return;
     const int openers = std::max(2, Limits.OpeningThreads);
     for (int i = 0; i < openers; ++i) {
       auto opener = std::make_unique<TOpener>();
@@ -652,11 +657,10 @@ struct THttpListener::TImpl {
               TResponseInfo answer) {
     if (!rest || Stopping.load() || connection->State == TState::Closed) {
       request.reset();
-      return Answered(connection, answer, connection->Version);
+      return Answered(connection, answer);
     }
-    const unsigned version = connection->Version;
     connection->Worker = std::thread([this, connection, request = std::move(request), rest = std::move(rest),
-                                      answer = std::move(answer), version]() mutable {
+                                      answer = std::move(answer)]() mutable {
       try {
         rest(*request, answer);
       } catch (...) {
@@ -665,24 +669,22 @@ struct THttpListener::TImpl {
       }
       // The body goes before the budget it holds is given back.
       request.reset();
-      asio::post(Io, [this, connection = std::move(connection), version, answer = std::move(answer)] {
-        Answered(connection, answer, version);
-      });
+      asio::post(
+          Io, [this, connection = std::move(connection), answer = std::move(answer)] { Answered(connection, answer); });
     });
   }
 
   // The answer of the road (or the listener's own 501): a refusal waits
   // for its turn, any other is written at once.
-  void Answered(const TConnectionPtr& connection, const TResponseInfo& answer, unsigned version = 0) {
+  void Answered(const TConnectionPtr& connection, const TResponseInfo& answer) {
     if (connection->Worker.joinable()) connection->Worker.join();
     connection->Allowance.Release();
     if (connection->State == TState::Closed) return Forget(connection);
     if (Stopping.load()) return Close(connection);
-    if (version == 0) version = connection->Parser ? connection->Parser->get().version() : 11;
     connection->Parser.reset();
     if (!answer.Refused) connection->Served = true;
     connection->Response = std::make_unique<http::response<http::string_body>>(
-        MakeResponse(WithSafeReason(answer), version, connection->KeepAlive, ServerSoftware));
+        MakeResponse(WithSafeReason(answer), connection->Version, connection->KeepAlive, ServerSoftware));
     if (!answer.Refused) return WriteAnswer(connection);
     AfterTurn(connection, TState::Deferred, [this, connection] {
       connection->Response->keep_alive(connection->KeepAlive);
@@ -1084,6 +1086,7 @@ struct THttpListener::TImpl {
     std::vector<std::pair<int, bool>> listeners;
     for (const std::shared_ptr<tcp::acceptor>& acceptor : Acceptors)
       listeners.emplace_back(acceptor->native_handle(), acceptor->local_endpoint().protocol() == tcp::v6());
+    StartOpeners();
     Running = true;
     Io.restart();
     NetworkThread = std::thread([this] {
