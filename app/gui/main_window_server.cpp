@@ -13,6 +13,8 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "app/gui/main_window.h"
 #include "app/gui/main_window_menus.h"
@@ -185,30 +187,27 @@ void TQovOutMainForm::ReplaceSpentServerPassword(const std::string& why) {
   // Another start put a new password in force (its file names it, and the
   // reply codes are kept for it): this program serves that one, rather
   // than replacing it in turn.
+  const auto serve = [&parts](const std::string& password, std::string told) {
+    parts.Server->SetPassword(password);
+    parts.PasswordError = std::move(told);
+    if (parts.Python) parts.Python->SetPassword(password);
+  };
   const std::string inForce = ServerPasswordInFile(StartValues().ApplicationName);
   if (!inForce.empty() && inForce != parts.Server->Password() && parts.Server->ReplyCodes().KeepsCodesFor(inForce)) {
-    parts.Server->SetPassword(inForce);
-    parts.PasswordError = why + "\nThe server now serves the password in its file.";
-    if (parts.Python) parts.Python->SetPassword(inForce);
-    UpdateCaption();
-    if (!parts.Form.isNull()) parts.Form->PasswordReplaced(parts.PasswordError);
-    return;
-  }
-  std::string message;
-  std::string password;
-  try {
-    password = server::MakeRandomServerPassword();
-  } catch (const std::exception& failure) {
-    message = failure.what();
-  }
-  if (!password.empty() && !StoreServerPassword(StartValues().ApplicationName, password, message)) password.clear();
-  if (password.empty()) {
-    parts.PasswordError = "The server's password is spent and no new one could be made: " + message + "\n" + why;
+    serve(inForce, why + "\nThe server now serves the password in its file.");
   } else {
-    parts.Server->SetPassword(password);
-    parts.PasswordError =
-        "The server made a new password.\n" + why + "\nClient programs read the new one from its file.";
-    if (parts.Python) parts.Python->SetPassword(password);
+    std::string message;
+    std::string password;
+    try {
+      password = server::MakeRandomServerPassword();
+    } catch (const std::exception& failure) {
+      message = failure.what();
+    }
+    if (!password.empty() && !StoreServerPassword(StartValues().ApplicationName, password, message)) password.clear();
+    if (password.empty())
+      parts.PasswordError = "The server's password is spent and no new one could be made: " + message + "\n" + why;
+    else
+      serve(password, "The server made a new password.\n" + why + "\nClient programs read the new one from its file.");
   }
   UpdateCaption();
   if (!parts.Form.isNull()) parts.Form->PasswordReplaced(parts.PasswordError);
